@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Where the application keeps its files. $PLOVIK_HOME, when set, holds
+// everything (tests and portable runs); otherwise the XDG folders are used.
+// Folders are created user-only on first request.
+class DataPaths
+{
+public:
+    static QString configDir();    // settings
+    static QString dataDir();      // user data: calendars, tick files, stores
+    static QString stateDir();     // scheduler files, crash reports
+    static QString runtimeDir();   // sockets
+    static QString documentsDir(); // the tick and star files
+
+    // A sub-folder of dataDir(), created user-only.
+    static QString dataSubDir(const QString &name);
+
+    // Creates path (and parents) with mode 0700; false when it cannot.
+    static bool ensureUserOnlyDir(const QString &path);
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// Localised texts by key, from the English and the Japanese table in the
+// resources. The language follows CommonLangTools::isJa(). An unknown key
+// yields the key itself.
+class Localizer
+{
+public:
+    static QString text(const QString &key);
+    static bool hasKey(const QString &key);
+
+    // Forget the loaded table (after a test changed the language).
+    static void reset();
+};
+
+// Short form used throughout: L("today").
+inline QString L(const QString &key)
+{
+    return Localizer::text(key);
+}

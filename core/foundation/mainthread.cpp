@@ -1,0 +1,126 @@
+#include "core/foundation/mainthread.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+
+namespace {
+
+struct BlockingRequest
+{
+    enum class State { Waiting, Done, Skipped };
+    std::function<void()> fn;
+    State state = State::Waiting;
+};
+
+struct Shared
+{
+    std::mutex mutex;
+    std::condition_variable finished;
+    std::deque<std::shared_ptr<BlockingRequest>> pending;
+    std::atomic_bool shuttingDown{false};
+};
+
+Shared &shared()
+{
+    static Shared s;
+    return s;
+}
+
+} // namespace
+
+bool MainThread::isCurrent()
+{
+    auto *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+bool MainThread::runBlocking(const std::function<void()> &fn)
+{
+    if (isShuttingDown())
+        return false;
+    if (isCurrent()) {
+        fn();
+        return true;
+    }
+
+    auto request = std::make_shared<BlockingRequest>();
+    request->fn = fn;
+    {
+        std::lock_guard lock(shared().mutex);
+        shared().pending.push_back(request);
+    }
+    QMetaObject::invokeMethod(QCoreApplication::instance(), &MainThread::processBlockingRequests,
+                              Qt::QueuedConnection);
+
+    std::unique_lock lock(shared().mutex);
+    shared().finished.wait(lock, [&] { return request->state != BlockingRequest::State::Waiting; });
+    return request->state == BlockingRequest::State::Done;
+}
+
+void MainThread::processBlockingRequests()
+{
+    for (;;) {
+        std::shared_ptr<BlockingRequest> request;
+        {
+            std::lock_guard lock(shared().mutex);
+            if (shared().pending.empty())
+                return;
+            request = shared().pending.front();
+            shared().pending.pop_front();
+        }
+        const bool skip = isShuttingDown();
+        if (!skip)
+            request->fn();
+        {
+            std::lock_guard lock(shared().mutex);
+            request->state = skip ? BlockingRequest::State::Skipped : BlockingRequest::State::Done;
+        }
+        shared().finished.notify_all();
+    }
+}
+
+void MainThread::later(std::function<void()> fn, int ms)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app || isShuttingDown())
+        return;
+    auto guarded = [fn = std::move(fn)] {
+        if (!isShuttingDown())
+            fn();
+    };
+    if (isCurrent()) {
+        QTimer::singleShot(ms, app, guarded);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        app, [guarded, ms, app] { QTimer::singleShot(ms, app, guarded); }, Qt::QueuedConnection);
+}
+
+void MainThread::beginShutdown()
+{
+    shared().shuttingDown = true;
+    {
+        std::lock_guard lock(shared().mutex);
+        for (auto &request : shared().pending)
+            request->state = BlockingRequest::State::Skipped;
+        shared().pending.clear();
+    }
+    shared().finished.notify_all();
+}
+
+bool MainThread::isShuttingDown()
+{
+    return shared().shuttingDown;
+}
+
+void MainThread::resetShutdownForTests()
+{
+    shared().shuttingDown = false;
+}

@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what is missing, configures, builds with warnings on and runs every test.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+scripts/install-deps.sh
+
+build_dir=${PLOVIK_BUILD_DIR:-build}
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build "$build_dir"
+
+# Tests that speak D-Bus get a private session bus of their own.
+cd "$build_dir"
+dbus-run-session -- ctest --output-on-failure -j "$(nproc)"

@@ -1,0 +1,103 @@
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/mainthread.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using testenv::pumpUntil;
+
+TEST(MainThread, RunBlockingIsInlineOnTheMainThread)
+{
+    bool ran = false;
+    EXPECT_TRUE(MainThread::runBlocking([&] { ran = true; }));
+    EXPECT_TRUE(ran);
+}
+
+TEST(MainThread, RunBlockingFromAWorkerWaitsForTheMainThread)
+{
+    std::atomic_bool workerDone{false};
+    QThread *ranOn = nullptr;
+    bool valueSeenByWorker = false;
+    std::thread worker([&] {
+        bool value = false;
+        MainThread::runBlocking([&] {
+            ranOn = QThread::currentThread();
+            value = true;
+        });
+        valueSeenByWorker = value;
+        workerDone = true;
+    });
+    ASSERT_TRUE(pumpUntil([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+    EXPECT_TRUE(valueSeenByWorker);
+}
+
+TEST(MainThread, ShutdownReleasesAWaitingWorkerWithoutRunningIt)
+{
+    std::atomic_bool started{false};
+    std::atomic_bool returned{false};
+    bool ran = false;
+    bool result = true;
+    std::thread worker([&] {
+        started = true;
+        result = MainThread::runBlocking([&] { ran = true; });
+        returned = true;
+    });
+    while (!started)
+        std::this_thread::yield();
+    QThread::msleep(20);
+    MainThread::beginShutdown();
+    worker.join();
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(result);
+    EXPECT_FALSE(ran);
+    // Nothing runs once shutdown began.
+    EXPECT_FALSE(MainThread::runBlocking([&] { ran = true; }));
+    EXPECT_FALSE(ran);
+}
+
+TEST(MainThread, LaterFromAWorkerRunsOnTheMainThread)
+{
+    QThread *ranOn = nullptr;
+    std::thread worker([&] { MainThread::later([&] { ranOn = QThread::currentThread(); }, 5); });
+    worker.join();
+    ASSERT_TRUE(pumpUntil([&] { return ranOn != nullptr; }));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST(DelayedBlock, RunsInDelayOrderAndNeverInline)
+{
+    QStringList order;
+    performBlock([&] { order << "slow"; }, 0.05);
+    performBlock([&] { order << "fast"; }, 0.02);
+    performBlock([&] { order << "zero"; }, 0);
+    EXPECT_TRUE(order.isEmpty());
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 3; }));
+    EXPECT_EQ(order, (QStringList{"zero", "fast", "slow"}));
+}
+
+TEST(DelayedBlock, RequestFromAThreadWithoutEventLoopRunsOnTheMainThread)
+{
+    QThread *ranOn = nullptr;
+    std::thread worker([&] { performBlock([&] { ranOn = QThread::currentThread(); }, 0.01); });
+    worker.join();
+    ASSERT_TRUE(pumpUntil([&] { return ranOn != nullptr; }));
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+TEST(DelayedBlock, ReceiverGoneMeansSkipped)
+{
+    bool ran = false;
+    auto *receiver = new QObject;
+    performBlock(receiver, [&] { ran = true; }, 0);
+    delete receiver;
+    testenv::pumpFor(20);
+    EXPECT_FALSE(ran);
+}

@@ -1,0 +1,157 @@
+#include "tests/support/testenvironment.h"
+
+#include "core/foundation/clock.h"
+#include "core/foundation/mainthread.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <mutex>
+#include <thread>
+
+namespace testenv {
+
+namespace {
+
+QTemporaryDir *temporaryHome()
+{
+    static QTemporaryDir *dir = new QTemporaryDir(QDir::tempPath() + QStringLiteral("/plovik-test-XXXXXX"));
+    return dir;
+}
+
+// Fails the process when one test runs longer than its limit, so a hang shows
+// as a failure with the test's name instead of a CTest timeout.
+class Watchdog : public ::testing::EmptyTestEventListener
+{
+public:
+    Watchdog()
+    {
+        bool ok = false;
+        const int seconds = qEnvironmentVariableIntValue("PLOVIK_TEST_TIMEOUT", &ok);
+        m_limitSeconds = ok && seconds > 0 ? seconds : 60;
+        std::thread([this] { watch(); }).detach();
+    }
+
+    void OnTestStart(const ::testing::TestInfo &info) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_current = std::string(info.test_suite_name()) + "." + info.name();
+        m_started = std::chrono::steady_clock::now();
+        m_running = true;
+    }
+
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_running = false;
+    }
+
+private:
+    void watch()
+    {
+        for (;;) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            std::lock_guard lock(m_mutex);
+            if (m_running && std::chrono::steady_clock::now() - m_started > std::chrono::seconds(m_limitSeconds)) {
+                std::fprintf(stderr, "\n[  FAILED  ] %s hung for more than %d s (watchdog)\n",
+                             m_current.c_str(), m_limitSeconds);
+                std::fflush(stderr);
+                std::_Exit(3);
+            }
+        }
+    }
+
+    std::mutex m_mutex;
+    std::string m_current;
+    std::chrono::steady_clock::time_point m_started;
+    bool m_running = false;
+    int m_limitSeconds = 60;
+};
+
+// Shared state that one test may change is put back before the next.
+class StateReset : public ::testing::EmptyTestEventListener
+{
+    void OnTestEnd(const ::testing::TestInfo &) override
+    {
+        Clock::install(nullptr);
+        MainThread::resetShutdownForTests();
+    }
+};
+
+} // namespace
+
+void prepareProcessEnvironment()
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Europe/Berlin");
+    tzset();
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LC_ALL", "en_US.UTF-8");
+    qunsetenv("LANGUAGE");
+    qputenv("QT_LOGGING_RULES", "*.debug=false");
+    if (!temporaryHome()->isValid()) {
+        std::fprintf(stderr, "cannot create a temporary data folder\n");
+        std::exit(2);
+    }
+    qputenv("PLOVIK_HOME", temporaryHome()->path().toLocal8Bit());
+    qunsetenv("DBUS_SESSION_BUS_ADDRESS_OVERRIDE");
+}
+
+void installListeners()
+{
+    auto &listeners = ::testing::UnitTest::GetInstance()->listeners();
+    listeners.Append(new Watchdog);
+    listeners.Append(new StateReset);
+}
+
+QString homeDir()
+{
+    return temporaryHome()->path();
+}
+
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!pred()) {
+        if (deadline.hasExpired())
+            return pred();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+        QThread::msleep(1);
+    }
+    return true;
+}
+
+void pumpFor(int ms)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(1);
+    }
+}
+
+ScopedTimeZone::ScopedTimeZone(const char *zone) : m_previous(qgetenv("TZ"))
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+ScopedTimeZone::~ScopedTimeZone()
+{
+    qputenv("TZ", m_previous);
+    tzset();
+}
+
+} // namespace testenv

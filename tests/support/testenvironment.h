@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace testenv {
+
+// Fixes QT_QPA_PLATFORM, TZ, LANG and PLOVIK_HOME (a fresh temporary folder)
+// before any Qt object exists.
+void prepareProcessEnvironment();
+
+// The watchdog and the per-test reset of shared state.
+void installListeners();
+
+// The temporary data folder of this process.
+QString homeDir();
+
+// Runs the event loop until pred holds or timeoutMs passed; returns pred().
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+
+// Runs the event loop for about ms milliseconds.
+void pumpFor(int ms);
+
+// Sets TZ for the scope of the object (and back).
+class ScopedTimeZone
+{
+public:
+    explicit ScopedTimeZone(const char *zone);
+    ~ScopedTimeZone();
+    ScopedTimeZone(const ScopedTimeZone &) = delete;
+    ScopedTimeZone &operator=(const ScopedTimeZone &) = delete;
+
+private:
+    QByteArray m_previous;
+};
+
+} // namespace testenv
