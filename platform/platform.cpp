@@ -1,0 +1,1 @@
+// The platform library; its areas add their own sources.
