@@ -1,0 +1,39 @@
+#include "core/minicalrange.h"
+
+#include "core/dateutil.h"
+#include "core/foundation/clock.h"
+
+namespace {
+
+int weekdayOfToday()
+{
+    return DateUtil().getWeekdayAtDate(Clock::now());
+}
+
+} // namespace
+
+int MiniCalRange::getThisSunday()
+{
+    return 1 - weekdayOfToday();
+}
+
+int MiniCalRange::getThisMonday()
+{
+    const int weekday = weekdayOfToday();
+    return weekday == 1 ? -6 : 2 - weekday;
+}
+
+int MiniCalRange::getStartWeekOffset(int weekStart)
+{
+    return weekStart == 0 ? getThisSunday() : getThisMonday();
+}
+
+int MiniCalRange::minOffset(int weekStart)
+{
+    return getStartWeekOffset(weekStart) - 1;
+}
+
+int MiniCalRange::maxOffset(int weekStart, int weeks)
+{
+    return weeks * 7 + getStartWeekOffset(weekStart) - 1;
+}

@@ -1,0 +1,19 @@
+#pragma once
+
+// The run of whole weeks that the mini calendar shows, starting with the
+// current week, as day offsets from today. It bounds the title search, the
+// expiry of stars and the mark recount long before any calendar is on screen.
+class MiniCalRange
+{
+public:
+    // Offsets of this week's Sunday and Monday (a week from Monday to Sunday).
+    static int getThisSunday();
+    static int getThisMonday();
+
+    // weekStart: 0 weeks begin on Sunday, anything else on Monday.
+    static int getStartWeekOffset(int weekStart);
+    // One day before the first cell.
+    static int minOffset(int weekStart);
+    // The last cell shown, for weeks (1 to 8) weeks.
+    static int maxOffset(int weekStart, int weeks);
+};
