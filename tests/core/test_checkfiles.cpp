@@ -2,6 +2,9 @@
 
 #include "core/foundation/atomicfile.h"
 #include "platform/libplistcodec.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +12,8 @@
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 namespace {
 
@@ -116,6 +121,51 @@ TEST_F(CheckFilesTest, CloudAndAppGroupValuesAreFiltered)
     EXPECT_EQ(table->keys(), QStringList{QStringLiteral("20240315 c:A")});
     EXPECT_EQ(CheckFiles::toVariantMap(*table).value(QStringLiteral("20240315 c:A")).toString(),
               QStringLiteral("*"));
+}
+
+} // namespace
+
+namespace {
+
+// Run as a child process: writes the tick file over and over until killed.
+TEST(CheckFilesChild, WriteForever)
+{
+    if (qEnvironmentVariableIsEmpty("PLOVIK_CHILD_TICKS_PATH"))
+        GTEST_SKIP() << "only run as a child of KilledWhileWritingLeavesAWholeFile";
+    LibplistCodec::installAsDefault();
+    const QString path = qEnvironmentVariable("PLOVIK_CHILD_TICKS_PATH");
+    for (int round = 0;; ++round) {
+        KeyTable table;
+        for (int i = 0; i < 2000 + round % 7; ++i)
+            table.insert(QStringLiteral("20240315_00:00:00 :%1-%2").arg(round).arg(i), QStringLiteral("*"));
+        CheckFiles::write(path, table);
+        if (round == 0)
+            std::fputs("WRITING\n", stdout), std::fflush(stdout);
+    }
+}
+
+TEST_F(CheckFilesTest, KilledWhileWritingLeavesAWholeFile)
+{
+    const QString path = CheckFiles::ticksPath();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PLOVIK_CHILD_TICKS_PATH"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CheckFilesChild.WriteForever")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(testenv::pumpUntil([&] {
+            child.waitForReadyRead(10);
+            return child.readAllStandardOutput().contains("WRITING") || QFile::exists(path);
+        }, 20000));
+        testenv::pumpFor(30 + 17 * attempt);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        const auto table = CheckFiles::read(path);
+        ASSERT_TRUE(table.has_value()) << "attempt " << attempt;
+        EXPECT_GE(table->size(), 2000);
+    }
 }
 
 } // namespace

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+
+// What the data core asks of the application shell that toasts and
+// notification posts do not cover. The shell installs its implementation at
+// start; until then (and in tests without one) the requests are only logged.
+class CoreShell
+{
+public:
+    virtual ~CoreShell() = default;
+
+    // A one-line banner message that needs no answer (any thread).
+    virtual void alertMsg(const QString &message) = 0;
+    // Reload the list dayOffset days from today after the loads already queued.
+    virtual void refreshOrder(int dayOffset) = 0;
+
+    static void install(std::shared_ptr<CoreShell> shell);
+    // Never null: a logging stand-in when none is installed.
+    static std::shared_ptr<CoreShell> current();
+};
