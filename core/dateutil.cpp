@@ -15,9 +15,23 @@ int floorMod(int value, int divisor)
     return value - floorDiv(value, divisor) * divisor;
 }
 
+// A local wall time, resolved as the calendar-store rules do: a time in the
+// gap of a spring-forward night takes the offset before the gap (02:30 becomes
+// 03:30), an ambiguous time of a fall-back night its first occurrence.
 QDateTime localDateTime(const QDate &date, const QTime &time)
 {
-    return QDateTime(date, time, Qt::LocalTime);
+    QDateTime result(date, time, Qt::LocalTime);
+    const qint64 wallAsUtc = QDateTime(date, time, Qt::UTC).toSecsSinceEpoch();
+    const int offsetBefore =
+        QDateTime::fromSecsSinceEpoch(wallAsUtc - 86400, Qt::LocalTime).offsetFromUtc();
+    if (result.isValid() && result.offsetFromUtc() == offsetBefore)
+        return result;
+    const QDateTime first =
+        QDateTime::fromSecsSinceEpoch(wallAsUtc - offsetBefore, Qt::LocalTime);
+    const QTime wholeSeconds(time.hour(), time.minute(), time.second());
+    if (!result.isValid() || (first.date() == date && first.time() == wholeSeconds))
+        return first.addMSecs(time.msec());
+    return result;
 }
 
 QDateTime local(const QDateTime &date)

@@ -113,3 +113,23 @@ TEST(DateUtil, PartsAndComparisonTexts)
     EXPECT_EQ(du.getStrYMAtDate(d), "2024 3");
     EXPECT_NE(du.getStrYMDAtDate(at(2024, 1, 11)), du.getStrYMDAtDate(at(2024, 11, 1)));
 }
+
+TEST(DateUtil, WallTimesInDaylightSavingNightsResolveLikeTheStore)
+{
+    testenv::ScopedTimeZone berlin("Europe/Berlin");
+    const DateUtil du;
+    // 02:30 does not exist on 31 March 2024: the offset before the gap makes it 03:30.
+    const QDateTime gap = DateUtil::dateFromComponents(2024, 3, 31, 2, 30, 0);
+    ASSERT_TRUE(gap.isValid());
+    EXPECT_EQ(gap, at(2024, 3, 31, 3, 30));
+    EXPECT_EQ(du.dateByAddingDay(at(2024, 3, 30, 2, 30), 1), at(2024, 3, 31, 3, 30));
+    // 02:30 happens twice on 27 October 2024: the first one (summer time) counts.
+    const QDateTime twice = DateUtil::dateFromComponents(2024, 10, 27, 2, 30, 0);
+    EXPECT_EQ(twice.offsetFromUtc(), 7200);
+    EXPECT_EQ(twice.time(), QTime(2, 30));
+    EXPECT_EQ(du.dateByAddingDay(at(2024, 10, 26, 2, 30), 1).offsetFromUtc(), 7200);
+    // Ordinary times either side keep their own offsets.
+    EXPECT_EQ(DateUtil::dateFromComponents(2024, 10, 27, 10, 0, 0).offsetFromUtc(), 3600);
+    EXPECT_EQ(DateUtil::dateFromComponents(2024, 3, 31, 10, 0, 0).offsetFromUtc(), 7200);
+    EXPECT_EQ(DateUtil::dateFromComponents(2024, 3, 31, 1, 59, 59).offsetFromUtc(), 3600);
+}
