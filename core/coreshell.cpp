@@ -35,6 +35,12 @@ Slot &slot()
 
 } // namespace
 
+void CoreShell::showAlert(const QString &title, const QString &message, const QString &button)
+{
+    Q_UNUSED(button)
+    qCWarning(lcCoreShell) << "alert (no shell):" << title << message;
+}
+
 void CoreShell::install(std::shared_ptr<CoreShell> shell)
 {
     std::lock_guard lock(slot().mutex);

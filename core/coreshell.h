@@ -16,6 +16,8 @@ public:
     virtual void alertMsg(const QString &message) = 0;
     // Reload the list dayOffset days from today after the loads already queued.
     virtual void refreshOrder(int dayOffset) = 0;
+    // An alert with one button, shown without waiting for the button (any thread).
+    virtual void showAlert(const QString &title, const QString &message, const QString &button);
 
     static void install(std::shared_ptr<CoreShell> shell);
     // Never null: a logging stand-in when none is installed.

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVariantList>
+#include <QVariantMap>
+
+#include <functional>
+#include <optional>
+
+// A flat store of typed values by key: the user defaults, the settings mirror,
+// the app-group store and the cloud store all have this shape.
+//
+// Values are limited to what survives a JSON round trip: integers, doubles,
+// booleans, texts, dates, and lists and maps of those. An invalid QVariant means
+// "absent". Keys are plain texts; "/" has no special meaning.
+//
+// Implementations are safe to use from any thread.
+class KeyValueStore
+{
+public:
+    virtual ~KeyValueStore() = default;
+
+    // The stored value, or an invalid QVariant when absent.
+    virtual QVariant value(const QString &key) const = 0;
+    virtual QStringList keys() const = 0;
+
+    // Writes are visible to later reads at once. False when the value could not
+    // be kept (lastError() says why); the store is then unchanged.
+    virtual bool setValue(const QString &key, const QVariant &value) = 0;
+    virtual bool remove(const QString &key) = 0;
+
+    // Read-modify-write of one key that no other writer (thread or process)
+    // can interleave with. change gets the current value (invalid when absent)
+    // and returns the new one (invalid removes the key).
+    virtual bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) = 0;
+
+    // Writes pending changes out; false when that failed.
+    virtual bool synchronize() = 0;
+
+    // While deferred, writes stay in memory until synchronize(): a burst of
+    // writes then costs one write to disk.
+    virtual void setWritesDeferred(bool deferred) { Q_UNUSED(deferred) }
+
+    virtual QString lastError() const = 0;
+
+    // A problem found in the backing file since the last call (an unreadable
+    // copy set aside), reported once; empty when there was none.
+    virtual QString takeFault() { return {}; }
+
+    // Typed reads in the manner of the platform's user defaults.
+    bool contains(const QString &key) const { return value(key).isValid(); }
+    QVariant objectForKey(const QString &key) const { return value(key); }
+    // A text, null when absent or not a text.
+    QString stringForKey(const QString &key) const;
+    // 0 when absent or not a number; a numeric text counts, as it does there.
+    qint64 integerForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    std::optional<QDateTime> dateForKey(const QString &key) const;
+    // nullopt when absent or of another type.
+    std::optional<QVariantList> arrayForKey(const QString &key) const;
+    std::optional<QVariantMap> dictionaryForKey(const QString &key) const;
+    // Only when every entry is a text.
+    std::optional<QStringList> stringArrayForKey(const QString &key) const;
+
+    bool setInteger(qint64 value, const QString &key) { return setValue(key, QVariant::fromValue(value)); }
+    bool setBool(bool value, const QString &key) { return setValue(key, value); }
+    bool removeObjectForKey(const QString &key) { return remove(key); }
+
+    // Whether a value can be stored at all (its type and nesting).
+    static bool isStorable(const QVariant &value);
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "core/commonlangtools.h"
+#include "core/foundation/localizer.h"
+#include "core/gudmanager.h"
+#include "core/memorykeyvaluestore.h"
+#include "core/settingsstorage.h"
+#include "core/userdefmanager.h"
+#include "tests/support/recordingcoreshell.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <vector>
+
+// A mirror that fails its writes while told to, and reports one fault.
+class FaultyStore : public MemoryKeyValueStore
+{
+public:
+    bool setValue(const QString &key, const QVariant &value) override
+    {
+        if (failWrites)
+            return false;
+        return MemoryKeyValueStore::setValue(key, value);
+    }
+    QString lastError() const override { return failWrites ? QStringLiteral("disk full") : QString(); }
+    QString takeFault() override { return std::exchange(fault, QString()); }
+
+    std::atomic_bool failWrites{false};
+    QString fault;
+};
+
+// Records the keys written, in order.
+class RecordingStore : public MemoryKeyValueStore
+{
+public:
+    bool setValue(const QString &key, const QVariant &value) override
+    {
+        writes.append(key);
+        return MemoryKeyValueStore::setValue(key, value);
+    }
+    QStringList writes;
+};
+
+// Fresh stores in memory, a recorder for alerts and the process ending, and
+// no background fetch.
+class SettingsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        storage = std::make_shared<MemorySettingsStorage>();
+        storage->setStandardDefaults(defaults);
+        storage->setKeychainMirror(mirror);
+        SettingsStorage::install(storage);
+        alerts = RecordingCoreShell::install();
+        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); });
+        UserDefManager::setBackFetchSource([this] { return backFetch.load(); });
+        UserDefManager::dropManager();
+        GudManager::dropManager();
+        setLanguage(QStringLiteral("en"));
+    }
+
+    void TearDown() override
+    {
+        UserDefManager::dropManager();
+        GudManager::dropManager();
+        UserDefManager::setBackFetchSource(nullptr);
+        UserDefManager::setProcessTerminator(nullptr);
+        SettingsStorage::install(nullptr);
+        CoreShell::install(nullptr);
+        CommonLangTools::setPreferredLanguagesSource(nullptr);
+        Localizer::reset();
+    }
+
+    static void setLanguage(const QString &language)
+    {
+        CommonLangTools::setPreferredLanguagesSource([language] { return QStringList{language}; });
+        Localizer::reset();
+    }
+
+    // A fresh instance over the same stores, as at the next launch.
+    std::shared_ptr<UserDefManager> relaunch()
+    {
+        UserDefManager::dropManager();
+        GudManager::dropManager();
+        return UserDefManager::sharedManager();
+    }
+
+    std::shared_ptr<MemorySettingsStorage> storage;
+    std::shared_ptr<RecordingStore> defaults = std::make_shared<RecordingStore>();
+    std::shared_ptr<FaultyStore> mirror = std::make_shared<FaultyStore>();
+    std::shared_ptr<RecordingCoreShell> alerts;
+    std::vector<int> terminations;
+    std::atomic_bool backFetch{false};
+};

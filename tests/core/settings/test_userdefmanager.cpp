@@ -1,0 +1,246 @@
+#include "tests/core/settings/settingsfixture.h"
+
+#include "core/foundation/mainthread.h"
+#include "core/foundation/notificationcenter.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/testenvironment.h"
+
+#include <QTimeZone>
+
+#include <thread>
+
+using UserDefManagerTest = SettingsTest;
+
+TEST_F(UserDefManagerTest, FirstLaunchMarksBothStoresAliveAndReadsTheUserDefaults)
+{
+    auto store = UserDefManager::sharedManager();
+    EXPECT_FALSE(store->isBackupMode());
+    EXPECT_EQ(defaults->integerForKey("USERDEF_ALIVE"), 1);
+    EXPECT_EQ(mirror->integerForKey("USERDEF_ALIVE"), 1);
+    // First-run values go to the user defaults only.
+    EXPECT_EQ(defaults->integerForKey("SETTINGS_DEFAULT_LENGTH"), 4);
+    EXPECT_FALSE(mirror->contains("SETTINGS_DEFAULT_LENGTH"));
+    EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 4);
+}
+
+TEST_F(UserDefManagerTest, WritesReachBothStoresNilChangesNothingRemovalClearsBoth)
+{
+    auto store = UserDefManager::sharedManager();
+    store->setString("#ff0000", "CALCOLOR_local/Home:1");
+    store->setInteger(42, "USERDEF_ZURASI_ROWS");
+    store->setBool(true, "USERDEF_TODAYTAB_ONSTART");
+    store->setMutableArray(QStringList{"a", "b"}, "USERDEF_TITLE_HISTORY_ARRAY");
+    for (const KeyValueStore *kv : {static_cast<KeyValueStore *>(defaults.get()), static_cast<KeyValueStore *>(mirror.get())}) {
+        EXPECT_EQ(kv->stringForKey("CALCOLOR_local/Home:1"), "#ff0000");
+        EXPECT_EQ(kv->integerForKey("USERDEF_ZURASI_ROWS"), 42);
+        EXPECT_TRUE(kv->boolForKey("USERDEF_TODAYTAB_ONSTART"));
+        EXPECT_EQ(kv->stringArrayForKey("USERDEF_TITLE_HISTORY_ARRAY"), QStringList({"a", "b"}));
+    }
+
+    store->setString(QString(), "CALCOLOR_local/Home:1");
+    store->setObject(QVariant(), "USERDEF_ZURASI_ROWS");
+    store->setMutableArray(std::nullopt, "USERDEF_TITLE_HISTORY_ARRAY");
+    EXPECT_EQ(store->stringForKey("CALCOLOR_local/Home:1"), "#ff0000");
+    EXPECT_EQ(mirror->integerForKey("USERDEF_ZURASI_ROWS"), 42);
+    EXPECT_EQ(store->mutablearrayForKey("USERDEF_TITLE_HISTORY_ARRAY"), QStringList({"a", "b"}));
+
+    store->removeObjectForKey("CALCOLOR_local/Home:1");
+    EXPECT_FALSE(defaults->contains("CALCOLOR_local/Home:1"));
+    EXPECT_FALSE(mirror->contains("CALCOLOR_local/Home:1"));
+    EXPECT_TRUE(store->stringForKey("CALCOLOR_local/Home:1").isNull());
+}
+
+TEST_F(UserDefManagerTest, TypedGettersAnswerAbsentValuesAndOtherTypes)
+{
+    auto store = UserDefManager::sharedManager();
+    EXPECT_EQ(store->integerForKey("NO_SUCH_KEY"), 0);
+    EXPECT_FALSE(store->boolForKey("NO_SUCH_KEY"));
+    EXPECT_TRUE(store->stringForKey("NO_SUCH_KEY").isNull());
+    EXPECT_FALSE(store->objectForKey("NO_SUCH_KEY").isValid());
+    EXPECT_EQ(store->mutablearrayForKey("NO_SUCH_KEY"), std::nullopt);
+
+    store->setString("12", "NUMERIC_TEXT");
+    EXPECT_EQ(store->integerForKey("NUMERIC_TEXT"), 12);
+    store->setObject(QVariantList{"a", 1}, "MIXED");
+    EXPECT_EQ(store->mutablearrayForKey("MIXED"), std::nullopt);
+    store->setInteger(3, "A_NUMBER");
+    EXPECT_TRUE(store->stringForKey("A_NUMBER").isNull());
+    EXPECT_TRUE(store->boolForKey("A_NUMBER"));
+}
+
+TEST_F(UserDefManagerTest, OptionIndexesTurnIntoTheirValues)
+{
+    auto store = UserDefManager::sharedManager();
+    const std::vector<std::pair<int, int>> unit = {{0, 1}, {1, 5}, {2, 10}, {3, 15}, {4, 30}, {6, 30}};
+    for (const auto &[index, minutes] : unit) {
+        store->setInteger(index, "USERDEF_SETTINGS_DATEPICKER_UNIT");
+        EXPECT_EQ(store->getIntResultValueForKey("USERDEF_SETTINGS_DATEPICKER_UNIT"), minutes) << index;
+    }
+    store->setInteger(3, "USERDEF_SETTINGS_NUMBEROFWEEKS");
+    EXPECT_EQ(store->getIntResultValueForKey("USERDEF_SETTINGS_NUMBEROFWEEKS"), 4);
+    EXPECT_EQ(store->getIntResultValueForKey("USERDEF_SOUNDON"), 0);
+}
+
+TEST_F(UserDefManagerTest, CalendarChoiceKeysStayOutOfTheMirror)
+{
+    auto store = UserDefManager::sharedManager();
+    store->setObject(QStringList{"cal-1"}, "choiceCalendarName");
+    store->userDefault()->setValue("USERDEF_SETTINGS_AUTODEL_CALENDAR", "cal-2");
+    EXPECT_FALSE(mirror->contains("choiceCalendarName"));
+    EXPECT_EQ(store->mutablearrayForKey("choiceCalendarName"), QStringList{"cal-1"});
+    EXPECT_EQ(store->stringForKey("USERDEF_SETTINGS_AUTODEL_CALENDAR"), "cal-2");
+}
+
+TEST_F(UserDefManagerTest, LostUserDefaultsGiveBackupModeUntilForceAliveSet)
+{
+    {
+        auto store = UserDefManager::sharedManager();
+        store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
+        store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
+    }
+    // The user defaults are lost; the mirror survives.
+    storage->setStandardDefaults(std::make_shared<MemoryKeyValueStore>());
+
+    auto store = relaunch();
+    ASSERT_TRUE(store->isBackupMode());
+    EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_EQ(store->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
+    // Never changed by the user: not in the mirror, the first-run value counts.
+    EXPECT_EQ(store->integerForKey("USERDEF_SOUNDON"), 2);
+    EXPECT_EQ(store->integerForKey("USERDEF_QUICKBAR_START2"), 12);
+
+    store->forceAliveSet();
+    EXPECT_TRUE(store->isBackupMode());
+    EXPECT_FALSE(relaunch()->isBackupMode());
+}
+
+TEST_F(UserDefManagerTest, BackgroundFetchLeavesTheMirrorAlone)
+{
+    {
+        auto store = UserDefManager::sharedManager();
+        store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
+    }
+    storage->setStandardDefaults(std::make_shared<MemoryKeyValueStore>());
+    auto store = relaunch();
+    ASSERT_TRUE(store->isBackupMode());
+
+    backFetch = true;
+    mirror->failWrites = true;
+    store->setString("bf", "USERDEF_LASTSTART_BF");
+    store->removeObjectForKey("SETTINGS_DEFAULT_LENGTH");
+    EXPECT_FALSE(mirror->contains("USERDEF_LASTSTART_BF"));
+    EXPECT_EQ(mirror->integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_EQ(store->stringForKey("USERDEF_LASTSTART_BF"), "bf");
+    // Reads fall back to the user defaults while the mirror is out of reach.
+    EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 0);
+    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(alerts->alerts().empty());
+}
+
+TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroStatus)
+{
+    FakeClock::install(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30), QTimeZone::utc()));
+    auto store = UserDefManager::sharedManager();
+    int saveRequests = 0;
+    NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT",
+                                                    [&](const QVariantMap &) { ++saveRequests; });
+    mirror->failWrites = true;
+    store->setInteger(9, "USERDEF_ZURASI_ROWS");
+    NotificationCenter::defaultCenter().removeObserver(this);
+
+    ASSERT_EQ(alerts->alerts().size(), 1u);
+    const auto alert = alerts->alerts().front();
+    EXPECT_EQ(alert.title, "DATA ERROR");
+    EXPECT_EQ(alert.button, "OK");
+    EXPECT_EQ(alert.message, QStringLiteral("データアクセスエラー。アプリを終了し再起動してください。 \n"
+                                            "[2026-03-04 10:20:30 +0000] code[%1]")
+                                 .arg(UserDefManager::kErrorMirrorWrite));
+    EXPECT_EQ(saveRequests, 1);
+    ASSERT_EQ(terminations.size(), 1u);
+    EXPECT_NE(terminations.front(), 0);
+    // The value is not lost with the mirror.
+    EXPECT_EQ(defaults->integerForKey("USERDEF_ZURASI_ROWS"), 9);
+}
+
+TEST_F(UserDefManagerTest, ItemNotFoundIsNoError)
+{
+    auto store = UserDefManager::sharedManager();
+    store->keychainAccessReceivedError(UserDefManager::kErrorItemNotFound, "not found");
+    EXPECT_TRUE(alerts->alerts().empty());
+    EXPECT_TRUE(terminations.empty());
+}
+
+TEST_F(UserDefManagerTest, UnreadableMirrorIsRebuiltFromTheUserDefaults)
+{
+    {
+        auto store = UserDefManager::sharedManager();
+        store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
+    }
+    // The mirror file was found damaged and set aside: it starts empty.
+    auto fresh = std::make_shared<FaultyStore>();
+    fresh->fault = "mirror.json could not be read";
+    storage->setKeychainMirror(fresh);
+
+    auto store = relaunch();
+    EXPECT_FALSE(store->isBackupMode());
+    EXPECT_EQ(fresh->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
+    EXPECT_EQ(fresh->integerForKey("USERDEF_ALIVE"), 1);
+    EXPECT_TRUE(terminations.empty());
+}
+
+TEST_F(UserDefManagerTest, KeychainProbeAnswersYesWhenTheValueReadsBack)
+{
+    auto store = UserDefManager::sharedManager();
+    EXPECT_TRUE(store->checkKeyChainAvailable());
+    EXPECT_EQ(store->integerForKey("UD_KEY_chainAvaiable"), 1);
+    EXPECT_TRUE(store->checkKeyChainAvailable());
+    EXPECT_EQ(store->integerForKey("UD_KEY_chainAvaiable"), 0);
+}
+
+TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
+{
+    class Unusable : public MemoryKeyValueStore
+    {
+    public:
+        bool synchronize() override { return usable; }
+        bool usable = true;
+    };
+    auto cloud = std::make_shared<Unusable>();
+    storage->setCloudStore(cloud);
+    auto store = UserDefManager::sharedManager();
+
+    ASSERT_TRUE(store->isUseIcloud()); // on by default
+    EXPECT_EQ(store->iCloudStore(), cloud);
+    EXPECT_TRUE(store->isTekiseiIcloud());
+
+    cloud->usable = false;
+    EXPECT_EQ(store->iCloudStore(), nullptr);
+    EXPECT_FALSE(store->isTekiseiIcloud());
+
+    store->setInteger(0, "USERDEF_SETTINGS_ICLOUD_USE");
+    EXPECT_EQ(store->iCloudStore(), nullptr);
+    EXPECT_TRUE(store->isTekiseiIcloud());
+
+    cloud->usable = true;
+    store->setInteger(1, "USERDEF_SETTINGS_ICLOUD_USE");
+    EXPECT_EQ(store->iCloudStore(), cloud);
+}
+
+TEST_F(UserDefManagerTest, CreationFromAWorkerWhileTheMainThreadAsksToo)
+{
+    std::shared_ptr<UserDefManager> fromWorker;
+    std::thread worker([&] { fromWorker = UserDefManager::sharedManager(); });
+    auto fromMain = UserDefManager::sharedManager();
+    worker.join();
+    EXPECT_EQ(fromMain, fromWorker);
+    EXPECT_EQ(defaults->writes.count("SETTINGS_DEFAULT_LENGTH"), 1);
+}
+
+TEST_F(UserDefManagerTest, DroppedInstanceStaysUsableForItsHolders)
+{
+    auto old = UserDefManager::sharedManager();
+    UserDefManager::dropManager();
+    old->setInteger(5, "USERDEF_ZURASI_ROWS");
+    EXPECT_EQ(UserDefManager::sharedManager()->integerForKey("USERDEF_ZURASI_ROWS"), 5);
+    EXPECT_NE(UserDefManager::sharedManager(), old);
+}
