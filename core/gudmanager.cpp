@@ -60,46 +60,27 @@ QVariant GudManager::objectForKey(const QString &key) const
 
 QString GudManager::stringForKey(const QString &key) const
 {
-    const QVariant v = objectForKey(key);
-    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+    return KeyValueStore::toText(objectForKey(key));
 }
 
 qint64 GudManager::integerForKey(const QString &key) const
 {
-    const QVariant v = objectForKey(key);
-    const int id = v.metaType().id();
-    if (id == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    if (id == QMetaType::LongLong || id == QMetaType::Int || id == QMetaType::Double)
-        return v.toLongLong();
-    if (id == QMetaType::QString)
-        return v.toString().trimmed().toLongLong();
-    return 0;
+    return KeyValueStore::toInteger(objectForKey(key));
 }
 
 bool GudManager::boolForKey(const QString &key) const
 {
-    const QVariant v = objectForKey(key);
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
-    return integerForKey(key) != 0;
+    return KeyValueStore::toBool(objectForKey(key));
 }
 
 std::optional<QVariantMap> GudManager::dictionaryForKey(const QString &key) const
 {
-    const QVariant v = objectForKey(key);
-    if (v.metaType().id() != QMetaType::QVariantMap)
-        return std::nullopt;
-    return v.toMap();
+    return KeyValueStore::toDictionary(objectForKey(key));
 }
 
 std::optional<QVariantList> GudManager::arrayForKey(const QString &key) const
 {
-    const QVariant v = objectForKey(key);
-    const int id = v.metaType().id();
-    if (id != QMetaType::QVariantList && id != QMetaType::QStringList)
-        return std::nullopt;
-    return v.toList();
+    return KeyValueStore::toArray(objectForKey(key));
 }
 
 void GudManager::written(bool ok, const QString &key)
@@ -112,9 +93,7 @@ void GudManager::written(bool ok, const QString &key)
 
 void GudManager::setObject(const QVariant &value, const QString &key)
 {
-    const bool nil = !value.isValid()
-        || (value.metaType().id() == QMetaType::QString && value.toString().isNull());
-    written(nil ? m_store->remove(key) : m_store->setValue(key, value), key);
+    written(KeyValueStore::isNil(value) ? m_store->remove(key) : m_store->setValue(key, value), key);
 }
 
 void GudManager::setString(const QString &value, const QString &key)
@@ -167,9 +146,5 @@ QVariantList GudManager::takeArray(const QString &key)
         qWarning().noquote() << "app-group store: cannot take" << key << ":" << m_store->lastError();
         return {};
     }
-    const QVariant conformed = conformToShapes(expectedShapes(), key, taken);
-    const int id = conformed.metaType().id();
-    if (id != QMetaType::QVariantList && id != QMetaType::QStringList)
-        return {};
-    return conformed.toList();
+    return KeyValueStore::toArray(conformToShapes(expectedShapes(), key, taken)).value_or(QVariantList());
 }

@@ -55,65 +55,57 @@ bool storable(const QVariant &value, int depth)
 
 } // namespace
 
-QString KeyValueStore::stringForKey(const QString &key) const
+QString KeyValueStore::toText(const QVariant &value)
 {
-    const QVariant v = value(key);
-    if (v.metaType().id() != QMetaType::QString)
-        return {};
-    return v.toString();
+    return value.metaType().id() == QMetaType::QString ? value.toString() : QString();
 }
 
-qint64 KeyValueStore::integerForKey(const QString &key) const
+qint64 KeyValueStore::toInteger(const QVariant &value)
 {
-    const QVariant v = value(key);
-    if (isNumber(v))
-        return v.toLongLong();
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool() ? 1 : 0;
-    if (v.metaType().id() == QMetaType::QString) {
+    if (isNumber(value))
+        return value.toLongLong();
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool() ? 1 : 0;
+    if (value.metaType().id() == QMetaType::QString) {
         bool ok = false;
-        const qint64 n = v.toString().trimmed().toLongLong(&ok);
+        const qint64 n = value.toString().trimmed().toLongLong(&ok);
         return ok ? n : 0;
     }
     return 0;
 }
 
-bool KeyValueStore::boolForKey(const QString &key) const
+bool KeyValueStore::toBool(const QVariant &value)
 {
-    const QVariant v = value(key);
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
-    return integerForKey(key) != 0;
+    if (value.metaType().id() == QMetaType::Bool)
+        return value.toBool();
+    return toInteger(value) != 0;
 }
 
-std::optional<QDateTime> KeyValueStore::dateForKey(const QString &key) const
+std::optional<QDateTime> KeyValueStore::toDate(const QVariant &value)
 {
-    const QVariant v = value(key);
-    if (v.metaType().id() != QMetaType::QDateTime || !v.toDateTime().isValid())
+    if (value.metaType().id() != QMetaType::QDateTime || !value.toDateTime().isValid())
         return std::nullopt;
-    return v.toDateTime();
+    return value.toDateTime();
 }
 
-std::optional<QVariantList> KeyValueStore::arrayForKey(const QString &key) const
+std::optional<QVariantList> KeyValueStore::toArray(const QVariant &value)
 {
-    const QVariant v = value(key);
-    const int type = v.metaType().id();
+    const int type = value.metaType().id();
     if (type != QMetaType::QVariantList && type != QMetaType::QStringList)
         return std::nullopt;
-    return v.toList();
+    return value.toList();
 }
 
-std::optional<QVariantMap> KeyValueStore::dictionaryForKey(const QString &key) const
+std::optional<QVariantMap> KeyValueStore::toDictionary(const QVariant &value)
 {
-    const QVariant v = value(key);
-    if (v.metaType().id() != QMetaType::QVariantMap)
+    if (value.metaType().id() != QMetaType::QVariantMap)
         return std::nullopt;
-    return v.toMap();
+    return value.toMap();
 }
 
-std::optional<QStringList> KeyValueStore::stringArrayForKey(const QString &key) const
+std::optional<QStringList> KeyValueStore::toStringArray(const QVariant &value)
 {
-    const std::optional<QVariantList> list = arrayForKey(key);
+    const std::optional<QVariantList> list = toArray(value);
     if (!list)
         return std::nullopt;
     QStringList strings;
@@ -124,6 +116,11 @@ std::optional<QStringList> KeyValueStore::stringArrayForKey(const QString &key) 
         strings.append(entry.toString());
     }
     return strings;
+}
+
+bool KeyValueStore::isNil(const QVariant &value)
+{
+    return !value.isValid() || (value.metaType().id() == QMetaType::QString && value.toString().isNull());
 }
 
 bool KeyValueStore::isStorable(const QVariant &value)

@@ -54,16 +54,16 @@ public:
     bool contains(const QString &key) const { return value(key).isValid(); }
     QVariant objectForKey(const QString &key) const { return value(key); }
     // A text, null when absent or not a text.
-    QString stringForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const { return toText(value(key)); }
     // 0 when absent or not a number; a numeric text counts, as it does there.
-    qint64 integerForKey(const QString &key) const;
-    bool boolForKey(const QString &key) const;
-    std::optional<QDateTime> dateForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const { return toInteger(value(key)); }
+    bool boolForKey(const QString &key) const { return toBool(value(key)); }
+    std::optional<QDateTime> dateForKey(const QString &key) const { return toDate(value(key)); }
     // nullopt when absent or of another type.
-    std::optional<QVariantList> arrayForKey(const QString &key) const;
-    std::optional<QVariantMap> dictionaryForKey(const QString &key) const;
+    std::optional<QVariantList> arrayForKey(const QString &key) const { return toArray(value(key)); }
+    std::optional<QVariantMap> dictionaryForKey(const QString &key) const { return toDictionary(value(key)); }
     // Only when every entry is a text.
-    std::optional<QStringList> stringArrayForKey(const QString &key) const;
+    std::optional<QStringList> stringArrayForKey(const QString &key) const { return toStringArray(value(key)); }
 
     bool setInteger(qint64 value, const QString &key) { return setValue(key, QVariant::fromValue(value)); }
     bool setBool(bool value, const QString &key) { return setValue(key, value); }
@@ -71,4 +71,15 @@ public:
 
     // Whether a value can be stored at all (its type and nesting).
     static bool isStorable(const QVariant &value);
+
+    // The conversions behind the typed reads, for stores that read otherwise.
+    static QString toText(const QVariant &value);
+    static qint64 toInteger(const QVariant &value);
+    static bool toBool(const QVariant &value);
+    static std::optional<QDateTime> toDate(const QVariant &value);
+    static std::optional<QVariantList> toArray(const QVariant &value);
+    static std::optional<QVariantMap> toDictionary(const QVariant &value);
+    static std::optional<QStringList> toStringArray(const QVariant &value);
+    // An invalid value or a null text: "nil", which writes nothing.
+    static bool isNil(const QVariant &value);
 };

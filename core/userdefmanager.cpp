@@ -43,11 +43,6 @@ Shared &shared()
     return s;
 }
 
-bool isNil(const QVariant &value)
-{
-    return !value.isValid() || (value.metaType().id() == QMetaType::QString && value.toString().isNull());
-}
-
 void endProcess(int status)
 {
     std::fflush(stdout);
@@ -263,63 +258,32 @@ QVariant UserDefManager::objectForKey(const QString &key) const
 
 QString UserDefManager::stringForKey(const QString &key) const
 {
-    const QVariant v = read(key);
-    return v.metaType().id() == QMetaType::QString ? v.toString() : QString();
+    return KeyValueStore::toText(read(key));
 }
 
 qint64 UserDefManager::integerForKey(const QString &key) const
 {
-    const QVariant v = read(key);
-    switch (v.metaType().id()) {
-    case QMetaType::Bool:
-        return v.toBool() ? 1 : 0;
-    case QMetaType::LongLong:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::ULongLong:
-    case QMetaType::Double:
-        return v.toLongLong();
-    case QMetaType::QString:
-        return v.toString().trimmed().toLongLong();
-    default:
-        return 0;
-    }
+    return KeyValueStore::toInteger(read(key));
 }
 
 bool UserDefManager::boolForKey(const QString &key) const
 {
-    const QVariant v = read(key);
-    if (v.metaType().id() == QMetaType::Bool)
-        return v.toBool();
-    return integerForKey(key) != 0;
+    return KeyValueStore::toBool(read(key));
 }
 
 std::optional<QDateTime> UserDefManager::dateForKey(const QString &key) const
 {
-    const QVariant v = read(key);
-    if (v.metaType().id() != QMetaType::QDateTime || !v.toDateTime().isValid())
-        return std::nullopt;
-    return v.toDateTime();
+    return KeyValueStore::toDate(read(key));
 }
 
 std::optional<QStringList> UserDefManager::mutablearrayForKey(const QString &key) const
 {
-    const QVariant v = read(key);
-    const int id = v.metaType().id();
-    if (id != QMetaType::QVariantList && id != QMetaType::QStringList)
-        return std::nullopt;
-    QStringList strings;
-    for (const QVariant &entry : v.toList()) {
-        if (entry.metaType().id() != QMetaType::QString)
-            return std::nullopt;
-        strings.append(entry.toString());
-    }
-    return strings;
+    return KeyValueStore::toStringArray(read(key));
 }
 
 void UserDefManager::setObject(const QVariant &value, const QString &key)
 {
-    if (isNil(value))
+    if (KeyValueStore::isNil(value))
         return;
     if (!KeyValueStore::isStorable(value)) {
         qWarning().noquote() << "settings: a value of type" << value.typeName() << "cannot be stored under" << key;
