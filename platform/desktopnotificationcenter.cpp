@@ -1,0 +1,346 @@
+#include "platform/desktopnotificationcenter.h"
+
+#include "core/foundation/clock.h"
+#include "platform/freedesktopnotifier.h"
+#include "platform/launcherentrybadge.h"
+
+#include <QDBusConnection>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <algorithm>
+
+Q_LOGGING_CATEGORY(lcScheduler, "plovik.notifications.scheduler", QtWarningMsg)
+
+namespace {
+
+const QString desktopSound = QStringLiteral("message-new-instant");
+
+} // namespace
+
+DesktopNotificationCenter::DesktopNotificationCenter(Options options, QObject *parent)
+    : QObject(parent),
+      m_options(std::move(options)),
+      m_file(m_options.stateFile),
+      m_notifier(new FreedesktopNotifier(QDBusConnection::sessionBus(), this)),
+      m_badge(std::make_unique<LauncherEntryBadge>(QDBusConnection::sessionBus(),
+                                                   m_options.desktopEntry))
+{
+    m_state = m_file.load();
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, &DesktopNotificationCenter::deliverDueRequests);
+    connect(m_notifier, &FreedesktopNotifier::actionInvoked, this,
+            &DesktopNotificationCenter::onActionInvoked);
+    connect(m_notifier, &FreedesktopNotifier::notificationClosed, this,
+            &DesktopNotificationCenter::onNotificationClosed);
+    if (m_state.badge > 0)
+        m_badge->show(m_state.badge);
+    // What fell due while the application was not running goes out first.
+    m_timer.start(0);
+}
+
+DesktopNotificationCenter::~DesktopNotificationCenter()
+{
+    flush();
+}
+
+void DesktopNotificationCenter::setDelegate(ResponseHandler handler)
+{
+    std::lock_guard lock(m_mutex);
+    m_delegate = std::move(handler);
+}
+
+void DesktopNotificationCenter::requestAuthorizationWithOptions(int, AuthorizationHandler completion)
+{
+    // The desktop asks no permission for notifications.
+    if (completion)
+        completion(true, QString());
+}
+
+void DesktopNotificationCenter::setNotificationCategories(const QList<NotificationCategory> &categories)
+{
+    std::lock_guard lock(m_mutex);
+    m_categories = categories;
+}
+
+void DesktopNotificationCenter::addNotificationRequest(const NotificationRequest &request,
+                                                       AddHandler completion)
+{
+    if (request.identifier.isEmpty() || !request.fireDate.isValid()) {
+        if (completion)
+            completion(QStringLiteral("A reminder needs an identifier and a valid time."));
+        return;
+    }
+    {
+        std::lock_guard lock(m_mutex);
+        auto &pending = m_state.pending;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const NotificationRequest &r) {
+                                         return r.identifier == request.identifier;
+                                     }),
+                      pending.end());
+        // A time already past never fires.
+        if (request.fireDate > Clock::now())
+            pending.append(request);
+        else
+            qCDebug(lcScheduler) << "not scheduled, its time has passed:" << request.fireDate;
+    }
+    scheduleSave();
+    onOwnThread([this] { armTimer(); });
+    if (completion)
+        completion(QString());
+}
+
+QList<NotificationRequest> DesktopNotificationCenter::pendingNotificationRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state.pending;
+}
+
+QStringList DesktopNotificationCenter::deliveredNotificationIdentifiers() const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList identifiers = m_state.delivered.keys();
+    identifiers.sort();
+    return identifiers;
+}
+
+void DesktopNotificationCenter::removePendingNotificationRequestsWithIdentifiers(
+    const QStringList &identifiers)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto &pending = m_state.pending;
+        pending.erase(std::remove_if(pending.begin(), pending.end(),
+                                     [&](const NotificationRequest &r) {
+                                         return identifiers.contains(r.identifier);
+                                     }),
+                      pending.end());
+    }
+    scheduleSave();
+    onOwnThread([this] { armTimer(); });
+}
+
+void DesktopNotificationCenter::removeDeliveredNotificationsWithIdentifiers(
+    const QStringList &identifiers)
+{
+    closeDelivered(identifiers, false);
+}
+
+void DesktopNotificationCenter::removeAllPendingNotificationRequests()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_state.pending.clear();
+    }
+    scheduleSave();
+    onOwnThread([this] { armTimer(); });
+}
+
+void DesktopNotificationCenter::removeAllDeliveredNotifications()
+{
+    closeDelivered({}, true);
+}
+
+void DesktopNotificationCenter::closeDelivered(const QStringList &identifiers, bool all)
+{
+    QList<uint> ids;
+    {
+        std::lock_guard lock(m_mutex);
+        for (auto it = m_state.delivered.begin(); it != m_state.delivered.end();) {
+            if (all || identifiers.contains(it.key())) {
+                ids.append(it.value());
+                it = m_state.delivered.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        // One still on its way is closed as soon as the server names it.
+        for (auto it = m_inFlight.begin(); it != m_inFlight.end(); ++it)
+            if (all || identifiers.contains(it.key()))
+                it.value() = true;
+    }
+    scheduleSave();
+    onOwnThread([this, ids] {
+        for (uint id : ids)
+            m_notifier->close(id);
+    });
+}
+
+void DesktopNotificationCenter::setApplicationIconBadgeNumber(int number)
+{
+    number = qMax(0, number);
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_state.badge == number)
+            return;
+        m_state.badge = number;
+    }
+    scheduleSave();
+    onOwnThread([this, number] {
+        m_badge->show(number);
+        emit applicationIconBadgeNumberChanged(number);
+    });
+}
+
+int DesktopNotificationCenter::applicationIconBadgeNumber() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_state.badge;
+}
+
+void DesktopNotificationCenter::deliverDueRequests()
+{
+    const QDateTime now = Clock::now();
+    QList<NotificationRequest> due;
+    {
+        std::lock_guard lock(m_mutex);
+        auto &pending = m_state.pending;
+        auto firstDue = std::stable_partition(pending.begin(), pending.end(),
+                                              [&](const NotificationRequest &r) {
+                                                  return r.fireDate > now;
+                                              });
+        due = QList<NotificationRequest>(firstDue, pending.end());
+        pending.erase(firstDue, pending.end());
+    }
+    std::stable_sort(due.begin(), due.end(), [](const auto &a, const auto &b) {
+        return a.fireDate < b.fireDate;
+    });
+    for (const NotificationRequest &request : due) {
+        if (request.fireDate.secsTo(now) > maxLatenessSeconds)
+            qCDebug(lcScheduler) << "dropped a reminder more than an hour late";
+        else
+            deliver(request);
+    }
+    if (!due.isEmpty())
+        scheduleSave();
+    armTimer();
+}
+
+void DesktopNotificationCenter::flush()
+{
+    NotificationRequestFile::State state;
+    {
+        std::lock_guard lock(m_mutex);
+        m_saveQueued = false;
+        state = m_state;
+    }
+    m_file.save(state);
+}
+
+void DesktopNotificationCenter::deliver(const NotificationRequest &request)
+{
+    const NotificationContent &content = request.content;
+    if (content.badge)
+        setApplicationIconBadgeNumber(*content.badge);
+    if (content.title.isEmpty() && content.body.isEmpty())
+        return;
+
+    FreedesktopNotifier::Notification notification;
+    notification.appName = m_options.appName;
+    notification.summary = content.title.isEmpty() ? m_options.appName : content.title;
+    notification.body = content.body;
+    notification.hints = soundHints(content.sound);
+    notification.hints.insert(QStringLiteral("desktop-entry"),
+                              QFileInfo(m_options.desktopEntry).completeBaseName());
+    {
+        std::lock_guard lock(m_mutex);
+        for (const NotificationCategory &category : std::as_const(m_categories)) {
+            if (category.identifier != content.categoryIdentifier)
+                continue;
+            for (const NotificationAction &action : category.actions)
+                notification.actions << action.identifier << action.title;
+        }
+        notification.replacesId = m_state.delivered.value(request.identifier);
+        m_inFlight.insert(request.identifier, false);
+    }
+    m_notifier->notify(notification, [this, identifier = request.identifier](uint id) {
+        bool withdrawn = false;
+        {
+            std::lock_guard lock(m_mutex);
+            withdrawn = m_inFlight.take(identifier);
+            if (id != 0 && !withdrawn)
+                m_state.delivered.insert(identifier, id);
+        }
+        if (id != 0 && withdrawn)
+            m_notifier->close(id);
+        scheduleSave();
+    });
+}
+
+void DesktopNotificationCenter::onActionInvoked(uint id, const QString &actionKey)
+{
+    QString identifier;
+    ResponseHandler delegate;
+    {
+        std::lock_guard lock(m_mutex);
+        identifier = m_state.delivered.key(id);
+        delegate = m_delegate;
+    }
+    if (identifier.isEmpty() || !delegate)
+        return;
+    delegate(identifier, actionKey);
+}
+
+void DesktopNotificationCenter::onNotificationClosed(uint id)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const QString identifier = m_state.delivered.key(id);
+        if (identifier.isEmpty())
+            return;
+        m_state.delivered.remove(identifier);
+    }
+    scheduleSave();
+}
+
+void DesktopNotificationCenter::armTimer()
+{
+    QDateTime earliest;
+    {
+        std::lock_guard lock(m_mutex);
+        for (const NotificationRequest &request : std::as_const(m_state.pending))
+            if (!earliest.isValid() || request.fireDate < earliest)
+                earliest = request.fireDate;
+    }
+    if (!earliest.isValid()) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 wait = std::clamp<qint64>(Clock::now().msecsTo(earliest), 0, maxTimerIntervalMs);
+    m_timer.start(int(wait));
+}
+
+void DesktopNotificationCenter::scheduleSave()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        if (m_saveQueued)
+            return;
+        m_saveQueued = true;
+    }
+    QMetaObject::invokeMethod(this, [this] { flush(); }, Qt::QueuedConnection);
+}
+
+void DesktopNotificationCenter::onOwnThread(std::function<void()> fn)
+{
+    if (QThread::currentThread() == thread())
+        fn();
+    else
+        QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
+}
+
+QVariantMap DesktopNotificationCenter::soundHints(const QString &sound) const
+{
+    if (sound.isEmpty())
+        return {{QStringLiteral("suppress-sound"), true}};
+    if (sound != NotificationContent::defaultSound() && !m_options.soundDirectory.isEmpty()) {
+        // Only a plain file name of our own sounds, never a path from outside.
+        const QString base = QFileInfo(sound).completeBaseName();
+        const QString file = m_options.soundDirectory + QLatin1Char('/') + base + QStringLiteral(".wav");
+        if (!base.isEmpty() && !sound.contains(QLatin1Char('/')) && QFileInfo::exists(file))
+            return {{QStringLiteral("sound-file"), file}};
+    }
+    return {{QStringLiteral("sound-name"), desktopSound}};
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QDBusConnection>
+#include <QObject>
+#include <QSet>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <functional>
+
+class QDBusMessage;
+class QDBusServiceWatcher;
+
+// Talks to the desktop's notification server (org.freedesktop.Notifications)
+// on the session bus, with asynchronous calls only: a blocking call to a
+// server living in the same thread would wait for its timeout.
+//
+// Action and close signals are accepted only from the current owner of the
+// server's name and only for notifications this object asked for.
+class FreedesktopNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Notification
+    {
+        QString appName;
+        QString summary;
+        QString body; // plain text; escaped here, since servers may read markup
+        QStringList actions; // identifier, title, identifier, title, ...
+        QVariantMap hints;
+        uint replacesId = 0;
+    };
+
+    explicit FreedesktopNotifier(QDBusConnection bus, QObject *parent = nullptr);
+
+    // False without a session bus: then nothing is shown and nothing fails.
+    bool hasBus() const;
+
+    // done receives the server's id, or 0 when nothing was shown.
+    void notify(const Notification &notification, std::function<void(uint id)> done);
+    void close(uint id);
+
+signals:
+    void actionInvoked(uint id, const QString &actionKey);
+    void notificationClosed(uint id);
+
+private slots:
+    void onActionInvoked(uint id, const QString &actionKey, const QDBusMessage &message);
+    void onNotificationClosed(uint id, uint reason, const QDBusMessage &message);
+    void onOwnerChanged(const QString &service, const QString &oldOwner, const QString &newOwner);
+
+private:
+    bool fromServer(uint id, const QDBusMessage &message) const;
+    void warnOnce(const QString &error);
+
+    QDBusConnection m_bus;
+    QDBusServiceWatcher *m_watcher = nullptr;
+    QString m_owner;
+    QSet<uint> m_issued;
+    bool m_warned = false;
+};

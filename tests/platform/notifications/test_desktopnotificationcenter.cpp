@@ -1,0 +1,363 @@
+#include "platform/desktopnotificationcenter.h"
+
+#include "tests/support/fakeclock.h"
+#include "tests/support/fakenotificationserver.h"
+#include "tests/support/privatesessionbus.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every process gets a bus of its own, so that tests running side by side do
+// not compete for the server's name.
+class PrivateBusEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { started = privatebus::start(&reason); }
+    void TearDown() override { privatebus::stop(); }
+
+    static inline bool started = false;
+    static inline QString reason;
+};
+
+[[maybe_unused]] ::testing::Environment *const privateBus =
+    ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);
+
+const QString checkAction = QStringLiteral("NOTIFCATEGORY_ENKI_CHECK");
+const QString hourAction = QStringLiteral("NOTIFCATEGORY_ENKI_1HOUR");
+const QString category = QStringLiteral("NOTIFCATEGORY_ENKI");
+
+// Records the launcher entry signals seen on the bus.
+class LauncherListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    LauncherListener()
+        : m_bus(QDBusConnection::connectToBus(QDBusConnection::SessionBus,
+                                              QStringLiteral("launcher-listener")))
+    {
+        m_bus.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                      QStringLiteral("Update"), this, SLOT(onUpdate(QString, QVariantMap)));
+    }
+    ~LauncherListener() override
+    {
+        QDBusConnection::disconnectFromBus(QStringLiteral("launcher-listener"));
+    }
+
+    QList<QVariantMap> updates;
+    QStringList uris;
+
+public slots:
+    void onUpdate(const QString &uri, const QVariantMap &properties)
+    {
+        uris.append(uri);
+        updates.append(properties);
+    }
+
+private:
+    QDBusConnection m_bus;
+};
+
+class DesktopNotificationCenterTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (!PrivateBusEnvironment::started)
+            GTEST_SKIP() << PrivateBusEnvironment::reason.toStdString();
+        ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
+        clock = FakeClock::install(start);
+        options.stateFile = testenv::homeDir() + QStringLiteral("/notifications-")
+                            + QString::fromLatin1(::testing::UnitTest::GetInstance()
+                                                      ->current_test_info()->name())
+                            + QStringLiteral(".json");
+        QFile::remove(options.stateFile);
+    }
+
+    std::unique_ptr<DesktopNotificationCenter> makeCenter()
+    {
+        auto center = std::make_unique<DesktopNotificationCenter>(options);
+        center->setNotificationCategories(
+            {{category,
+              {{checkAction, QStringLiteral("Complete")}, {hourAction, QStringLiteral("1hour")}},
+              {category}}});
+        center->setDelegate([this](const QString &identifier, const QString &action) {
+            responses.append({identifier, action});
+        });
+        return center;
+    }
+
+    static NotificationRequest request(const QString &identifier, const QDateTime &fire,
+                                       const QString &body = QStringLiteral("Dentist"))
+    {
+        NotificationRequest r;
+        r.identifier = identifier;
+        r.fireDate = fire;
+        r.content.body = body;
+        r.content.sound = NotificationContent::defaultSound();
+        r.content.categoryIdentifier = category;
+        return r;
+    }
+
+    // Delivers what is due after moving the clock, and waits for the server.
+    void deliverAt(DesktopNotificationCenter &center, const QDateTime &when, qsizetype expectShown)
+    {
+        clock->set(when);
+        center.deliverDueRequests();
+        ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == expectShown; }));
+        ASSERT_TRUE(testenv::pumpUntil(
+            [&] { return center.deliveredNotificationIdentifiers().size() >= expectShown; }));
+    }
+
+    const QDateTime start{QDate(2026, 3, 10), QTime(8, 0)};
+    std::shared_ptr<FakeClock> clock;
+    DesktopNotificationCenter::Options options;
+    FakeNotificationServer server;
+    QList<QPair<QString, QString>> responses;
+};
+
+TEST_F(DesktopNotificationCenterTest, DueRequestIsShownWithBothActionsAndEscapedBody)
+{
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    center->addNotificationRequest(
+        request(QStringLiteral("k1"), start.addSecs(600), QStringLiteral("<b>Tea & cake</b>")));
+
+    center->deliverDueRequests();
+    testenv::pumpFor(50);
+    EXPECT_TRUE(server.shown.isEmpty()) << "not due yet";
+
+    deliverAt(*center, start.addSecs(600), 1);
+    const FakeNotificationServer::Shown &shown = server.shown.first();
+    EXPECT_EQ(shown.body, QStringLiteral("&lt;b&gt;Tea &amp; cake&lt;/b&gt;"));
+    EXPECT_EQ(shown.actions, (QStringList{checkAction, QStringLiteral("Complete"), hourAction,
+                                          QStringLiteral("1hour")}));
+    EXPECT_EQ(shown.hints.value(QStringLiteral("sound-name")).toString(),
+              QStringLiteral("message-new-instant"));
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+    EXPECT_EQ(center->deliveredNotificationIdentifiers(), QStringList{QStringLiteral("k1")});
+}
+
+TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnored)
+{
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    center->addNotificationRequest(request(QStringLiteral("20260310 cal:abc"), start.addSecs(60)));
+    deliverAt(*center, start.addSecs(60), 1);
+    const uint id = server.shown.first().id;
+
+    // Another connection sending the very same signal, and the server naming
+    // an id this process never asked for, are both ignored.
+    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+    server.sendActionInvoked(id + 100, checkAction);
+    testenv::pumpFor(100);
+    EXPECT_TRUE(responses.isEmpty());
+
+    server.sendActionInvoked(id, hourAction);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
+    EXPECT_EQ(responses.first().first, QStringLiteral("20260310 cal:abc"));
+    EXPECT_EQ(responses.first().second, hourAction);
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(DesktopNotificationCenterTest, EqualIdentifierReplacesPendingAndPastTimesNeverFire)
+{
+    auto center = makeCenter();
+    center->addNotificationRequest(request(QStringLiteral("a"), start.addSecs(60)));
+    center->addNotificationRequest(request(QStringLiteral("a"), start.addSecs(120), QStringLiteral("later")));
+    center->addNotificationRequest(request(QStringLiteral("past"), start.addSecs(-1)));
+    const QList<NotificationRequest> pending = center->pendingNotificationRequests();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().content.body, QStringLiteral("later"));
+
+    // Replacing with a past time withdraws the pending one.
+    center->addNotificationRequest(request(QStringLiteral("a"), start.addSecs(-60)));
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+}
+
+TEST_F(DesktopNotificationCenterTest, RemovesPendingAndDeliveredRequests)
+{
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    for (const char *id : {"one", "two", "three"})
+        center->addNotificationRequest(request(QString::fromLatin1(id), start.addSecs(60)));
+    center->addNotificationRequest(request(QStringLiteral("later"), start.addSecs(3600)));
+    center->removePendingNotificationRequestsWithIdentifiers({QStringLiteral("three")});
+    deliverAt(*center, start.addSecs(60), 2);
+    EXPECT_EQ(center->deliveredNotificationIdentifiers(),
+              (QStringList{QStringLiteral("one"), QStringLiteral("two")}));
+
+    center->removeDeliveredNotificationsWithIdentifiers({QStringLiteral("one")});
+    ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.size() == 1; }));
+    EXPECT_EQ(center->deliveredNotificationIdentifiers(), QStringList{QStringLiteral("two")});
+
+    center->removeAllDeliveredNotifications();
+    center->removeAllPendingNotificationRequests();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.size() == 2; }));
+    EXPECT_TRUE(center->deliveredNotificationIdentifiers().isEmpty());
+    EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
+
+    // An action on a withdrawn notification no longer reaches the delegate.
+    server.sendActionInvoked(server.shown.first().id, checkAction);
+    testenv::pumpFor(100);
+    EXPECT_TRUE(responses.isEmpty());
+}
+
+TEST_F(DesktopNotificationCenterTest, ServerClosingANotificationForgetsIt)
+{
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    center->addNotificationRequest(request(QStringLiteral("k"), start.addSecs(60)));
+    deliverAt(*center, start.addSecs(60), 1);
+    server.sendNotificationClosed(server.shown.first().id);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return center->deliveredNotificationIdentifiers().isEmpty(); }));
+}
+
+TEST_F(DesktopNotificationCenterTest, RequestsSurviveARestart)
+{
+    struct Case
+    {
+        qint64 restartAfterSeconds;
+        bool shownAtStart;
+    };
+    // The request is due 10 minutes after the start.
+    const Case cases[] = {
+        {5 * 60, false},      // not yet due: still pending
+        {40 * 60, true},      // 30 minutes late: delivered at once
+        {3 * 3600, false},    // more than an hour late: dropped
+    };
+    ASSERT_TRUE(server.start());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.restartAfterSeconds);
+        server.shown.clear();
+        clock->set(start);
+        {
+            auto center = makeCenter();
+            center->addNotificationRequest(request(QStringLiteral("k"), start.addSecs(600)));
+            center->addNotificationRequest(request(QStringLiteral("tomorrow"), start.addDays(1)));
+        }
+        clock->set(start.addSecs(c.restartAfterSeconds));
+        auto center = makeCenter();
+        testenv::pumpFor(100);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == (c.shownAtStart ? 1 : 0); }));
+        testenv::pumpFor(50);
+        EXPECT_EQ(server.shown.size(), c.shownAtStart ? 1 : 0);
+        QStringList pending;
+        for (const NotificationRequest &r : center->pendingNotificationRequests())
+            pending.append(r.identifier);
+        pending.sort();
+        EXPECT_EQ(pending, c.restartAfterSeconds < 600
+                               ? (QStringList{QStringLiteral("k"), QStringLiteral("tomorrow")})
+                               : QStringList{QStringLiteral("tomorrow")});
+        const NotificationRequest kept = center->pendingNotificationRequests().constLast();
+        center->removeAllPendingNotificationRequests();
+        if (c.restartAfterSeconds < 600) {
+            EXPECT_EQ(kept.fireDate, start.addDays(1));
+            EXPECT_EQ(kept.content.categoryIdentifier, category);
+        }
+    }
+}
+
+TEST_F(DesktopNotificationCenterTest, BadgeGoesToLauncherEntryAndWindow)
+{
+    LauncherListener listener;
+    auto center = makeCenter();
+    QSignalSpy changed(center.get(), &DesktopNotificationCenter::applicationIconBadgeNumberChanged);
+
+    center->setApplicationIconBadgeNumber(3);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return listener.updates.size() == 1; }));
+    EXPECT_EQ(listener.uris.first(), QStringLiteral("application://plovik.desktop"));
+    EXPECT_EQ(listener.updates.first().value(QStringLiteral("count")).toLongLong(), 3);
+    EXPECT_TRUE(listener.updates.first().value(QStringLiteral("count-visible")).toBool());
+
+    // A badge-only request sets the badge when due and shows nothing.
+    NotificationRequest zero;
+    zero.identifier = QStringLiteral("ZEROEVENT");
+    zero.fireDate = start.addSecs(60);
+    zero.content.badge = 0;
+    center->addNotificationRequest(zero);
+    clock->set(start.addSecs(60));
+    center->deliverDueRequests();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return listener.updates.size() == 2; }));
+    EXPECT_FALSE(listener.updates.last().value(QStringLiteral("count-visible")).toBool());
+    EXPECT_EQ(center->applicationIconBadgeNumber(), 0);
+    EXPECT_EQ(changed.size(), 2);
+    EXPECT_TRUE(center->deliveredNotificationIdentifiers().isEmpty());
+}
+
+QStringList capturedWarnings;
+
+void captureWarnings(QtMsgType type, const QMessageLogContext &, const QString &message)
+{
+    if (type == QtWarningMsg)
+        capturedWarnings.append(message);
+}
+
+TEST_F(DesktopNotificationCenterTest, WithoutAServerRequestsAreKeptAndOneWarningIsGiven)
+{
+    capturedWarnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(captureWarnings);
+    {
+        auto center = makeCenter();
+        bool granted = false;
+        center->requestAuthorizationWithOptions(7, [&](bool ok, const QString &error) {
+            granted = ok && error.isEmpty();
+        });
+        EXPECT_TRUE(granted);
+        center->addNotificationRequest(request(QStringLiteral("a"), start.addSecs(60)));
+        center->addNotificationRequest(request(QStringLiteral("b"), start.addSecs(120)));
+        center->addNotificationRequest(request(QStringLiteral("c"), start.addSecs(3600)));
+        deliverAt(*center, start.addSecs(60), 0);
+        clock->set(start.addSecs(120));
+        center->deliverDueRequests();
+        testenv::pumpUntil([] { return !capturedWarnings.isEmpty(); });
+        testenv::pumpFor(200);
+        EXPECT_EQ(center->pendingNotificationRequests().size(), 1);
+        EXPECT_TRUE(center->deliveredNotificationIdentifiers().isEmpty());
+    }
+    qInstallMessageHandler(previous);
+    EXPECT_EQ(capturedWarnings.size(), 1) << capturedWarnings.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DesktopNotificationCenterTest, MalformedStateFileIsSkipped)
+{
+    QFile file(options.stateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"pending":[{"identifier":"ok","fire":"2026-03-10T09:00:00.000Z","body":"x"},)"
+               R"({"identifier":"","fire":"2026-03-10T09:00:00Z"},{"identifier":"bad","fire":"nope"},)"
+               R"(17],"delivered":[{"identifier":"d","id":-4}],"badge":"many"})");
+    file.close();
+    auto center = makeCenter();
+    const QList<NotificationRequest> pending = center->pendingNotificationRequests();
+    ASSERT_EQ(pending.size(), 1);
+    EXPECT_EQ(pending.first().identifier, QStringLiteral("ok"));
+    EXPECT_EQ(center->applicationIconBadgeNumber(), 0);
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{not json");
+    file.close();
+    EXPECT_TRUE(makeCenter()->pendingNotificationRequests().isEmpty());
+}
+
+TEST_F(DesktopNotificationCenterTest, StateFileIsUserOnly)
+{
+    {
+        auto center = makeCenter();
+        center->addNotificationRequest(request(QStringLiteral("a"), start.addSecs(60)));
+    }
+    const QFile::Permissions permissions = QFile::permissions(options.stateFile);
+    EXPECT_TRUE(permissions & QFile::ReadOwner);
+    EXPECT_FALSE(permissions & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther));
+}
+
+} // namespace
+
+#include "test_desktopnotificationcenter.moc"
