@@ -18,7 +18,10 @@ std::vector<int> DayListOrder::sortedPositions(const std::vector<Entry> &entries
                                                 Qt::CaseSensitive);
         if (byCalendar != 0)
             return byCalendar < 0;
-        return QString::compare(entries[a].title, entries[b].title, Qt::CaseSensitive) < 0;
+        const int byTitle = QString::compare(entries[a].title, entries[b].title, Qt::CaseSensitive);
+        if (byTitle != 0)
+            return byTitle < 0;
+        return entries[a].allDay && !entries[b].allDay;
     });
     return positions;
 }

@@ -21,7 +21,8 @@ public:
 
     // Positions of entries in list order: by start, then the calendar's title,
     // then the event's title, all ascending; texts compare by character, case
-    // sensitive, not by locale. Entries equal in all three keep their order.
+    // sensitive, not by locale. Entries equal in all three: all-day before
+    // timed (the store's start comparison), then in the order given.
     static std::vector<int> sortedPositions(const std::vector<Entry> &entries);
 
     enum ColorClass { Plain = 0, Imminent = 1, Overdue = 2 };

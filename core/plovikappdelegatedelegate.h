@@ -1,0 +1,17 @@
+#pragma once
+
+class EventRenewOperation;
+
+// The receiver of loaded days: the application delegate implements it and
+// passes the lists on to the day list of the operation's offset.
+class PlovikAppDelegateDelegate
+{
+public:
+    virtual ~PlovikAppDelegateDelegate() = default;
+
+    // Always on the main thread, while the loader waits. The receiver takes
+    // the lists it needs during the call; afterwards the operation drops them.
+    // A load cut short by a cancel arrives too, with wasCancelled() set and the
+    // lists only partly filled, so that the receiver can release what it holds.
+    virtual void finishRefreshArrayData(EventRenewOperation &operation) = 0;
+};
