@@ -234,7 +234,8 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
     const NotificationContent &content = request.content;
     if (content.badge)
         setApplicationIconBadgeNumber(*content.badge);
-    if (content.title.isEmpty() && content.body.isEmpty())
+    // A badge alone shows nothing; an event reminder shows even without a title.
+    if (content.title.isEmpty() && content.body.isEmpty() && content.categoryIdentifier.isEmpty())
         return;
 
     FreedesktopNotifier::Notification notification;

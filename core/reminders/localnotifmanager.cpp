@@ -1,0 +1,88 @@
+#include "core/reminders/localnotifmanager.h"
+
+#include "core/commonlangtools.h"
+#include "core/dateutil.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/localizer.h"
+#include "core/reminders/usernotificationcenter.h"
+#include "core/userdefmanager.h"
+#include "core/utilzurasistrchange.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+struct Band
+{
+    const char *switchKey;
+    const char *timeCodeKey;
+    const char *wordKey;
+};
+
+constexpr Band bands[] = {
+    {"USERDEF_SETTINGS_ALARM3_MORNING", "USERDEF_ZURASI_TIMEZONE1", "morning"},
+    {"USERDEF_SETTINGS_ALARM3_AFTERNOON", "USERDEF_ZURASI_TIMEZONE2", "afternoon"},
+    {"USERDEF_SETTINGS_ALARM3_EVENING", "USERDEF_ZURASI_TIMEZONE3", "evening"},
+    {"USERDEF_SETTINGS_ALARM3_NIGHT", "USERDEF_ZURASI_TIMEZONE4", "night"},
+};
+
+} // namespace
+
+std::shared_ptr<LocalNotifManager> LocalNotifManager::sharedManager()
+{
+    static const std::shared_ptr<LocalNotifManager> instance(new LocalNotifManager);
+    return instance;
+}
+
+void LocalNotifManager::cancelAllNotif()
+{
+    auto center = UserNotificationCenter::currentNotificationCenter();
+    if (center->scheduledLocalNotificationCount() > 0)
+        center->cancelAllLocalNotifications();
+}
+
+void LocalNotifManager::resetNotification()
+{
+    const DateUtil dateUtil;
+    const QDateTime midnight = dateUtil.dateByAddingDay(dateUtil.getDateNoTimeFromDate(Clock::now()), 1);
+
+    auto center = UserNotificationCenter::currentNotificationCenter();
+    center->removeAllPendingNotificationRequests();
+    center->removeAllDeliveredNotifications();
+
+    NotificationRequest badge;
+    badge.identifier = kZeroEventIdentifier;
+    badge.content.badge = int(std::clamp<qint64>(m_tomBudgeNumber.load(), 0, std::numeric_limits<int>::max()));
+    badge.fireDate = midnight;
+    center->addNotificationRequest(badge);
+
+    const bool ja = CommonLangTools::isJa();
+    auto settings = UserDefManager::sharedManager();
+    for (const Band &band : bands) {
+        if (!settings->boolForKey(QString::fromLatin1(band.switchKey)))
+            continue;
+        const int minutes = UtilZurasiStrChange::timezoneValue(
+            int(settings->integerForKey(QString::fromLatin1(band.timeCodeKey))));
+        const int hour = minutes / 60;
+        const int minute = minutes - hour * 60;
+        const QString word = L(QString::fromLatin1(band.wordKey));
+        const QString body = ja ? QStringLiteral("%1の予定確認").arg(word) : word;
+        set3TimesAlarmBody(body, dateWithHour(hour, minute));
+    }
+}
+
+void LocalNotifManager::set3TimesAlarmBody(const QString &body, const QDateTime &date)
+{
+    NotificationRequest request;
+    request.identifier = kBandIdentifierPrefix + QString::number(DateUtil().getHourAtDate(date));
+    request.content.body = body;
+    request.content.sound = kBandSound;
+    request.fireDate = date;
+    UserNotificationCenter::currentNotificationCenter()->addNotificationRequest(request);
+}
+
+QDateTime LocalNotifManager::dateWithHour(int hour, int minute) const
+{
+    return DateUtil().dateWithHourMin(hour, minute);
+}
