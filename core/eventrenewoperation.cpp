@@ -165,21 +165,11 @@ QStringList EventRenewOperation::arYellowEventTitles() const
     return m_lists.yellowTitles;
 }
 
-QList<CalendarEvent> EventRenewOperation::getAlldayEvents() const
+QList<CalendarEvent> EventRenewOperation::eventsWithAllDay(bool allDay) const
 {
     QList<CalendarEvent> out;
     for (const CalendarEvent &event : arEventLists()) {
-        if (event.isAllDay())
-            out.append(event);
-    }
-    return out;
-}
-
-QList<CalendarEvent> EventRenewOperation::getNoAlldayEvents() const
-{
-    QList<CalendarEvent> out;
-    for (const CalendarEvent &event : arEventLists()) {
-        if (!event.isAllDay())
+        if (event.isAllDay() == allDay)
             out.append(event);
     }
     return out;

@@ -61,8 +61,8 @@ public:
     QStringList arRedEventTitles() const;
     QStringList arYellowEventTitles() const;
 
-    QList<CalendarEvent> getAlldayEvents() const;
-    QList<CalendarEvent> getNoAlldayEvents() const;
+    QList<CalendarEvent> getAlldayEvents() const { return eventsWithAllDay(true); }
+    QList<CalendarEvent> getNoAlldayEvents() const { return eventsWithAllDay(false); }
 
     // 0 plain, 1 imminent, 2 overdue, for this operation's day and now.
     int checkEventBackColorType(const CalendarEvent &event) const;
@@ -82,6 +82,7 @@ private:
     };
 
     void handOver();
+    QList<CalendarEvent> eventsWithAllDay(bool allDay) const;
 
     int m_dayOffset = 0;
     std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
