@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QDateTime>
+
+#include <memory>
+
+class CalendarEvent;
+class EventStore;
+
+// What the per-event reminders and the automatic deletion need of the
+// calendar-store wrapper.
+class EventReminderHost
+{
+public:
+    virtual ~EventReminderHost() = default;
+
+    // The store the wrapper works on; nullptr while there is none.
+    virtual std::shared_ptr<EventStore> eventStore() const = 0;
+    // The occurrence is ticked for the day of date.
+    virtual bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const = 0;
+    // Removes this one occurrence and commits at once.
+    virtual bool eventRemove(const CalendarEvent &event) = 0;
+};

@@ -1,0 +1,135 @@
+#include "core/reminders/eventreminders.h"
+
+#include "core/dateutil.h"
+#include "core/foundation/clock.h"
+#include "core/gudmanager.h"
+#include "core/reminders/eventreminderhost.h"
+#include "core/reminders/interlactivenotificationmanager.h"
+#include "core/reminders/usernotificationcenter.h"
+#include "core/store/eventstore.h"
+#include "core/userdefmanager.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <cmath>
+
+// Off by default: its lines name events.
+Q_LOGGING_CATEGORY(lcEventReminders, "plovik.reminders.events", QtWarningMsg)
+
+namespace {
+
+enum NotificationMode { ModeNone = 0, ModeStartWithAlarms = 1, ModeStartAlways = 2, ModeEachAlarm = 3 };
+
+qint64 notificationMode()
+{
+    return UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE"));
+}
+
+QDateTime alarmDate(const EventAlarm &alarm, const QDateTime &start)
+{
+    if (alarm.isAbsolute())
+        return alarm.absoluteDate();
+    // Whole minutes, truncated toward zero; negative offsets lie before the start.
+    const double minutes = std::trunc(alarm.relativeOffset() / 60.0);
+    return DateUtil().dateByAddingMinute(start, int(std::clamp(minutes, -1.0e6, 1.0e6)));
+}
+
+} // namespace
+
+EventReminders::EventReminders(EventReminderHost &host) : m_host(host) {}
+
+bool EventReminders::setPostNotifWithEvent(const CalendarEvent &event)
+{
+    if (event.isNull() || m_host.getCheckWithEvent(event, event.startDate()))
+        return false;
+    auto poster = InterlactiveNotificationManager::sharedInstance();
+    const qint64 mode = notificationMode();
+    qCDebug(lcEventReminders) << "reminder for" << event.title() << event.startDate() << "mode" << mode;
+
+    if ((mode == ModeStartWithAlarms || mode == ModeEachAlarm) && event.hasAlarms()) {
+        if (mode == ModeStartWithAlarms)
+            return poster->postEnkiNotificationWithEvent(event, event.startDate());
+        // Earlier reminders of this occurrence may have had more alarms.
+        cancelNotificationEvent(event);
+        bool posted = false;
+        int index = 0;
+        for (const EventAlarm &alarm : event.alarms())
+            posted = poster->postEnkiNotificationWithEvent(event, alarmDate(alarm, event.startDate()), index++)
+                     || posted;
+        return posted;
+    }
+    if (mode == ModeStartAlways)
+        return poster->postEnkiNotificationWithEvent(event, event.startDate());
+    return false;
+}
+
+void EventReminders::standBy24hLocalNotifications()
+{
+    const std::shared_ptr<EventStore> store = m_host.eventStore();
+    if (!store)
+        return;
+    const QList<EventCalendar> calendars = selectedCalendarListWithStore(*store);
+    // No calendar chosen means no events, never every calendar.
+    if (calendars.isEmpty() || notificationMode() == ModeNone)
+        return;
+    const QDateTime now = Clock::now();
+    QList<CalendarEvent> events = store->eventsMatchingPredicate(
+        store->predicateForEventsWithStartDate(now, now.addSecs(kWindowSeconds), calendars));
+    // The store hands them out unsorted; the nearest ones get the reminders.
+    std::stable_sort(events.begin(), events.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
+        return a.startDate() < b.startDate();
+    });
+    int count = 0;
+    for (const CalendarEvent &event : std::as_const(events)) {
+        if (count >= kMaxEvents)
+            break;
+        if (event.isAllDay() || event.startDate() <= now)
+            continue;
+        if (setPostNotifWithEvent(event))
+            ++count;
+    }
+}
+
+void EventReminders::cancelNotificationEvent(const CalendarEvent &event)
+{
+    const QString key = InterlactiveNotificationManager::eventKeyWithEvent(event);
+    if (key.isEmpty())
+        return;
+    auto center = UserNotificationCenter::currentNotificationCenter();
+    const auto ofEvent = [&key](const QString &identifier) {
+        return InterlactiveNotificationManager::eventKeyFromRequestIdentifier(identifier) == key;
+    };
+    QStringList pending;
+    for (const NotificationRequest &request : center->pendingNotificationRequests())
+        if (ofEvent(request.identifier))
+            pending.append(request.identifier);
+    QStringList delivered;
+    for (const QString &identifier : center->deliveredNotificationIdentifiers())
+        if (ofEvent(identifier))
+            delivered.append(identifier);
+    if (!pending.isEmpty())
+        center->removePendingNotificationRequestsWithIdentifiers(pending);
+    if (!delivered.isEmpty())
+        center->removeDeliveredNotificationsWithIdentifiers(delivered);
+}
+
+void EventReminders::cancelAllNotification()
+{
+    auto center = UserNotificationCenter::currentNotificationCenter();
+    center->removeAllDeliveredNotifications();
+    center->removeAllPendingNotificationRequests();
+}
+
+QList<EventCalendar> EventReminders::selectedCalendarListWithStore(const EventStore &store)
+{
+    const QVariant listed = GudManager::sharedManager()->objectForKey(QStringLiteral("GUD_C_CALENDARS"));
+    const QStringList identifiers = listed.toStringList();
+    QList<EventCalendar> calendars;
+    if (identifiers.isEmpty())
+        return calendars;
+    for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent))
+        if (identifiers.contains(calendar.calendarIdentifier()))
+            calendars.append(calendar);
+    return calendars;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class CalendarEvent;
+class EventCalendar;
+class EventReminderHost;
+class EventStore;
+
+// Which events of the coming day get a reminder of their own, and when
+// ("USERDEF_SETTINGS_NOTIFICATIONMODE": 0 none; 1 at the start of events with
+// alarms; 2 at the start of every timed event; 3 at each alarm of events with
+// alarms), and their withdrawal when an event is ticked or deleted.
+class EventReminders
+{
+public:
+    static constexpr qint64 kWindowSeconds = 86400;
+    static constexpr int kMaxEvents = 60;
+
+    explicit EventReminders(EventReminderHost &host);
+
+    // Posts the reminder or reminders of event; false when nothing was posted.
+    bool setPostNotifWithEvent(const CalendarEvent &event);
+    // Posts the reminders of the timed events starting in the next 24 hours.
+    void standBy24hLocalNotifications();
+    // Withdraws the event's pending and shown reminders.
+    void cancelNotificationEvent(const CalendarEvent &event);
+    // Removes every pending and shown request of the application.
+    void cancelAllNotification();
+
+    // The store's calendars listed under "GUD_C_CALENDARS", in store order;
+    // empty when the key is missing or empty.
+    static QList<EventCalendar> selectedCalendarListWithStore(const EventStore &store);
+
+private:
+    EventReminderHost &m_host;
+};
