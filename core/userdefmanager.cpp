@@ -368,8 +368,8 @@ std::shared_ptr<KeyValueStore> UserDefManager::iCloudStore()
         m_cloud.reset();
         return nullptr;
     }
-    if (m_cloud && m_cloud->synchronize())
-        return m_cloud;
+    // Asked anew each time: the store's folder may have become unusable or
+    // been moved to another folder.
     m_cloud = UtilIcloudStore::iCloudStore();
     return m_cloud;
 }

@@ -1,0 +1,44 @@
+// A second process for the tests of the shared stores: it uses the same data
+// folder (PLOVIK_HOME) as the test that starts it.
+//   kvhelper set KEY TEXT        app-group text
+//   kvhelper get KEY             prints the app-group text
+//   kvhelper append COUNT PREFIX appends COUNT commands to the command queue
+//   kvhelper cloudset FOLDER KEY TEXT   writes the cloud file as another device
+
+#include "core/gudmanager.h"
+#include "platform/cloudfolderstore.h"
+#include "platform/filesettingsstorage.h"
+#include "platform/keyvaluefile.h"
+
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    FileSettingsStorage::install();
+    const QString command = args.value(0);
+    if (command == "set" && args.size() == 3) {
+        GudManager::sharedManager()->setString(args[2], args[1]);
+        return 0;
+    }
+    if (command == "get" && args.size() == 2) {
+        QTextStream(stdout) << GudManager::sharedManager()->stringForKey(args[1]);
+        return 0;
+    }
+    if (command == "append" && args.size() == 3) {
+        const int count = args[1].toInt();
+        for (int i = 0; i < count; ++i) {
+            const QVariantMap entry{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", args[2] + QString::number(i)}};
+            if (!GudManager::sharedManager()->appendToArray(entry, GudManager::kCommandArrayKey))
+                return 1;
+        }
+        return 0;
+    }
+    if (command == "cloudset" && args.size() == 4) {
+        KeyValueFile cloud(args[1] + "/" + CloudFolderStore::kFileName);
+        return cloud.setValue(args[2], args[3]) ? 0 : 1;
+    }
+    return 2;
+}

@@ -1,0 +1,163 @@
+#include "platform/keyvaluefile.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSize>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+bool userOnly(const QString &path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return (permissions & others) == 0 && permissions.testFlag(QFileDevice::ReadOwner);
+}
+
+class KeyValueFileTest : public ::testing::Test
+{
+protected:
+    QString path() const { return dir.path() + "/store/values.json"; }
+
+    void writeRaw(const QByteArray &content) const
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        QFile file(path());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    QStringList setAside() const
+    {
+        return QDir(QFileInfo(path()).absolutePath()).entryList({"values.json.unreadable-*"}, QDir::Files);
+    }
+
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+TEST_F(KeyValueFileTest, TypedValuesSurviveInAUserOnlyFile)
+{
+    const QDateTime date(QDate(2026, 5, 6), QTime(7, 8, 9, 10));
+    const QVariantMap nested{{"20260506 cal:uid", "*"}, {"when", date}, {"list", QStringList{"x"}}};
+    {
+        KeyValueFile store(path());
+        ASSERT_TRUE(store.setInteger(9007199254740000LL, "big"));
+        ASSERT_TRUE(store.setValue("ratio", 0.25));
+        ASSERT_TRUE(store.setBool(true, "flag"));
+        ASSERT_TRUE(store.setValue("CALCOLOR_local/Home:1", "UIExtendedSRGBColorSpace 1 0 0 1"));
+        ASSERT_TRUE(store.setValue("date", date));
+        ASSERT_TRUE(store.setValue("history", QStringList{"b", "a"}));
+        ASSERT_TRUE(store.setValue("table", nested));
+        EXPECT_FALSE(store.setValue("object", QVariant::fromValue(QSize(1, 2))));
+    }
+    KeyValueFile reopened(path());
+    EXPECT_EQ(reopened.integerForKey("big"), 9007199254740000LL);
+    EXPECT_EQ(reopened.value("ratio").toDouble(), 0.25);
+    EXPECT_TRUE(reopened.boolForKey("flag"));
+    EXPECT_EQ(reopened.stringForKey("CALCOLOR_local/Home:1"), "UIExtendedSRGBColorSpace 1 0 0 1");
+    EXPECT_EQ(reopened.dateForKey("date"), date);
+    EXPECT_EQ(reopened.stringArrayForKey("history"), QStringList({"b", "a"}));
+    const QVariantMap table = reopened.dictionaryForKey("table").value();
+    EXPECT_EQ(table.value("when").toDateTime(), date);
+    EXPECT_EQ(table.value("list").toStringList(), QStringList{"x"});
+    EXPECT_FALSE(reopened.contains("object"));
+    EXPECT_TRUE(userOnly(path()));
+    EXPECT_TRUE(userOnly(QFileInfo(path()).absolutePath()));
+}
+
+TEST_F(KeyValueFileTest, UnreadableFileIsSetAsideAndReportedOnce)
+{
+    const QByteArray cases[] = {"{\"a\": 1, \"b\": [1, 2", "", "[1, 2]", QByteArray("\x00\xff\xfe", 3), "null"};
+    for (const QByteArray &content : cases) {
+        SCOPED_TRACE(content.toStdString());
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        writeRaw(content);
+        KeyValueFile store(path());
+        EXPECT_FALSE(store.contains("a"));
+        EXPECT_FALSE(store.takeFault().isEmpty());
+        EXPECT_TRUE(store.takeFault().isEmpty());
+        const QStringList aside = setAside();
+        ASSERT_EQ(aside.size(), 1);
+        QFile kept(QFileInfo(path()).absolutePath() + "/" + aside.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), content) << "the damaged copy is kept as it was";
+        EXPECT_TRUE(store.setInteger(1, "a"));
+        EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1);
+    }
+}
+
+TEST_F(KeyValueFileTest, DamageWhileRunningKeepsTheValuesInMemoryAndWritesThemBack)
+{
+    KeyValueFile store(path());
+    ASSERT_TRUE(store.setInteger(6, "SETTINGS_DEFAULT_LENGTH"));
+    writeRaw("{\"SETTINGS_DEFAULT_LENGTH\": ");
+    EXPECT_EQ(store.integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_FALSE(store.takeFault().isEmpty());
+    ASSERT_TRUE(store.setInteger(2, "USERDEF_SOUNDON"));
+    KeyValueFile reopened(path());
+    EXPECT_EQ(reopened.integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_EQ(reopened.integerForKey("USERDEF_SOUNDON"), 2);
+}
+
+TEST_F(KeyValueFileTest, AnotherWritersChangeIsSeenAtTheNextRead)
+{
+    KeyValueFile mine(path());
+    KeyValueFile theirs(path());
+    EXPECT_FALSE(mine.contains("k"));
+    ASSERT_TRUE(theirs.setValue("k", "one"));
+    EXPECT_EQ(mine.stringForKey("k"), "one");
+    ASSERT_TRUE(mine.setValue("other", "two"));
+    ASSERT_TRUE(theirs.setValue("k", "three"));
+    EXPECT_EQ(mine.stringForKey("k"), "three");
+    EXPECT_EQ(theirs.stringForKey("other"), "two");
+    ASSERT_TRUE(theirs.remove("other"));
+    EXPECT_FALSE(mine.contains("other"));
+    EXPECT_EQ(mine.takeForeignChanges(), QStringList({"k", "other"}));
+}
+
+TEST_F(KeyValueFileTest, DeferredWritesReachTheFileAtSynchronize)
+{
+    KeyValueFile store(path());
+    store.setWritesDeferred(true);
+    store.setInteger(1, "a");
+    store.setInteger(2, "b");
+    store.remove("a");
+    EXPECT_EQ(store.integerForKey("b"), 2);
+    EXPECT_FALSE(QFile::exists(path()));
+    store.setWritesDeferred(false);
+    ASSERT_TRUE(store.synchronize());
+    KeyValueFile reopened(path());
+    EXPECT_EQ(reopened.integerForKey("b"), 2);
+    EXPECT_FALSE(reopened.contains("a"));
+}
+
+TEST_F(KeyValueFileTest, ValuesOfTheWrongShapeAndOversizedFilesAreNotUsed)
+{
+    writeRaw(R"({"ICLOUD_CHECK": {"k1": "*", "k2": 5}, "ICLOUD_STARS": "x", "formatStringFromDateTimeFull": 7,
+                 "other": [1, "a"]})");
+    KeyValueFile::Options options;
+    options.shapes = {{"ICLOUD_CHECK", ValueShape::TextMap},
+                      {"ICLOUD_STARS", ValueShape::TextMap},
+                      {"formatStringFromDateTimeFull", ValueShape::Text}};
+    options.maxFileSize = 4096;
+    {
+        KeyValueFile store(path(), options);
+        EXPECT_EQ(store.dictionaryForKey("ICLOUD_CHECK"), QVariantMap({{"k1", "*"}}));
+        EXPECT_FALSE(store.contains("ICLOUD_STARS"));
+        EXPECT_FALSE(store.contains("formatStringFromDateTimeFull"));
+        EXPECT_EQ(store.arrayForKey("other"), QVariantList({1LL, "a"}));
+        EXPECT_TRUE(store.takeFault().isEmpty());
+    }
+    writeRaw("{\"big\": \"" + QByteArray(8192, 'x') + "\"}");
+    KeyValueFile store(path(), options);
+    EXPECT_FALSE(store.contains("big"));
+    EXPECT_FALSE(store.takeFault().isEmpty());
+}

@@ -1,0 +1,279 @@
+#include "core/foundation/datapaths.h"
+#include "core/foundation/mainthread.h"
+#include "core/foundation/notificationcenter.h"
+#include "core/gudmanager.h"
+#include "core/userdefmanager.h"
+#include "core/utilicloudstore.h"
+#include "platform/cloudfolderstore.h"
+#include "platform/filesettingsstorage.h"
+#include "platform/keyvaluefile.h"
+#include "tests/support/recordingcoreshell.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+namespace {
+
+bool userOnly(const QString &path)
+{
+    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    const QFileDevice::Permissions permissions = QFile::permissions(path);
+    return (permissions & others) == 0 && permissions.testFlag(QFileDevice::ReadOwner);
+}
+
+// Every case starts on an empty data folder with file-backed stores.
+class SettingsFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        QDir(testenv::homeDir()).removeRecursively();
+        QDir().mkpath(testenv::homeDir());
+        shell = RecordingCoreShell::install();
+        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); });
+        relaunch();
+    }
+
+    void TearDown() override
+    {
+        UserDefManager::dropManager();
+        GudManager::dropManager();
+        UserDefManager::setProcessTerminator(nullptr);
+        SettingsStorage::install(nullptr);
+        CoreShell::install(nullptr);
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
+
+    // As at the next start of the application: new stores read from the files.
+    std::shared_ptr<UserDefManager> relaunch()
+    {
+        UserDefManager::dropManager();
+        GudManager::dropManager();
+        FileSettingsStorage::install();
+        return UserDefManager::sharedManager();
+    }
+
+    static KeyValueFile defaultsFile() { return KeyValueFile(FileSettingsStorage::standardDefaultsPath()); }
+    static KeyValueFile mirrorFile() { return KeyValueFile(FileSettingsStorage::keychainMirrorPath()); }
+
+    static QString runHelper(const QStringList &arguments)
+    {
+        QProcess helper;
+        helper.start(PLOVIK_KVHELPER, arguments);
+        EXPECT_TRUE(helper.waitForFinished(30000));
+        EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
+        return QString::fromUtf8(helper.readAllStandardOutput());
+    }
+
+    std::shared_ptr<RecordingCoreShell> shell;
+    std::vector<int> terminations;
+};
+
+} // namespace
+
+TEST_F(SettingsFilesTest, ValuesReachBothFiles)
+{
+    auto store = UserDefManager::sharedManager();
+    store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
+    store->setMutableArray(QStringList{"b", "a"}, "USERDEF_TITLE_HISTORY_ARRAY");
+    store->userDefault()->setValue("choiceCalendarName", QStringList{"cal"});
+    EXPECT_EQ(defaultsFile().integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_EQ(mirrorFile().integerForKey("SETTINGS_DEFAULT_LENGTH"), 6);
+    EXPECT_EQ(mirrorFile().stringArrayForKey("USERDEF_TITLE_HISTORY_ARRAY"), QStringList({"b", "a"}));
+    EXPECT_FALSE(mirrorFile().contains("choiceCalendarName"));
+    EXPECT_NE(QFileInfo(FileSettingsStorage::keychainMirrorPath()).absolutePath(),
+              QFileInfo(FileSettingsStorage::standardDefaultsPath()).absolutePath());
+    store->removeObjectForKey("SETTINGS_DEFAULT_LENGTH");
+    EXPECT_FALSE(defaultsFile().contains("SETTINGS_DEFAULT_LENGTH"));
+    EXPECT_FALSE(mirrorFile().contains("SETTINGS_DEFAULT_LENGTH"));
+}
+
+TEST_F(SettingsFilesTest, LostSettingsFileGivesBackupModeFromTheMirror)
+{
+    UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
+    UserDefManager::dropManager();
+    ASSERT_TRUE(QFile::remove(FileSettingsStorage::standardDefaultsPath()));
+
+    auto store = relaunch();
+    ASSERT_TRUE(store->isBackupMode());
+    EXPECT_EQ(store->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
+    EXPECT_EQ(store->integerForKey("USERDEF_QUICKBAR_START3"), 17);
+    EXPECT_EQ(store->integerForKey("USERDEF_SETTINGS_ICLOUD_USE"), 1);
+
+    store->forceAliveSet();
+    EXPECT_FALSE(relaunch()->isBackupMode());
+}
+
+TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
+{
+    UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
+    UserDefManager::dropManager();
+    QFile file(FileSettingsStorage::standardDefaultsPath());
+    ASSERT_TRUE(file.resize(file.size() / 2));
+
+    auto store = relaunch();
+    EXPECT_TRUE(store->isBackupMode());
+    EXPECT_EQ(store->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
+    EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12) << "not overwritten by defaults";
+    testenv::pumpFor(20);
+    relaunch();
+    testenv::pumpFor(20);
+    EXPECT_EQ(shell->banners().size(), 1);
+    EXPECT_TRUE(terminations.empty());
+}
+
+TEST_F(SettingsFilesTest, DamagedMirrorIsRebuiltFromTheSettingsFile)
+{
+    UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
+    UserDefManager::dropManager();
+    QFile file(FileSettingsStorage::keychainMirrorPath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"USERDEF_ALIVE\"");
+    file.close();
+
+    auto store = relaunch();
+    EXPECT_FALSE(store->isBackupMode());
+    EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
+    EXPECT_EQ(mirrorFile().integerForKey("USERDEF_ALIVE"), 1);
+    EXPECT_TRUE(terminations.empty());
+}
+
+TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
+{
+    auto store = UserDefManager::sharedManager();
+    const QString folder = QFileInfo(FileSettingsStorage::keychainMirrorPath()).absolutePath();
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    QFile blocker(folder);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+
+    store->setInteger(3, "USERDEF_SOUNDON");
+    ASSERT_EQ(shell->alerts().size(), 1u);
+    EXPECT_EQ(shell->alerts().front().title, "DATA ERROR");
+    ASSERT_EQ(terminations.size(), 1u);
+    EXPECT_NE(terminations.front(), 0);
+    EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
+}
+
+TEST_F(SettingsFilesTest, AnotherProcessSeesAppGroupWritesAtOnce)
+{
+    runHelper({"set", "formatStringFromDateTimeFull", "20260101 10:00:00"});
+    EXPECT_EQ(GudManager::sharedManager()->stringForKey("formatStringFromDateTimeFull"), "20260101 10:00:00");
+    GudManager::sharedManager()->setString("20260102 11:00:00", "formatStringFromDateTimeFull");
+    EXPECT_EQ(runHelper({"get", "formatStringFromDateTimeFull"}), "20260102 11:00:00");
+    EXPECT_TRUE(userOnly(FileSettingsStorage::appGroupPath(GudManager::kSuiteName)));
+    EXPECT_TRUE(userOnly(QFileInfo(FileSettingsStorage::appGroupPath(GudManager::kSuiteName)).absolutePath()));
+}
+
+TEST_F(SettingsFilesTest, ConcurrentAppendsToTheCommandQueueLoseNothing)
+{
+    constexpr int kEach = 120;
+    QProcess helper;
+    helper.start(PLOVIK_KVHELPER, {"append", QString::number(kEach), "h"});
+    ASSERT_TRUE(helper.waitForStarted());
+    std::thread worker([] {
+        for (int i = 0; i < kEach; ++i)
+            GudManager::sharedManager()->appendToArray(
+                QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "w" + QString::number(i)}},
+                GudManager::kCommandArrayKey);
+    });
+    for (int i = 0; i < kEach; ++i)
+        ASSERT_TRUE(GudManager::sharedManager()->appendToArray(
+            QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "m" + QString::number(i)}},
+            GudManager::kCommandArrayKey));
+    worker.join();
+    ASSERT_TRUE(helper.waitForFinished(60000));
+    ASSERT_EQ(helper.exitCode(), 0);
+
+    const QVariantList taken = GudManager::sharedManager()->takeArray(GudManager::kCommandArrayKey);
+    QSet<QString> keys;
+    QHash<QChar, int> next;
+    for (const QVariant &entry : taken) {
+        const QString key = entry.toMap().value("CMD_KEY").toString();
+        keys.insert(key);
+        EXPECT_EQ(key.mid(1).toInt(), next[key.front()]++) << "in order per writer";
+    }
+    EXPECT_EQ(keys.size(), 3 * kEach);
+    EXPECT_EQ(taken.size(), 3 * kEach);
+    EXPECT_TRUE(GudManager::sharedManager()->takeArray(GudManager::kCommandArrayKey).isEmpty());
+}
+
+TEST_F(SettingsFilesTest, CloudChangeFromAnotherDeviceArrivesOnceOnTheMainThread)
+{
+    auto store = UserDefManager::sharedManager();
+    auto cloud = store->iCloudStore();
+    ASSERT_NE(cloud, nullptr);
+    std::vector<QVariantMap> posts;
+    std::vector<bool> onMain;
+    NotificationCenter::defaultCenter().addObserver(this, UtilIcloudStore::kDidChangeExternallyNotification,
+                                                    [&](const QVariantMap &info) {
+                                                        posts.push_back(info);
+                                                        onMain.push_back(MainThread::isCurrent());
+                                                    });
+    // Our own writes are no external change.
+    ASSERT_TRUE(cloud->setValue("formatStringFromDateTimeFull", "20260101 10:00:00"));
+    testenv::pumpFor(300);
+    EXPECT_TRUE(posts.empty());
+
+    runHelper({"cloudset", FileSettingsStorage::defaultCloudFolder(), "formatStringFromDateTimeFull",
+               "20260105 10:00:00"});
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !posts.empty(); }));
+    testenv::pumpFor(300);
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_TRUE(onMain.front());
+    EXPECT_EQ(posts.front().value("changedKeys").toStringList(), QStringList{"formatStringFromDateTimeFull"});
+    EXPECT_EQ(cloud->stringForKey("formatStringFromDateTimeFull"), "20260105 10:00:00");
+}
+
+TEST_F(SettingsFilesTest, CloudStoreAnswersOnlyWhileOnAndItsFolderIsUsable)
+{
+    auto store = UserDefManager::sharedManager();
+    EXPECT_NE(store->iCloudStore(), nullptr);
+
+    const QString blocked = testenv::homeDir() + "/not-a-folder";
+    QFile blocker(blocked);
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    store->userDefault()->setValue(FileSettingsStorage::kCloudFolderKey, blocked + "/cloud");
+    EXPECT_EQ(store->iCloudStore(), nullptr);
+    EXPECT_FALSE(store->isTekiseiIcloud());
+
+    store->setInteger(0, "USERDEF_SETTINGS_ICLOUD_USE");
+    EXPECT_EQ(store->iCloudStore(), nullptr);
+    EXPECT_TRUE(store->isTekiseiIcloud());
+
+    const QString synced = testenv::homeDir() + "/synced";
+    store->userDefault()->setValue(FileSettingsStorage::kCloudFolderKey, synced);
+    store->setInteger(1, "USERDEF_SETTINGS_ICLOUD_USE");
+    auto cloud = store->iCloudStore();
+    ASSERT_NE(cloud, nullptr);
+    ASSERT_TRUE(cloud->setValue("ICLOUD_CHECK", QVariantMap{{"k", "*"}}));
+    EXPECT_TRUE(QFile::exists(synced + "/" + CloudFolderStore::kFileName));
+}
+
+TEST_F(SettingsFilesTest, DamagedCloudFileIsReportedAndNotUsed)
+{
+    const QString folder = FileSettingsStorage::defaultCloudFolder();
+    QDir().mkpath(folder);
+    QFile file(folder + "/" + CloudFolderStore::kFileName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("{\"ICLOUD_CHECK\": {\"k\": ");
+    file.close();
+
+    auto cloud = UserDefManager::sharedManager()->iCloudStore();
+    ASSERT_NE(cloud, nullptr);
+    EXPECT_FALSE(cloud->dictionaryForKey("ICLOUD_CHECK").has_value());
+    EXPECT_FALSE(cloud->takeFault().isEmpty());
+    EXPECT_TRUE(cloud->setValue("ICLOUD_CHECK", QVariantMap{{"k", "*"}}));
+}
