@@ -1,4 +1,5 @@
 #include "platform/keyvaluefile.h"
+#include "tests/platform/settings/useronly.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -11,14 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool userOnly(const QString &path)
-{
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    return (permissions & others) == 0 && permissions.testFlag(QFileDevice::ReadOwner);
-}
 
 class KeyValueFileTest : public ::testing::Test
 {

@@ -8,6 +8,7 @@
 #include "platform/filesettingsstorage.h"
 #include "platform/keyvaluefile.h"
 #include "tests/support/recordingcoreshell.h"
+#include "tests/platform/settings/useronly.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -23,14 +24,6 @@
 #include <thread>
 
 namespace {
-
-bool userOnly(const QString &path)
-{
-    const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
-                                            | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
-    const QFileDevice::Permissions permissions = QFile::permissions(path);
-    return (permissions & others) == 0 && permissions.testFlag(QFileDevice::ReadOwner);
-}
 
 // Every case starts on an empty data folder with file-backed stores.
 class SettingsFilesTest : public ::testing::Test
