@@ -145,12 +145,12 @@ void DesktopNotificationCenter::removeAllDeliveredNotifications()
 
 void DesktopNotificationCenter::closeDelivered(const QStringList &identifiers, bool all)
 {
-    QList<uint> ids;
+    QList<NotificationRequestFile::Shown> shown;
     {
         std::lock_guard lock(m_mutex);
         for (auto it = m_state.delivered.begin(); it != m_state.delivered.end();) {
             if (all || identifiers.contains(it.key())) {
-                ids.append(it.value());
+                shown.append(it.value());
                 it = m_state.delivered.erase(it);
             } else {
                 ++it;
@@ -162,9 +162,9 @@ void DesktopNotificationCenter::closeDelivered(const QStringList &identifiers, b
                 it.value() = true;
     }
     scheduleSave();
-    onOwnThread([this, ids] {
-        for (uint id : ids)
-            m_notifier->close(id);
+    onOwnThread([this, shown] {
+        for (const NotificationRequestFile::Shown &entry : shown)
+            m_notifier->close(entry.id, entry.server);
     });
 }
 
@@ -253,19 +253,21 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
             for (const NotificationAction &action : category.actions)
                 notification.actions << action.identifier << action.title;
         }
-        notification.replacesId = m_state.delivered.value(request.identifier);
+        const auto earlier = m_state.delivered.constFind(request.identifier);
+        if (earlier != m_state.delivered.cend() && earlier->server == m_notifier->serverName())
+            notification.replacesId = earlier->id;
         m_inFlight.insert(request.identifier, false);
     }
-    m_notifier->notify(notification, [this, identifier = request.identifier](uint id) {
+    m_notifier->notify(notification, [this, identifier = request.identifier](uint id, const QString &server) {
         bool withdrawn = false;
         {
             std::lock_guard lock(m_mutex);
             withdrawn = m_inFlight.take(identifier);
             if (id != 0 && !withdrawn)
-                m_state.delivered.insert(identifier, id);
+                m_state.delivered.insert(identifier, NotificationRequestFile::Shown{id, server});
         }
         if (id != 0 && withdrawn)
-            m_notifier->close(id);
+            m_notifier->close(id, server);
         scheduleSave();
     });
 }
@@ -276,7 +278,7 @@ void DesktopNotificationCenter::onActionInvoked(uint id, const QString &actionKe
     ResponseHandler delegate;
     {
         std::lock_guard lock(m_mutex);
-        identifier = m_state.delivered.key(id);
+        identifier = shownIdentifier(id);
         delegate = m_delegate;
     }
     if (identifier.isEmpty() || !delegate)
@@ -288,12 +290,21 @@ void DesktopNotificationCenter::onNotificationClosed(uint id)
 {
     {
         std::lock_guard lock(m_mutex);
-        const QString identifier = m_state.delivered.key(id);
+        const QString identifier = shownIdentifier(id);
         if (identifier.isEmpty())
             return;
         m_state.delivered.remove(identifier);
     }
     scheduleSave();
+}
+
+QString DesktopNotificationCenter::shownIdentifier(uint id) const
+{
+    const QString server = m_notifier->serverName();
+    for (auto it = m_state.delivered.cbegin(); it != m_state.delivered.cend(); ++it)
+        if (it->id == id && it->server == server)
+            return it.key();
+    return {};
 }
 
 void DesktopNotificationCenter::armTimer()

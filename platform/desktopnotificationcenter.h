@@ -75,6 +75,8 @@ private:
     void onActionInvoked(uint id, const QString &actionKey);
     void onNotificationClosed(uint id);
     void closeDelivered(const QStringList &identifiers, bool all);
+    // The request shown by the running server under id; caller holds m_mutex.
+    QString shownIdentifier(uint id) const;
     void armTimer();
     void scheduleSave();
     void onOwnThread(std::function<void()> fn);

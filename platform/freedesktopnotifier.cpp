@@ -6,6 +6,8 @@
 #include <QDBusServiceWatcher>
 #include <QLoggingCategory>
 
+#include <utility>
+
 Q_LOGGING_CATEGORY(lcNotifier, "plovik.notifications.dbus")
 
 namespace {
@@ -44,6 +46,7 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject *parent)
         if (!reply.isError() && m_owner.isEmpty())
             m_owner = reply.value();
         call->deleteLater();
+        ownerKnown();
     });
 }
 
@@ -52,11 +55,12 @@ bool FreedesktopNotifier::hasBus() const
     return m_bus.isConnected();
 }
 
-void FreedesktopNotifier::notify(const Notification &notification, std::function<void(uint)> done)
+void FreedesktopNotifier::notify(const Notification &notification,
+                                 std::function<void(uint, const QString &)> done)
 {
     if (!hasBus()) {
         if (done)
-            done(0);
+            done(0, QString());
         return;
     }
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
@@ -72,7 +76,7 @@ void FreedesktopNotifier::notify(const Notification &notification, std::function
                 if (reply.isError()) {
                     warnOnce(reply.error().message());
                     if (done)
-                        done(0);
+                        done(0, QString());
                     return;
                 }
                 // The answer comes from whoever owns the name now.
@@ -80,19 +84,26 @@ void FreedesktopNotifier::notify(const Notification &notification, std::function
                 if (!sender.isEmpty() && sender != m_owner) {
                     m_owner = sender;
                     m_issued.clear();
+                    ownerKnown();
                 }
                 const uint id = reply.value();
                 if (m_issued.size() >= maxIssued)
                     m_issued.clear();
                 m_issued.insert(id);
                 if (done)
-                    done(id);
+                    done(id, m_owner);
             });
 }
 
-void FreedesktopNotifier::close(uint id)
+void FreedesktopNotifier::close(uint id, const QString &server)
 {
-    if (!hasBus() || id == 0)
+    if (!hasBus() || id == 0 || server.isEmpty())
+        return;
+    if (!m_ownerAsked) {
+        m_closeLater.append({id, server});
+        return;
+    }
+    if (server != m_owner)
         return;
     m_issued.remove(id);
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
@@ -100,6 +111,14 @@ void FreedesktopNotifier::close(uint id)
     call << id;
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, watcher, &QObject::deleteLater);
+}
+
+void FreedesktopNotifier::ownerKnown()
+{
+    m_ownerAsked = true;
+    const auto waiting = std::exchange(m_closeLater, {});
+    for (const auto &[id, server] : waiting)
+        close(id, server);
 }
 
 bool FreedesktopNotifier::fromServer(uint id, const QDBusMessage &message) const
@@ -131,6 +150,7 @@ void FreedesktopNotifier::onOwnerChanged(const QString &, const QString &, const
     if (newOwner != m_owner)
         m_issued.clear();
     m_owner = newOwner;
+    ownerKnown();
 }
 
 void FreedesktopNotifier::warnOnce(const QString &error)

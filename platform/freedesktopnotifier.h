@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QDBusConnection>
+#include <QList>
+#include <QPair>
 #include <QObject>
 #include <QSet>
 #include <QStringList>
@@ -37,9 +39,15 @@ public:
     // False without a session bus: then nothing is shown and nothing fails.
     bool hasBus() const;
 
-    // done receives the server's id, or 0 when nothing was shown.
-    void notify(const Notification &notification, std::function<void(uint id)> done);
-    void close(uint id);
+    // done receives the server's id and unique bus name, or 0 when nothing
+    // was shown.
+    void notify(const Notification &notification,
+                std::function<void(uint id, const QString &server)> done);
+    // Closes the notification when server is still the one running: ids of
+    // an earlier server may now name another application's notification.
+    void close(uint id, const QString &server);
+    // The unique bus name of the running server; empty when none is known.
+    QString serverName() const { return m_owner; }
 
 signals:
     void actionInvoked(uint id, const QString &actionKey);
@@ -52,6 +60,8 @@ private slots:
 
 private:
     bool fromServer(uint id, const QDBusMessage &message) const;
+    // Runs the closes that waited for the server's name.
+    void ownerKnown();
     void warnOnce(const QString &error);
 
     QDBusConnection m_bus;
@@ -59,4 +69,6 @@ private:
     QString m_owner;
     QSet<uint> m_issued;
     bool m_warned = false;
+    bool m_ownerAsked = false;
+    QList<QPair<uint, QString>> m_closeLater;
 };

@@ -114,9 +114,11 @@ NotificationRequestFile::State NotificationRequestFile::load() const
         const QJsonObject object = value.toObject();
         const QString identifier = object.value(QStringLiteral("identifier")).toString();
         const double id = object.value(QStringLiteral("id")).toDouble(-1);
+        const QString server = object.value(QStringLiteral("server")).toString();
         if (!identifier.isEmpty() && identifier.size() <= maxTextLength && id > 0
-            && id <= double(std::numeric_limits<uint>::max()) && state.delivered.size() < maxEntries)
-            state.delivered.insert(identifier, uint(id));
+            && id <= double(std::numeric_limits<uint>::max()) && server.size() <= 255
+            && state.delivered.size() < maxEntries)
+            state.delivered.insert(identifier, Shown{uint(id), server});
         else
             ++skipped;
     }
@@ -134,7 +136,8 @@ bool NotificationRequestFile::save(const State &state) const
     QJsonArray delivered;
     for (auto it = state.delivered.cbegin(); it != state.delivered.cend(); ++it)
         delivered.append(QJsonObject{{QStringLiteral("identifier"), it.key()},
-                                     {QStringLiteral("id"), double(it.value())}});
+                                     {QStringLiteral("id"), double(it.value().id)},
+                                     {QStringLiteral("server"), it.value().server}});
     const QJsonObject root{{QStringLiteral("version"), 1},
                            {QStringLiteral("pending"), pending},
                            {QStringLiteral("delivered"), delivered},

@@ -11,11 +11,19 @@
 class NotificationRequestFile
 {
 public:
+    // A notification on screen: the server's id, valid only for the server
+    // that gave it (its unique bus name; a restarted server reuses ids).
+    struct Shown
+    {
+        uint id = 0;
+        QString server;
+    };
+
     struct State
     {
         QList<NotificationRequest> pending;
-        // Request identifier -> the notification server's id, for closing.
-        QHash<QString, uint> delivered;
+        // Request identifier -> where it is shown, for closing and replacing.
+        QHash<QString, Shown> delivered;
         int badge = 0;
     };
 

@@ -221,6 +221,52 @@ TEST_F(DesktopNotificationCenterTest, ServerClosingANotificationForgetsIt)
     ASSERT_TRUE(testenv::pumpUntil([&] { return center->deliveredNotificationIdentifiers().isEmpty(); }));
 }
 
+TEST_F(DesktopNotificationCenterTest, ShownNotificationsCanBeClosedAfterARestart)
+{
+    ASSERT_TRUE(server.start());
+    {
+        auto center = makeCenter();
+        center->addNotificationRequest(request(QStringLiteral("k"), start.addSecs(60)));
+        deliverAt(*center, start.addSecs(60), 1);
+    }
+    auto center = makeCenter();
+    EXPECT_EQ(center->deliveredNotificationIdentifiers(), QStringList{QStringLiteral("k")});
+    center->removeAllDeliveredNotifications();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.size() == 1; }));
+    EXPECT_EQ(server.closed.first(), server.shown.first().id);
+}
+
+TEST_F(DesktopNotificationCenterTest, IdsOfAnEarlierServerAreNeverReused)
+{
+    // A restarted server hands out ids anew: an id kept from before may now
+    // name another application's notification.
+    QFile file(options.stateFile);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"({"pending":[],"delivered":[{"identifier":"k","id":1,"server":":1.9999"}]})");
+    file.close();
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    center->addNotificationRequest(request(QStringLiteral("k"), start.addSecs(60)));
+    deliverAt(*center, start.addSecs(60), 1);
+    EXPECT_EQ(server.shown.first().replacesId, 0u);
+    const uint fresh = server.shown.first().id;
+
+    center->removeAllDeliveredNotifications();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !server.closed.isEmpty(); }));
+    testenv::pumpFor(50);
+    EXPECT_EQ(server.closed, QList<uint>{fresh});
+
+    center.reset();
+    NotificationRequestFile::State stale;
+    stale.delivered.insert(QStringLiteral("old"), {fresh + 1, QStringLiteral(":1.9999")});
+    ASSERT_TRUE(NotificationRequestFile(options.stateFile).save(stale));
+    auto restarted = makeCenter();
+    restarted->removeAllDeliveredNotifications();
+    testenv::pumpFor(100);
+    EXPECT_EQ(server.closed, QList<uint>{fresh});
+    EXPECT_TRUE(restarted->deliveredNotificationIdentifiers().isEmpty());
+}
+
 TEST_F(DesktopNotificationCenterTest, RequestsSurviveARestart)
 {
     struct Case
