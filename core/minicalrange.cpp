@@ -2,8 +2,20 @@
 
 #include "core/dateutil.h"
 #include "core/foundation/clock.h"
+#include "core/userdefmanager.h"
 
 namespace {
+
+int weekStartSetting()
+{
+    return int(UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_WEEKSTART")));
+}
+
+int weeksSetting()
+{
+    return int(UserDefManager::sharedManager()->getIntResultValueForKey(
+        QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS")));
+}
 
 int weekdayOfToday()
 {
@@ -36,4 +48,19 @@ int MiniCalRange::minOffset(int weekStart)
 int MiniCalRange::maxOffset(int weekStart, int weeks)
 {
     return weeks * 7 + getStartWeekOffset(weekStart) - 1;
+}
+
+int MiniCalRange::getStartWeekOffset()
+{
+    return getStartWeekOffset(weekStartSetting());
+}
+
+int MiniCalRange::minOffset()
+{
+    return minOffset(weekStartSetting());
+}
+
+int MiniCalRange::maxOffset()
+{
+    return maxOffset(weekStartSetting(), weeksSetting());
 }

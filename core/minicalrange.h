@@ -16,4 +16,10 @@ public:
     static int minOffset(int weekStart);
     // The last cell shown, for weeks (1 to 8) weeks.
     static int maxOffset(int weekStart, int weeks);
+
+    // The same, read from the settings at each call, so a change of the week
+    // start or of the number of weeks shows in the next answer.
+    static int getStartWeekOffset();
+    static int minOffset();
+    static int maxOffset();
 };

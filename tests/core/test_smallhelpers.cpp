@@ -2,6 +2,7 @@
 #include "core/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/minicalrange.h"
+#include "core/userdefmanager.h"
 #include "core/utilholyday.h"
 #include "core/utilregularexpression.h"
 #include "core/utilzurasistrchange.h"
@@ -150,4 +151,18 @@ TEST(MiniCalRange, OffsetsFollowTheWeekStartAndWeeks)
     FakeClock::install(at(2024, 3, 9, 10)); // a Saturday
     EXPECT_EQ(MiniCalRange::getThisSunday(), -6);
     EXPECT_EQ(MiniCalRange::getThisMonday(), -5);
+}
+
+TEST(MiniCalRange, FollowsTheSettingsAtEachCall)
+{
+    FakeClock::install(at(2024, 3, 6, 10)); // a Wednesday
+    auto settings = UserDefManager::sharedManager();
+    settings->setInteger(0, "USERDEF_SETTINGS_WEEKSTART");
+    settings->setInteger(3, "USERDEF_SETTINGS_NUMBEROFWEEKS"); // the stored choice 3 is 4 weeks
+    EXPECT_EQ(MiniCalRange::minOffset(), -4);
+    EXPECT_EQ(MiniCalRange::maxOffset(), 24);
+    settings->setInteger(1, "USERDEF_SETTINGS_WEEKSTART");
+    settings->setInteger(7, "USERDEF_SETTINGS_NUMBEROFWEEKS");
+    EXPECT_EQ(MiniCalRange::getStartWeekOffset(), -2);
+    EXPECT_EQ(MiniCalRange::maxOffset(), -2 + 55);
 }
