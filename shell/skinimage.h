@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QImage>
+#include <QMarginsF>
+#include <QString>
+
+// An image answer of the skin registry: the image by name, or none. A
+// stretchable image is stretched only between its cap insets (points).
+struct SkinImage
+{
+    QString name;
+    QImage image;
+    bool stretchable = false;
+    QMarginsF capInsets; // left, top, right, bottom
+
+    bool isNull() const { return image.isNull(); }
+};
