@@ -270,3 +270,28 @@ TEST_F(SettingsFilesTest, DamagedCloudFileIsReportedAndNotUsed)
     EXPECT_FALSE(cloud->takeFault().isEmpty());
     EXPECT_TRUE(cloud->setValue("ICLOUD_CHECK", QVariantMap{{"k", "*"}}));
 }
+
+TEST_F(SettingsFilesTest, DamagedOrForeignAppGroupFileNeverBreaksTheApplication)
+{
+    const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(R"({"GUD_COMMANDARRAY": [{"CMD_COMMAND": "CMD_CHECKON", "CMD_KEY": "k1"}, 5, {"CMD_KEY": [1]}],
+                   "GUD_RET_CHECKS": {"k2": {"$date": "2026-01-02T09:00:00.000+01:00"}, "k3": "now"},
+                   "GUD_C_CALENDARS": "cal-a"})");
+    file.close();
+    auto gud = GudManager::sharedManager();
+    EXPECT_EQ(gud->arrayForKey("GUD_C_CALENDARS"), std::nullopt);
+    const QVariantMap ticks = gud->dictionaryForKey("GUD_RET_CHECKS").value();
+    EXPECT_EQ(ticks.keys(), QStringList{"k2"});
+    EXPECT_EQ(ticks.value("k2").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    EXPECT_EQ(gud->takeArray(GudManager::kCommandArrayKey).size(), 1);
+
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("{\"GUD_CHECKS\": {\"k\": \"*\"");
+    file.close();
+    EXPECT_FALSE(gud->dictionaryForKey("GUD_CHECKS").has_value());
+    EXPECT_TRUE(gud->appendToArray(QVariantMap{{"CMD_COMMAND", "CMD_STARADD"}, {"CMD_KEY", "k"}},
+                                   GudManager::kCommandArrayKey));
+    EXPECT_EQ(KeyValueFile(path).arrayForKey(GudManager::kCommandArrayKey)->size(), 1);
+}
