@@ -7,6 +7,7 @@
 #include "core/settingsstorage.h"
 #include "core/userdefmanager.h"
 #include "tests/support/recordingcoreshell.h"
+#include "tests/support/scopedmemorysettings.h"
 
 #include <gtest/gtest.h>
 
@@ -49,25 +50,21 @@ class SettingsTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        storage = std::make_shared<MemorySettingsStorage>();
+        settings = std::make_unique<ScopedMemorySettings>();
+        storage = &settings->storage();
         storage->setStandardDefaults(defaults);
         storage->setKeychainMirror(mirror);
-        SettingsStorage::install(storage);
         alerts = RecordingCoreShell::install();
         UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); });
         UserDefManager::setBackFetchSource([this] { return backFetch.load(); });
-        UserDefManager::dropManager();
-        GudManager::dropManager();
         setLanguage(QStringLiteral("en"));
     }
 
     void TearDown() override
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
+        settings.reset();
         UserDefManager::setBackFetchSource(nullptr);
         UserDefManager::setProcessTerminator(nullptr);
-        SettingsStorage::install(nullptr);
         CoreShell::install(nullptr);
         CommonLangTools::setPreferredLanguagesSource(nullptr);
         Localizer::reset();
@@ -87,7 +84,8 @@ protected:
         return UserDefManager::sharedManager();
     }
 
-    std::shared_ptr<MemorySettingsStorage> storage;
+    std::unique_ptr<ScopedMemorySettings> settings;
+    MemorySettingsStorage *storage = nullptr;
     std::shared_ptr<RecordingStore> defaults = std::make_shared<RecordingStore>();
     std::shared_ptr<FaultyStore> mirror = std::make_shared<FaultyStore>();
     std::shared_ptr<RecordingCoreShell> alerts;
