@@ -455,6 +455,17 @@ QByteArray serialise(icalcomponent *root)
     return takeC(icalcomponent_as_ical_string_r(root));
 }
 
+// Drops the listed overrides, stamps the master and writes the file text.
+void finishEdit(icalcomponent *root, const SeriesParts &parts, const QStringList &dropOverrides, QByteArray *text)
+{
+    for (icalcomponent *override : parts.overrides) {
+        if (dropOverrides.contains(recurrenceIdTextOf(override)))
+            removeComponent(override);
+    }
+    touch(parts.master);
+    *text = serialise(root);
+}
+
 void shiftTimeProperties(icalcomponent *event, icalproperty_kind kind, const char *name, qint64 shift,
                          icaltimetype (*get)(const icalproperty *))
 {
@@ -860,12 +871,7 @@ bool IcsAdapter::addExceptionDate(QByteArray *text, const QString &uid, const Ic
         return false;
     if (icalproperty *p = timeProperty("EXDATE", occurrence))
         icalcomponent_add_property(parts.master, p);
-    for (icalcomponent *override : parts.overrides) {
-        if (dropOverrides.contains(recurrenceIdTextOf(override)))
-            removeComponent(override);
-    }
-    touch(parts.master);
-    *text = serialise(root.c);
+    finishEdit(root.c, parts, dropOverrides, text);
     return true;
 }
 
@@ -893,12 +899,7 @@ bool IcsAdapter::endSeries(QByteArray *text, const QString &uid, const IcsTime &
                     icalcomponent_add_property(parts.master, p);
         }
     }
-    for (icalcomponent *override : parts.overrides) {
-        if (dropOverrides.contains(recurrenceIdTextOf(override)))
-            removeComponent(override);
-    }
-    touch(parts.master);
-    *text = serialise(root.c);
+    finishEdit(root.c, parts, dropOverrides, text);
     return true;
 }
 

@@ -823,6 +823,18 @@ IcsChanges IcsFolderStore::changesFor(const CalendarEvent &event, const Calendar
     return changes;
 }
 
+IcsTime IcsFolderStore::untilBefore(const Series &series, qint64 occurrence) const
+{
+    // The last moment before the occurrence, in the form UNTIL takes for the
+    // series' start: a date, a floating time, or UTC.
+    const IcsTime at = recurrenceIdFor(series, occurrence);
+    if (at.isDate())
+        return IcsTime::fromWall(IcsTime::Date, at.wall - kDay);
+    if (at.kind == IcsTime::Floating)
+        return IcsTime::fromWall(IcsTime::Floating, at.wall - 1);
+    return IcsTime::fromWall(IcsTime::Utc, occurrence - 1);
+}
+
 int IcsFolderStore::instancesBefore(const Series &series, qint64 occurrence) const
 {
     const IcsComponentData &m = series.data.master;
@@ -993,10 +1005,7 @@ bool IcsFolderStore::saveLocked(CalendarEvent &event, EventSpan span, StoreError
         const bool counted = !master.ruleTexts.isEmpty() && IcsAdapter::ruleCount(master.ruleTexts.constFirst()) > 0;
         const int before = counted ? instancesBefore(*series, occurrence) : 0;
         const int total = counted ? IcsAdapter::ruleCount(master.ruleTexts.constFirst()) : 0;
-        IcsTime until = recurrenceIdFor(*series, occurrence);
-        until = until.isDate() ? IcsTime::fromWall(IcsTime::Date, until.wall - kDay)
-              : until.kind == IcsTime::Floating ? IcsTime::fromWall(IcsTime::Floating, until.wall - 1)
-                                                : IcsTime::fromWall(IcsTime::Utc, occurrence - 1);
+        const IcsTime until = untilBefore(*series, occurrence);
         const QStringList later = overridesFrom(*series, occurrence);
         QByteArray old = text;
         ok = IcsAdapter::endSeries(&old, uid, until, counted ? std::max(1, before) : 0, later);
@@ -1067,10 +1076,7 @@ bool IcsFolderStore::removeLocked(const CalendarEvent &event, EventSpan span, St
             drop.append(series->data.overrides[index].recurrenceIdText);
         ok = IcsAdapter::addExceptionDate(&text, series->uid, recurrenceIdFor(*series, occurrence), drop);
     } else {
-        IcsTime until = recurrenceIdFor(*series, occurrence);
-        until = until.isDate() ? IcsTime::fromWall(IcsTime::Date, until.wall - kDay)
-              : until.kind == IcsTime::Floating ? IcsTime::fromWall(IcsTime::Floating, until.wall - 1)
-                                                : IcsTime::fromWall(IcsTime::Utc, occurrence - 1);
+        const IcsTime until = untilBefore(*series, occurrence);
         ok = IcsAdapter::endSeries(&text, series->uid, until, 0, overridesFrom(*series, occurrence));
     }
     if (!ok)

@@ -134,6 +134,7 @@ private:
                           bool full) const;
     IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
     IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
+    IcsTime untilBefore(const Series &series, qint64 occurrence) const;
     int instancesBefore(const Series &series, qint64 occurrence) const;
     QStringList overridesFrom(const Series &series, qint64 occurrence) const;
     bool writeFile(const QString &path, const Staged &staged, QString *error);
