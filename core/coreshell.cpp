@@ -41,6 +41,11 @@ void CoreShell::showAlert(const QString &title, const QString &message, const QS
     qCWarning(lcCoreShell) << "alert (no shell):" << title << message;
 }
 
+void CoreShell::setReloadFlgOffset(int dayOffset)
+{
+    qCInfo(lcCoreShell) << "reload flag (no shell):" << dayOffset;
+}
+
 void CoreShell::install(std::shared_ptr<CoreShell> shell)
 {
     std::lock_guard lock(slot().mutex);

@@ -18,6 +18,8 @@ public:
     virtual void refreshOrder(int dayOffset) = 0;
     // An alert with one button, shown without waiting for the button (any thread).
     virtual void showAlert(const QString &title, const QString &message, const QString &button);
+    // Mark the list dayOffset days from today for reload when it is next shown.
+    virtual void setReloadFlgOffset(int dayOffset);
 
     static void install(std::shared_ptr<CoreShell> shell);
     // Never null: a logging stand-in when none is installed.
