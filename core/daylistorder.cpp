@@ -5,15 +5,11 @@
 
 std::vector<int> DayListOrder::sortedPositions(const std::vector<Entry> &entries)
 {
-    // Starts as milliseconds so that comparing them costs no zone conversion.
-    std::vector<qint64> starts(entries.size());
-    for (size_t i = 0; i < entries.size(); ++i)
-        starts[i] = entries[i].start.toMSecsSinceEpoch();
     std::vector<int> positions(entries.size());
     std::iota(positions.begin(), positions.end(), 0);
     std::stable_sort(positions.begin(), positions.end(), [&](int a, int b) {
-        if (starts[a] != starts[b])
-            return starts[a] < starts[b];
+        if (entries[a].startMSecs != entries[b].startMSecs)
+            return entries[a].startMSecs < entries[b].startMSecs;
         const int byCalendar = QString::compare(entries[a].calendarTitle, entries[b].calendarTitle,
                                                 Qt::CaseSensitive);
         if (byCalendar != 0)
@@ -26,14 +22,14 @@ std::vector<int> DayListOrder::sortedPositions(const std::vector<Entry> &entries
     return positions;
 }
 
-DayListOrder::ColorClass DayListOrder::colorClass(bool allDay, const QDateTime &start, int dayOffset,
-                                                  const QDateTime &now)
+DayListOrder::ColorClass DayListOrder::colorClass(bool allDay, qint64 startMSecs, int dayOffset,
+                                                  qint64 nowMSecs)
 {
     if (dayOffset < 0)
         return Overdue;
     if (allDay)
         return Plain;
-    const qint64 ahead = now.msecsTo(start);
+    const qint64 ahead = startMSecs - nowMSecs;
     if (ahead < 0)
         return Overdue;
     if (ahead < 3600 * 1000)

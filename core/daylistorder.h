@@ -1,6 +1,6 @@
 #pragma once
 
-#include <QDateTime>
+#include <QtGlobal>
 #include <QString>
 
 #include <vector>
@@ -13,7 +13,7 @@ public:
     // What the order and the colours read of one event.
     struct Entry
     {
-        QDateTime start;
+        qint64 startMSecs = 0; // the start as milliseconds since the epoch
         QString calendarTitle;
         QString title;
         bool allDay = false;
@@ -31,5 +31,5 @@ public:
     // every event of a past day is overdue; on today and later days a timed
     // event is overdue once its start has passed and imminent when it starts
     // within the next hour; all-day events are plain there.
-    static ColorClass colorClass(bool allDay, const QDateTime &start, int dayOffset, const QDateTime &now);
+    static ColorClass colorClass(bool allDay, qint64 startMSecs, int dayOffset, qint64 nowMSecs);
 };

@@ -6,6 +6,8 @@
 #include "core/keyutil.h"
 #include "core/plovikappdelegatedelegate.h"
 
+#include <QSet>
+
 namespace {
 
 EventRenewOperation::DaySnapshot defaultSnapshot(int /*dayOffset*/)
@@ -13,12 +15,60 @@ EventRenewOperation::DaySnapshot defaultSnapshot(int /*dayOffset*/)
     return {};
 }
 
-bool isTickedOn(const CalendarEvent &event, const QDateTime &viewedDay, const KeyTable &checks)
+// The ticks of one viewed day. Every tick key of an occurrence viewed on a
+// day begins with that day's text (its target date is the start on that day
+// or the day's 00:00), so the day's ticks are one range of the sorted table,
+// and only an event whose identifier part is ticked there needs its full key.
+class DayTicks
 {
-    const QString key = KeyUtil::getKeyWithEventIdentifier(
-        event.eventIdentifier(), KeyUtil::getTargetDate(viewedDay, event.startDate()));
-    return !key.isEmpty() && checks.contains(key);
-}
+public:
+    DayTicks(const KeyTable &checks, const QDateTime &viewedDay) : m_checks(checks), m_viewedDay(viewedDay)
+    {
+        const QString dayText = viewedDay.toString(QStringLiteral("yyyyMMdd"));
+        for (auto it = checks.lowerBound(dayText); it != checks.end() && it.key().startsWith(dayText); ++it)
+            m_parts.insert(it.key().mid(KeyUtil::kDatePartLength + 1));
+    }
+
+    bool isTicked(const CalendarEvent &event) const
+    {
+        if (m_parts.isEmpty() || !m_parts.contains(KeyUtil::identifierPart(event.eventIdentifier())))
+            return false;
+        const QString key = KeyUtil::getKeyWithEventIdentifier(
+            event.eventIdentifier(), KeyUtil::getTargetDate(m_viewedDay, event.startDate()));
+        return !key.isEmpty() && m_checks.contains(key);
+    }
+
+private:
+    const KeyTable &m_checks;
+    QDateTime m_viewedDay;
+    QSet<QString> m_parts;
+};
+
+// Start instants of a day's events. A local-time conversion asks the C
+// library, which looks at the zone file each time; on a day without an offset
+// change every start of that day shares the day's offset, so only starts of
+// other days (events spanning into the day) need the conversion.
+class StartInstants
+{
+public:
+    explicit StartInstants(const QDateTime &dayStart)
+        : m_day(dayStart.date()), m_offsetMSecs(qint64(dayStart.offsetFromUtc()) * 1000),
+          m_uniform(dayStart.offsetFromUtc() == QDateTime(m_day, QTime(23, 59, 59)).offsetFromUtc())
+    {
+    }
+
+    qint64 of(const QDateTime &start) const
+    {
+        if (m_uniform && start.timeSpec() == Qt::LocalTime && start.date() == m_day)
+            return QDateTime(m_day, start.time(), Qt::UTC).toMSecsSinceEpoch() - m_offsetMSecs;
+        return start.toMSecsSinceEpoch();
+    }
+
+private:
+    QDate m_day;
+    qint64 m_offsetMSecs;
+    bool m_uniform;
+};
 
 } // namespace
 
@@ -36,45 +86,52 @@ void EventRenewOperation::run()
 
 void EventRenewOperation::buildLists(const QList<CalendarEvent> &events, const KeyTable &checks)
 {
+    m_todayDate = DayQuery::dayStart(m_dayOffset);
+    const StartInstants instants(m_todayDate);
     std::vector<DayListOrder::Entry> entries;
     entries.reserve(size_t(events.size()));
     for (const CalendarEvent &event : events)
-        entries.push_back({event.startDate(), event.calendar().title(), event.title(), event.isAllDay()});
+        entries.push_back({instants.of(event.startDate()), event.calendar().title(), event.title(), event.isAllDay()});
 
     Lists lists;
+    std::vector<qint64> allDayStarts, timedStarts;
     lists.all.reserve(events.size());
     for (int position : DayListOrder::sortedPositions(entries)) {
         const CalendarEvent &event = events[position];
         lists.all.append(event);
-        (event.isAllDay() ? lists.allDay : lists.timed).append(event);
+        if (event.isAllDay()) {
+            lists.allDay.append(event);
+            allDayStarts.push_back(entries[size_t(position)].startMSecs);
+        } else {
+            lists.timed.append(event);
+            timedStarts.push_back(entries[size_t(position)].startMSecs);
+        }
     }
 
-    m_todayDate = DayQuery::dayStart(m_dayOffset);
-    const QDateTime now = Clock::now();
-    const auto colorOf = [&](const CalendarEvent &event) {
-        return DayListOrder::colorClass(event.isAllDay(), event.startDate(), m_dayOffset, now);
-    };
+    const DayTicks ticks(checks, m_todayDate);
+    const qint64 now = Clock::nowMSecsSinceEpoch();
 
     bool cancelled = false;
-    for (const CalendarEvent &event : std::as_const(lists.allDay)) {
+    for (qsizetype i = 0; i < lists.allDay.size(); ++i) {
         if ((cancelled = isCancelled()))
             break;
-        if (isTickedOn(event, m_todayDate, checks))
+        const CalendarEvent &event = lists.allDay.at(i);
+        if (ticks.isTicked(event))
             continue;
         lists.allDayNoCheck.append(event);
-        if (colorOf(event) == DayListOrder::Overdue)
+        if (DayListOrder::colorClass(true, allDayStarts[size_t(i)], m_dayOffset, now) == DayListOrder::Overdue)
             ++lists.redCount;
     }
     for (qsizetype i = 0; !cancelled && i < lists.timed.size(); ++i) {
         if ((cancelled = isCancelled()))
             break;
         const CalendarEvent &event = lists.timed.at(i);
-        if (isTickedOn(event, m_todayDate, checks))
+        if (ticks.isTicked(event))
             continue;
         lists.timedNoCheck.append(event);
         // Every counted event names itself, an untitled one with "".
         const QString title = event.title().isNull() ? QStringLiteral("") : event.title();
-        switch (colorOf(event)) {
+        switch (DayListOrder::colorClass(false, timedStarts[size_t(i)], m_dayOffset, now)) {
         case DayListOrder::Overdue:
             ++lists.redCount;
             lists.redTitles.append(title);
@@ -177,5 +234,6 @@ QList<CalendarEvent> EventRenewOperation::eventsWithAllDay(bool allDay) const
 
 int EventRenewOperation::checkEventBackColorType(const CalendarEvent &event) const
 {
-    return DayListOrder::colorClass(event.isAllDay(), event.startDate(), m_dayOffset, Clock::now());
+    return DayListOrder::colorClass(event.isAllDay(), event.startDate().toMSecsSinceEpoch(), m_dayOffset,
+                                    Clock::nowMSecsSinceEpoch());
 }

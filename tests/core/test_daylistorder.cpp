@@ -1,5 +1,7 @@
 #include "core/daylistorder.h"
 
+#include <QDateTime>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -7,6 +9,11 @@ namespace {
 QDateTime at(int h, int mi = 0, int s = 0)
 {
     return QDateTime(QDate(2024, 5, 15), QTime(h, mi, s), Qt::LocalTime);
+}
+
+qint64 ms(const QDateTime &date)
+{
+    return date.toMSecsSinceEpoch();
 }
 
 std::vector<QString> titlesInOrder(const std::vector<DayListOrder::Entry> &entries)
@@ -22,20 +29,20 @@ std::vector<QString> titlesInOrder(const std::vector<DayListOrder::Entry> &entri
 TEST(DayListOrder, StartThenCalendarTitleThenTitle)
 {
     // A's calendar sorts after B's: B first whatever their own titles.
-    EXPECT_EQ(titlesInOrder({{at(0), "Work", "A", true}, {at(0), "Home", "Z", true}}),
+    EXPECT_EQ(titlesInOrder({{ms(at(0)), "Work", "A", true}, {ms(at(0)), "Home", "Z", true}}),
               (std::vector<QString>{"Z", "A"}));
     // One calendar, one start: by title, case-sensitive by character ("B" < "a").
-    EXPECT_EQ(titlesInOrder({{at(9), "Home", "a", false}, {at(9), "Home", "B", false}, {at(8), "Home", "c", false}}),
+    EXPECT_EQ(titlesInOrder({{ms(at(9)), "Home", "a", false}, {ms(at(9)), "Home", "B", false}, {ms(at(8)), "Home", "c", false}}),
               (std::vector<QString>{"c", "B", "a"}));
     // Equal in all three keys: the store's order stays.
-    std::vector<DayListOrder::Entry> same = {{at(9), "Home", "x", false}, {at(9), "Home", "x", false},
-                                             {at(7), "Home", "y", false}};
+    std::vector<DayListOrder::Entry> same = {{ms(at(9)), "Home", "x", false}, {ms(at(9)), "Home", "x", false},
+                                             {ms(at(7)), "Home", "y", false}};
     EXPECT_EQ(DayListOrder::sortedPositions(same), (std::vector<int>{2, 0, 1}));
     // Starts compare as instants: 02:30 CEST before 02:15 CET on the fall-back night.
     const QDateTime early = QDateTime(QDate(2024, 10, 27), QTime(2, 30), Qt::LocalTime);
     const QDateTime late = QDateTime::fromSecsSinceEpoch(early.toSecsSinceEpoch() + 2700, Qt::LocalTime);
     ASSERT_EQ(late.time(), QTime(2, 15));
-    EXPECT_EQ(titlesInOrder({{late, "C", "late", false}, {early, "C", "early", false}}),
+    EXPECT_EQ(titlesInOrder({{ms(late), "C", "late", false}, {ms(early), "C", "early", false}}),
               (std::vector<QString>{"early", "late"}));
     EXPECT_TRUE(DayListOrder::sortedPositions({}).empty());
 }
@@ -66,5 +73,5 @@ TEST(DayListOrder, ColourClasses)
         {"later day, tomorrow morning", false, at(9).addDays(1), 1, DayListOrder::Plain},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(DayListOrder::colorClass(c.allDay, c.start, c.dayOffset, now), c.expected) << c.what;
+        EXPECT_EQ(DayListOrder::colorClass(c.allDay, ms(c.start), c.dayOffset, ms(now)), c.expected) << c.what;
 }

@@ -223,3 +223,22 @@ TEST_F(EventRenewOperationTest, AGoneReceiverIsSkipped)
     EXPECT_TRUE(operation->arEventLists().isEmpty());
     EXPECT_EQ(operation->redEventCount(), 1);
 }
+
+TEST_F(EventRenewOperationTest, StartsOrderAsInstantsAlsoOnDaylightSavingDays)
+{
+    FakeClock::install(at(2024, 10, 27, 12));
+    const QDateTime firstHalfPastTwo = at(2024, 10, 27, 2, 30); // summer time, the first 02:30
+    const QDateTime quarterPastTwoAgain = QDateTime::fromSecsSinceEpoch(firstHalfPastTwo.toSecsSinceEpoch() + 2700);
+    store.addEvent("home", "second 02:15", quarterPastTwoAgain, quarterPastTwoAgain.addSecs(600));
+    store.addEvent("home", "first 02:30", firstHalfPastTwo, firstHalfPastTwo.addSecs(600));
+    store.addEvent("home", "since yesterday", at(2024, 10, 26, 23), at(2024, 10, 27, 1));
+    store.addEvent("home", "noon", at(2024, 10, 27, 12, 30), at(2024, 10, 27, 13));
+    load(0);
+    EXPECT_EQ(receiver->timed, (QStringList{"since yesterday", "first 02:30", "second 02:15", "noon"}));
+
+    FakeClock::install(at(2024, 5, 15, 12));
+    store.addEvent("work", "late yesterday", at(2024, 5, 14, 23, 30), at(2024, 5, 15, 0, 30));
+    store.addEvent("work", "midnight", at(2024, 5, 15), at(2024, 5, 15, 0, 10));
+    load(0);
+    EXPECT_EQ(receiver->timed, (QStringList{"late yesterday", "midnight"}));
+}
