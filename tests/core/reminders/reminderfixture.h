@@ -3,10 +3,10 @@
 #include "core/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/gudmanager.h"
-#include "core/settingsstorage.h"
 #include "core/userdefmanager.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeusernotificationcenter.h"
+#include "tests/support/scopedmemorysettings.h"
 
 #include <gtest/gtest.h>
 
@@ -16,10 +16,7 @@ class ReminderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        storage = std::make_shared<MemorySettingsStorage>();
-        SettingsStorage::install(storage);
-        UserDefManager::dropManager();
-        GudManager::dropManager();
+        memorySettings = std::make_unique<ScopedMemorySettings>();
         center = FakeUserNotificationCenter::install();
         clock = FakeClock::install(QDateTime(QDate(2026, 3, 10), QTime(6, 30)));
         setLanguage(QStringLiteral("en"));
@@ -27,9 +24,7 @@ protected:
 
     void TearDown() override
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        SettingsStorage::install(nullptr);
+        memorySettings.reset();
         UserNotificationCenter::install(nullptr);
         CommonLangTools::setPreferredLanguagesSource(nullptr);
         Localizer::reset();
@@ -44,7 +39,7 @@ protected:
 
     static std::shared_ptr<UserDefManager> settings() { return UserDefManager::sharedManager(); }
 
-    std::shared_ptr<MemorySettingsStorage> storage;
+    std::unique_ptr<ScopedMemorySettings> memorySettings;
     std::shared_ptr<FakeUserNotificationCenter> center;
     std::shared_ptr<FakeClock> clock;
 };
