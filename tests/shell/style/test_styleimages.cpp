@@ -349,4 +349,105 @@ TEST_F(StyleImages, TabBarColourSwapsTheDarkFlatSectionHeaderOnly)
     }
 }
 
+// A loaded image of its stated size (points), drawn at twice that size.
+::testing::AssertionResult loadsAtStatedSize(const QString &name)
+{
+    const QImage image = ImageStore::sharedInstance().imageNamed(name);
+    if (image.isNull())
+        return ::testing::AssertionFailure() << "no image " << name.toStdString();
+    const QSize stated = ImageStore::sharedInstance().manifestSize(name);
+    if (stated.isEmpty())
+        return ::testing::AssertionFailure() << "no stated size for " << name.toStdString();
+    if (image.size() != stated * 2 || image.deviceIndependentSize() != QSizeF(stated))
+        return ::testing::AssertionFailure() << name.toStdString() << " is " << image.width() << "x" << image.height()
+                                             << " pixels, stated " << stated.width() << "x" << stated.height();
+    return ::testing::AssertionSuccess();
+}
+
+TEST_F(StyleImages, EveryAnsweredImageLoadsAtItsStatedSize)
+{
+    forEveryVariant([this](const Variant &v) {
+        for (const Answer &a : allAnswers(sm(), v)) {
+            if (a.expected.isEmpty())
+                continue;
+            EXPECT_FALSE(a.actual.isNull()) << a.what;
+            EXPECT_TRUE(loadsAtStatedSize(a.actual.name)) << a.what;
+        }
+        const QBrush back = sm().tableBackColor();
+        if (in(v.t, kDesigner)) {
+            EXPECT_EQ(back.style(), Qt::TexturePattern);
+        }
+    });
+}
+
+TEST_F(StyleImages, StretchableImagesAreWideEnoughForTheirCaps)
+{
+    for (bool pad : {false, true})
+        for (qint64 t : checkedNumbers()) {
+            apply(Variant{t, pad});
+            for (const SkinImage &image : {sm().topBarImage(), sm().cellBackImage(), sm().cellBackImageRed(),
+                                           sm().cellBackImageYellow(), sm().cellBackImageGray()}) {
+                if (!image.stretchable)
+                    continue;
+                const qreal width = image.image.deviceIndependentSize().width();
+                EXPECT_GT(width, image.capInsets.left() + image.capInsets.right()) << image.name.toStdString();
+            }
+        }
+}
+
+// Names that the tabs, the start-up, the day list and the mini calendar use.
+TEST_F(StyleImages, ImagesOfTabsStartUpListAndMiniCalendarLoad)
+{
+    const char *names[] = {
+        "_prevday.png", "FLAT_prevday.png", "_YESTERDAY.png", "FLAT_YESTERDAY.png", "_TODAY.png", "FLAT_TODAY.png",
+        "_TOMMORROW.png", "FLAT_TOMMORROW.png", "FLAT_IN2DAYS.png", "_nextday.png", "FLAT_nextday.png",
+        "_tab_plus.png", "FLAT_tab_plus.png", "_shibori.png", "FLAT_FILTER.png", "_SETTINGS.png", "FLAT_SETTINGS.png",
+        "Default-ipad_splash.png", "Default-568h@2x.png", "Default.png", "intro1.png", "intro2.png", "intro3.png",
+        "intro4.png", "intro5.png", "intro6.png", "intro_bk.png", "side_btn_all.png", "side_btn_now.png",
+        "side_btn_asa.png", "side_btn_hiru.png", "side_btn_night.png", "side_btn_all_g.png", "side_btn_now_g.png",
+        "side_btn_asa_g.png", "side_btn_hiru_g.png", "side_btn_night_g.png", "sw_check.png", "sw_closs.png",
+        "sw_next.png", "sw_sound.png", "sankaku10.png", "cal_top.png", "FLAT_cal_top.png", "qd_bgi_base.png",
+    };
+    for (const char *name : names)
+        EXPECT_TRUE(loadsAtStatedSize(s(name)));
+}
+
+TEST_F(StyleImages, EveryGeneratedImageLoads)
+{
+    const QStringList names = ImageStore::sharedInstance().generatedNames();
+    EXPECT_GT(names.size(), 300);
+    for (const QString &name : names)
+        EXPECT_TRUE(loadsAtStatedSize(name));
+}
+
+TEST_F(StyleImages, KanaNamesLoadInBothNormalisationForms)
+{
+    const char *names[] = {"colors_Green_TOPバー.png", "colors_Momo_切り替えボタン_off_ハイライト.png",
+                           "colors_Green_予定追加ボタン.png", "colors_Momo_次の予定まで.png",
+                           "colors_Green_延期ボタン.png"};
+    for (const char *name : names) {
+        const QString composed = s(name).normalized(QString::NormalizationForm_C);
+        const QString decomposed = s(name).normalized(QString::NormalizationForm_D);
+        ASSERT_NE(composed, decomposed);
+        ImageStore::sharedInstance().clearCache();
+        const QImage viaDecomposed = ImageStore::sharedInstance().imageNamed(decomposed);
+        const QImage viaComposed = ImageStore::sharedInstance().imageNamed(composed);
+        ASSERT_FALSE(viaDecomposed.isNull()) << name;
+        EXPECT_EQ(viaDecomposed, viaComposed) << name;
+    }
+}
+
+TEST_F(StyleImages, SkinsLookDifferent)
+{
+    // Each skin's top bar and normal cell differ from every other skin's.
+    QHash<QByteArray, qint64> seen;
+    for (qint64 t : kSkins) {
+        apply(Variant{t});
+        const QImage bar = sm().topBarImage().image;
+        const QByteArray key(reinterpret_cast<const char *>(bar.constBits()), bar.sizeInBytes());
+        EXPECT_FALSE(seen.contains(key)) << "skins " << t << " and " << seen.value(key) << " share a top bar";
+        seen.insert(key, t);
+    }
+}
+
 } // namespace

@@ -7,8 +7,6 @@
 #include "core/userdefmanager.h"
 #include "core/foundation/localizer.h"
 
-#include "toolkit/imagestore.h"
-
 #include <QLocale>
 
 using namespace skintest;
@@ -328,13 +326,11 @@ TEST_F(StyleRegistry, Colours)
         EXPECT_TRUE(sameColor(sm().sectionHeadFontShadowColr(), sectionShadow)) << "sectionHeadFontShadowColr";
 
         const QBrush back = sm().tableBackColor();
-        if (in(t, kDesigner) && ImageStore::sharedInstance().hasImage(QStringLiteral("qd_bgi_base.png"))) {
+        if (in(t, kDesigner)) {
             EXPECT_EQ(back.style(), Qt::TexturePattern) << "tableBackColor";
         } else {
             QColor expected = grey(0.5);
-            if (in(t, kDesigner))
-                expected = grey(0.5); // the tile is missing
-            else if (in(t, join({{0}, kMinimal})))
+            if (in(t, join({{0}, kMinimal})))
                 expected = frac(0.94, 0.94, 0.94);
             else if (in(t, kGrid))
                 expected = rgb(230, 230, 230);
