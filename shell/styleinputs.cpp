@@ -38,7 +38,9 @@ bool StyleInputs::isPad()
 {
     if (overrides().pad)
         return *overrides().pad;
-    return qEnvironmentVariable("PLOVIK_IDIOM").compare(QLatin1String("pad"), Qt::CaseInsensitive) == 0;
+    if (qEnvironmentVariable("PLOVIK_IDIOM").compare(QLatin1String("pad"), Qt::CaseInsensitive) == 0)
+        return true;
+    return integerSetting(QStringLiteral("PLOVIK_IDIOM")) == 1;
 }
 
 bool StyleInputs::isDarkMode()

@@ -15,7 +15,8 @@ public:
     // Writes an integer setting through the settings store.
     static void setIntegerSetting(const QString &key, qint64 value);
 
-    // Tablet layout: PLOVIK_IDIOM=pad, or the override.
+    // Tablet layout: the environment's PLOVIK_IDIOM=pad, the setting PLOVIK_IDIOM = 1,
+    // or the override.
     static bool isPad();
     // Dark appearance: PLOVIK_APPEARANCE=dark, else a dark window palette.
     static bool isDarkMode();

@@ -4,7 +4,8 @@
 // button, the postpone menu's buttons, the mini calendar's marks, tab icons.
 //
 //   plovik_skingallery --skin <number> <file.png>
-//   plovik_skingallery --all <folder>        (skin_<number>.png for each skin)
+//   plovik_skingallery --all <folder>        (skin_<number>.png for each skin, and
+//                                             overview.png with the top of every sheet)
 
 #include "shell/styleinputs.h"
 #include "shell/stylemanager.h"
@@ -219,13 +220,24 @@ int main(int argc, char **argv)
         QDir out(args[2]);
         if (!out.mkpath(QStringLiteral(".")))
             return 1;
-        for (qint64 skin : StyleManager::allStyleTypes()) {
-            if (!renderSkin(skin).save(out.filePath(QStringLiteral("skin_%1.png").arg(skin)), "PNG")) {
-                std::fprintf(stderr, "cannot write the sheet of skin %lld\n", static_cast<long long>(skin));
+        const QList<qint64> skins = StyleManager::allStyleTypes();
+        constexpr int columns = 6;
+        constexpr QSize tile(kWidth, 470);
+        const int rows = int((skins.size() + columns - 1) / columns);
+        QImage overview(QSize(tile.width() * columns, tile.height() * rows), QImage::Format_ARGB32_Premultiplied);
+        overview.fill(Qt::white);
+        QPainter board(&overview);
+        for (qsizetype i = 0; i < skins.size(); ++i) {
+            const QImage sheet = renderSkin(skins[i]);
+            if (!sheet.save(out.filePath(QStringLiteral("skin_%1.png").arg(skins[i])), "PNG")) {
+                std::fprintf(stderr, "cannot write the sheet of skin %lld\n", static_cast<long long>(skins[i]));
                 return 1;
             }
+            const QPoint at(int(i % columns) * tile.width(), int(i / columns) * tile.height());
+            board.drawImage(QRect(at, tile), sheet, QRect(QPoint(0, 0), tile * 2));
         }
-        return 0;
+        board.end();
+        return overview.save(out.filePath(QStringLiteral("overview.png")), "PNG") ? 0 : 1;
     }
     std::fprintf(stderr, "usage: plovik_skingallery --skin <number> <file.png> | --all <folder>\n");
     return 2;

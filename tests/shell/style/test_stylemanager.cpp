@@ -237,6 +237,20 @@ TEST_F(StyleRegistry, FramesSizesAndOffsets)
     });
 }
 
+TEST_F(StyleRegistry, TabletLayoutByEnvironmentOrSetting)
+{
+    apply(Variant{50});
+    StyleInputs::setPadOverride(std::nullopt);
+    EXPECT_EQ(sm().lblDispDateYOffset(), 18);
+    qputenv("PLOVIK_IDIOM", "pad");
+    EXPECT_EQ(sm().lblDispDateYOffset(), -2);
+    qunsetenv("PLOVIK_IDIOM");
+    UserDefManager::sharedManager()->setInteger(1, QStringLiteral("PLOVIK_IDIOM"));
+    EXPECT_EQ(sm().lblDispDateYOffset(), -2);
+    UserDefManager::sharedManager()->removeObjectForKey(QStringLiteral("PLOVIK_IDIOM"));
+    EXPECT_EQ(sm().lblDispDateYOffset(), 18);
+}
+
 TEST_F(StyleRegistry, HeaderShadowOffsetsOfTheDesignerSkins)
 {
     apply(Variant{21});
