@@ -414,6 +414,8 @@ void drawTick(Canvas &c, bool on)
         accent = c.pal.style == Style::Flat ? QColor(0x4c, 0xc2, 0x6a) : QColor(0xf0, 0x8a, 0x24);
     if (c.pal.style == Style::Classic)
         accent = QColor(0x3c, 0xa0, 0x48);
+    if (c.pal.style == Style::Fabric)
+        accent = mix(c.pal.base, QColor(0x9a, 0x7a, 0x52), 0.7);
     c.p.setRenderHint(QPainter::Antialiasing);
     if (c.pal.style == Style::Retro) {
         c.p.fillRect(box, Qt::white);
@@ -447,6 +449,8 @@ void drawPostpone(Canvas &c)
         colour = QColor(0xcc, 0xcc, 0xcc);
     if (c.pal.style == Style::Classic)
         colour = QColor(0x4a, 0x7a, 0xc0);
+    if (c.pal.style == Style::Fabric)
+        colour = mix(c.pal.base, QColor(0x8a, 0x6a, 0x50), 0.6);
     c.p.setPen(Qt::NoPen);
     c.p.setBrush(colour);
     if (c.pal.style == Style::Retro || c.pal.style == Style::Grid) {
