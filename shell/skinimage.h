@@ -4,6 +4,8 @@
 #include <QMarginsF>
 #include <QString>
 
+class QPainter;
+
 // An image answer of the skin registry: the image by name, or none. A
 // stretchable image is stretched only between its cap insets (points).
 struct SkinImage
@@ -14,4 +16,8 @@ struct SkinImage
     QMarginsF capInsets; // left, top, right, bottom
 
     bool isNull() const { return image.isNull(); }
+
+    // Draws the image into target; a stretchable one keeps its caps at their
+    // size and stretches only what lies between them. Nothing for no image.
+    void paint(QPainter &painter, const QRectF &target) const;
 };

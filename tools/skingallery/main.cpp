@@ -22,25 +22,9 @@ namespace {
 
 constexpr int kWidth = 375;
 
-// Draws an image into target, stretching only between its caps.
 void drawSkinImage(QPainter &p, const SkinImage &image, const QRectF &target)
 {
-    if (image.isNull())
-        return;
-    if (!image.stretchable) {
-        p.drawImage(target, image.image);
-        return;
-    }
-    const qreal ratio = image.image.devicePixelRatio();
-    const QSizeF size = image.image.deviceIndependentSize();
-    const qreal left = image.capInsets.left();
-    const qreal right = image.capInsets.right();
-    auto source = [&](qreal x, qreal w) { return QRectF(x * ratio, 0, w * ratio, size.height() * ratio); };
-    p.drawImage(QRectF(target.left(), target.top(), left, target.height()), image.image, source(0, left));
-    p.drawImage(QRectF(target.left() + left, target.top(), target.width() - left - right, target.height()), image.image,
-                source(left, size.width() - left - right));
-    p.drawImage(QRectF(target.right() - right, target.top(), right, target.height()), image.image,
-                source(size.width() - right, right));
+    image.paint(p, target);
 }
 
 SkinImage named(const QString &name)

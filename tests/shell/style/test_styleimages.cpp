@@ -6,6 +6,7 @@
 #include "toolkit/imagestore.h"
 
 #include <QHash>
+#include <QPainter>
 
 using namespace skintest;
 
@@ -447,6 +448,46 @@ TEST_F(StyleImages, SkinsLookDifferent)
         const QByteArray key(reinterpret_cast<const char *>(bar.constBits()), bar.sizeInBytes());
         EXPECT_FALSE(seen.contains(key)) << "skins " << t << " and " << seen.value(key) << " share a top bar";
         seen.insert(key, t);
+    }
+}
+
+// Stretchable images are uniform between their caps, and drawn stretched they
+// keep their caps unchanged.
+TEST_F(StyleImages, StretchableImagesStretchOnlyBetweenTheirCaps)
+{
+    std::vector<SkinImage> images;
+    for (qint64 t : {20, 21}) {
+        apply(Variant{t, true});
+        images.push_back(sm().topBarImage());
+    }
+    apply(Variant{43});
+    for (const SkinImage &image :
+         {sm().cellBackImage(), sm().cellBackImageRed(), sm().cellBackImageYellow(), sm().cellBackImageGray()})
+        images.push_back(image);
+    for (const SkinImage &image : images) {
+        SCOPED_TRACE(image.name.toStdString());
+        ASSERT_TRUE(image.stretchable);
+        const QImage &source = image.image;
+        const int ratio = int(source.devicePixelRatio());
+        const int from = int(image.capInsets.left()) * ratio;
+        const int to = source.width() - int(image.capInsets.right()) * ratio;
+        for (int y = 0; y < source.height(); y += 3)
+            for (int x = from + 1; x < to; ++x)
+                ASSERT_EQ(source.pixel(x, y), source.pixel(from, y)) << "column " << x << " row " << y;
+
+        const QSizeF wide(source.deviceIndependentSize().width() * 2, source.deviceIndependentSize().height());
+        QImage canvas((wide * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+        canvas.setDevicePixelRatio(ratio);
+        canvas.fill(Qt::transparent);
+        QPainter painter(&canvas);
+        image.paint(painter, QRectF(QPointF(0, 0), wide));
+        painter.end();
+        const int y = source.height() / 2;
+        for (int x = 0; x < from; x += 7)
+            EXPECT_EQ(canvas.pixel(x, y), source.pixel(x, y)) << "left cap column " << x;
+        const int shift = canvas.width() - source.width();
+        for (int x = to; x < source.width(); x += 3)
+            EXPECT_EQ(canvas.pixel(x + shift, y), source.pixel(x, y)) << "right cap column " << x;
     }
 }
 
