@@ -118,6 +118,13 @@ QString SoundUtil::pathForResource(const QString &name, const QString &extension
     return QFile::exists(path) ? path : QString();
 }
 
+QStringList SoundUtil::soundsetTextKeys()
+{
+    return {QStringLiteral("disabled"), QStringLiteral("Electronic"), QStringLiteral("Basic"),
+            QStringLiteral("Slime"),    QStringLiteral("Light Waight"), QStringLiteral("Glitter"),
+            QStringLiteral("Healing"),  QStringLiteral("reality")};
+}
+
 void SoundUtil::setPlayer(std::shared_ptr<SoundPlayer> player)
 {
     state().player = std::move(player);

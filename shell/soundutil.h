@@ -3,6 +3,7 @@
 #include "shell/soundplayer.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -18,6 +19,18 @@ enum SOUNDTYPE {
     SOUNDTYPE_OPENVIEW = 7,
     SOUNDTYPE_CLICK = 8,
     SOUNDTYPE_TOAST = 9,
+};
+
+// The choices of USERDEF_SOUNDON: no sounds, or one of seven sets.
+enum Soundset {
+    SoundsetNone = 0,
+    SoundsetElectronic = 1,
+    SoundsetBasic = 2,
+    SoundsetSlime = 3,
+    SoundsetLightWeight = 4,
+    SoundsetGlitter = 5,
+    SoundsetHealing = 6,
+    SoundsetReality = 7,
 };
 
 // Plays the sound of a kind from the set chosen in USERDEF_SOUNDON (0: none,
@@ -37,6 +50,9 @@ public:
     // The path of a sound resource by name and extension; empty when there is
     // none. The application ships every sound as "<name>.wav".
     static QString pathForResource(const QString &name, const QString &extension);
+
+    // Text keys of the Soundset choices, by value (0 to 7), for the chooser.
+    static QStringList soundsetTextKeys();
 
     // The player sounds go to (a QSoundEffect player unless replaced).
     static void setPlayer(std::shared_ptr<SoundPlayer> player);

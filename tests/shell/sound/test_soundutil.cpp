@@ -3,6 +3,7 @@
 
 #include "shell/soundutil.h"
 
+#include "core/foundation/localizer.h"
 #include "core/userdefmanager.h"
 
 #include <QFile>
@@ -139,6 +140,16 @@ TEST_F(SoundUtilTest, ASetOutsideTheTablePlaysOnlyCachedKinds)
     m_player->played.clear();
     SoundUtil::playsoundAtNo(SOUNDTYPE_ADD);
     EXPECT_TRUE(m_player->played.isEmpty());
+}
+
+TEST_F(SoundUtilTest, SoundsetChoicesAndTheirTexts)
+{
+    const QStringList keys = SoundUtil::soundsetTextKeys();
+    EXPECT_EQ(keys, (QStringList{"disabled", "Electronic", "Basic", "Slime", "Light Waight", "Glitter", "Healing",
+                                 "reality"}));
+    EXPECT_EQ(keys.size(), SoundsetReality + 1);
+    for (const QString &key : keys)
+        EXPECT_TRUE(Localizer::hasKey(key)) << key.toStdString();
 }
 
 TEST_F(SoundUtilTest, UnknownResourcesHaveNoPath)
