@@ -1,5 +1,6 @@
 #include "shell/soundeffectplayer.h"
 
+#include <QCoreApplication>
 #include <QSoundEffect>
 #include <QUrl>
 
@@ -7,14 +8,15 @@ SoundEffectPlayer::SoundEffectPlayer() = default;
 
 SoundEffectPlayer::~SoundEffectPlayer()
 {
-    qDeleteAll(m_effects);
+    for (const QPointer<QSoundEffect> &effect : std::as_const(m_effects))
+        delete effect.data();
 }
 
 void SoundEffectPlayer::play(const QString &path)
 {
-    QSoundEffect *&effect = m_effects[path];
+    QPointer<QSoundEffect> &effect = m_effects[path];
     if (!effect) {
-        effect = new QSoundEffect();
+        effect = new QSoundEffect(QCoreApplication::instance());
         effect->setSource(path.startsWith(QLatin1String(":/")) ? QUrl(QStringLiteral("qrc") + path)
                                                                : QUrl::fromLocalFile(path));
     }

@@ -3,12 +3,13 @@
 #include "shell/soundplayer.h"
 
 #include <QHash>
-
-#include <memory>
+#include <QPointer>
 
 class QSoundEffect;
 
-// Plays through QSoundEffect, keeping one loaded effect per file. Main thread.
+// Plays through QSoundEffect, keeping one loaded effect per file. The effects
+// belong to the application object, so they go with it even when this player
+// outlives it. Main thread.
 class SoundEffectPlayer : public SoundPlayer
 {
 public:
@@ -17,5 +18,5 @@ public:
     void play(const QString &path) override;
 
 private:
-    QHash<QString, QSoundEffect *> m_effects;
+    QHash<QString, QPointer<QSoundEffect>> m_effects;
 };

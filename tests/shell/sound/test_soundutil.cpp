@@ -3,6 +3,9 @@
 
 #include "shell/soundutil.h"
 
+#include "shell/soundeffectplayer.h"
+#include "tests/support/testenvironment.h"
+
 #include "core/foundation/localizer.h"
 #include "core/userdefmanager.h"
 
@@ -220,6 +223,23 @@ TEST(GeneratedSounds, EverySoundNameIsAShortPcmWav)
     }
     // Every name sounds different.
     EXPECT_EQ(contents.size(), names.size());
+}
+
+} // namespace
+
+namespace {
+
+// The real player with whatever audio the machine has (often none): playing
+// and going away again neither blocks nor fails.
+TEST(SoundEffectPlayerTest, PlaysAndGoesAwayWithoutWaiting)
+{
+    auto player = std::make_unique<SoundEffectPlayer>();
+    const QString path = SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf"));
+    ASSERT_FALSE(path.isEmpty());
+    player->play(path);
+    player->play(path);
+    testenv::pumpFor(50);
+    player.reset();
 }
 
 } // namespace
