@@ -1,12 +1,15 @@
 #include "platform/desktopnotificationcenter.h"
 
+#include "core/foundation/atomicfile.h"
 #include "core/foundation/clock.h"
+#include "core/foundation/datapaths.h"
 #include "platform/freedesktopnotifier.h"
 #include "platform/launcherentrybadge.h"
 
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLoggingCategory>
+#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
@@ -343,15 +346,34 @@ void DesktopNotificationCenter::onOwnThread(std::function<void()> fn)
         QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
 }
 
+QString DesktopNotificationCenter::soundFile(const QString &sound) const
+{
+    // Only a plain name of our own sounds, never a path.
+    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
+    const QString base = sound.section(QLatin1Char('.'), 0, 0);
+    if (!plainName.match(base).hasMatch() || sound.contains(QLatin1Char('/')))
+        return {};
+    const QString directory = m_options.soundDirectory.isEmpty()
+                                  ? DataPaths::stateDir() + QStringLiteral("/sounds")
+                                  : m_options.soundDirectory;
+    const QString file = directory + QLatin1Char('/') + base + QStringLiteral(".wav");
+    if (QFileInfo::exists(file))
+        return file;
+    // The server needs a file it can open: the built-in sound is copied out once.
+    QByteArray content;
+    if (!AtomicFile::read(QStringLiteral(":/sounds/") + base + QStringLiteral(".wav"), &content, 8 * 1024 * 1024)
+        || !DataPaths::ensureUserOnlyDir(directory) || !AtomicFile::write(file, content))
+        return {};
+    return file;
+}
+
 QVariantMap DesktopNotificationCenter::soundHints(const QString &sound) const
 {
     if (sound.isEmpty())
         return {{QStringLiteral("suppress-sound"), true}};
-    if (sound != NotificationContent::defaultSound() && !m_options.soundDirectory.isEmpty()) {
-        // Only a plain file name of our own sounds, never a path from outside.
-        const QString base = QFileInfo(sound).completeBaseName();
-        const QString file = m_options.soundDirectory + QLatin1Char('/') + base + QStringLiteral(".wav");
-        if (!base.isEmpty() && !sound.contains(QLatin1Char('/')) && QFileInfo::exists(file))
+    if (sound != NotificationContent::defaultSound()) {
+        const QString file = soundFile(sound);
+        if (!file.isEmpty())
             return {{QStringLiteral("sound-file"), file}};
     }
     return {{QStringLiteral("sound-name"), desktopSound}};

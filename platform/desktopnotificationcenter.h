@@ -17,7 +17,9 @@ struct DesktopNotificationOptions
     QString stateFile = NotificationRequestFile::defaultPath();
     QString appName = QStringLiteral("Plovik");
     QString desktopEntry = QStringLiteral("plovik.desktop");
-    // Where named sounds are found as <name without extension>.wav.
+    // Where named sounds are found as <name without extension>.wav; the
+    // built-in ones (":/sounds/<name>.wav") are copied there when missing.
+    // Empty: a folder in the state folder.
     QString soundDirectory;
 };
 
@@ -81,6 +83,8 @@ private:
     void scheduleSave();
     void onOwnThread(std::function<void()> fn);
     QVariantMap soundHints(const QString &sound) const;
+    // A file the server can play for one of our sounds; empty when none.
+    QString soundFile(const QString &sound) const;
 
     Options m_options;
     NotificationRequestFile m_file;

@@ -146,6 +146,37 @@ TEST_F(DesktopNotificationCenterTest, DueRequestIsShownWithBothActionsAndEscaped
     EXPECT_EQ(center->deliveredNotificationIdentifiers(), QStringList{QStringLiteral("k1")});
 }
 
+TEST_F(DesktopNotificationCenterTest, NamedSoundsBecomeFilesTheServerCanPlay)
+{
+    ASSERT_TRUE(server.start());
+    options.soundDirectory = testenv::homeDir() + QStringLiteral("/sounds-") + QString::number(qintptr(this));
+    auto center = makeCenter();
+    const struct
+    {
+        QString sound;
+        QString hint;
+        QVariant value;
+    } cases[] = {
+        {QStringLiteral("TEST_chime.caf"), QStringLiteral("sound-file"),
+         options.soundDirectory + QStringLiteral("/TEST_chime.wav")},
+        {QStringLiteral("NO_such_sound.caf"), QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+        {QStringLiteral("../../etc/passwd"), QStringLiteral("sound-name"), QStringLiteral("message-new-instant")},
+        {QString(), QStringLiteral("suppress-sound"), true},
+    };
+    int shown = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.sound.toStdString());
+        NotificationRequest r = request(QStringLiteral("s%1").arg(shown), clock->now().addSecs(60));
+        r.content.sound = c.sound;
+        center->addNotificationRequest(r);
+        deliverAt(*center, clock->now().addSecs(60), ++shown);
+        EXPECT_EQ(server.shown.last().hints.value(c.hint), c.value);
+    }
+    QFile copied(options.soundDirectory + QStringLiteral("/TEST_chime.wav"));
+    ASSERT_TRUE(copied.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copied.readAll(), QByteArray("RIFF test sound\n"));
+}
+
 TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnored)
 {
     ASSERT_TRUE(server.start());
