@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -30,52 +31,61 @@ QTemporaryDir *temporaryHome()
 }
 
 // Fails the process when one test runs longer than its limit, so a hang shows
-// as a failure with the test's name instead of a CTest timeout.
+// as a failure with the test's name instead of a CTest timeout. The watching
+// thread shares its state with the listener: gtest deletes the listener at
+// exit while the detached thread still runs.
 class Watchdog : public ::testing::EmptyTestEventListener
 {
 public:
     Watchdog()
+        : m_state(std::make_shared<State>())
     {
         bool ok = false;
         const int seconds = qEnvironmentVariableIntValue("PLOVIK_TEST_TIMEOUT", &ok);
-        m_limitSeconds = ok && seconds > 0 ? seconds : 60;
-        std::thread([this] { watch(); }).detach();
+        m_state->limitSeconds = ok && seconds > 0 ? seconds : 60;
+        std::thread([state = m_state] { watch(*state); }).detach();
     }
 
     void OnTestStart(const ::testing::TestInfo &info) override
     {
-        std::lock_guard lock(m_mutex);
-        m_current = std::string(info.test_suite_name()) + "." + info.name();
-        m_started = std::chrono::steady_clock::now();
-        m_running = true;
+        std::lock_guard lock(m_state->mutex);
+        m_state->current = std::string(info.test_suite_name()) + "." + info.name();
+        m_state->started = std::chrono::steady_clock::now();
+        m_state->running = true;
     }
 
     void OnTestEnd(const ::testing::TestInfo &) override
     {
-        std::lock_guard lock(m_mutex);
-        m_running = false;
+        std::lock_guard lock(m_state->mutex);
+        m_state->running = false;
     }
 
 private:
-    void watch()
+    struct State
+    {
+        std::mutex mutex;
+        std::string current;
+        std::chrono::steady_clock::time_point started;
+        bool running = false;
+        int limitSeconds = 60;
+    };
+
+    static void watch(State &state)
     {
         for (;;) {
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
-            std::lock_guard lock(m_mutex);
-            if (m_running && std::chrono::steady_clock::now() - m_started > std::chrono::seconds(m_limitSeconds)) {
+            std::lock_guard lock(state.mutex);
+            if (state.running &&
+                std::chrono::steady_clock::now() - state.started > std::chrono::seconds(state.limitSeconds)) {
                 std::fprintf(stderr, "\n[  FAILED  ] %s hung for more than %d s (watchdog)\n",
-                             m_current.c_str(), m_limitSeconds);
+                             state.current.c_str(), state.limitSeconds);
                 std::fflush(stderr);
                 std::_Exit(3);
             }
         }
     }
 
-    std::mutex m_mutex;
-    std::string m_current;
-    std::chrono::steady_clock::time_point m_started;
-    bool m_running = false;
-    int m_limitSeconds = 60;
+    std::shared_ptr<State> m_state;
 };
 
 // Shared state that one test may change is put back before the next.

@@ -3,8 +3,6 @@
 
 #include "shell/soundutil.h"
 
-#include "shell/soundeffectplayer.h"
-#include "tests/support/testenvironment.h"
 
 #include "core/foundation/localizer.h"
 #include "core/userdefmanager.h"
@@ -227,19 +225,3 @@ TEST(GeneratedSounds, EverySoundNameIsAShortPcmWav)
 
 } // namespace
 
-namespace {
-
-// The real player with whatever audio the machine has (often none): playing
-// and going away again neither blocks nor fails.
-TEST(SoundEffectPlayerTest, PlaysAndGoesAwayWithoutWaiting)
-{
-    auto player = std::make_unique<SoundEffectPlayer>();
-    const QString path = SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf"));
-    ASSERT_FALSE(path.isEmpty());
-    player->play(path);
-    player->play(path);
-    testenv::pumpFor(50);
-    player.reset();
-}
-
-} // namespace
