@@ -3,6 +3,8 @@
 
 #include "shell/soundutil.h"
 
+#include "shell/soundeffectplayer.h"
+
 
 #include "core/foundation/localizer.h"
 #include "core/userdefmanager.h"
@@ -225,3 +227,20 @@ TEST(GeneratedSounds, EverySoundNameIsAShortPcmWav)
 
 } // namespace
 
+
+namespace {
+
+// The real player with whatever audio the machine has (often none): playing,
+// then going away while the sample may still be loading, neither blocks nor
+// fails.
+TEST(SoundEffectPlayerTest, PlaysAndGoesAwayWithoutHanging)
+{
+    auto player = std::make_unique<SoundEffectPlayer>();
+    const QString path = SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf"));
+    ASSERT_FALSE(path.isEmpty());
+    player->play(path);
+    player->play(path);
+    player.reset();
+}
+
+} // namespace
