@@ -1,5 +1,7 @@
 #include "core/keyutil.h"
 
+#include "core/foundation/clock.h"
+
 
 namespace {
 
@@ -52,6 +54,19 @@ QString KeyUtil::getKeyWithEventIdentifier(const QString &eventIdentifier,
     // toString with a format uses the C locale and the Gregorian calendar.
     return targetDate.toLocalTime().toString(QStringLiteral("yyyyMMdd_HH:mm:ss"))
            + u' ' + part;
+}
+
+QString KeyUtil::getKeyWithEvent(const CalendarEvent &event, const QDateTime &targetDate)
+{
+    if (event.isNull())
+        return {};
+    const QDateTime target = targetDate.isValid() ? targetDate : getTargetDate(Clock::now(), event);
+    return getKeyWithEventIdentifier(event.eventIdentifier(), target);
+}
+
+QDateTime KeyUtil::getTargetDate(const QDateTime &date, const CalendarEvent &event)
+{
+    return getTargetDate(date, event.startDate());
 }
 
 QDateTime KeyUtil::getTargetDate(const QDateTime &date, const QDateTime &eventStartDate)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/calendarevent.h"
+
 #include <QDateTime>
 #include <QString>
 
@@ -19,6 +21,10 @@ public:
     // Keys come from other processes and devices too; anything longer is refused.
     static constexpr int kMaxKeyLength = 1024;
 
+    // The EventKey of event for targetDate (invalid: the target for now);
+    // empty for a null event or one without identifier.
+    static QString getKeyWithEvent(const CalendarEvent &event, const QDateTime &targetDate);
+
     // The EventKey text; empty when the identifier has no usable part (an
     // unsaved event has no key) or the date is invalid.
     static QString getKeyWithEventIdentifier(const QString &eventIdentifier,
@@ -27,6 +33,8 @@ public:
     // The target date of an occurrence viewed on date: its start when both fall
     // on the same local calendar day, otherwise that day at 00:00:00.
     static QDateTime getTargetDate(const QDateTime &date, const QDateTime &eventStartDate);
+
+    static QDateTime getTargetDate(const QDateTime &date, const CalendarEvent &event);
 
     // The identifier part of an event identifier (see above); may be empty.
     static QString identifierPart(const QString &eventIdentifier);
