@@ -104,12 +104,12 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
         tables.markSaveFailed();
         return CheckPersistence::Outcome::Failed;
     }
+    tables.markSaveSucceeded();
     return CheckPersistence::Outcome::Done;
 }
 
 CheckPersistence::Outcome loadLocked(CheckTables &tables)
 {
-    tables.beginReload();
     std::optional<KeyTable> checks;
     std::optional<KeyTable> stars;
     bool olderCloudCopy = false;

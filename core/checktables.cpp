@@ -6,16 +6,21 @@ namespace {
 const QString kTick = QStringLiteral("*");
 }
 
-void CheckTables::applyLocked(const Change &change)
+void CheckTables::writeLocked(const Change &change)
 {
     KeyTable &table = tableLocked(change.table);
     if (change.value.isNull())
         table.remove(change.key);
     else
         table.insert(change.key, change.value);
-    m_changed = true;
-    if (m_reloading)
-        m_changesDuringReload.push_back(change);
+    if (change.marksChanged)
+        m_changed = true;
+}
+
+void CheckTables::applyLocked(const Change &change)
+{
+    writeLocked(change);
+    m_unsaved.push_back(change);
 }
 
 void CheckTables::setCheck(const QString &key)
@@ -103,7 +108,6 @@ QStringList CheckTables::starKeysWithTimesAtLeast(int times) const
 void CheckTables::removeKeysBefore(const QString &dayText)
 {
     std::lock_guard lock(m_mutex);
-    const bool wasChanged = m_changed;
     for (Table table : {Table::Checks, Table::Stars}) {
         const QStringList keys = [&] {
             QStringList old;
@@ -112,11 +116,10 @@ void CheckTables::removeKeysBefore(const QString &dayText)
                 old.append(it.key());
             return old;
         }();
+        // Ageing is housekeeping: it alone never makes a save necessary.
         for (const QString &key : keys)
-            applyLocked({table, key, QString()});
+            applyLocked({table, key, QString(), false});
     }
-    // Ageing is housekeeping: it alone never makes a save necessary.
-    m_changed = wasChanged;
 }
 
 void CheckTables::renameKeys(const std::function<QString(const QString &)> &rename)
@@ -173,19 +176,24 @@ CheckTables::Snapshot CheckTables::takeForSave()
 {
     std::lock_guard lock(m_mutex);
     m_changed = false;
+    m_inFlight = std::move(m_unsaved);
+    m_unsaved.clear();
     return {m_checks, m_stars};
+}
+
+void CheckTables::markSaveSucceeded()
+{
+    std::lock_guard lock(m_mutex);
+    m_inFlight.clear();
 }
 
 void CheckTables::markSaveFailed()
 {
-    setChanged(true);
-}
-
-void CheckTables::beginReload()
-{
     std::lock_guard lock(m_mutex);
-    m_reloading = true;
-    m_changesDuringReload.clear();
+    m_inFlight.insert(m_inFlight.end(), m_unsaved.begin(), m_unsaved.end());
+    m_unsaved = std::move(m_inFlight);
+    m_inFlight.clear();
+    m_changed = true;
 }
 
 void CheckTables::finishReload(KeyTable checks, KeyTable stars)
@@ -193,11 +201,8 @@ void CheckTables::finishReload(KeyTable checks, KeyTable stars)
     std::lock_guard lock(m_mutex);
     m_checks = std::move(checks);
     m_stars = std::move(stars);
-    m_reloading = false;
-    const std::vector<Change> replay = std::move(m_changesDuringReload);
-    m_changesDuringReload.clear();
-    for (const Change &change : replay)
-        applyLocked(change);
+    for (const Change &change : m_unsaved)
+        writeLocked(change);
 }
 
 int CheckTables::starTimes(const QString &value)

@@ -15,8 +15,9 @@ using KeyTable = QMap<QString, QString>;
 // several threads: every call takes one lock, and readers on other threads get
 // copies (snapshots) instead of references into the live tables.
 //
-// A reload builds the new tables aside; the changes made while it ran are
-// replayed on top of them when they are swapped in, so none is lost.
+// A reload builds the new tables aside; the changes not saved yet (also those
+// made while it ran) are replayed on top of them when they are swapped in, so
+// no change is lost to a load.
 class CheckTables
 {
 public:
@@ -63,11 +64,11 @@ public:
         KeyTable stars;
     };
     Snapshot takeForSave();
+    void markSaveSucceeded();
     void markSaveFailed();
 
-    // Loading: the changes between beginReload() and finishReload() are kept
-    // and replayed on the loaded tables (which then count as changed).
-    void beginReload();
+    // Loading: swaps in the loaded tables and replays the changes not saved
+    // yet on them (the tables then count as changed).
     void finishReload(KeyTable checks, KeyTable stars);
 
     // The numeric reading of a star value: leading decimal digits, "*" and
@@ -83,15 +84,18 @@ private:
         Table table;
         QString key;
         QString value; // null: removal
+        bool marksChanged = true;
     };
 
     void applyLocked(const Change &change);
+    void writeLocked(const Change &change);
     KeyTable &tableLocked(Table table) { return table == Table::Checks ? m_checks : m_stars; }
 
     mutable std::mutex m_mutex;
     KeyTable m_checks;
     KeyTable m_stars;
     bool m_changed = false;
-    bool m_reloading = false;
-    std::vector<Change> m_changesDuringReload;
+    // Changes since the last save began, and those of the save under way.
+    std::vector<Change> m_unsaved;
+    std::vector<Change> m_inFlight;
 };

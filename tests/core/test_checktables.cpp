@@ -136,6 +136,18 @@ TEST(CheckTables, SaveClearsTheFlagAndAFailureRestoresIt)
     EXPECT_TRUE(tables.isChanged());
 }
 
+TEST(CheckTables, AFailedSaveKeepsItsChangesForTheNextReload)
+{
+    CheckTables tables;
+    tables.setCheck(kKey15);
+    (void)tables.takeForSave();
+    tables.setCheck(kKey16);
+    tables.markSaveFailed();
+    tables.finishReload({}, {});
+    EXPECT_EQ(tables.checks().keys(), QStringList({kKey15, kKey16}));
+    EXPECT_TRUE(tables.isChanged());
+}
+
 TEST(CheckTables, ResetEmptiesAndMarks)
 {
     CheckTables tables;
@@ -148,12 +160,12 @@ TEST(CheckTables, ResetEmptiesAndMarks)
     EXPECT_TRUE(tables.stars().isEmpty());
 }
 
-TEST(CheckTables, ChangesDuringAReloadSurviveTheSwap)
+TEST(CheckTables, UnsavedChangesSurviveAReload)
 {
     CheckTables tables;
     tables.setCheck(QStringLiteral("20240301_00:00:00 :OLD"));
-    tables.setChanged(false);
-    tables.beginReload();
+    (void)tables.takeForSave();
+    tables.markSaveSucceeded();
     tables.setCheck(kKey15);
     tables.removeStar(QStringLiteral("20240316 c:GONE"));
     KeyTable loadedStars;
@@ -164,9 +176,9 @@ TEST(CheckTables, ChangesDuringAReloadSurviveTheSwap)
     EXPECT_EQ(tables.stars().keys(), QStringList{QStringLiteral("20240317 c:KEPT")});
     EXPECT_TRUE(tables.isChanged());
 
-    // Without changes in between, a reload leaves the flag alone.
-    tables.setChanged(false);
-    tables.beginReload();
+    // After a save, a reload takes the loaded tables as they are.
+    (void)tables.takeForSave();
+    tables.markSaveSucceeded();
     tables.finishReload({}, {});
     EXPECT_FALSE(tables.isChanged());
     EXPECT_TRUE(tables.checks().isEmpty());

@@ -1,0 +1,252 @@
+#include "wrapperfixture.h"
+
+#include <QElapsedTimer>
+
+#include <condition_variable>
+#include <thread>
+
+namespace {
+
+const QString kTimeKey = QStringLiteral("formatStringFromDateTimeFull");
+const QString kTick = QStringLiteral("20240320_00:00:00 :A");
+const QString kStar = QStringLiteral("20240320_09:00:00 :B");
+
+class CheckPersistenceTest : public WrapperTest
+{
+protected:
+    int sendWatchCount()
+    {
+        return int(recordedPosts().count(QStringLiteral("NOTIFICATION_SEND_WATCH")));
+    }
+    KeyTable fileTable(const QString &path) { return CheckFiles::read(path).value_or(KeyTable{}); }
+};
+
+TEST_F(CheckPersistenceTest, FirstLaunchIsEmptyAndTheFirstSaveWritesEveryCopy)
+{
+    setCloudSync(true);
+    auto wrapper = manager();
+    EXPECT_TRUE(wrapper->dicChecks().isEmpty());
+    EXPECT_TRUE(wrapper->dicStars().isEmpty());
+
+    wrapper->setCheckWithKey(kTick);
+    wrapper->setStarWithEventkey(kStar);
+    clock->set(at(2024, 3, 20, 10, 15, 30));
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+    EXPECT_FALSE(wrapper->isChanged());
+
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+    EXPECT_EQ(fileTable(CheckFiles::starsPath()).keys(), QStringList{kStar});
+    EXPECT_EQ(GudManager::sharedManager()->dictionaryForKey(QStringLiteral("GUD_CHECKS"))->keys(), QStringList{kTick});
+    EXPECT_FALSE(GudManager::sharedManager()->objectForKey(QStringLiteral("GUD_STARS")).isValid());
+    EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
+    EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_STARS"))->keys(), QStringList{kStar});
+    EXPECT_EQ(cloud()->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
+    EXPECT_EQ(settings()->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
+    EXPECT_EQ(sendWatchCount(), 1);
+
+    wrapper->saveGUDCheck();
+    EXPECT_EQ(GudManager::sharedManager()->dictionaryForKey(QStringLiteral("GUD_STARS"))->keys(), QStringList{kStar});
+    EXPECT_EQ(GudManager::sharedManager()->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
+}
+
+TEST_F(CheckPersistenceTest, AutoSaveWritesOnlyAfterAChange)
+{
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(kTick);
+    EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(sendWatchCount(), 1);
+    EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(sendWatchCount(), 1);
+}
+
+TEST_F(CheckPersistenceTest, WithCloudSynchronisationOffNothingReachesTheCloud)
+{
+    setCloudSync(false);
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(kTick);
+    wrapper->saveCheck();
+    EXPECT_FALSE(cloud()->contains(QStringLiteral("ICLOUD_CHECK")));
+    EXPECT_FALSE(cloud()->contains(kTimeKey));
+    EXPECT_TRUE(settings()->stringForKey(kTimeKey).isNull());
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+}
+
+TEST_F(CheckPersistenceTest, CloudTicksWithLocalStars)
+{
+    setCloudSync(true);
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), {{QStringLiteral("20240319_00:00:00 :LOCAL"), QStringLiteral("*")}}));
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::starsPath(), {{kStar, QStringLiteral("*")}}));
+    QVariantMap cloudTicks{{kTick, QStringLiteral("*")},
+                           {QStringLiteral("not a key"), QStringLiteral("*")},
+                           {QStringLiteral("20240320_00:00:00 :N"), 7}};
+    cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), cloudTicks);
+    auto wrapper = manager();
+    EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
+    EXPECT_EQ(wrapper->dicStars().keys(), QStringList{kStar});
+}
+
+TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables)
+{
+    setCloudSync(true);
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), {{kTick, QStringLiteral("*")}}));
+    cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), QVariantMap{{QStringLiteral("20240101_00:00:00 :OLD"), QStringLiteral("*")}});
+    cloud()->setValue(kTimeKey, QStringLiteral("20240101 10:00:00"));
+    settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
+
+    QElapsedTimer timer;
+    timer.start();
+    auto wrapper = manager();
+    EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
+    EXPECT_TRUE(wrapper->isChanged());
+    EXPECT_TRUE(recordedToasts().isEmpty());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }, 3000));
+    EXPECT_GE(timer.elapsed(), 900);
+    EXPECT_EQ(recordedToasts(),
+              QStringList{QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、チェック/スターがはずれて"
+                                         "しまった可能性があります。\n iCloud [20240101 10:00:00]\n Local [20240102 09:00:00] ")});
+
+    // The third warning adds the advice to switch synchronisation off.
+    for (int load = 2; load <= 3; ++load) {
+        EXPECT_EQ(wrapper->loadCheck(), EventManager::Outcome::Done);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return recordedToasts().size() >= load + (load == 3 ? 1 : 0); }, 3000));
+    }
+    const QStringList toasts = recordedToasts();
+    ASSERT_EQ(toasts.size(), 4);
+    EXPECT_EQ(toasts.last(), QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることをおすすめします。"
+                                            "\n\n[Settings]>[基本設定][iCloud利用]"));
+    EXPECT_EQ(settings()->integerForKey(QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1")), 3);
+
+    // The next save pushes the local tables to the cloud.
+    wrapper->autoSaveCheck();
+    EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
+}
+
+TEST_F(CheckPersistenceTest, NewerOrUnreadableCloudTimeGivesNoWarning)
+{
+    setCloudSync(true);
+    settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
+    for (const QString &cloudTime : {QStringLiteral("20240103 09:00:00"), QStringLiteral("garbage"), QString()}) {
+        if (cloudTime.isNull())
+            cloud()->remove(kTimeKey);
+        else
+            cloud()->setValue(kTimeKey, cloudTime);
+        cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), QVariantMap{{kTick, QStringLiteral("*")}});
+        EventManager::dropManager();
+        EXPECT_EQ(manager()->dicChecks().keys(), QStringList{kTick});
+    }
+    testenv::pumpFor(1200);
+    EXPECT_TRUE(recordedToasts().isEmpty());
+}
+
+TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
+{
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(kTick);
+    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Failed);
+    EXPECT_TRUE(wrapper->isChanged());
+    QDir(CheckFiles::ticksPath()).removeRecursively();
+    EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_FALSE(wrapper->isChanged());
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+}
+
+// A codec that holds every encoding until released, to keep a save busy.
+class GateCodec : public PropertyListCodec
+{
+public:
+    QByteArray encodeStringDictionary(const QMap<QString, QString> &dictionary) const override
+    {
+        std::unique_lock lock(mutex);
+        ++entered;
+        changed.notify_all();
+        changed.wait(lock, [this] { return open; });
+        return real.encodeStringDictionary(dictionary);
+    }
+    std::optional<QMap<QString, QString>> decodeStringDictionary(const QByteArray &data) const override
+    {
+        return real.decodeStringDictionary(data);
+    }
+    void waitUntilEntered()
+    {
+        std::unique_lock lock(mutex);
+        changed.wait(lock, [this] { return entered > 0; });
+    }
+    void release()
+    {
+        std::lock_guard lock(mutex);
+        open = true;
+        changed.notify_all();
+    }
+
+    LibplistCodec real;
+    mutable std::mutex mutex;
+    mutable std::condition_variable changed;
+    mutable int entered = 0;
+    bool open = false;
+};
+
+TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFromThreadsWithoutEventLoop)
+{
+    auto wrapper = manager();
+    auto gate = std::make_shared<GateCodec>();
+    PropertyListCodec::install(gate);
+    wrapper->setCheckWithKey(kTick);
+    std::thread busySaver([wrapper] { wrapper->saveCheck(); });
+    gate->waitUntilEntered();
+
+    // A tick and a save from a thread that runs no event loop (the watch).
+    EventManager::Outcome fromWorker = EventManager::Outcome::Done;
+    std::thread worker([&] {
+        wrapper->setCheckWithKey(kStar);
+        fromWorker = wrapper->saveCheck();
+    });
+    worker.join();
+    EXPECT_EQ(fromWorker, EventManager::Outcome::Deferred);
+    EXPECT_EQ(wrapper->loadCheck(), EventManager::Outcome::Deferred);
+
+    gate->release();
+    busySaver.join();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }, 3000));
+    testenv::pumpFor(700);
+    EXPECT_EQ(wrapper->dicChecks().size(), 2);
+}
+
+TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLoseNothing)
+{
+    setCloudSync(false);
+    auto wrapper = manager();
+    constexpr int kTicks = 300;
+    std::atomic_bool done{false};
+    std::thread ticker([&] {
+        for (int i = 0; i < kTicks; ++i) {
+            wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :T%1").arg(i));
+            if (i % 10 == 0)
+                wrapper->saveCheck();
+        }
+        done = true;
+    });
+    std::thread loader([&] {
+        while (!done) {
+            wrapper->loadCheck();
+            wrapper->saveCheck();
+        }
+    });
+    while (!done) {
+        (void)wrapper->dicChecks();
+        wrapper->autoSaveCheck();
+        testenv::pumpFor(1);
+    }
+    ticker.join();
+    loader.join();
+    EXPECT_EQ(wrapper->dicChecks().size(), kTicks);
+    // Pending repeats end; the last save holds every tick.
+    testenv::pumpFor(700);
+    ASSERT_TRUE(testenv::pumpUntil([&] {
+        wrapper->autoSaveCheck();
+        return fileTable(CheckFiles::ticksPath()).size() == kTicks;
+    }, 3000));
+    EXPECT_EQ(relaunch()->dicChecks().size(), kTicks);
+}
+
+} // namespace
