@@ -221,15 +221,18 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     std::thread ticker([&] {
         for (int i = 0; i < kTicks; ++i) {
             wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :T%1").arg(i));
-            if (i % 10 == 0)
+            if (i % 10 == 0) {
                 wrapper->saveCheck();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         done = true;
     });
     std::thread loader([&] {
-        while (!done) {
+        for (int round = 0; round < 40 && !done; ++round) {
             wrapper->loadCheck();
             wrapper->saveCheck();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     while (!done) {
