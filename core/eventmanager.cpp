@@ -412,8 +412,7 @@ QStringList EventManager::eventKeysPastStars() const
 
 QStringList EventManager::eventKeysExpirationStars() const
 {
-    const int weekStart = int(UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_WEEKSTART")));
-    const QDateTime firstShown = DateUtil().dateByAddingDay(Clock::now(), MiniCalRange::minOffset(weekStart));
+    const QDateTime firstShown = DateUtil().dateByAddingDay(Clock::now(), MiniCalRange::minOffset());
     return m_tables->starKeysBefore(baseDay(firstShown));
 }
 
