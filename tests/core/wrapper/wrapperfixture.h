@@ -20,7 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <ostream>
 #include <mutex>
+
+// Readable texts in failure messages.
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
 
 // A fake store that counts its day queries.
 class CountingFakeStore : public FakeEventStore
