@@ -3,6 +3,7 @@
 #include "core/calendarselection.h"
 #include "core/calfilterutil.h"
 #include "core/commondateformtools.h"
+#include "core/commoneventtools.h"
 #include "core/commonlangtools.h"
 #include "core/coreshell.h"
 #include "core/dateutil.h"
@@ -549,6 +550,8 @@ void EventManager::resetSelectedCalList()
 
 bool EventManager::eventSave(CalendarEvent &event)
 {
+    if (const auto store = eventStore())
+        CommonEventTools::determineDateChangeWithEvent(event, *store);
     return eventSave(event, EventSpan::ThisEvent);
 }
 

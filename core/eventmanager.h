@@ -125,7 +125,8 @@ public:
 
     // --- Events -------------------------------------------------------------
     // Each returns whether the store accepted the change; failures are
-    // shown to the user as well.
+    // shown to the user as well. The first adds the postpone memo to the
+    // notes when the save moves the start, then saves this occurrence.
     bool eventSave(CalendarEvent &event);
     bool eventSave(CalendarEvent &event, EventSpan span);
     bool commitEvent();

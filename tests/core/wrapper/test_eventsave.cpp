@@ -99,6 +99,19 @@ TEST_F(EventSave, SuccessfulSaveRecordsHistoriesButNotMarkedTitles)
     EXPECT_EQ(recordedPosts(), QStringList{QStringLiteral("NOTIFICATION_SEND_WATCH")});
 }
 
+TEST_F(EventSave, APlainSaveThatMovesTheStartAddsThePostponeMemo)
+{
+    const CalendarEvent added = addEvent(QStringLiteral("Move me"), at(2024, 3, 20, 9), at(2024, 3, 20, 10));
+    auto wrapper = manager();
+    settings()->userDefault()->setInteger(1, QStringLiteral("USERDEF_SETTINGS_ENKI_MEMO"));
+    CalendarEvent event = wrapper->eventWithEventkey(KeyUtil::getKeyWithEvent(added, added.startDate()));
+    ASSERT_FALSE(event.isNull());
+    event.setStartDate(at(2024, 3, 21, 9));
+    event.setEndDate(at(2024, 3, 21, 10));
+    ASSERT_TRUE(wrapper->eventSave(event));
+    EXPECT_FALSE(event.notes().isEmpty());
+}
+
 TEST_F(EventSave, CommitFailureRebuildsReturnsToTodayAndTellsTheWatch)
 {
     auto wrapper = manager();
