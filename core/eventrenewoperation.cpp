@@ -1,6 +1,8 @@
 #include "core/eventrenewoperation.h"
 
 #include "core/dayquery.h"
+#include "core/eventmanager.h"
+#include "core/eventutil.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/keyutil.h"
@@ -10,9 +12,11 @@
 
 namespace {
 
-EventRenewOperation::DaySnapshot defaultSnapshot(int /*dayOffset*/)
+// The day query over the selected calendars and a copy of the wrapper's ticks.
+EventRenewOperation::DaySnapshot defaultSnapshot(int dayOffset)
 {
-    return {};
+    QList<CalendarEvent> events = EventUtil().getEventsTodayOffset(dayOffset);
+    return {std::move(events), EventManager::sharedManager()->dicChecks()};
 }
 
 // The ticks of one viewed day. Every tick key of an occurrence viewed on a

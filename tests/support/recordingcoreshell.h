@@ -45,6 +45,12 @@ public:
         m_alerts.push_back({title, message, button});
     }
 
+    void setReloadFlgOffset(int dayOffset) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_reloadFlags.push_back(dayOffset);
+    }
+
     QStringList banners() const
     {
         std::lock_guard lock(m_mutex);
@@ -57,6 +63,12 @@ public:
         return m_refreshOrders;
     }
 
+    std::vector<int> reloadFlags() const
+    {
+        std::lock_guard lock(m_mutex);
+        return m_reloadFlags;
+    }
+
     std::vector<Alert> alerts() const
     {
         std::lock_guard lock(m_mutex);
@@ -67,5 +79,6 @@ private:
     mutable std::mutex m_mutex;
     QStringList m_banners;
     std::vector<int> m_refreshOrders;
+    std::vector<int> m_reloadFlags;
     std::vector<Alert> m_alerts;
 };
