@@ -13,6 +13,9 @@
 #include "core/foundation/notificationcenter.h"
 #include "core/keyutil.h"
 #include "core/minicalrange.h"
+#include "core/reminders/eventautodelete.h"
+#include "core/reminders/eventreminderhost.h"
+#include "core/reminders/eventreminders.h"
 #include "core/userdefmanager.h"
 
 #include <QLoggingCategory>
@@ -782,4 +785,55 @@ void EventManager::saveHistoryTitleFromArray(const QStringList &newestFirst)
 void EventManager::saveHistoryNotesFromArray(const QStringList &newestFirst)
 {
     replaceHistory(&m_arHistoryNotes, &m_historyNotesLoaded, kNotesHistoryKey, newestFirst);
+}
+
+namespace {
+
+// The wrapper as the reminders and the automatic deletion see it.
+class WrapperReminderHost final : public EventReminderHost
+{
+public:
+    explicit WrapperReminderHost(EventManager &manager) : m_manager(manager) {}
+
+    std::shared_ptr<EventStore> eventStore() const override { return m_manager.eventStore(); }
+    bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const override
+    {
+        return m_manager.getCheckWithEvent(event, date);
+    }
+    bool eventRemove(const CalendarEvent &event) override { return m_manager.eventRemove(event); }
+
+private:
+    EventManager &m_manager;
+};
+
+} // namespace
+
+bool EventManager::setPostNotifWithEvent(const CalendarEvent &event)
+{
+    WrapperReminderHost host(*this);
+    return EventReminders(host).setPostNotifWithEvent(event);
+}
+
+void EventManager::standBy24hLocalNotifications()
+{
+    WrapperReminderHost host(*this);
+    EventReminders(host).standBy24hLocalNotifications();
+}
+
+void EventManager::cancelNotificationEvent(const CalendarEvent &event)
+{
+    WrapperReminderHost host(*this);
+    EventReminders(host).cancelNotificationEvent(event);
+}
+
+void EventManager::cancelAllNotification()
+{
+    WrapperReminderHost host(*this);
+    EventReminders(host).cancelAllNotification();
+}
+
+void EventManager::execAutodel()
+{
+    WrapperReminderHost host(*this);
+    EventAutoDelete(host).execAutodel();
 }

@@ -140,6 +140,16 @@ public:
     // equal; null when there is not exactly one.
     CalendarEvent searchSameEvent(const CalendarEvent &event);
 
+    // --- Per-event reminders and automatic deletion -------------------------
+    // See EventReminders and EventAutoDelete.
+    bool setPostNotifWithEvent(const CalendarEvent &event);
+    void standBy24hLocalNotifications();
+    // Withdraws the event's reminders; the day list calls it when it ticks or
+    // deletes the event.
+    void cancelNotificationEvent(const CalendarEvent &event);
+    void cancelAllNotification();
+    void execAutodel();
+
     // --- Rules --------------------------------------------------------------
     bool canStarEvent(const CalendarEvent &event) const;
     // Minutes; -1 means all-day.
