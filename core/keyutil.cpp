@@ -52,8 +52,10 @@ QString KeyUtil::getKeyWithEventIdentifier(const QString &eventIdentifier,
     if (isEmptyIdentifierPart(part) || !targetDate.isValid())
         return {};
     // toString with a format uses the C locale and the Gregorian calendar.
-    return targetDate.toLocalTime().toString(QStringLiteral("yyyyMMdd_HH:mm:ss"))
-           + u' ' + part;
+    const QString key = targetDate.toLocalTime().toString(QStringLiteral("yyyyMMdd_HH:mm:ss"))
+                        + u' ' + part;
+    // A key the tables would refuse when read back is no key at all.
+    return isEventKey(key) ? key : QString();
 }
 
 QString KeyUtil::getKeyWithEvent(const CalendarEvent &event, const QDateTime &targetDate)

@@ -26,7 +26,8 @@ public:
     static QString getKeyWithEvent(const CalendarEvent &event, const QDateTime &targetDate);
 
     // The EventKey text; empty when the identifier has no usable part (an
-    // unsaved event has no key) or the date is invalid.
+    // unsaved event has no key), is too long or holds control characters,
+    // or the date is invalid.
     static QString getKeyWithEventIdentifier(const QString &eventIdentifier,
                                              const QDateTime &targetDate);
 

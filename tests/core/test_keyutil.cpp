@@ -51,6 +51,8 @@ TEST(KeyUtil, NoIdentifierMeansNoKey)
     EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QString(), at(2024, 3, 15)).isEmpty());
     EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("cal:"), at(2024, 3, 15)).isEmpty());
     EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U"), QDateTime()).isEmpty());
+    EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U\nV"), at(2024, 3, 15)).isEmpty());
+    EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:") + QString(2000, u'x'), at(2024, 3, 15)).isEmpty());
 }
 
 TEST(KeyUtil, KeyTextIgnoresTheLocaleCalendarAndDigits)
