@@ -11,9 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
+#include <optional>
 
 #include <sys/stat.h>
 
@@ -196,19 +198,28 @@ void KeyValueFile::loadLocked() const
         error = QStringLiteral("not a valid store file");
     }
     if (!readable) {
-        // Under the lock no writer is half way; look once more before setting it aside.
-        QLockFile lock(m_path + QStringLiteral(".lock"));
-        const bool locked = lock.tryLock(kLockWaitMs);
+        // Under the lock no writer is half way; look once more before setting it
+        // aside. A write already holds the lock (a second QLockFile of this
+        // process would only wait for it).
+        std::optional<QLockFile> lock;
+        bool locked = m_holdingFileLock;
+        if (!locked) {
+            lock.emplace(m_path + QStringLiteral(".lock"));
+            locked = lock->tryLock(kLockWaitMs);
+        }
         signature = currentSignature();
         readable = AtomicFile::read(m_path, &content, m_options.maxFileSize, &error)
                    && decode(content, m_options.shapes, &fresh);
         if (!readable) {
             if (locked)
                 setAsideLocked(error.isEmpty() ? QStringLiteral("not a valid store file") : error);
+            // Not set aside: the next write looks again before it replaces the file.
+            m_unreadableOnDisk = !locked;
             m_signature = currentSignature();
             return;
         }
     }
+    m_unreadableOnDisk = false;
 
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it.value().isValid())
@@ -256,7 +267,16 @@ bool KeyValueFile::transactLocked(const std::function<bool()> &change)
         m_lastError = QStringLiteral("%1 is locked by another process").arg(m_path);
         return false;
     }
-    refreshLocked();
+    m_holdingFileLock = true;
+    const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
+    if (m_unreadableOnDisk)
+        loadLocked();
+    else
+        refreshLocked();
+    if (m_unreadableOnDisk) {
+        m_lastError = QStringLiteral("%1 could not be read or set aside").arg(m_path);
+        return false;
+    }
     const QHash<QString, QVariant> before = m_values;
     if (!change() || !writeLocked()) {
         m_values = before;

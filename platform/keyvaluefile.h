@@ -78,6 +78,10 @@ private:
     mutable bool m_loaded = false;
     mutable QString m_fault;
     mutable QStringList m_foreignChanges;
+    // Set while this object holds the lock file (inside a write).
+    mutable bool m_holdingFileLock = false;
+    // The file on disk could not be read and could not be set aside yet.
+    mutable bool m_unreadableOnDisk = false;
     // Deferred writes not yet on disk: value, or invalid for a removal.
     QHash<QString, QVariant> m_pending;
     bool m_deferred = false;

@@ -3,6 +3,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QSize>
@@ -153,4 +154,28 @@ TEST_F(KeyValueFileTest, ValuesOfTheWrongShapeAndOversizedFilesAreNotUsed)
     KeyValueFile store(path(), options);
     EXPECT_FALSE(store.contains("big"));
     EXPECT_FALSE(store.takeFault().isEmpty());
+}
+
+TEST_F(KeyValueFileTest, DamageFoundByAWriteIsSetAsideNotOverwritten)
+{
+    // The write holds the store's lock while it finds the damage: setting the
+    // file aside must not wait for that same lock, nor write over the damaged copy.
+    for (const bool loadedBefore : {false, true}) {
+        SCOPED_TRACE(loadedBefore ? "loaded before" : "first access");
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        KeyValueFile store(path());
+        if (loadedBefore) {
+            ASSERT_TRUE(store.setInteger(6, "a"));
+        }
+        writeRaw("{\"a\": 6, \"userValue\": ");
+        QElapsedTimer timer;
+        timer.start();
+        ASSERT_TRUE(store.setInteger(2, "b"));
+        EXPECT_LT(timer.elapsed(), 2000);
+        ASSERT_EQ(setAside().size(), 1) << "the damaged copy is kept";
+        EXPECT_FALSE(store.takeFault().isEmpty());
+        KeyValueFile reopened(path());
+        EXPECT_EQ(reopened.integerForKey("b"), 2);
+        EXPECT_EQ(reopened.integerForKey("a"), loadedBefore ? 6 : 0);
+    }
 }
