@@ -363,15 +363,13 @@ bool UserDefManager::isUseIcloud() const
 
 std::shared_ptr<KeyValueStore> UserDefManager::iCloudStore()
 {
-    std::lock_guard lock(m_cloudMutex);
-    if (!isUseIcloud()) {
-        m_cloud.reset();
-        return nullptr;
-    }
     // Asked anew each time: the store's folder may have become unusable or
-    // been moved to another folder.
-    m_cloud = UtilIcloudStore::iCloudStore();
-    return m_cloud;
+    // been moved to another folder. Asked without the lock: making the store
+    // may wait for the main thread, which may be asking here too.
+    std::shared_ptr<KeyValueStore> store = isUseIcloud() ? UtilIcloudStore::iCloudStore() : nullptr;
+    std::lock_guard lock(m_cloudMutex);
+    m_cloud = store;
+    return store;
 }
 
 bool UserDefManager::isTekiseiIcloud()

@@ -226,6 +226,38 @@ TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
     EXPECT_EQ(store->iCloudStore(), cloud);
 }
 
+TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
+{
+    // Making the cloud store waits for the main thread, as the file store does.
+    class MadeOnTheMainThread : public MemoryKeyValueStore
+    {
+    public:
+        bool synchronize() override
+        {
+            if (!MainThread::isCurrent())
+                workerInside = true;
+            return MainThread::runBlocking([] {});
+        }
+        std::atomic_bool workerInside{false};
+    };
+    auto cloud = std::make_shared<MadeOnTheMainThread>();
+    storage->setCloudStore(cloud);
+    auto store = UserDefManager::sharedManager();
+
+    std::atomic_bool workerDone{false};
+    std::shared_ptr<KeyValueStore> fromWorker;
+    std::thread worker([&] {
+        fromWorker = store->iCloudStore();
+        workerDone = true;
+    });
+    while (!cloud->workerInside)
+        std::this_thread::yield();
+    EXPECT_EQ(store->iCloudStore(), cloud);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return workerDone.load(); }));
+    worker.join();
+    EXPECT_EQ(fromWorker, cloud);
+}
+
 TEST_F(UserDefManagerTest, CreationFromAWorkerWhileTheMainThreadAsksToo)
 {
     std::shared_ptr<UserDefManager> fromWorker;
