@@ -53,7 +53,11 @@ bool MainThread::runBlocking(const std::function<void()> &fn)
     auto request = std::make_shared<BlockingRequest>();
     request->fn = fn;
     {
+        // Asked again under the lock: a shutdown that began since the first
+        // look has already released the pending requests and serves no more.
         std::lock_guard lock(shared().mutex);
+        if (isShuttingDown())
+            return false;
         shared().pending.push_back(request);
     }
     QMetaObject::invokeMethod(QCoreApplication::instance(), &MainThread::processBlockingRequests,

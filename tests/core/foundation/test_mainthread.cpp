@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 using testenv::pumpUntil;
@@ -61,6 +62,52 @@ TEST(MainThread, ShutdownReleasesAWaitingWorkerWithoutRunningIt)
     // Nothing runs once shutdown began.
     EXPECT_FALSE(MainThread::runBlocking([&] { ran = true; }));
     EXPECT_FALSE(ran);
+}
+
+TEST(MainThread, ShutdownAtTheMomentOfARequestNeverLeavesItWaiting)
+{
+    // Shutdown begins while the request is being made (here: while its block
+    // is copied), and the main thread serves no more requests after that.
+    struct Window
+    {
+        std::atomic_bool armed{false};
+        std::atomic_bool inside{false};
+        std::atomic_bool shutdownBegun{false};
+    } window;
+    struct Block
+    {
+        Window *window;
+        Block(Window *w) : window(w) {}
+        Block(const Block &other) : window(other.window)
+        {
+            if (!window->armed.exchange(false))
+                return;
+            window->inside = true;
+            while (!window->shutdownBegun)
+                std::this_thread::yield();
+        }
+        void operator()() const {}
+    };
+
+    std::atomic_bool returned{false};
+    std::thread worker([&] {
+        const std::function<void()> block = Block(&window);
+        window.armed = true;
+        MainThread::runBlocking(block);
+        returned = true;
+    });
+    while (!window.inside)
+        std::this_thread::yield();
+    MainThread::beginShutdown();
+    window.shutdownBegun = true;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    while (!returned && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    const bool released = returned;
+    if (!released)
+        MainThread::processBlockingRequests(); // let the worker go before failing
+    worker.join();
+    EXPECT_TRUE(released);
 }
 
 TEST(MainThread, LaterFromAWorkerRunsOnTheMainThread)
