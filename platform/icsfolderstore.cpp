@@ -73,6 +73,7 @@ struct IcsFolderStore::Series
     QSet<qint64> exceptions;                 // instants, or julian days for all-day
     QHash<qint64, int> overrideByOccurrence; // same keys
     std::vector<std::pair<qint64, qint64>> overrideTimes;
+    std::vector<CalendarEvent> templates; // the series', then each override's
 
     qint64 occurrenceKey(qint64 instant) const
     {
@@ -117,8 +118,8 @@ QString IcsFolderStore::defaultRoot()
     return DataPaths::dataSubDir(QStringLiteral("calendars"));
 }
 
-IcsFolderStore::IcsFolderStore(const QStringList &roots, qint64 maxFileSize, QObject *parent)
-    : EventStore(parent), m_roots(roots), m_maxFileSize(maxFileSize)
+IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options, QObject *parent)
+    : EventStore(parent), m_roots(roots), m_options(options)
 {
     m_announceTimer.setSingleShot(true);
     m_announceTimer.setInterval(100);
@@ -131,10 +132,12 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, qint64 maxFileSize, QOb
         if (!m_rescanTimer.isActive())
             m_rescanTimer.start();
     });
-    for (const QString &root : std::as_const(m_roots))
-        DataPaths::ensureUserOnlyDir(root);
+    if (m_options.createMissing) {
+        for (const QString &root : std::as_const(m_roots))
+            DataPaths::ensureUserOnlyDir(root);
+    }
     scan(false);
-    if (ensureDefaultCalendar())
+    if (m_options.createMissing && ensureDefaultCalendar())
         scan(false);
 }
 
@@ -232,6 +235,8 @@ void IcsFolderStore::scan(bool announceChanges)
     for (qsizetype i = 0; !changed && i < folders.size(); ++i)
         changed = !(folders[i].calendar == m_folders[i].calendar) || folders[i].path != m_folders[i].path;
     m_folders = folders;
+    if (changed)
+        m_zoneKey.clear(); // calendar fields on every event
 
     QSet<QString> seen;
     for (const Folder &folder : std::as_const(m_folders)) {
@@ -285,9 +290,9 @@ void IcsFolderStore::loadFile(const QString &path, const QString &calendarIdenti
     m_skipped.removeAll(path);
     QByteArray text;
     QString error;
-    if (stamp.size > m_maxFileSize) {
-        error = QStringLiteral("larger than %1 bytes").arg(m_maxFileSize);
-    } else if (!AtomicFile::read(path, &text, m_maxFileSize, &error)) {
+    if (stamp.size > m_options.maxFileSize) {
+        error = QStringLiteral("larger than %1 bytes").arg(m_options.maxFileSize);
+    } else if (!AtomicFile::read(path, &text, m_options.maxFileSize, &error)) {
         text.clear();
     }
     QList<IcsSeriesData> parsed;
@@ -302,16 +307,16 @@ void IcsFolderStore::loadFile(const QString &path, const QString &calendarIdenti
 
 void IcsFolderStore::indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed)
 {
+    // Kept alive until the occurrence blocks no longer point at them.
+    QList<std::shared_ptr<Series>> removed;
     for (const QString &key : std::as_const(entry.seriesKeys))
-        m_series.remove(key);
+        removed.append(m_series.take(key));
     entry.seriesKeys.clear();
-    if (entry.text.isEmpty())
-        return;
     QList<IcsSeriesData> parsed;
     if (alreadyParsed)
         parsed = *alreadyParsed;
-    else if (!IcsAdapter::parse(entry.text, &parsed, nullptr))
-        return;
+    else if (!entry.text.isEmpty() && !IcsAdapter::parse(entry.text, &parsed, nullptr))
+        parsed.clear();
     for (const IcsSeriesData &data : std::as_const(parsed)) {
         const QString key = EventIdentifier::make(entry.calendarIdentifier, data.uid);
         if (m_series.contains(key)) {
@@ -329,8 +334,40 @@ void IcsFolderStore::indexText(FileEntry &entry, const QList<IcsSeriesData> *alr
         m_series.insert(key, series);
         entry.seriesKeys.append(key);
     }
-    // Derived values follow at the next query.
-    m_zoneKey.clear();
+    QList<std::shared_ptr<Series>> added;
+    for (const QString &key : std::as_const(entry.seriesKeys))
+        added.append(m_series.value(key));
+    updateBlocks(removed, added);
+}
+
+void IcsFolderStore::updateBlocks(const QList<std::shared_ptr<Series>> &removed,
+                                  const QList<std::shared_ptr<Series>> &added)
+{
+    if (m_blocks.isEmpty() || IcsTimeRules::localZoneKey() != m_zoneKey) {
+        m_blocks.clear();
+        m_underived += added;
+        return;
+    }
+    // One file changed: its occurrences are swapped in the blocks already built.
+    for (const std::shared_ptr<Series> &series : added)
+        deriveSeries(*series);
+    QSet<const Series *> gone;
+    for (const std::shared_ptr<Series> &series : removed)
+        gone.insert(series.get());
+    for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
+        Block &b = *it.value();
+        const qint64 from = it.key() * kBlockSeconds;
+        b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
+                                     [&](const Occurrence &item) { return gone.contains(item.series); }),
+                      b.items.end());
+        for (const std::shared_ptr<Series> &series : added)
+            expandSeries(*series, from, from + kBlockSeconds - 1, &b.items);
+        std::sort(b.items.begin(), b.items.end(),
+                  [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+        b.maxLength = 0;
+        for (const Occurrence &item : b.items)
+            b.maxLength = std::max(b.maxLength, item.end - item.start);
+    }
 }
 
 void IcsFolderStore::dropFile(const QString &path)
@@ -338,9 +375,11 @@ void IcsFolderStore::dropFile(const QString &path)
     const auto found = m_files.find(path);
     if (found == m_files.end())
         return;
+    QList<std::shared_ptr<Series>> removed;
     for (const QString &key : std::as_const(found->seriesKeys))
-        m_series.remove(key);
+        removed.append(m_series.take(key));
     m_files.erase(found);
+    updateBlocks(removed, {});
     m_skipped.removeAll(path);
 }
 
@@ -427,76 +466,86 @@ EventCalendar IcsFolderStore::defaultCalendarForNewEvents() const
 void IcsFolderStore::ensureZoneCurrent() const
 {
     const QByteArray key = IcsTimeRules::localZoneKey();
-    if (key == m_zoneKey)
-        return;
-    m_zoneKey = key;
-    m_blocks.clear();
-    for (const std::shared_ptr<Series> &pointer : m_series) {
-        Series &s = *pointer;
-        const IcsComponentData &m = s.data.master;
-        s.exceptions.clear();
-        s.overrideByOccurrence.clear();
-        s.overrideTimes.clear();
-        s.untilInstant = LLONG_MAX;
-        if (s.data.hasMaster) {
-            s.recurring = !m.ruleTexts.isEmpty() || !m.extraDates.isEmpty();
-            s.allDay = m.start.isDate();
-            s.zone = IcsTimeRules::zoneOf(m.start);
-            s.startInstant = IcsTimeRules::instantOf(m.start);
-            s.length = 0;
-            s.nominalDays = 0;
-            if (s.allDay) {
-                s.nominalDays = m.end.isValid() ? int(m.start.date().daysTo(m.end.date()))
-                              : m.duration.valid ? m.duration.days : 1;
-                s.nominalDays = std::max(1, s.nominalDays);
-                s.maxLength = qint64(s.nominalDays + 2) * kDay;
-            } else if (m.end.isValid()) {
-                s.length = std::max<qint64>(0, IcsTimeRules::instantOf(m.end) - s.startInstant);
-                s.maxLength = s.length;
-            } else if (m.duration.valid) {
-                s.nominalDays = std::max(0, m.duration.days);
-                s.length = std::max<qint64>(0, m.duration.seconds);
-                s.maxLength = s.nominalDays * kDay + s.length + 3600;
-            }
-            s.maxLength = std::min(s.maxLength, kMaxInstanceLength);
-            bool endless = m.ruleTexts.isEmpty();
-            qint64 latest = LLONG_MIN;
-            for (const QByteArray &rule : m.ruleTexts) {
-                const IcsTime until = IcsAdapter::ruleUntil(rule);
-                if (!until.isValid()) {
-                    endless = true;
-                    continue;
-                }
-                // UNTIL is inclusive; a date counts to the end of its day.
-                const IcsTime read = until.isDate() ? IcsTime::fromWall(IcsTime::Floating, until.wall + kDay - 1)
-                                   : until.kind == IcsTime::Utc ? until
-                                                                : IcsTime::fromWall(m.start.kind, until.wall, m.start.tzid);
-                latest = std::max(latest, IcsTimeRules::instantOf(read));
-            }
-            s.untilInstant = endless ? LLONG_MAX : latest;
-            for (const IcsTime &ex : m.exceptionDates)
-                s.exceptions.insert(s.allDay ? ex.date().toJulianDay() : IcsTimeRules::instantOf(ex));
-        }
-        for (int i = 0; i < s.data.overrides.size(); ++i) {
-            const IcsComponentData &o = s.data.overrides[i];
-            const qint64 rid = IcsTimeRules::instantOf(o.recurrenceId);
-            s.overrideByOccurrence.insert(o.recurrenceId.isDate() || s.allDay ? o.recurrenceId.date().toJulianDay() : rid,
-                                          i);
-            const bool allDay = o.start.isDate();
-            const qint64 start = IcsTimeRules::instantOf(o.start);
-            qint64 length = 0;
-            int days = 0;
-            if (allDay) {
-                days = o.end.isValid() ? int(o.start.date().daysTo(o.end.date())) : 1;
-            } else if (o.end.isValid()) {
-                length = std::max<qint64>(0, IcsTimeRules::instantOf(o.end) - start);
-            } else if (o.duration.valid) {
-                days = std::max(0, o.duration.days);
-                length = std::max<qint64>(0, o.duration.seconds);
-            }
-            s.overrideTimes.push_back(instanceTimes(o, allDay, IcsTimeRules::zoneOf(o.start), start, length, days));
-        }
+    if (key != m_zoneKey) {
+        m_zoneKey = key;
+        m_blocks.clear();
+        m_localTimes.clear();
+        m_underived = m_series.values();
     }
+    for (const std::shared_ptr<Series> &series : std::as_const(m_underived))
+        deriveSeries(*series);
+    m_underived.clear();
+}
+
+void IcsFolderStore::deriveSeries(Series &s) const
+{
+    const IcsComponentData &m = s.data.master;
+    s.exceptions.clear();
+    s.overrideByOccurrence.clear();
+    s.overrideTimes.clear();
+    s.untilInstant = LLONG_MAX;
+    if (s.data.hasMaster) {
+        s.recurring = !m.ruleTexts.isEmpty() || !m.extraDates.isEmpty();
+        s.allDay = m.start.isDate();
+        s.zone = IcsTimeRules::zoneOf(m.start);
+        s.startInstant = IcsTimeRules::instantOf(m.start);
+        s.length = 0;
+        s.nominalDays = 0;
+        if (s.allDay) {
+            s.nominalDays = m.end.isValid() ? int(m.start.date().daysTo(m.end.date()))
+                          : m.duration.valid ? m.duration.days : 1;
+            s.nominalDays = std::max(1, s.nominalDays);
+            s.maxLength = qint64(s.nominalDays + 2) * kDay;
+        } else if (m.end.isValid()) {
+            s.length = std::max<qint64>(0, IcsTimeRules::instantOf(m.end) - s.startInstant);
+            s.maxLength = s.length;
+        } else if (m.duration.valid) {
+            s.nominalDays = std::max(0, m.duration.days);
+            s.length = std::max<qint64>(0, m.duration.seconds);
+            s.maxLength = s.nominalDays * kDay + s.length + 3600;
+        }
+        s.maxLength = std::min(s.maxLength, kMaxInstanceLength);
+        bool endless = m.ruleTexts.isEmpty();
+        qint64 latest = LLONG_MIN;
+        for (const QByteArray &rule : m.ruleTexts) {
+            const IcsTime until = IcsAdapter::ruleUntil(rule);
+            if (!until.isValid()) {
+                endless = true;
+                continue;
+            }
+            // UNTIL is inclusive; a date counts to the end of its day.
+            const IcsTime read = until.isDate() ? IcsTime::fromWall(IcsTime::Floating, until.wall + kDay - 1)
+                               : until.kind == IcsTime::Utc ? until
+                                                            : IcsTime::fromWall(m.start.kind, until.wall, m.start.tzid);
+            latest = std::max(latest, IcsTimeRules::instantOf(read));
+        }
+        s.untilInstant = endless ? LLONG_MAX : latest;
+        for (const IcsTime &ex : m.exceptionDates)
+            s.exceptions.insert(s.allDay ? ex.date().toJulianDay() : IcsTimeRules::instantOf(ex));
+    }
+    for (int i = 0; i < s.data.overrides.size(); ++i) {
+        const IcsComponentData &o = s.data.overrides[i];
+        const qint64 rid = IcsTimeRules::instantOf(o.recurrenceId);
+        s.overrideByOccurrence.insert(o.recurrenceId.isDate() || s.allDay ? o.recurrenceId.date().toJulianDay() : rid,
+                                      i);
+        const bool allDay = o.start.isDate();
+        const qint64 start = IcsTimeRules::instantOf(o.start);
+        qint64 length = 0;
+        int days = 0;
+        if (allDay) {
+            days = o.end.isValid() ? int(o.start.date().daysTo(o.end.date())) : 1;
+        } else if (o.end.isValid()) {
+            length = std::max<qint64>(0, IcsTimeRules::instantOf(o.end) - start);
+        } else if (o.duration.valid) {
+            days = std::max(0, o.duration.days);
+            length = std::max<qint64>(0, o.duration.seconds);
+        }
+        s.overrideTimes.push_back(instanceTimes(o, allDay, IcsTimeRules::zoneOf(o.start), start, length, days));
+    }
+    s.templates.clear();
+    s.templates.push_back(makeTemplate(s, -1));
+    for (int i = 0; i < s.data.overrides.size(); ++i)
+        s.templates.push_back(makeTemplate(s, i));
 }
 
 void IcsFolderStore::expandSeries(const Series &s, qint64 from, qint64 to, std::vector<Occurrence> *out) const
@@ -566,8 +615,7 @@ const IcsFolderStore::Block &IcsFolderStore::block(qint64 index) const
     return *built;
 }
 
-CalendarEvent IcsFolderStore::makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
-                                        qint64 end) const
+CalendarEvent IcsFolderStore::makeTemplate(const Series &series, int overrideIndex) const
 {
     const IcsComponentData &c = overrideIndex < 0 ? series.data.master : series.data.overrides[overrideIndex];
     CalendarEvent event;
@@ -575,8 +623,6 @@ CalendarEvent IcsFolderStore::makeEvent(const Series &series, int overrideIndex,
     event.setNotes(c.description);
     event.setLocation(c.location);
     event.setUrl(QUrl(c.url));
-    event.setStartDate(QDateTime::fromSecsSinceEpoch(start));
-    event.setEndDate(QDateTime::fromSecsSinceEpoch(end));
     event.setAllDay(c.start.isDate());
     if (c.start.kind == IcsTime::Utc)
         event.setTimeZone(QTimeZone::utc());
@@ -592,12 +638,37 @@ CalendarEvent IcsFolderStore::makeEvent(const Series &series, int overrideIndex,
     state.calendarItemIdentifier = series.uid;
     state.eventIdentifier = EventIdentifier::make(series.calendarIdentifier, series.uid,
                                                   overrideIndex < 0 ? QString() : c.recurrenceIdText);
-    state.occurrenceDate = QDateTime::fromSecsSinceEpoch(occurrence);
     state.detached = overrideIndex >= 0;
     state.hasAttendees = c.hasAttendees;
     state.revision = series.revision;
     event.setStoreState(state);
     return event;
+}
+
+CalendarEvent IcsFolderStore::makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
+                                        qint64 end) const
+{
+    CalendarEvent event = series.templates[size_t(overrideIndex + 1)];
+    event.setStartDate(localDateTime(start));
+    event.setEndDate(localDateTime(end));
+    CalendarEvent::StoreState state = event.storeState();
+    state.occurrenceDate = localDateTime(occurrence);
+    event.setStoreState(state);
+    return event;
+}
+
+QDateTime IcsFolderStore::localDateTime(qint64 secs) const
+{
+    // Local times are dear (the C library may read the zone file for each),
+    // and the same starts come back query after query.
+    const auto found = m_localTimes.constFind(secs);
+    if (found != m_localTimes.constEnd())
+        return found.value();
+    if (m_localTimes.size() > 200000)
+        m_localTimes.clear();
+    const QDateTime local = QDateTime::fromSecsSinceEpoch(secs);
+    m_localTimes.insert(secs, local);
+    return local;
 }
 
 CalendarEvent IcsFolderStore::occurrenceEvent(const Series &series, qint64 occurrence) const
@@ -752,7 +823,6 @@ void IcsFolderStore::stage(const QString &path, const QString &calendarIdentifie
     entry.calendarIdentifier = calendarIdentifier;
     entry.text = text;
     indexText(entry);
-    invalidateBlocksLocked();
     ensureZoneCurrent();
 }
 
@@ -1160,11 +1230,12 @@ bool IcsFolderStore::commit(StoreError *error)
         entry.stamp = stampOf(path);
         entry.onDisk = true;
         for (const QString &key : std::as_const(entry.seriesKeys)) {
-            if (const std::shared_ptr<Series> series = m_series.value(key))
+            if (const std::shared_ptr<Series> series = m_series.value(key)) {
                 series->revision = entry.revision;
+                m_underived.append(series);
+            }
         }
     }
-    invalidateBlocksLocked();
     scheduleAnnouncement();
     return true;
 }

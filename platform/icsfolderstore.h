@@ -14,6 +14,14 @@
 
 class QFileSystemWatcher;
 
+struct IcsFolderStoreOptions
+{
+    // Files above this size are skipped.
+    qint64 maxFileSize = 4 * 1024 * 1024;
+    // Create missing roots, and one calendar when there is none at all.
+    bool createMissing = true;
+};
+
 // The calendar store on folders of .ics files, the layout sync tools use:
 // each root folder is a source, each sub-folder a calendar (optional
 // "displayname" and "color" files), each .ics file one event or series.
@@ -33,10 +41,9 @@ public:
     // The local calendars folder of the application.
     static QString defaultRoot();
 
-    static constexpr qint64 kDefaultMaxFileSize = 4 * 1024 * 1024;
+    using Options = IcsFolderStoreOptions;
 
-    // Files above maxFileSize are skipped.
-    explicit IcsFolderStore(const QStringList &roots = {defaultRoot()}, qint64 maxFileSize = kDefaultMaxFileSize,
+    explicit IcsFolderStore(const QStringList &roots = {defaultRoot()}, const Options &options = Options(),
                             QObject *parent = nullptr);
     ~IcsFolderStore() override;
 
@@ -109,15 +116,19 @@ private:
     void loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp);
     void indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed = nullptr);
     void dropFile(const QString &path);
+    void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
     static Stamp stampOf(const QString &path);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
 
     // Queries.
     void ensureZoneCurrent() const;
+    void deriveSeries(Series &series) const;
+    CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
     const Block &block(qint64 index) const;
     void expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out) const;
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
                             qint64 end) const;
+    QDateTime localDateTime(qint64 secs) const;
     CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
     QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
                                            const std::optional<QList<EventCalendar>> &calendars) const;
@@ -144,7 +155,7 @@ private:
 
     QStringList m_roots;
     QString m_defaultCalendar;
-    qint64 m_maxFileSize = kDefaultMaxFileSize;
+    Options m_options;
 
     mutable std::recursive_mutex m_mutex;
     QList<Folder> m_folders;
@@ -156,6 +167,8 @@ private:
     quint64 m_nextRevision = 1;
     mutable QByteArray m_zoneKey;
     mutable QHash<qint64, std::shared_ptr<Block>> m_blocks;
+    mutable QList<std::shared_ptr<Series>> m_underived;
+    mutable QHash<qint64, QDateTime> m_localTimes;
 
     QFileSystemWatcher *m_watcher = nullptr;
     QTimer m_announceTimer;

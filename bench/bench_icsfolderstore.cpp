@@ -1,0 +1,129 @@
+// The calendar store on a generated calendar of 10,000 events in 4 calendars
+// (1,000 repeating series): opening the roots, one day's query from a warm
+// store, 42 consecutive day queries, and a save plus commit of one occurrence.
+
+#include "platform/icsfolderstore.h"
+#include "tools/calgen/calendargenerator.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+const QDate kDay(2026, 3, 2);
+
+QTemporaryDir &calendarDir()
+{
+    static QTemporaryDir dir;
+    static const bool generated = [] {
+        QString error;
+        if (!CalendarGenerator::generate(dir.path(), 10000, 1, &error))
+            std::fprintf(stderr, "generator failed: %s\n", qPrintable(error));
+        return true;
+    }();
+    Q_UNUSED(generated);
+    return dir;
+}
+
+IcsFolderStore &warmStore()
+{
+    static IcsFolderStore *store = new IcsFolderStore(QStringList{calendarDir().path()});
+    return *store;
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+QList<CalendarEvent> dayQuery(const EventStore &store, const QDate &day)
+{
+    return store.eventsMatchingPredicate(
+        store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt));
+}
+
+void BM_OpenRoots(benchmark::State &state)
+{
+    const QString root = calendarDir().path();
+    for (auto _ : state) {
+        IcsFolderStore store(QStringList{root});
+        benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
+    }
+    IcsFolderStore store(QStringList{root});
+    dayQuery(store, kDay);
+    state.counters["rss_mb_open_store"] = residentMegabytes();
+}
+BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_DayQueryWarm(benchmark::State &state)
+{
+    IcsFolderStore &store = warmStore();
+    dayQuery(store, kDay);
+    qsizetype found = 0;
+    for (auto _ : state) {
+        const QList<CalendarEvent> events = dayQuery(store, kDay);
+        found = events.size();
+        benchmark::DoNotOptimize(events);
+    }
+    state.counters["occurrences"] = double(found);
+}
+BENCHMARK(BM_DayQueryWarm)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_42DayQueries(benchmark::State &state)
+{
+    IcsFolderStore &store = warmStore();
+    for (int i = 0; i < 42; ++i)
+        dayQuery(store, kDay.addDays(i));
+    for (auto _ : state) {
+        for (int i = 0; i < 42; ++i)
+            benchmark::DoNotOptimize(dayQuery(store, kDay.addDays(i)));
+    }
+}
+BENCHMARK(BM_42DayQueries)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_SaveAndCommitOccurrence(benchmark::State &state)
+{
+    IcsFolderStore &store = warmStore();
+    int round = 0;
+    for (auto _ : state) {
+        CalendarEvent target;
+        for (const CalendarEvent &event : dayQuery(store, kDay)) {
+            if (event.hasRecurrenceRules()) {
+                target = event;
+                break;
+            }
+        }
+        target.setTitle(QStringLiteral("Changed %1").arg(++round));
+        StoreError error;
+        if (!store.saveEvent(target, EventSpan::ThisEvent, false, &error) || !store.commit(&error)) {
+            state.SkipWithError(qPrintable(error.localizedDescription()));
+            break;
+        }
+    }
+}
+BENCHMARK(BM_SaveAndCommitOccurrence)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    calendarDir();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
