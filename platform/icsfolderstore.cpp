@@ -143,6 +143,11 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
 
 IcsFolderStore::~IcsFolderStore() = default;
 
+EventStore::Factory IcsFolderStore::factory(const QStringList &roots)
+{
+    return [roots] { return EventStore::adopt(new IcsFolderStore(roots)); };
+}
+
 void IcsFolderStore::setDefaultCalendarIdentifier(const QString &identifier)
 {
     std::lock_guard lock(m_mutex);

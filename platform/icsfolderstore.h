@@ -45,6 +45,9 @@ public:
 
     explicit IcsFolderStore(const QStringList &roots = {defaultRoot()}, const Options &options = Options(),
                             QObject *parent = nullptr);
+
+    // For EventStore::setFactory(): folder stores on these roots.
+    static EventStore::Factory factory(const QStringList &roots = {defaultRoot()});
     ~IcsFolderStore() override;
 
     QStringList roots() const { return m_roots; }
