@@ -3,8 +3,13 @@
 
 #include "core/eventrenewoperation.h"
 #include "core/keyutil.h"
+#include "platform/icsfolderstore.h"
+#include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <cstdio>
 
 #include <benchmark/benchmark.h>
 
@@ -63,6 +68,55 @@ static void BM_LoadOneDay(benchmark::State &state)
     }
 }
 BENCHMARK(BM_LoadOneDay)->Arg(30)->Arg(100)->Arg(300)->Unit(benchmark::kMicrosecond);
+
+// One day of the generated 10,000-event calendar: the store's query alone, and
+// the loader's own work on the events that query gave.
+namespace {
+
+const QDate kGeneratedDay(2026, 3, 2);
+
+IcsFolderStore &generatedStore()
+{
+    static QTemporaryDir dir;
+    static IcsFolderStore *store = [] {
+        QString error;
+        if (!CalendarGenerator::generate(dir.path(), 10000, 1, &error))
+            std::fprintf(stderr, "generator failed: %s\n", qPrintable(error));
+        return new IcsFolderStore(QStringList{dir.path()});
+    }();
+    return *store;
+}
+
+QList<CalendarEvent> generatedDay()
+{
+    const EventStore &store = generatedStore();
+    return store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+        kGeneratedDay.startOfDay(), QDateTime(kGeneratedDay, QTime(23, 59, 59)), std::nullopt));
+}
+
+} // namespace
+
+static void BM_GeneratedDayStoreQuery(benchmark::State &state)
+{
+    generatedDay();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(generatedDay());
+}
+BENCHMARK(BM_GeneratedDayStoreQuery)->Unit(benchmark::kMicrosecond);
+
+static void BM_GeneratedDayLoaderOnTop(benchmark::State &state)
+{
+    const QList<CalendarEvent> events = generatedDay();
+    const int dayOffset = int(QDate::currentDate().daysTo(kGeneratedDay));
+    for (auto _ : state) {
+        EventRenewOperation operation;
+        operation.setFlgDayOffset(dayOffset);
+        operation.buildLists(events, {});
+        benchmark::DoNotOptimize(operation.redEventCount());
+    }
+    state.counters["events"] = double(events.size());
+}
+BENCHMARK(BM_GeneratedDayLoaderOnTop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
