@@ -1,8 +1,8 @@
 // Date texts are made for every visible row on every reload: they must reuse
 // their formatters instead of building one per call.
 
-#include "core/commondateformtools.h"
-#include "core/dateutil.h"
+#include "core/dates/commondateformtools.h"
+#include "core/dates/dateutil.h"
 
 #include <QCoreApplication>
 

@@ -1,9 +1,9 @@
 // The day loader's own work on one loaded day (sorting, splitting, the tick
 // tests, counting), on top of the store's query, must stay within 2 ms.
 
-#include "core/eventrenewoperation.h"
-#include "core/keyutil.h"
-#include "platform/icsfolderstore.h"
+#include "core/checks/keyutil.h"
+#include "core/dayquery/eventrenewoperation.h"
+#include "platform/ics/icsfolderstore.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>

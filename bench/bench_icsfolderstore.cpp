@@ -2,7 +2,7 @@
 // (1,000 repeating series): opening the roots, one day's query from a warm
 // store, 42 consecutive day queries, and a save plus commit of one occurrence.
 
-#include "platform/icsfolderstore.h"
+#include "platform/ics/icsfolderstore.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "core/foundation/localizer.h"
 
-#include "core/commonlangtools.h"
+#include "core/foundation/commonlangtools.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,10 +1,10 @@
 #include "core/reminders/eventautodelete.h"
 
 #include "core/foundation/clock.h"
-#include "core/keyvaluestore.h"
 #include "core/reminders/eventreminderhost.h"
+#include "core/settings/keyvaluestore.h"
+#include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
-#include "core/userdefmanager.h"
 
 #include <QLoggingCategory>
 

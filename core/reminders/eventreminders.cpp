@@ -1,13 +1,13 @@
 #include "core/reminders/eventreminders.h"
 
-#include "core/dateutil.h"
+#include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
-#include "core/gudmanager.h"
+#include "core/interfaces/usernotificationcenter.h"
 #include "core/reminders/eventreminderhost.h"
 #include "core/reminders/interlactivenotificationmanager.h"
-#include "core/reminders/usernotificationcenter.h"
+#include "core/settings/gudmanager.h"
+#include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
-#include "core/userdefmanager.h"
 
 #include <QLoggingCategory>
 

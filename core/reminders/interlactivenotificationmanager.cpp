@@ -1,8 +1,8 @@
 #include "core/reminders/interlactivenotificationmanager.h"
 
+#include "core/checks/keyutil.h"
 #include "core/foundation/localizer.h"
-#include "core/keyutil.h"
-#include "core/reminders/usernotificationcenter.h"
+#include "core/interfaces/usernotificationcenter.h"
 #include "core/store/calendarevent.h"
 
 #include <QRegularExpression>

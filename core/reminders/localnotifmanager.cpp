@@ -1,12 +1,12 @@
 #include "core/reminders/localnotifmanager.h"
 
-#include "core/commonlangtools.h"
-#include "core/dateutil.h"
+#include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
+#include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
-#include "core/reminders/usernotificationcenter.h"
-#include "core/userdefmanager.h"
-#include "core/utilzurasistrchange.h"
+#include "core/interfaces/usernotificationcenter.h"
+#include "core/settings/userdefmanager.h"
+#include "core/texts/utilzurasistrchange.h"
 
 #include <algorithm>
 #include <limits>

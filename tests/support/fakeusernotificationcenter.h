@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/reminders/usernotificationcenter.h"
+#include "core/interfaces/usernotificationcenter.h"
 
 #include <algorithm>
 #include <mutex>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/coreshell.h"
+#include "core/interfaces/coreshell.h"
 
 #include <QStringList>
 

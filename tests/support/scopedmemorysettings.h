@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/gudmanager.h"
-#include "core/settingsstorage.h"
-#include "core/userdefmanager.h"
+#include "core/interfaces/settingsstorage.h"
+#include "core/settings/gudmanager.h"
+#include "core/settings/userdefmanager.h"
 
 #include <memory>
 

@@ -4,7 +4,7 @@
 // sorted by start then title: START END ALLDAY TITLE, times as local
 // YYYY-MM-DDTHH:MM in the process's zone (TZ).
 
-#include "platform/icsfolderstore.h"
+#include "platform/ics/icsfolderstore.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

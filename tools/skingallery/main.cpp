@@ -7,9 +7,9 @@
 //   plovik_skingallery --all <folder>        (skin_<number>.png for each skin, and
 //                                             overview.png with the top of every sheet)
 
-#include "shell/styleinputs.h"
-#include "shell/stylemanager.h"
-#include "toolkit/imagestore.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+#include "toolkit/images/imagestore.h"
 
 #include <QDir>
 #include <QGuiApplication>

@@ -1,4 +1,4 @@
-#include "core/commonlangtools.h"
+#include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 
 #include <QLocale>

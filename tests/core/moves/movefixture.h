@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tests/core/wrapper/wrapperfixture.h"
+#include "tests/core/calendar/wrapperfixture.h"
 
 // The wrapper over the fake store, with both calendars chosen and a default
 // event length of an hour. Events are handed out as the wrapper's own store

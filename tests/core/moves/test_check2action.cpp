@@ -1,5 +1,5 @@
-#include "core/check2action.h"
-#include "core/starforwardcheck.h"
+#include "core/moves/check2action.h"
+#include "core/moves/starforwardcheck.h"
 #include "tests/core/moves/movefixture.h"
 
 namespace {

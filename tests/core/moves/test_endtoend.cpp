@@ -1,10 +1,10 @@
 // Moves, copies and the day loader on calendar folders of .ics files.
 
-#include "core/eventrenewoperation.h"
-#include "core/eventutil.h"
-#include "core/plovikappdelegatedelegate.h"
-#include "platform/icsfolderstore.h"
-#include "tests/core/wrapper/wrapperfixture.h"
+#include "core/dayquery/eventrenewoperation.h"
+#include "core/interfaces/plovikappdelegatedelegate.h"
+#include "core/moves/eventutil.h"
+#include "platform/ics/icsfolderstore.h"
+#include "tests/core/calendar/wrapperfixture.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>

@@ -1,5 +1,5 @@
-#include "core/eventutil.h"
 #include "core/foundation/randomsource.h"
+#include "core/moves/eventutil.h"
 #include "tests/core/moves/movefixture.h"
 
 namespace {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/commonlangtools.h"
+#include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
-#include "core/gudmanager.h"
-#include "core/userdefmanager.h"
+#include "core/settings/gudmanager.h"
+#include "core/settings/userdefmanager.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeusernotificationcenter.h"
 #include "tests/support/scopedmemorysettings.h"

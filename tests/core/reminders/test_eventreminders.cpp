@@ -1,4 +1,4 @@
-#include "core/keyutil.h"
+#include "core/checks/keyutil.h"
 #include "core/reminders/eventautodelete.h"
 #include "core/reminders/eventreminderhost.h"
 #include "core/reminders/eventreminders.h"

@@ -1,11 +1,11 @@
 #pragma once
 
-#include "core/commonlangtools.h"
+#include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
-#include "core/gudmanager.h"
-#include "core/memorykeyvaluestore.h"
-#include "core/settingsstorage.h"
-#include "core/userdefmanager.h"
+#include "core/interfaces/settingsstorage.h"
+#include "core/settings/gudmanager.h"
+#include "core/settings/memorykeyvaluestore.h"
+#include "core/settings/userdefmanager.h"
 #include "tests/support/recordingcoreshell.h"
 #include "tests/support/scopedmemorysettings.h"
 

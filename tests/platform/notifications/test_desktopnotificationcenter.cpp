@@ -1,4 +1,4 @@
-#include "platform/desktopnotificationcenter.h"
+#include "platform/notifications/desktopnotificationcenter.h"
 
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakenotificationserver.h"

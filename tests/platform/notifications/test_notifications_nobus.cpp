@@ -1,6 +1,6 @@
 // Runs without any session bus: the process forgets the bus address before
 // the first connection is made.
-#include "platform/desktopnotificationcenter.h"
+#include "platform/notifications/desktopnotificationcenter.h"
 
 #include "tests/support/fakeclock.h"
 #include "tests/support/testenvironment.h"

@@ -5,10 +5,10 @@
 //   kvhelper append COUNT PREFIX appends COUNT commands to the command queue
 //   kvhelper cloudset FOLDER KEY TEXT   writes the cloud file as another device
 
-#include "core/gudmanager.h"
-#include "platform/cloudfolderstore.h"
-#include "platform/filesettingsstorage.h"
-#include "platform/keyvaluefile.h"
+#include "core/settings/gudmanager.h"
+#include "platform/settings/cloudfolderstore.h"
+#include "platform/settings/filesettingsstorage.h"
+#include "platform/settings/keyvaluefile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>

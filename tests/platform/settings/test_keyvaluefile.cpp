@@ -1,4 +1,4 @@
-#include "platform/keyvaluefile.h"
+#include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
 #include "tests/support/testenvironment.h"
 

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/checks/checktables.h"
+
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+// The tick and star tables on disk ("saveCheckdata.plist", "saveCheckdata2.plist"
+// in the documents folder), as XML property lists written atomically, and the
+// shape rules for every copy of the tables that comes from outside.
+class CheckFiles
+{
+public:
+    static constexpr qint64 kMaxFileSize = 16 * 1024 * 1024;
+    static constexpr int kMaxEntries = 100000;
+
+    static QString ticksPath();
+    static QString starsPath();
+
+    // False (with a text for the log) when the file could not be written
+    // completely; the previous file is then left as it was.
+    static bool write(const QString &path, const KeyTable &table, QString *error = nullptr);
+
+    // Empty when the file is missing, unreadable or no dictionary (a malformed
+    // file is reported with a warning); entries of the wrong shape are dropped.
+    static std::optional<KeyTable> read(const QString &path);
+
+    // Keeps the entries whose key is an EventKey or OldEventKey and whose value
+    // is "*" or a count; at most kMaxEntries of them.
+    static KeyTable accepted(const KeyTable &table);
+    // A table from the cloud or the app group: empty when the value is not a
+    // dictionary; entries that are not texts of the right shape are dropped.
+    static std::optional<KeyTable> fromVariant(const QVariant &value);
+    static QVariantMap toVariantMap(const KeyTable &table);
+};

@@ -1,0 +1,220 @@
+#include "core/checks/checkpersistence.h"
+
+#include "core/checks/checkfiles.h"
+#include "core/dates/commondateformtools.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/mainthread.h"
+#include "core/foundation/notificationcenter.h"
+#include "core/settings/gudmanager.h"
+#include "core/settings/userdefmanager.h"
+
+#include <QLoggingCategory>
+#include <QThread>
+
+#include <mutex>
+
+Q_LOGGING_CATEGORY(lcCheckPersistence, "plovik.checkpersistence")
+
+namespace {
+
+const QString kTimeKey = QStringLiteral("formatStringFromDateTimeFull");
+const QString kCloudChecks = QStringLiteral("ICLOUD_CHECK");
+const QString kCloudStars = QStringLiteral("ICLOUD_STARS");
+const QString kGudChecks = QStringLiteral("GUD_CHECKS");
+const QString kGudStars = QStringLiteral("GUD_STARS");
+const QString kWarningCount = QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1");
+constexpr double kRetrySeconds = 0.5;
+constexpr double kWarningDelaySeconds = 1.0;
+
+// The busy flag: held for the whole of one save or load.
+std::mutex &busyFlag()
+{
+    static std::mutex busy;
+    return busy;
+}
+
+void repeatLater(const std::shared_ptr<CheckTables> &tables,
+                 CheckPersistence::Outcome (*operation)(const std::shared_ptr<CheckTables> &))
+{
+    std::weak_ptr<CheckTables> weak = tables;
+    performBlock(
+        [weak, operation] {
+            if (auto alive = weak.lock())
+                operation(alive);
+        },
+        kRetrySeconds);
+}
+
+QString nowText()
+{
+    return CommonDateFormTools::formatStringFromDateTimeFull(Clock::now());
+}
+
+void postToast(const QString &message)
+{
+    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
+                                             {{QStringLiteral("mes"), message}});
+}
+
+// The warning that an older cloud copy was seen: once per load, 1 s later.
+void warnOfOlderCloudCopy(const QString &cloudText, const QString &localText)
+{
+    performBlock(
+        [cloudText, localText] {
+            postToast(QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、"
+                                     "チェック/スターがはずれてしまった可能性があります。\n"
+                                     " iCloud [%1]\n Local [%2] ")
+                          .arg(cloudText, localText));
+            auto settings = UserDefManager::sharedManager();
+            const qint64 count = settings->integerForKey(kWarningCount);
+            settings->setInteger(count + 1, kWarningCount);
+            if (count >= 2 && settings->integerForKey(QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE")) != 0) {
+                postToast(QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることを"
+                                         "おすすめします。\n\n[Settings]>[基本設定][iCloud利用]"));
+            }
+        },
+        kWarningDelaySeconds);
+}
+
+CheckPersistence::Outcome saveLocked(CheckTables &tables)
+{
+    const CheckTables::Snapshot snapshot = tables.takeForSave();
+    bool written = true;
+    QString error;
+    if (!CheckFiles::write(CheckFiles::ticksPath(), snapshot.checks, &error)) {
+        qCWarning(lcCheckPersistence) << "tick file not written:" << error;
+        written = false;
+    }
+    GudManager::sharedManager()->setObject(CheckFiles::toVariantMap(snapshot.checks), kGudChecks);
+    if (!CheckFiles::write(CheckFiles::starsPath(), snapshot.stars, &error)) {
+        qCWarning(lcCheckPersistence) << "star file not written:" << error;
+        written = false;
+    }
+    if (auto cloud = UserDefManager::sharedManager()->iCloudStore()) {
+        const QString time = nowText();
+        cloud->setValue(kTimeKey, time);
+        UserDefManager::sharedManager()->setString(time, kTimeKey);
+        cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
+        cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
+        cloud->synchronize();
+    }
+    if (!written) {
+        // The next save must try again: the files still hold older tables.
+        tables.markSaveFailed();
+        return CheckPersistence::Outcome::Failed;
+    }
+    tables.markSaveSucceeded();
+    return CheckPersistence::Outcome::Done;
+}
+
+CheckPersistence::Outcome loadLocked(CheckTables &tables)
+{
+    std::optional<KeyTable> checks;
+    std::optional<KeyTable> stars;
+    bool olderCloudCopy = false;
+    if (auto cloud = UserDefManager::sharedManager()->iCloudStore()) {
+        QString cloudTime = cloud->stringForKey(kTimeKey);
+        if (!CheckPersistence::isDateTimeFullText(cloudTime))
+            cloudTime.clear();
+        const QString localTime = UserDefManager::sharedManager()->stringForKey(kTimeKey);
+        olderCloudCopy = !cloudTime.isEmpty() && !localTime.isEmpty() && cloudTime < localTime;
+        if (olderCloudCopy) {
+            // Never let an older copy replace newer ticks and stars of this
+            // device: warn, keep the local files and push them at the next save.
+            warnOfOlderCloudCopy(cloudTime, localTime);
+        } else {
+            checks = CheckFiles::fromVariant(cloud->objectForKey(kCloudChecks));
+            stars = CheckFiles::fromVariant(cloud->objectForKey(kCloudStars));
+        }
+    }
+    if (!checks) {
+        qCDebug(lcCheckPersistence) << "not iCloud Load (local)";
+        checks = CheckFiles::read(CheckFiles::ticksPath());
+    }
+    if (!stars)
+        stars = CheckFiles::read(CheckFiles::starsPath());
+    tables.finishReload(checks.value_or(KeyTable{}), stars.value_or(KeyTable{}));
+    if (olderCloudCopy)
+        tables.setChanged(true);
+    return CheckPersistence::Outcome::Done;
+}
+
+std::unique_lock<std::mutex> waitForBusyFlag()
+{
+    std::unique_lock busy(busyFlag(), std::defer_lock);
+    while (!busy.try_lock()) {
+        // The running save or load may itself wait for the main thread.
+        if (MainThread::isCurrent())
+            MainThread::processBlockingRequests();
+        QThread::msleep(1);
+    }
+    return busy;
+}
+
+} // namespace
+
+bool CheckPersistence::isDateTimeFullText(const QString &text)
+{
+    if (text.size() != 17 || text.at(8) != u' ')
+        return false;
+    for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 15, 16}) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    }
+    return text.at(11) == u':' && text.at(14) == u':';
+}
+
+CheckPersistence::Outcome CheckPersistence::saveCheck(const std::shared_ptr<CheckTables> &tables)
+{
+    std::unique_lock busy(busyFlag(), std::try_to_lock);
+    if (!busy.owns_lock()) {
+        repeatLater(tables, &CheckPersistence::saveCheck);
+        return Outcome::Deferred;
+    }
+    const Outcome outcome = saveLocked(*tables);
+    busy.unlock();
+    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    return outcome;
+}
+
+CheckPersistence::Outcome CheckPersistence::saveCheckNow(const std::shared_ptr<CheckTables> &tables)
+{
+    std::unique_lock busy = waitForBusyFlag();
+    const Outcome outcome = saveLocked(*tables);
+    busy.unlock();
+    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    return outcome;
+}
+
+CheckPersistence::Outcome CheckPersistence::autoSaveCheck(const std::shared_ptr<CheckTables> &tables)
+{
+    if (!tables->isChanged())
+        return Outcome::Done;
+    return saveCheck(tables);
+}
+
+void CheckPersistence::saveGUDCheck(const CheckTables &tables)
+{
+    auto gud = GudManager::sharedManager();
+    gud->setObject(CheckFiles::toVariantMap(tables.checks()), kGudChecks);
+    gud->setObject(CheckFiles::toVariantMap(tables.stars()), kGudStars);
+    gud->setString(nowText(), kTimeKey);
+}
+
+CheckPersistence::Outcome CheckPersistence::loadCheck(const std::shared_ptr<CheckTables> &tables)
+{
+    std::unique_lock busy(busyFlag(), std::try_to_lock);
+    if (!busy.owns_lock()) {
+        qCDebug(lcCheckPersistence) << "** 重複load禁止";
+        repeatLater(tables, &CheckPersistence::loadCheck);
+        return Outcome::Deferred;
+    }
+    return loadLocked(*tables);
+}
+
+CheckPersistence::Outcome CheckPersistence::loadCheckNow(const std::shared_ptr<CheckTables> &tables)
+{
+    std::unique_lock busy = waitForBusyFlag();
+    return loadLocked(*tables);
+}

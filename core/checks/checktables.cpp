@@ -1,0 +1,238 @@
+#include "core/checks/checktables.h"
+
+#include <limits>
+
+namespace {
+const QString kTick = QStringLiteral("*");
+}
+
+void CheckTables::writeLocked(const Change &change)
+{
+    KeyTable &table = tableLocked(change.table);
+    if (change.value.isNull())
+        table.remove(change.key);
+    else
+        table.insert(change.key, change.value);
+    if (change.marksChanged)
+        m_changed = true;
+}
+
+void CheckTables::applyLocked(const Change &change)
+{
+    writeLocked(change);
+    m_unsaved.push_back(change);
+}
+
+void CheckTables::setCheck(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    std::lock_guard lock(m_mutex);
+    applyLocked({Table::Checks, key, kTick});
+}
+
+void CheckTables::removeCheck(const QString &key)
+{
+    if (key.isEmpty())
+        return;
+    std::lock_guard lock(m_mutex);
+    applyLocked({Table::Checks, key, QString()});
+}
+
+bool CheckTables::hasCheck(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checks.contains(key);
+}
+
+void CheckTables::setStar(const QString &key, const QString &value)
+{
+    if (key.isEmpty())
+        return;
+    std::lock_guard lock(m_mutex);
+    applyLocked({Table::Stars, key, value});
+}
+
+void CheckTables::removeStar(const QString &key)
+{
+    setStar(key, QString());
+}
+
+QString CheckTables::starValue(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stars.value(key);
+}
+
+bool CheckTables::hasStar(const QString &key) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stars.contains(key);
+}
+
+bool CheckTables::moveStarCountingUp(const QString &oldKey, const QString &newKey)
+{
+    if (oldKey.isEmpty() || newKey.isEmpty())
+        return false;
+    std::lock_guard lock(m_mutex);
+    const auto it = m_stars.constFind(oldKey);
+    if (it == m_stars.constEnd())
+        return false;
+    const qint64 count = qint64(starTimes(it.value())) + 1;
+    applyLocked({Table::Stars, oldKey, QString()});
+    applyLocked({Table::Stars, newKey, QString::number(count)});
+    return true;
+}
+
+QStringList CheckTables::starKeysBefore(const QString &dayText) const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList keys;
+    // QMap is ordered by the same plain text comparison.
+    for (auto it = m_stars.constBegin(); it != m_stars.constEnd() && it.key() < dayText; ++it)
+        keys.append(it.key());
+    return keys;
+}
+
+QStringList CheckTables::starKeysWithTimesAtLeast(int times) const
+{
+    std::lock_guard lock(m_mutex);
+    QStringList keys;
+    for (auto it = m_stars.constBegin(); it != m_stars.constEnd(); ++it) {
+        if (starTimes(it.value()) >= times)
+            keys.append(it.key());
+    }
+    return keys;
+}
+
+void CheckTables::removeKeysBefore(const QString &dayText)
+{
+    std::lock_guard lock(m_mutex);
+    for (Table table : {Table::Checks, Table::Stars}) {
+        const QStringList keys = [&] {
+            QStringList old;
+            const KeyTable &t = tableLocked(table);
+            for (auto it = t.constBegin(); it != t.constEnd() && it.key() < dayText; ++it)
+                old.append(it.key());
+            return old;
+        }();
+        // Ageing is housekeeping: it alone never makes a save necessary.
+        for (const QString &key : keys)
+            applyLocked({table, key, QString(), false});
+    }
+}
+
+void CheckTables::renameKeys(const std::function<QString(const QString &)> &rename)
+{
+    std::lock_guard lock(m_mutex);
+    for (Table table : {Table::Checks, Table::Stars}) {
+        const KeyTable before = tableLocked(table);
+        for (auto it = before.constBegin(); it != before.constEnd(); ++it) {
+            const QString renamed = rename(it.key());
+            if (renamed == it.key() || renamed.isEmpty())
+                continue;
+            applyLocked({table, it.key(), QString()});
+            applyLocked({table, renamed, it.value()});
+        }
+    }
+}
+
+void CheckTables::reset()
+{
+    std::lock_guard lock(m_mutex);
+    for (Table table : {Table::Checks, Table::Stars}) {
+        const QStringList keys = tableLocked(table).keys();
+        for (const QString &key : keys)
+            applyLocked({table, key, QString()});
+    }
+    m_changed = true;
+}
+
+KeyTable CheckTables::checks() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_checks;
+}
+
+KeyTable CheckTables::stars() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stars;
+}
+
+bool CheckTables::isChanged() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_changed;
+}
+
+void CheckTables::setChanged(bool changed)
+{
+    std::lock_guard lock(m_mutex);
+    m_changed = changed;
+}
+
+CheckTables::Snapshot CheckTables::takeForSave()
+{
+    std::lock_guard lock(m_mutex);
+    m_changed = false;
+    m_inFlight = std::move(m_unsaved);
+    m_unsaved.clear();
+    return {m_checks, m_stars};
+}
+
+void CheckTables::markSaveSucceeded()
+{
+    std::lock_guard lock(m_mutex);
+    m_inFlight.clear();
+}
+
+void CheckTables::markSaveFailed()
+{
+    std::lock_guard lock(m_mutex);
+    m_inFlight.insert(m_inFlight.end(), m_unsaved.begin(), m_unsaved.end());
+    m_unsaved = std::move(m_inFlight);
+    m_inFlight.clear();
+    m_changed = true;
+}
+
+void CheckTables::finishReload(KeyTable checks, KeyTable stars)
+{
+    std::lock_guard lock(m_mutex);
+    m_checks = std::move(checks);
+    m_stars = std::move(stars);
+    for (const Change &change : m_unsaved)
+        writeLocked(change);
+}
+
+int CheckTables::starTimes(const QString &value)
+{
+    qsizetype i = 0;
+    while (i < value.size() && value.at(i).isSpace())
+        ++i;
+    bool negative = false;
+    if (i < value.size() && (value.at(i) == u'-' || value.at(i) == u'+')) {
+        negative = value.at(i) == u'-';
+        ++i;
+    }
+    qint64 number = 0;
+    for (; i < value.size() && value.at(i) >= u'0' && value.at(i) <= u'9'; ++i) {
+        number = number * 10 + (value.at(i).unicode() - u'0');
+        if (number > std::numeric_limits<int>::max())
+            return negative ? std::numeric_limits<int>::min() : std::numeric_limits<int>::max();
+    }
+    return int(negative ? -number : number);
+}
+
+bool CheckTables::isAcceptableValue(const QString &value)
+{
+    if (value == kTick)
+        return true;
+    if (value.isEmpty() || value.size() > 9)
+        return false;
+    for (QChar c : value) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}

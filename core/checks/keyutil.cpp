@@ -1,0 +1,140 @@
+#include "core/checks/keyutil.h"
+
+#include "core/foundation/clock.h"
+
+
+namespace {
+
+const QString kRidMarker = QStringLiteral("/RID=");
+
+bool isPrintableWithoutControls(QStringView text)
+{
+    for (QChar c : text) {
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
+            || c == QChar::ParagraphSeparator)
+            return false;
+    }
+    return true;
+}
+
+bool isAsciiDigits(QStringView text)
+{
+    for (QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QString KeyUtil::identifierPart(const QString &eventIdentifier)
+{
+    QString part = eventIdentifier;
+    const qsizetype rid = part.indexOf(kRidMarker);
+    if (rid >= 0)
+        part.truncate(rid);
+    const qsizetype colon = part.indexOf(u':');
+    if (colon >= 0)
+        part = part.mid(colon);
+    return part;
+}
+
+bool KeyUtil::isEmptyIdentifierPart(const QString &part)
+{
+    return part.isEmpty() || part == QStringLiteral(":");
+}
+
+QString KeyUtil::getKeyWithEventIdentifier(const QString &eventIdentifier,
+                                           const QDateTime &targetDate)
+{
+    const QString part = identifierPart(eventIdentifier);
+    if (isEmptyIdentifierPart(part) || !targetDate.isValid())
+        return {};
+    // toString with a format uses the C locale and the Gregorian calendar.
+    const QString key = targetDate.toLocalTime().toString(QStringLiteral("yyyyMMdd_HH:mm:ss"))
+                        + u' ' + part;
+    // A key the tables would refuse when read back is no key at all.
+    return isEventKey(key) ? key : QString();
+}
+
+QString KeyUtil::getKeyWithEvent(const CalendarEvent &event, const QDateTime &targetDate)
+{
+    if (event.isNull())
+        return {};
+    const QDateTime target = targetDate.isValid() ? targetDate : getTargetDate(Clock::now(), event);
+    return getKeyWithEventIdentifier(event.eventIdentifier(), target);
+}
+
+QDateTime KeyUtil::getTargetDate(const QDateTime &date, const CalendarEvent &event)
+{
+    return getTargetDate(date, event.startDate());
+}
+
+QDateTime KeyUtil::getTargetDate(const QDateTime &date, const QDateTime &eventStartDate)
+{
+    const QDateTime localDate = date.toLocalTime();
+    const QDateTime localStart = eventStartDate.toLocalTime();
+    if (localDate.date() == localStart.date())
+        return localStart;
+    return localDate.date().startOfDay();
+}
+
+bool KeyUtil::isEventKey(const QString &key)
+{
+    if (key.size() <= kDatePartLength + 1 || key.size() > kMaxKeyLength)
+        return false;
+    if (key.at(kDatePartLength) != u' ')
+        return false;
+    if (!parseDatePart(key.left(kDatePartLength)).isValid())
+        return false;
+    const QString part = key.mid(kDatePartLength + 1);
+    return !isEmptyIdentifierPart(part) && isPrintableWithoutControls(part);
+}
+
+bool KeyUtil::isOldEventKey(const QString &key)
+{
+    if (key.size() <= kOldDatePartLength + 1 || key.size() > kMaxKeyLength)
+        return false;
+    if (key.at(kOldDatePartLength) != u' ' || !isAsciiDigits(QStringView(key).left(8)))
+        return false;
+    const QString identifier = key.mid(kOldDatePartLength + 1);
+    return !isEmptyIdentifierPart(identifier) && isPrintableWithoutControls(identifier);
+}
+
+QString KeyUtil::datePart(const QString &eventKey)
+{
+    if (eventKey.size() < kDatePartLength + 1)
+        return {};
+    return eventKey.left(kDatePartLength);
+}
+
+QString KeyUtil::keyIdentifierPart(const QString &eventKey)
+{
+    if (eventKey.size() < kDatePartLength + 1)
+        return {};
+    return eventKey.mid(kDatePartLength + 1);
+}
+
+QDateTime KeyUtil::parseDatePart(const QString &datePart)
+{
+    if (datePart.size() != kDatePartLength || datePart.at(8) != u'_' || datePart.at(11) != u':'
+        || datePart.at(14) != u':' || !isAsciiDigits(QStringView(datePart).left(8))
+        || !isAsciiDigits(QStringView(datePart).mid(9, 2))
+        || !isAsciiDigits(QStringView(datePart).mid(12, 2))
+        || !isAsciiDigits(QStringView(datePart).mid(15, 2)))
+        return {};
+    const QDate day = QDate::fromString(datePart.left(8), QStringLiteral("yyyyMMdd"));
+    const QTime time = QTime::fromString(datePart.mid(9), QStringLiteral("HH:mm:ss"));
+    if (!day.isValid() || !time.isValid())
+        return {};
+    // A wall time in a daylight-saving gap is moved forward by Qt, never invalid.
+    return QDateTime(day, time);
+}
+
+QDate KeyUtil::parseOldDatePart(const QString &datePart)
+{
+    if (datePart.size() != kOldDatePartLength || !isAsciiDigits(datePart))
+        return {};
+    return QDate::fromString(datePart, QStringLiteral("yyyyMMdd"));
+}

@@ -1,0 +1,66 @@
+#include "core/dates/minicalrange.h"
+
+#include "core/dates/dateutil.h"
+#include "core/foundation/clock.h"
+#include "core/settings/userdefmanager.h"
+
+namespace {
+
+int weekStartSetting()
+{
+    return int(UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_WEEKSTART")));
+}
+
+int weeksSetting()
+{
+    return int(UserDefManager::sharedManager()->getIntResultValueForKey(
+        QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS")));
+}
+
+int weekdayOfToday()
+{
+    return DateUtil().getWeekdayAtDate(Clock::now());
+}
+
+} // namespace
+
+int MiniCalRange::getThisSunday()
+{
+    return 1 - weekdayOfToday();
+}
+
+int MiniCalRange::getThisMonday()
+{
+    const int weekday = weekdayOfToday();
+    return weekday == 1 ? -6 : 2 - weekday;
+}
+
+int MiniCalRange::getStartWeekOffset(int weekStart)
+{
+    return weekStart == 0 ? getThisSunday() : getThisMonday();
+}
+
+int MiniCalRange::minOffset(int weekStart)
+{
+    return getStartWeekOffset(weekStart) - 1;
+}
+
+int MiniCalRange::maxOffset(int weekStart, int weeks)
+{
+    return weeks * 7 + getStartWeekOffset(weekStart) - 1;
+}
+
+int MiniCalRange::getStartWeekOffset()
+{
+    return getStartWeekOffset(weekStartSetting());
+}
+
+int MiniCalRange::minOffset()
+{
+    return minOffset(weekStartSetting());
+}
+
+int MiniCalRange::maxOffset()
+{
+    return maxOffset(weekStartSetting(), weeksSetting());
+}

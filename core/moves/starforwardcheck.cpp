@@ -1,0 +1,26 @@
+#include "core/moves/starforwardcheck.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/dates/dateutil.h"
+#include "core/foundation/localizer.h"
+#include "core/foundation/notificationcenter.h"
+#include "core/moves/eventutil.h"
+
+#include <QDate>
+
+bool StarForwardCheck::checkStarAndForwardEvent(CalendarEvent &event, const QString &dayText)
+{
+    const auto manager = EventManager::sharedManager();
+    if (!manager->getStarWithEvent(event))
+        return true;
+    const QDate day = QDate::fromString(dayText, QStringLiteral("yyyyMMdd"));
+    if (!day.isValid() || manager->getCheckWithEvent(event, day.startOfDay()))
+        return true;
+    const int days = DateUtil().diffDay(event.startDate());
+    if (days >= 0 || days < -8)
+        return true;
+    if (EventUtil().moveTodayEvent(event) && manager->commitEvent())
+        NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
+                                                 {{QStringLiteral("mes"), L(QStringLiteral("STARS_MOVED"))}});
+    return true;
+}

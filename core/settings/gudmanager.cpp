@@ -1,0 +1,150 @@
+#include "core/settings/gudmanager.h"
+
+#include "core/interfaces/settingsstorage.h"
+
+#include <QDebug>
+
+#include <mutex>
+
+namespace {
+
+std::mutex &instanceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+std::shared_ptr<GudManager> &instance()
+{
+    static std::shared_ptr<GudManager> manager;
+    return manager;
+}
+
+} // namespace
+
+std::shared_ptr<GudManager> GudManager::sharedManager()
+{
+    std::lock_guard lock(instanceMutex());
+    if (!instance())
+        instance().reset(new GudManager(SettingsStorage::current()->appGroup(kSuiteName)));
+    return instance();
+}
+
+void GudManager::dropManager()
+{
+    std::lock_guard lock(instanceMutex());
+    instance().reset();
+}
+
+GudManager::GudManager(std::shared_ptr<KeyValueStore> store) : m_store(std::move(store)) {}
+
+const QHash<QString, ValueShape> &GudManager::expectedShapes()
+{
+    static const QHash<QString, ValueShape> shapes = {
+        {QStringLiteral("GUD_CHECKS"), ValueShape::TextMap},
+        {QStringLiteral("GUD_STARS"), ValueShape::TextMap},
+        {QStringLiteral("formatStringFromDateTimeFull"), ValueShape::Text},
+        {QStringLiteral("GUD_C_CALENDARS"), ValueShape::TextList},
+        {QStringLiteral("GUD_ZURASI_TIME_MODE"), ValueShape::Integer},
+        {QStringLiteral("GUD_RET_CHECKS"), ValueShape::DateMap},
+        {QStringLiteral("GUD_COMMANDARRAY"), ValueShape::CommandList},
+        {QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE"), ValueShape::Integer},
+    };
+    return shapes;
+}
+
+QVariant GudManager::objectForKey(const QString &key) const
+{
+    return conformToShapes(expectedShapes(), key, m_store->value(key));
+}
+
+QString GudManager::stringForKey(const QString &key) const
+{
+    return KeyValueStore::toText(objectForKey(key));
+}
+
+qint64 GudManager::integerForKey(const QString &key) const
+{
+    return KeyValueStore::toInteger(objectForKey(key));
+}
+
+bool GudManager::boolForKey(const QString &key) const
+{
+    return KeyValueStore::toBool(objectForKey(key));
+}
+
+std::optional<QVariantMap> GudManager::dictionaryForKey(const QString &key) const
+{
+    return KeyValueStore::toDictionary(objectForKey(key));
+}
+
+std::optional<QVariantList> GudManager::arrayForKey(const QString &key) const
+{
+    return KeyValueStore::toArray(objectForKey(key));
+}
+
+void GudManager::written(bool ok, const QString &key)
+{
+    if (ok)
+        ok = m_store->synchronize();
+    if (!ok)
+        qWarning().noquote() << "app-group store: cannot write" << key << ":" << m_store->lastError();
+}
+
+void GudManager::setObject(const QVariant &value, const QString &key)
+{
+    written(KeyValueStore::isNil(value) ? m_store->remove(key) : m_store->setValue(key, value), key);
+}
+
+void GudManager::setString(const QString &value, const QString &key)
+{
+    setObject(value.isNull() ? QVariant() : QVariant(value), key);
+}
+
+void GudManager::setInteger(qint64 value, const QString &key)
+{
+    written(m_store->setValue(key, QVariant::fromValue(value)), key);
+}
+
+void GudManager::setBool(bool value, const QString &key)
+{
+    written(m_store->setValue(key, value), key);
+}
+
+void GudManager::removeObjectForKey(const QString &key)
+{
+    written(m_store->remove(key), key);
+}
+
+bool GudManager::appendToArray(const QVariant &entry, const QString &key)
+{
+    bool full = false;
+    const bool ok = m_store->modify(key, [&](const QVariant &current) {
+        QVariantList list = conformToShapes(expectedShapes(), key, current).toList();
+        if (list.size() >= kMaxArrayEntries) {
+            full = true;
+            return current;
+        }
+        list.append(entry);
+        return QVariant(list);
+    });
+    if (full)
+        qWarning().noquote() << "app-group store:" << key << "is full; entry refused";
+    else if (!ok)
+        qWarning().noquote() << "app-group store: cannot append to" << key << ":" << m_store->lastError();
+    return ok && !full;
+}
+
+QVariantList GudManager::takeArray(const QString &key)
+{
+    QVariant taken;
+    const bool ok = m_store->modify(key, [&](const QVariant &current) {
+        taken = current;
+        return QVariant();
+    });
+    if (!ok) {
+        qWarning().noquote() << "app-group store: cannot take" << key << ":" << m_store->lastError();
+        return {};
+    }
+    return KeyValueStore::toArray(conformToShapes(expectedShapes(), key, taken)).value_or(QVariantList());
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "core/settings/keyvaluestore.h"
+#include "core/settings/valueshape.h"
+
+#include <memory>
+#include <optional>
+
+// The one access point to the store shared with the widget and watch sides
+// (the suite "group.plovik.derur"). Every write reaches the shared store before
+// it returns, so another process reading right after sees it. Values of the
+// known keys that do not have the expected shape read as absent.
+class GudManager
+{
+public:
+    static inline const QString kSuiteName = QStringLiteral("group.plovik.derur");
+    static inline const QString kCommandArrayKey = QStringLiteral("GUD_COMMANDARRAY");
+    // More pending commands than this are refused.
+    static constexpr int kMaxArrayEntries = 10000;
+
+    static std::shared_ptr<GudManager> sharedManager();
+    static void dropManager();
+
+    QVariant objectForKey(const QString &key) const;
+    QString stringForKey(const QString &key) const;
+    qint64 integerForKey(const QString &key) const;
+    bool boolForKey(const QString &key) const;
+    std::optional<QVariantMap> dictionaryForKey(const QString &key) const;
+    std::optional<QVariantList> arrayForKey(const QString &key) const;
+
+    // An invalid value (or a null text) removes the key.
+    void setObject(const QVariant &value, const QString &key);
+    void setString(const QString &value, const QString &key);
+    void setInteger(qint64 value, const QString &key);
+    void setBool(bool value, const QString &key);
+    void removeObjectForKey(const QString &key);
+
+    // Appends entry to the array under key in one step that no other process
+    // can interleave with. False when it could not be kept (store failure,
+    // full queue).
+    bool appendToArray(const QVariant &entry, const QString &key);
+    // Takes the whole array and removes the key in one step.
+    QVariantList takeArray(const QString &key);
+
+    static const QHash<QString, ValueShape> &expectedShapes();
+
+private:
+    explicit GudManager(std::shared_ptr<KeyValueStore> store);
+    void written(bool ok, const QString &key);
+
+    std::shared_ptr<KeyValueStore> m_store;
+};

@@ -1,1 +1,0 @@
-// The platform library; its areas add their own sources.

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "core/interfaces/propertylistcodec.h"
+
+// Property lists through libplist.
+class LibplistCodec final : public PropertyListCodec
+{
+public:
+    QByteArray encodeStringDictionary(const QMap<QString, QString> &dictionary) const override;
+    std::optional<QMap<QString, QString>>
+    decodeStringDictionary(const QByteArray &data) const override;
+
+    // Installs a LibplistCodec as the process's codec.
+    static void installAsDefault();
+};

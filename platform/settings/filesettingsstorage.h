@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/interfaces/settingsstorage.h"
+
+#include <QHash>
+
+#include <mutex>
+
+// The settings stores as files under the data folders:
+//   user defaults   <config>/userdefaults.json
+//   settings mirror <data>/keychain/settings-mirror.json (a folder of its own,
+//                   so that it outlives the user defaults)
+//   app group       <data>/<suite>/defaults.json, shared between processes
+//   cloud store     <cloud folder>/plovik-kvstore.json; the folder is the
+//                   user-defaults text "SETTINGS_CLOUD_FOLDER" when set, else
+//                   <data>/cloud
+class FileSettingsStorage : public SettingsStorage
+{
+public:
+    static inline const QString kCloudFolderKey = QStringLiteral("SETTINGS_CLOUD_FOLDER");
+
+    // Installs file-backed stores for the whole process.
+    static void install();
+
+    std::shared_ptr<KeyValueStore> standardDefaults() override;
+    std::shared_ptr<KeyValueStore> keychainMirror() override;
+    std::shared_ptr<KeyValueStore> appGroup(const QString &suiteName) override;
+    std::shared_ptr<KeyValueStore> cloudStore() override;
+
+    static QString standardDefaultsPath();
+    static QString keychainMirrorPath();
+    static QString appGroupPath(const QString &suiteName);
+    static QString defaultCloudFolder();
+
+private:
+    std::mutex m_mutex;
+    std::shared_ptr<KeyValueStore> m_defaults;
+    std::shared_ptr<KeyValueStore> m_mirror;
+    QHash<QString, std::shared_ptr<KeyValueStore>> m_groups;
+    std::shared_ptr<KeyValueStore> m_cloud;
+};

@@ -1,0 +1,171 @@
+#include "core/checks/checkfiles.h"
+
+#include "core/foundation/atomicfile.h"
+#include "platform/plist/libplistcodec.h"
+#include "tests/support/testenvironment.h"
+
+#include <QCoreApplication>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace {
+
+class CheckFilesTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        LibplistCodec::installAsDefault();
+        QFile::remove(CheckFiles::ticksPath());
+        QFile::remove(CheckFiles::starsPath());
+    }
+};
+
+TEST_F(CheckFilesTest, WrittenTableReadsBackAndIsAnXmlPropertyList)
+{
+    KeyTable table;
+    table.insert(QStringLiteral("20240315_14:30:00 :A&<B>"), QStringLiteral("*"));
+    table.insert(QStringLiteral("20240315 cal:Ä"), QStringLiteral("2"));
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), table));
+
+    EXPECT_TRUE(CheckFiles::ticksPath().endsWith(QStringLiteral("/Documents/saveCheckdata.plist")));
+    QByteArray raw;
+    ASSERT_TRUE(AtomicFile::read(CheckFiles::ticksPath(), &raw));
+    EXPECT_TRUE(raw.startsWith("<?xml"));
+    EXPECT_TRUE(raw.contains("<!DOCTYPE plist"));
+    EXPECT_TRUE(raw.contains("<dict>"));
+    EXPECT_EQ(QFile::permissions(CheckFiles::ticksPath()) & (QFile::ReadOther | QFile::ReadGroup), 0);
+
+    const auto back = CheckFiles::read(CheckFiles::ticksPath());
+    ASSERT_TRUE(back.has_value());
+    EXPECT_EQ(*back, table);
+}
+
+TEST_F(CheckFilesTest, OtherToolsReadTheFile)
+{
+    const QString python = QStandardPaths::findExecutable(QStringLiteral("python3"));
+    if (python.isEmpty())
+        GTEST_SKIP() << "python3 not installed";
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::starsPath(),
+                                  KeyTable{{QStringLiteral("20240315 c:A"), QStringLiteral("1")}}));
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"),
+                           QStringLiteral("import plistlib,sys;"
+                                          "print(plistlib.load(open(sys.argv[1],'rb'))['20240315 c:A'])"),
+                           CheckFiles::starsPath()});
+    ASSERT_TRUE(process.waitForFinished(10000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
+    EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray("1"));
+}
+
+TEST_F(CheckFilesTest, MissingOrMalformedFileGivesNothing)
+{
+    EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value());
+    const QByteArray broken[] = {
+        "garbage",
+        "<?xml version=\"1.0\"?><plist><dict><key>a</key>",
+        "<?xml version=\"1.0\"?><plist version=\"1.0\"><array><string>x</string></array></plist>",
+    };
+    for (const QByteArray &content : broken) {
+        ASSERT_TRUE(AtomicFile::write(CheckFiles::ticksPath(), content));
+        EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value()) << content.constData();
+    }
+}
+
+TEST_F(CheckFilesTest, EntriesOfTheWrongShapeAreDropped)
+{
+    const QByteArray content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<plist version=\"1.0\"><dict>"
+        "<key>20240315_14:30:00 :A</key><string>*</string>"
+        "<key>20240315 c:B</key><string>3</string>"
+        "<key>not a key</key><string>*</string>"
+        "<key>20240315 c:C</key><integer>1</integer>"
+        "<key>20240315 c:D</key><string>many</string>"
+        "</dict></plist>";
+    ASSERT_TRUE(AtomicFile::write(CheckFiles::starsPath(), content));
+    const auto table = CheckFiles::read(CheckFiles::starsPath());
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->keys(),
+              QStringList({QStringLiteral("20240315 c:B"), QStringLiteral("20240315_14:30:00 :A")}));
+}
+
+TEST_F(CheckFilesTest, AFailedWriteIsReportedAsSuch)
+{
+    // A folder where the file should be makes every write fail, also for root.
+    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    QString error;
+    EXPECT_FALSE(CheckFiles::write(CheckFiles::ticksPath(), KeyTable{}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value());
+    QDir(CheckFiles::ticksPath()).removeRecursively();
+}
+
+TEST_F(CheckFilesTest, CloudAndAppGroupValuesAreFiltered)
+{
+    EXPECT_FALSE(CheckFiles::fromVariant(QVariant(QStringLiteral("x"))).has_value());
+    EXPECT_FALSE(CheckFiles::fromVariant(QVariant()).has_value());
+    QVariantMap map;
+    map.insert(QStringLiteral("20240315 c:A"), QStringLiteral("*"));
+    map.insert(QStringLiteral("20240315 c:B"), 5);
+    map.insert(QStringLiteral("../etc"), QStringLiteral("*"));
+    const auto table = CheckFiles::fromVariant(map);
+    ASSERT_TRUE(table.has_value());
+    EXPECT_EQ(table->keys(), QStringList{QStringLiteral("20240315 c:A")});
+    EXPECT_EQ(CheckFiles::toVariantMap(*table).value(QStringLiteral("20240315 c:A")).toString(),
+              QStringLiteral("*"));
+}
+
+} // namespace
+
+namespace {
+
+// Run as a child process: writes the tick file over and over until killed.
+TEST(CheckFilesChild, WriteForever)
+{
+    if (qEnvironmentVariableIsEmpty("PLOVIK_CHILD_TICKS_PATH"))
+        GTEST_SKIP() << "only run as a child of KilledWhileWritingLeavesAWholeFile";
+    LibplistCodec::installAsDefault();
+    const QString path = qEnvironmentVariable("PLOVIK_CHILD_TICKS_PATH");
+    for (int round = 0;; ++round) {
+        KeyTable table;
+        for (int i = 0; i < 2000 + round % 7; ++i)
+            table.insert(QStringLiteral("20240315_00:00:00 :%1-%2").arg(round).arg(i), QStringLiteral("*"));
+        CheckFiles::write(path, table);
+        if (round == 0)
+            std::fputs("WRITING\n", stdout), std::fflush(stdout);
+    }
+}
+
+TEST_F(CheckFilesTest, KilledWhileWritingLeavesAWholeFile)
+{
+    const QString path = CheckFiles::ticksPath();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PLOVIK_CHILD_TICKS_PATH"), path);
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--gtest_filter=CheckFilesChild.WriteForever")});
+        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(testenv::pumpUntil([&] {
+            child.waitForReadyRead(10);
+            return child.readAllStandardOutput().contains("WRITING") || QFile::exists(path);
+        }, 20000));
+        testenv::pumpFor(30 + 17 * attempt);
+        child.kill();
+        ASSERT_TRUE(child.waitForFinished(10000));
+        const auto table = CheckFiles::read(path);
+        ASSERT_TRUE(table.has_value()) << "attempt " << attempt;
+        EXPECT_GE(table->size(), 2000);
+    }
+}
+
+} // namespace

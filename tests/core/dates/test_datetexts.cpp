@@ -1,0 +1,96 @@
+#include "core/dates/commondateformtools.h"
+#include "core/foundation/commonlangtools.h"
+
+#include <QLocale>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
+}
+
+class DateTexts : public ::testing::Test
+{
+protected:
+    void SetUp() override { CommonDateFormTools::resetCache(); }
+    void TearDown() override
+    {
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        CommonLangTools::setPreferredLanguagesSource(nullptr);
+        CommonDateFormTools::resetCache();
+    }
+    static void device(QLocale locale, const QStringList &languages)
+    {
+        QLocale::setDefault(locale);
+        CommonLangTools::setPreferredLanguagesSource([languages] { return languages; });
+        CommonDateFormTools::resetCache();
+    }
+};
+
+} // namespace
+
+TEST_F(DateTexts, StoredTextsAreGregorianWithAsciiDigitsInEveryLocale)
+{
+    const QLocale locales[] = {QLocale(QLocale::Japanese, QLocale::Japan),
+                               QLocale(QLocale::Arabic, QLocale::Egypt),
+                               QLocale(QLocale::Thai, QLocale::Thailand),
+                               QLocale(QLocale::English, QLocale::UnitedStates)};
+    for (const QLocale &locale : locales) {
+        QLocale::setDefault(locale);
+        EXPECT_EQ(CommonDateFormTools::getBaseDateFormat(at(2024, 3, 5, 23, 59, 59)), "20240305");
+        EXPECT_EQ(CommonDateFormTools::formatStringFromDateTimeFull(at(2024, 3, 5, 7, 8, 9)),
+                  "20240305 07:08:09");
+    }
+}
+
+TEST_F(DateTexts, DayTextsSortInDayOrder)
+{
+    const QString late = CommonDateFormTools::getBaseDateFormat(at(2024, 12, 31, 23, 59, 59));
+    const QString next = CommonDateFormTools::getBaseDateFormat(at(2025, 1, 1, 0, 0, 0));
+    EXPECT_EQ(late, CommonDateFormTools::getBaseDateFormat(at(2024, 12, 31)));
+    EXPECT_LT(late, next);
+}
+
+TEST_F(DateTexts, EnglishDevice)
+{
+    device(QLocale(QLocale::English, QLocale::UnitedStates), {"en-US"});
+    const QDateTime d = at(2024, 3, 5, 14, 7);
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDate1(d), "14:07");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "3/5");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDate1s(d), "3/5\n14:07");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateDAY(d), "5");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateYearMonth(d), "Mar 2024");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateFull(d), "March 5, 2024");
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, true), "Tue, Mar 05, 2024");
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, false), "Tue, Mar 05, 2024 2:07 PM");
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(at(2024, 3, 5, 12, 30), false),
+              "Tue, Mar 05, 2024 0:30 PM");
+}
+
+TEST_F(DateTexts, JapaneseDevice)
+{
+    device(QLocale(QLocale::Japanese, QLocale::Japan), {"ja-JP"});
+    const QDateTime d = at(2024, 3, 5, 14, 7);
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "3/5");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), QString::fromUtf8("火曜日"));
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY_US(d), "Tuesday");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateYearMonth_US(d), "Mar 2024");
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateFull(d), QString::fromUtf8("2024年3月5日火曜日"));
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, true), QString::fromUtf8("2024/03/05 (火)"));
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, false), QString::fromUtf8("03/05 (火) 14:07"));
+}
+
+TEST_F(DateTexts, FormattersKeepTheLocaleOfTheirFirstUse)
+{
+    device(QLocale(QLocale::English, QLocale::UnitedStates), {"en-US"});
+    const QDateTime d = at(2024, 3, 5);
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
+    // A kind of text not asked for before takes the locale of now.
+    EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "5.3");
+}

@@ -1,0 +1,152 @@
+// Recurrence cases as a table: each rule, a window of local days, and the
+// starts (local time, process zone Europe/Berlin) the store must list.
+
+#include "platform/ics/icsfolderstore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RecurrenceCase
+{
+    const char *name;
+    const char *lines; // VEVENT lines after UID
+    const char *from;  // first local day
+    int days;
+    const char *expected; // "yyyy-MM-dd HH:mm" starts, comma separated
+};
+
+const RecurrenceCase kCases[] = {
+    {"monthly on the 31st skips short months",
+     "DTSTART:20260131T100000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY", "2026-02-01", 89,
+     "2026-03-31 10:00"},
+    {"second Tuesday of each month",
+     "DTSTART:20260113T080000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY;BYDAY=2TU", "2026-02-01", 59,
+     "2026-02-10 08:00,2026-03-10 08:00"},
+    {"every other week on Monday and Wednesday, far from the start",
+     "DTSTART:20200106T090000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE", "2026-03-02", 14,
+     "2026-03-09 09:00,2026-03-11 09:00"},
+    {"monthly by its start day, years after the start",
+     "DTSTART:20190415T120000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY", "2026-03-01", 61,
+     "2026-03-15 12:00,2026-04-15 12:00"},
+    {"yearly on 29 February",
+     "DTSTART;VALUE=DATE:20240229\nRRULE:FREQ=YEARLY", "2027-02-27", 3 + 366 * 1, "2028-02-29 00:00"},
+    {"UNTIL is inclusive",
+     "DTSTART;TZID=Europe/Berlin:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;UNTIL=20260304T080000Z",
+     "2026-03-01", 7, "2026-03-02 09:00,2026-03-03 09:00,2026-03-04 09:00"},
+    {"exception dates count toward COUNT",
+     "DTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=3\nEXDATE:20260303T090000", "2026-03-01", 7,
+     "2026-03-02 09:00,2026-03-04 09:00"},
+    {"extra dates join the rule",
+     "DTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;COUNT=2\nRDATE:20260305T140000", "2026-03-01", 14,
+     "2026-03-02 09:00,2026-03-05 14:00,2026-03-09 09:00"},
+    {"a daily wall time in the spring gap takes the offset before it",
+     "DTSTART;TZID=Europe/Berlin:20260328T023000\nDURATION:PT30M\nRRULE:FREQ=DAILY;COUNT=3", "2026-03-28", 3,
+     "2026-03-28 02:30,2026-03-29 03:30,2026-03-30 02:30"},
+    {"a start only timed event lasts no time; a date lasts its day",
+     "DTSTART:20260302T090000", "2026-03-02", 1, "2026-03-02 09:00"},
+    {"weeks and days of a DURATION are calendar days across a change",
+     "DTSTART;TZID=Europe/Berlin:20260328T100000\nDURATION:P1DT1H", "2026-03-29", 1, "2026-03-28 10:00"},
+    {"an endless every-second rule is bounded",
+     "DTSTART:20260302T000000Z\nRRULE:FREQ=SECONDLY;INTERVAL=3600", "2026-03-02", 1,
+     "2026-03-02 01:00,2026-03-02 02:00,2026-03-02 03:00,2026-03-02 04:00,2026-03-02 05:00,2026-03-02 06:00,"
+     "2026-03-02 07:00,2026-03-02 08:00,2026-03-02 09:00,2026-03-02 10:00,2026-03-02 11:00,2026-03-02 12:00,"
+     "2026-03-02 13:00,2026-03-02 14:00,2026-03-02 15:00,2026-03-02 16:00,2026-03-02 17:00,2026-03-02 18:00,"
+     "2026-03-02 19:00,2026-03-02 20:00,2026-03-02 21:00,2026-03-02 22:00,2026-03-02 23:00"},
+};
+
+TEST(IcsRecurrenceTable, OccurrenceStartsPerCase)
+{
+    for (const RecurrenceCase &c : kCases) {
+        QTemporaryDir dir;
+        QDir().mkpath(dir.path() + QStringLiteral("/cal"));
+        QFile file(dir.path() + QStringLiteral("/cal/case.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:case\r\n")
+                   + QByteArray(c.lines).replace("\n", "\r\n") + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        file.close();
+        IcsFolderStore store(QStringList{dir.path()});
+        const QDate from = QDate::fromString(QString::fromLatin1(c.from), Qt::ISODate);
+        const QList<CalendarEvent> events = store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+            from.startOfDay(), QDateTime(from.addDays(c.days - 1), QTime(23, 59, 59)), std::nullopt));
+        QStringList starts;
+        for (const CalendarEvent &event : events)
+            starts.append(event.startDate().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+        starts.sort();
+        EXPECT_EQ(starts.join(QLatin1Char(',')), QString::fromLatin1(c.expected)) << c.name;
+    }
+}
+
+TEST(IcsRecurrenceTable, LengthsFollowTheTimeRules)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/cal"));
+    QFile file(dir.path() + QStringLiteral("/cal/lengths.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n"
+               "BEGIN:VEVENT\r\nUID:nominal\r\nDTSTART;TZID=Europe/Berlin:20260328T100000\r\nDURATION:P1DT1H\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:exact\r\nDTSTART;TZID=Europe/Berlin:20260328T100000\r\n"
+               "DTEND;TZID=Europe/Berlin:20260329T110000\r\nRRULE:FREQ=WEEKLY;COUNT=1\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:point\r\nDTSTART:20260328T100000\r\nEND:VEVENT\r\n"
+               "BEGIN:VEVENT\r\nUID:day\r\nDTSTART;VALUE=DATE:20260328\r\nEND:VEVENT\r\n"
+               "END:VCALENDAR\r\n");
+    file.close();
+    IcsFolderStore store(QStringList{dir.path()});
+    const QDate day(2026, 3, 28);
+    const QList<CalendarEvent> events = store.eventsMatchingPredicate(
+        store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt));
+    QMap<QString, qint64> lengths;
+    for (const CalendarEvent &event : events)
+        lengths.insert(event.calendarItemIdentifier(), event.startDate().secsTo(event.endDate()));
+    EXPECT_EQ(lengths.value(QStringLiteral("nominal")), 24 * 3600); // one calendar day (23 h) plus one hour
+    EXPECT_EQ(lengths.value(QStringLiteral("exact")), 24 * 3600);
+    EXPECT_EQ(lengths.value(QStringLiteral("point")), 0);
+    EXPECT_EQ(lengths.value(QStringLiteral("day")), 24 * 3600 - 1);
+}
+
+TEST(DayQueryTool, PrintsOccurrencesSortedInTheProcessZone)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/one/cal"));
+    QDir().mkpath(dir.path() + QStringLiteral("/two/cal"));
+    auto write = [](const QString &path, const QByteArray &events) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + events + "END:VCALENDAR\r\n");
+    };
+    write(dir.path() + QStringLiteral("/one/cal/a.ics"),
+          "BEGIN:VEVENT\r\nUID:a\r\nSUMMARY:Beta\r\nDTSTART:20260302T080000Z\r\nDURATION:PT1H\r\nEND:VEVENT\r\n"
+          "BEGIN:VEVENT\r\nUID:b\r\nSUMMARY:Holiday\r\nDTSTART;VALUE=DATE:20260302\r\nDTEND;VALUE=DATE:20260304\r\nEND:VEVENT\r\n");
+    write(dir.path() + QStringLiteral("/two/cal/b.ics"),
+          "BEGIN:VEVENT\r\nUID:c\r\nSUMMARY:Alpha\r\nDTSTART;TZID=Europe/Berlin:20260302T090000\r\nDURATION:PT30M\r\n"
+          "RRULE:FREQ=DAILY;COUNT=2\r\nEND:VEVENT\r\n");
+    QProcess tool;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TZ"), QStringLiteral("Asia/Tokyo"));
+    tool.setProcessEnvironment(environment);
+    tool.start(QStringLiteral(PLOVIK_DAYQUERY),
+               {QStringLiteral("--root"), dir.path() + QStringLiteral("/one"), QStringLiteral("--root"),
+                dir.path() + QStringLiteral("/two"), QStringLiteral("--from"), QStringLiteral("2026-03-02"),
+                QStringLiteral("--days"), QStringLiteral("2")});
+    ASSERT_TRUE(tool.waitForFinished(20000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
+    EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
+              QStringLiteral("2026-03-02T00:00 2026-03-03T23:59 1 Holiday\n"
+                             "2026-03-02T17:00 2026-03-02T17:30 0 Alpha\n"
+                             "2026-03-02T17:00 2026-03-02T18:00 0 Beta\n"
+                             "2026-03-03T17:00 2026-03-03T17:30 0 Alpha\n"));
+
+    QProcess bad;
+    bad.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path(), QStringLiteral("--from"),
+                                               QStringLiteral("yesterday")});
+    ASSERT_TRUE(bad.waitForFinished(20000));
+    EXPECT_EQ(bad.exitCode(), 2);
+    EXPECT_TRUE(bad.readAllStandardOutput().isEmpty());
+}
+
+} // namespace
