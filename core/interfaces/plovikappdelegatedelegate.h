@@ -14,4 +14,13 @@ public:
     // A load cut short by a cancel arrives too, with wasCancelled() set and the
     // lists only partly filled, so that the receiver can release what it holds.
     virtual void finishRefreshArrayData(EventRenewOperation &operation) = 0;
+
+    // On the main thread, for a mark count of the mini calendar that was not
+    // cancelled: the day's events and how many of them are not ticked.
+    virtual void finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt)
+    {
+        (void)dayOffset;
+        (void)tontalCnt;
+        (void)uncompCnt;
+    }
 };

@@ -1,0 +1,131 @@
+#pragma once
+
+#include "core/interfaces/plovikappdelegatedelegate.h"
+
+#include <QList>
+#include <QSet>
+
+#include <functional>
+#include <memory>
+#include <mutex>
+
+class DayListHost;
+class DayListView;
+class QueueOperation;
+class SerialQueue;
+struct LoadedDay;
+
+// The one path by which day lists get their events: a serial queue on which
+// day loads and mini-calendar mark counts run one at a time, the two per-day
+// locks that keep a day from being loaded or applied twice at once, refresh
+// orders that reach the lists after the loads queued before them, and the
+// queue of days waiting for a mark count.
+//
+// Threads: the locks, the refresh orders and every call into a list belong to
+// the main thread. The queue's thread only runs operations; whatever they
+// hand back reaches the main thread while the queue's thread waits. The main
+// thread never waits for the queue: cancelling and draining it runs on
+// another thread (cancelAllInBackground).
+class RefreshMachinery : public PlovikAppDelegateDelegate, public std::enable_shared_from_this<RefreshMachinery>
+{
+public:
+    // Makes the mark-count operation of one day; it reports through the
+    // delegate's finishRefreshCalDot on the main thread.
+    using MarkCountFactory =
+        std::function<std::shared_ptr<QueueOperation>(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate)>;
+
+    // Main thread; host outlives the machinery.
+    static std::shared_ptr<RefreshMachinery> create(DayListHost &host);
+    ~RefreshMachinery() override;
+    RefreshMachinery(const RefreshMachinery &) = delete;
+    RefreshMachinery &operator=(const RefreshMachinery &) = delete;
+
+    // --- Locks (main thread) -------------------------------------------------
+    // R1: a load of the day is under way. R2: its lists are being applied.
+    void setLockR1_atOffset(int dayOffset);
+    bool isLockR1_atOffset(int dayOffset) const;
+    void removeLockR1_atOffset(int dayOffset);
+    void setLockR2_atOffset(int dayOffset);
+    bool isLockR2_atOffset(int dayOffset) const;
+    void removeLockR2_atOffset(int dayOffset);
+    // On entering the foreground: a lock left by a list that went away mid-load goes.
+    void removeLockR_ALL();
+    bool hasAnyLock() const;
+
+    // --- Loads ---------------------------------------------------------------
+    // Queues a load of the day, then one step of the mark-count queue. Takes no lock.
+    void startRefreshArrayDataWithOffset(int dayOffset);
+    // True while the queue holds any operation, running or waiting.
+    bool isEventLoading() const;
+    // Loads tomorrow, without a lock, when no tab shows it: the result feeds
+    // tomorrow's badge number and the reminders.
+    void tomorrowAutoLoad();
+
+    // --- Refresh orders (main thread) ------------------------------------------
+    // Reloads the lists of the day after every load already queued.
+    void refreshOrder(int dayOffset);
+    // The list of the day applied the ordered reload.
+    void completeRefreshOrder(int dayOffset);
+    // Orders not yet completed, the most recent last.
+    QList<int> arRefreshOrderList() const;
+    // Seconds since 1970 of the last order; 0 for none since the wait view was
+    // last taken down.
+    double lastRefreshOrderTime() const { return m_lastRefreshOrderTime; }
+    void setLastRefreshOrderTime(double secondsSince1970) { m_lastRefreshOrderTime = secondsSince1970; }
+
+    // --- Mini-calendar mark counts --------------------------------------------
+    void setMarkCountFactory(MarkCountFactory factory);
+    // Days of the grid, from its first cell for the weeks shown.
+    void refreshMiniCalDot();
+    void refreshMiniCalDotAtOffset(int dayOffset);
+    // Adds the day to the waiting counts; starts at once when the queue is idle.
+    void startCheckDotWithOffset(int dayOffset);
+    void stopCheckDotWithOffset();
+    // Queues the count of the first waiting day (any thread).
+    void execCheckDot();
+    QList<int> arOpeDotBox() const;
+
+    // --- Header countdown --------------------------------------------------------
+    // Redraws today's header on the main thread after the loads already queued.
+    void queueHeaderReload();
+
+    // --- Cancellation -----------------------------------------------------------------
+    // Cancels every operation and waits until the queue is empty; never on the
+    // main thread, whose help a running load needs to hand over its lists.
+    void allQueueCancel();
+    // From the main thread, on entering the background: allQueueCancel on a
+    // worker thread; done runs on the main thread afterwards.
+    void cancelAllInBackground(std::function<void()> done);
+
+    SerialQueue &queue() { return *m_queue; }
+
+    // PlovikAppDelegateDelegate (main thread)
+    void finishRefreshArrayData(EventRenewOperation &operation) override;
+    void finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt) override;
+
+private:
+    class OrderOperation;
+    class MarkStepOperation;
+
+    explicit RefreshMachinery(DayListHost &host);
+    void deliverRefreshOrder(int dayOffset);
+    void queueMarkStep();
+    void handOverTomorrow(const LoadedDay &day);
+    static LoadedDay loadedDayOf(EventRenewOperation &operation);
+
+    DayListHost &m_host;
+    std::unique_ptr<SerialQueue> m_queue;
+
+    // Main thread only.
+    QSet<int> m_lockR1;
+    QSet<int> m_lockR2;
+    QList<int> m_refreshOrders;
+    double m_lastRefreshOrderTime = 0;
+
+    // Shared with the queue's thread.
+    mutable std::mutex m_dotMutex;
+    QList<int> m_opeDotBox;
+    // Mark steps queued and not yet run: a day added meanwhile is taken by one of them.
+    int m_pendingMarkSteps = 0;
+    MarkCountFactory m_markCountFactory;
+};

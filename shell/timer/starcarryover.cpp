@@ -1,0 +1,67 @@
+#include "shell/timer/starcarryover.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/localizer.h"
+#include "core/moves/eventutil.h"
+#include "core/settings/userdefmanager.h"
+#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/overlayhost.h"
+#include "shell/timer/laststartday.h"
+#include "shell/timer/starmarksrestore.h"
+
+void StarCarryOver::forwardStarEvents()
+{
+    if (UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_STAR_HIDE")) == 1) {
+        LastStartDay::setLastStart();
+        return;
+    }
+    if (LastStartDay::isDiffLastStart())
+        forwardStarEvents_exec();
+}
+
+void StarCarryOver::forwardStarEvents_exec()
+{
+    // A refused save can rebuild the wrapper, so each step asks for the one in use.
+    const auto wrapper = [] { return EventManager::sharedManager(); };
+    const StarMarksRestore restore(wrapper()->dicStars());
+    int moved = 0;
+    int notMoved = 0;
+    EventUtil eventUtil;
+    for (const QString &key : wrapper()->eventKeysPastStars()) {
+        const auto manager = wrapper();
+        // A ticked event keeps its star until it expires.
+        if (manager->getCheckWithEventkey(key))
+            continue;
+        CalendarEvent event = manager->eventWithEventkey(key);
+        if (event.isNull())
+            continue;
+        const QDateTime start = event.startDate();
+        eventUtil.moveTodayEvent(event);
+        if (event.startDate() == start)
+            ++notMoved;
+        else
+            ++moved;
+        wrapper()->removeStarWithEventkey(key);
+    }
+    const auto committer = wrapper();
+    if (!committer->commitEvent()) {
+        // Nothing moved in the store: the stars go back and the day stays unhandled.
+        restore.restore(committer->dicStars());
+        return;
+    }
+
+    for (const QString &key : wrapper()->eventKeysExpirationStars())
+        wrapper()->removeStarWithEventkey(key);
+
+    if (moved >= 1) {
+        m_lists.allEventReload();
+        m_overlays.toastOnMainThreadMsg(L(QStringLiteral("STARS_MOVED")));
+    }
+    if (notMoved >= 1) {
+        m_lists.allEventReload();
+        m_overlays.toastOnMainThreadMsg(L(QStringLiteral("STARS_NOT_MOVED")).arg(notMoved));
+    }
+    if (moved + notMoved > 0)
+        wrapper()->autoSaveCheck();
+    LastStartDay::setLastStart();
+}

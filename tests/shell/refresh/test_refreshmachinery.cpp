@@ -1,0 +1,351 @@
+// Loads, locks, refresh orders and mark counts with recording lists and the
+// real day loader on the fake store.
+#include "core/reminders/localnotifmanager.h"
+#include "tests/shell/shellfixture.h"
+
+#include <QRegularExpression>
+#include <QThread>
+
+#include <atomic>
+#include <condition_variable>
+
+namespace {
+
+// A store whose day queries take a little while and that notes how many run at once.
+class OverlapProbeStore : public FakeEventStore
+{
+public:
+    OverlapProbeStore(std::shared_ptr<FakeCalendarDisk> disk, std::shared_ptr<std::atomic_int> maxInFlight)
+        : FakeEventStore(std::move(disk)), m_maxInFlight(std::move(maxInFlight))
+    {
+    }
+
+    QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override
+    {
+        const int now = ++m_inFlight;
+        int seen = m_maxInFlight->load();
+        while (now > seen && !m_maxInFlight->compare_exchange_weak(seen, now)) {
+        }
+        QThread::msleep(3);
+        auto events = FakeEventStore::eventsMatchingPredicate(predicate);
+        --m_inFlight;
+        return events;
+    }
+
+private:
+    mutable std::atomic_int m_inFlight{0};
+    std::shared_ptr<std::atomic_int> m_maxInFlight;
+};
+
+// Holds the queue's thread until released or cancelled.
+class Gate final : public QueueOperation
+{
+public:
+    void run() override
+    {
+        std::unique_lock lock(m_mutex);
+        m_running = true;
+        m_changed.notify_all();
+        // A cancel sets only a flag: look again every few milliseconds.
+        for (int i = 0; i < 4000 && !m_open && !isCancelled(); ++i)
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    void waitUntilRunning()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_running; });
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_running = false;
+    bool m_open = false;
+};
+
+class RefreshMachineryTest : public ShellTest
+{
+protected:
+    void TearDown() override
+    {
+        LocalNotifManager::sharedManager()->setTomBudgeNumber(0);
+        ShellTest::TearDown();
+    }
+
+    std::shared_ptr<Gate> holdQueue()
+    {
+        auto gate = std::make_shared<Gate>();
+        machinery->queue().addOperation(gate);
+        gate->waitUntilRunning();
+        return gate;
+    }
+
+    // Cancels on a worker thread, as entering the background does, and waits
+    // on the main thread (serving it) until the queue is drained.
+    void cancelAllAndWait()
+    {
+        bool done = false;
+        machinery->cancelAllInBackground([&done] { done = true; });
+        ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }, 20000));
+    }
+};
+
+} // namespace
+
+TEST_F(RefreshMachineryTest, DaysLoadOneAtATimeAndReachTheModalListThenTheTabList)
+{
+    auto maxInFlight = std::make_shared<std::atomic_int>(0);
+    EventStore::setFactory([disk = disk, maxInFlight] {
+        return EventStore::adopt(new OverlapProbeStore(disk, maxInFlight));
+    });
+    EventManager::dropManager();
+    manager();
+    addEvent("yesterday walk", at(2024, 3, 19, 7), at(2024, 3, 19, 8));
+    addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    addEvent("fair", at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59), true);
+    addEvent("tomorrow lunch", at(2024, 3, 21, 12), at(2024, 3, 21, 13));
+
+    FakeDayList *yesterday = addTab("yesterday", -1);
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    FakeDayList *modal = makeList("modal", 0);
+    host.modal = modal;
+
+    // As at start: every list asks at once; the modal list of today asks
+    // first, so the today tab finds the day's lock taken and the queue idle.
+    modal->refresh1();
+    for (FakeDayList *list : {yesterday, today, tomorrow})
+        list->refresh1();
+    EXPECT_EQ(today->droppedRequests, 1);
+    settle();
+
+    EXPECT_EQ(maxInFlight->load(), 1);
+    EXPECT_EQ(yesterday->lastTitles(), QStringList{"yesterday walk"});
+    EXPECT_EQ(tomorrow->lastTitles(), QStringList{"tomorrow lunch"});
+    EXPECT_EQ(modal->lastTitles(), (QStringList{"fair", "dentist"}));
+    // Today's lists reach the modal list, then the first tab list of the day.
+    EXPECT_EQ(log.matching("apply:"),
+              (QStringList{"apply:modal:0:fair,dentist", "apply:today:0:fair,dentist",
+                           "apply:yesterday:-1:yesterday walk", "apply:tomorrow:1:tomorrow lunch"}));
+    for (FakeDayList *list : {yesterday, today, tomorrow, modal})
+        EXPECT_EQ(list->offThreadCalls, 0);
+    EXPECT_FALSE(machinery->hasAnyLock());
+}
+
+TEST_F(RefreshMachineryTest, TwoOrdersForOneDayGiveExactlyOneMoreReload)
+{
+    addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    FakeDayList *today = addTab("today", 0);
+
+    machinery->refreshOrder(0);
+    machinery->refreshOrder(0);
+    EXPECT_EQ(machinery->arRefreshOrderList(), QList<int>{0});
+    settle();
+
+    EXPECT_EQ(today->applied.size(), 2u);
+    EXPECT_EQ(log.matching("ask:").size(), 2);
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
+    EXPECT_FALSE(machinery->hasAnyLock());
+}
+
+TEST_F(RefreshMachineryTest, OrdersStandOnceAndLast)
+{
+    addTab("today", 0);
+    addTab("tomorrow", 1);
+    auto gate = holdQueue();
+    machinery->refreshOrder(1);
+    machinery->refreshOrder(0);
+    machinery->refreshOrder(1);
+    EXPECT_EQ(machinery->arRefreshOrderList(), (QList<int>{0, 1}));
+    gate->open();
+    settle();
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
+}
+
+TEST_F(RefreshMachineryTest, AnOrderForADayNoListShowsCompletesAtOnce)
+{
+    FakeDayList *today = addTab("today", 0);
+    machinery->refreshOrder(5);
+    settle();
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
+    EXPECT_EQ(today->refresh1Calls, 0);
+}
+
+TEST_F(RefreshMachineryTest, ARequestWhileTheLockIsHeldAndTheQueueIdleIsDropped)
+{
+    FakeDayList *today = addTab("today", 0);
+    machinery->setLockR1_atOffset(0);
+    today->refresh1();
+    EXPECT_EQ(today->droppedRequests, 1);
+    EXPECT_FALSE(today->flgNeedReload());
+    settle();
+    EXPECT_TRUE(today->applied.empty());
+    machinery->removeLockR1_atOffset(0);
+}
+
+TEST_F(RefreshMachineryTest, MarkCountsRunAfterTheLoadsQueuedBeforeThem)
+{
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    host.ensureMiniCalendar();
+    today->refresh1();
+    tomorrow->refresh1();
+    // Let the lists queue their loads, but not hand them over yet.
+    ASSERT_TRUE(testenv::pumpUntil([&] { return today->pendingStarts == 0 && tomorrow->pendingStarts == 0; }));
+    machinery->startCheckDotWithOffset(5);
+    machinery->startCheckDotWithOffset(6);
+    settle();
+
+    const QStringList order = log.entries().filter(QRegularExpression("^(apply|count):"));
+    EXPECT_EQ(order, (QStringList{"apply:today:0:", "apply:tomorrow:1:", "count:5", "count:6"}));
+    EXPECT_EQ(host.dots.at(5), std::make_pair(5, 0));
+    EXPECT_EQ(host.dots.at(6), std::make_pair(6, 0));
+    EXPECT_TRUE(machinery->arOpeDotBox().isEmpty());
+}
+
+TEST_F(RefreshMachineryTest, AMarkCountWhileTheQueueIsIdleStartsAtOnce)
+{
+    host.ensureMiniCalendar();
+    machinery->startCheckDotWithOffset(3);
+    EXPECT_TRUE(machinery->arOpeDotBox().isEmpty());
+    EXPECT_TRUE(machinery->isEventLoading());
+    settle();
+    EXPECT_EQ(host.dots.at(3), std::make_pair(3, 0));
+}
+
+// A queue that holds no load (here a header reload) still runs the count
+// after what it holds; the day does not wait for some later load.
+TEST_F(RefreshMachineryTest, AMarkCountBehindAQueueWithoutLoadsStillRuns)
+{
+    addTab("today", 0);
+    host.ensureMiniCalendar();
+    auto gate = holdQueue();
+    machinery->startCheckDotWithOffset(4);
+    EXPECT_EQ(machinery->arOpeDotBox(), QList<int>{4});
+    gate->open();
+    settle();
+    EXPECT_EQ(host.dots.count(4), 1u);
+}
+
+TEST_F(RefreshMachineryTest, MiniCalendarRecountAsksForEveryDayOfTheGrid)
+{
+    settings()->setInteger(0, "USERDEF_SETTINGS_WEEKSTART");  // Sunday: Wednesday's grid starts at -3
+    settings()->setInteger(1, "USERDEF_SETTINGS_NUMBEROFWEEKS"); // stored choice 1: two weeks
+    machinery->refreshMiniCalDot();
+    EXPECT_TRUE(host.hasMiniCalendar);
+    settle();
+    std::vector<int> counted;
+    for (const auto &[day, counts] : host.dots)
+        counted.push_back(day);
+    std::vector<int> expected;
+    for (int day = -3; day < 11; ++day)
+        expected.push_back(day);
+    EXPECT_EQ(counted, expected);
+    EXPECT_EQ(log.matching("count:").first(), "count:-3");
+}
+
+TEST_F(RefreshMachineryTest, CancellingInTheBackgroundNeverBlocksTheMainThread)
+{
+    addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    FakeDayList *today = addTab("today", 0);
+    host.ensureMiniCalendar();
+    auto gate = holdQueue();
+    today->refresh1();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return today->pendingStarts == 0; }));
+    machinery->refreshOrder(0);
+    machinery->startCheckDotWithOffset(7);
+    machinery->startCheckDotWithOffset(8);
+
+    bool done = false;
+    machinery->cancelAllInBackground([&done] { done = true; });
+    EXPECT_FALSE(done); // the call came back at once
+    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }, 20000));
+
+    // The load cancelled before its turn still reached the list, on the main
+    // thread, and freed its locks; the order is void; the waiting counts stay
+    // for a full recount.
+    ASSERT_EQ(today->applied.size(), 1u);
+    EXPECT_TRUE(today->applied.front().cancelled);
+    EXPECT_EQ(today->offThreadCalls, 0);
+    EXPECT_FALSE(machinery->hasAnyLock());
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
+    EXPECT_EQ(machinery->arOpeDotBox(), (QList<int>{7, 8}));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return host.miniCalendarNeedsReload; }));
+    EXPECT_TRUE(host.dots.empty());
+
+    // The next load's step takes them.
+    machinery->startRefreshArrayDataWithOffset(0);
+    settle();
+    EXPECT_EQ(host.dots.count(7), 1u);
+    EXPECT_EQ(host.dots.count(8), 1u);
+}
+
+TEST_F(RefreshMachineryTest, TomorrowFeedsTheBadgeNumberWithOrWithoutATab)
+{
+    const CalendarEvent walk = addEvent("walk", at(2024, 3, 21, 7), at(2024, 3, 21, 8));
+    addEvent("fair", at(2024, 3, 21), at(2024, 3, 21, 23, 59, 59), true);
+    addEvent("lunch", at(2024, 3, 21, 12), at(2024, 3, 21, 13));
+    manager()->setCheckWithEvent(walk, walk.startDate());
+    auto notifications = LocalNotifManager::sharedManager();
+
+    addTab("today", 0);
+    machinery->tomorrowAutoLoad();
+    EXPECT_TRUE(machinery->isEventLoading());
+    settle();
+    EXPECT_EQ(notifications->tomBudgeNumber(), 2);
+
+    // With a tab of tomorrow its own load does it; tomorrowAutoLoad is idle.
+    notifications->setTomBudgeNumber(0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    machinery->tomorrowAutoLoad();
+    EXPECT_FALSE(machinery->isEventLoading());
+    tomorrow->refresh1();
+    settle();
+    EXPECT_EQ(notifications->tomBudgeNumber(), 2);
+    EXPECT_EQ(tomorrow->lastTitles(), (QStringList{"fair", "walk", "lunch"}));
+}
+
+TEST_F(RefreshMachineryTest, ACancelledLoadOfTomorrowSetsNoBadgeNumber)
+{
+    addEvent("lunch", at(2024, 3, 21, 12), at(2024, 3, 21, 13));
+    auto notifications = LocalNotifManager::sharedManager();
+    notifications->setTomBudgeNumber(42);
+    holdQueue();
+    machinery->tomorrowAutoLoad();
+    cancelAllAndWait();
+    EXPECT_EQ(notifications->tomBudgeNumber(), 42);
+}
+
+TEST_F(RefreshMachineryTest, HeaderReloadReachesTodaysListsOnTheMainThreadAfterQueuedLoads)
+{
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    host.modal = makeList("modal", 0);
+    tomorrow->refresh1();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return tomorrow->pendingStarts == 0; }));
+    machinery->queueHeaderReload();
+    settle();
+    EXPECT_EQ(today->headerReloads, 1);
+    EXPECT_EQ(static_cast<FakeDayList *>(host.modal)->headerReloads, 1);
+    EXPECT_EQ(tomorrow->headerReloads, 0);
+    EXPECT_EQ(log.entries().filter(QRegularExpression("^(apply|header):")),
+              (QStringList{"apply:tomorrow:1:", "header:today", "header:modal"}));
+    EXPECT_EQ(today->offThreadCalls, 0);
+}
+
+TEST_F(RefreshMachineryTest, ForegroundClearsEveryLock)
+{
+    machinery->setLockR1_atOffset(2);
+    machinery->setLockR2_atOffset(-1);
+    EXPECT_TRUE(machinery->isLockR1_atOffset(2));
+    EXPECT_TRUE(machinery->isLockR2_atOffset(-1));
+    EXPECT_FALSE(machinery->isLockR1_atOffset(-1));
+    machinery->removeLockR_ALL();
+    EXPECT_FALSE(machinery->hasAnyLock());
+}
