@@ -369,9 +369,15 @@ public:
         up = false;
     }
     bool isShowWaitView() const override { return up; }
-    void toastOnMainThreadMsg(const QString &message) override { toasts.append(message); }
+    void toastOnMainThreadMsg(const QString &message) override
+    {
+        toasts.append(message);
+        if (onToast)
+            onToast();
+    }
 
     bool up = false;
+    std::function<void()> onToast;
     int shows = 0;
     int hides = 0;
     QStringList toasts;
