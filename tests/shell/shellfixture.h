@@ -170,6 +170,8 @@ public:
     {
         checkThread();
         m_needReload = needReload;
+        if (needReload)
+            ++reloadMarks;
     }
 
     void refresh1() override
@@ -276,6 +278,7 @@ public:
 
     std::vector<LoadedDay> applied;
     int refresh1Calls = 0;
+    int reloadMarks = 0;
     int droppedRequests = 0;
     int pendingStarts = 0;
     int searchCalls = 0;

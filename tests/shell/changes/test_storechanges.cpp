@@ -1,0 +1,257 @@
+// Calendar-store and cloud changes: pooling on the fake clock, own changes,
+// the wait-view supervision.
+#include "core/settings/utilicloudstore.h"
+#include "tests/shell/shellfixture.h"
+
+#include <thread>
+
+namespace {
+
+class StoreChangeTest : public ShellTest
+{
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        settings()->setString(QStringLiteral("20240320"), QStringLiteral("USERDEF_LASTSTART"));
+        host.ensureMiniCalendar();
+    }
+
+    double nowSeconds() const { return double(Clock::nowMSecsSinceEpoch()) / 1000.0; }
+
+    // Every list loaded once, nothing marked, nothing recorded.
+    void loadAll()
+    {
+        for (DayListView *list : host.tabs)
+            list->refresh1();
+        if (host.modal)
+            host.modal->refresh1();
+        settle();
+        for (auto &list : ownedLists)
+            list->reloadMarks = 0;
+        host.miniCalendarNeedsReload = false;
+        log.clear();
+    }
+
+    int appliedCount(FakeDayList *list) const { return int(list->applied.size()); }
+
+    // An event as the wrapper's own store hands it out (only those can be saved through it).
+    CalendarEvent wrapperEvent(const QString &title, const QDateTime &start)
+    {
+        const auto store = wrapperStore();
+        for (const CalendarEvent &event :
+             store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(start, start.addSecs(60), std::nullopt))) {
+            if (event.title() == title)
+                return event;
+        }
+        ADD_FAILURE() << "no event " << title.toStdString();
+        return {};
+    }
+};
+
+TEST_F(StoreChangeTest, AChangeLongAfterTheLastHandlingIsHandledAtOnce)
+{
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    changes->eventStoreChanged();
+    EXPECT_EQ(changes->lastStoreChangeTime(), nowSeconds());
+    EXPECT_FALSE(changes->eventChangePooling());
+    EXPECT_TRUE(today->flgNeedReload());
+    EXPECT_TRUE(tomorrow->flgNeedReload());
+    EXPECT_TRUE(host.miniCalendarNeedsReload);
+    EXPECT_EQ(overlays.shows, 0);
+    // Another program's change only marks the lists; tomorrow has its own tab.
+    EXPECT_FALSE(machinery->isEventLoading());
+}
+
+TEST_F(StoreChangeTest, WithoutATomorrowTabAHandlingLoadsTomorrow)
+{
+    addTab("today", 0);
+    changes->eventStoreChanged();
+    EXPECT_TRUE(machinery->isEventLoading());
+}
+
+TEST_F(StoreChangeTest, ChangesSoonAfterAHandlingArePooledInto2Point6SecondsAfterIt)
+{
+    FakeDayList *today = addTab("today", 0);
+    const struct
+    {
+        double gap;           // seconds from the last handling to the change
+        double handledAfter;  // seconds from the change to its handling
+    } cases[] = {{1.0, 1.6}, {2.4, 0.2}, {0.0, 2.6}, {2.5, 0.0}, {30.0, 0.0}};
+
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.gap);
+        advance(60);
+        changes->eventStoreChanged(); // a handling to measure from
+        const double handledAt = nowSeconds();
+        today->reloadMarks = 0;
+
+        advance(c.gap);
+        changes->eventStoreChanged();
+        if (c.handledAfter == 0) {
+            EXPECT_NEAR(changes->lastStoreChangeTime(), handledAt + c.gap, 0.001);
+            EXPECT_EQ(today->reloadMarks, 1);
+            continue;
+        }
+        EXPECT_TRUE(changes->eventChangePooling());
+        // Further changes join the pending handling.
+        advance(c.handledAfter / 2);
+        changes->eventStoreChanged();
+        changes->eventStoreChanged();
+        advance(c.handledAfter / 2 - 0.05);
+        EXPECT_EQ(today->reloadMarks, 0);
+        EXPECT_EQ(changes->lastStoreChangeTime(), handledAt);
+        advance(0.05);
+        EXPECT_EQ(today->reloadMarks, 1);
+        EXPECT_NEAR(changes->lastStoreChangeTime(), handledAt + 2.6, 0.001);
+        EXPECT_FALSE(changes->eventChangePooling());
+        advance(10);
+        EXPECT_EQ(today->reloadMarks, 1);
+    }
+}
+
+TEST_F(StoreChangeTest, AnOwnChangeReloadsTheListInFrontOnceAndTheOthersWithTheTimer)
+{
+    addEvent("lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
+    setup.reset(); // one store instance, one notice per change, as in the application
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    FakeDayList *later = addTab("later", 2);
+    loadAll();
+    changes->observe();
+    timer->resetTimer();
+
+    // The user moves lunch by a day through the wrapper.
+    CalendarEvent event = wrapperEvent("lunch", at(2024, 3, 20, 12));
+    event.setStartDate(at(2024, 3, 21, 12));
+    event.setEndDate(at(2024, 3, 21, 13));
+    ASSERT_TRUE(manager()->eventSave(event));
+    ASSERT_TRUE(manager()->commitEvent());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changes->lastStoreChangeTime() != 0; }));
+    settle();
+
+    EXPECT_EQ(appliedCount(today), 2);
+    EXPECT_TRUE(today->lastTitles().isEmpty());
+    EXPECT_FALSE(manager()->flgCalNotifDeRefresh());
+    EXPECT_TRUE(tomorrow->flgNeedReload());
+    EXPECT_TRUE(later->flgNeedReload());
+
+    advance(11 * 4);
+    EXPECT_EQ(log.matching("ask:"), (QStringList{"ask:today:0", "ask:later:2", "ask:tomorrow:1"}));
+    EXPECT_EQ(appliedCount(today), 2);
+    EXPECT_EQ(tomorrow->lastTitles(), QStringList{"lunch"});
+}
+
+TEST_F(StoreChangeTest, AnOwnChangeReloadsTheOpenModalListAtOnce)
+{
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *modal = makeList("modal", 4);
+    host.modal = modal;
+    loadAll();
+    manager()->setFlgCalNotifDeRefresh(true);
+    changes->eventStoreChanged();
+    settle();
+    EXPECT_EQ(appliedCount(modal), 2);
+    EXPECT_FALSE(modal->flgNeedReload());
+    EXPECT_TRUE(today->flgNeedReload());
+    EXPECT_EQ(appliedCount(today), 1);
+}
+
+TEST_F(StoreChangeTest, ACloudChangeCountsOnlyWithCloudSynchronisationOn)
+{
+    FakeDayList *today = addTab("today", 0);
+    loadAll();
+
+    setCloudSync(false);
+    changes->icloudChanged();
+    settle();
+    EXPECT_EQ(changes->lastStoreChangeTime(), 0);
+    EXPECT_FALSE(today->flgNeedReload());
+
+    setCloudSync(true);
+    changes->icloudChanged();
+    settle();
+    EXPECT_EQ(changes->lastStoreChangeTime(), nowSeconds());
+    EXPECT_EQ(appliedCount(today), 2);
+    EXPECT_FALSE(manager()->flgCalNotifDeRefresh());
+}
+
+TEST_F(StoreChangeTest, NoticesFromOtherThreadsAreHandledOnTheMainThread)
+{
+    FakeDayList *today = addTab("today", 0);
+    setCloudSync(true);
+    changes->observe();
+    std::thread poster([] { NotificationCenter::defaultCenter().post(EventStore::changedNotification()); });
+    poster.join();
+    EXPECT_EQ(changes->lastStoreChangeTime(), 0);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return changes->lastStoreChangeTime() != 0; }));
+    EXPECT_TRUE(today->flgNeedReload());
+
+    advance(60);
+    std::thread cloud([] { NotificationCenter::defaultCenter().post(UtilIcloudStore::kDidChangeExternallyNotification); });
+    cloud.join();
+    const double before = changes->lastStoreChangeTime();
+    EXPECT_TRUE(testenv::pumpUntil([&] { return changes->lastStoreChangeTime() != before; }));
+    settle();
+    EXPECT_EQ(today->offThreadCalls, 0);
+
+    advance(60);
+    changes->stopObserving();
+    NotificationCenter::defaultCenter().post(EventStore::changedNotification());
+    testenv::pumpFor(20);
+    EXPECT_NE(changes->lastStoreChangeTime(), nowSeconds());
+}
+
+TEST_F(StoreChangeTest, WhilePoolingTheWaitViewCoversTheCurrentTabOnlyWhileItsDayLoads)
+{
+    const struct
+    {
+        const char *name;
+        bool currentDayLoading;
+        bool postponeMenuShown;
+        bool shown;
+    } cases[] = {
+        {"loading", true, false, true},
+        {"idle", false, false, false},
+        {"postpone menu", true, true, false},
+    };
+    addTab("today", 0);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        advance(60);
+        changes->eventStoreChanged();
+        overlays.shows = 0;
+        changes->setIsShownEventMoveView(c.postponeMenuShown);
+        if (c.currentDayLoading)
+            machinery->setLockR1_atOffset(0);
+
+        advance(1);
+        changes->eventStoreChanged(); // pooled
+        EXPECT_EQ(overlays.up, c.shown);
+        EXPECT_EQ(overlays.shows, c.shown ? 1 : 0);
+
+        // The pooled handling ends the pooling; the next supervision step
+        // takes the wait view down.
+        advance(1.6);
+        EXPECT_FALSE(changes->eventChangePooling());
+        advance(6);
+        EXPECT_FALSE(overlays.up);
+        machinery->removeLockR1_atOffset(0);
+        changes->setIsShownEventMoveView(false);
+    }
+}
+
+TEST_F(StoreChangeTest, OneSupervisionTimerWithAStepOnEachCall)
+{
+    for (int i = 0; i < 5; ++i)
+        changes->autoWaitView();
+    EXPECT_EQ(scheduler->activeCount(StoreChangeHandler::kSupervisionMs), 1);
+    EXPECT_EQ(overlays.hides, 5);
+    advance(6);
+    EXPECT_EQ(overlays.hides, 6);
+    advance(60);
+    EXPECT_EQ(overlays.hides, 16);
+}
+
+} // namespace
