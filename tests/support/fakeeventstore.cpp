@@ -336,6 +336,10 @@ QList<CalendarEvent> FakeEventStore::occurrences(const FakeSeries &series, const
 
 QList<CalendarEvent> FakeEventStore::eventsMatchingPredicate(const EventPredicate &predicate) const
 {
+    // The disk first, then the store, as commits take them: reading a
+    // calendar from the disk under the store's lock alone could deadlock
+    // with another store's commit.
+    std::lock_guard diskLock(m_disk->m_mutex);
     std::lock_guard lock(m_mutex);
     QList<CalendarEvent> out;
     if (!m_accessGranted)
@@ -349,6 +353,7 @@ QList<CalendarEvent> FakeEventStore::eventsMatchingPredicate(const EventPredicat
 
 CalendarEvent FakeEventStore::eventWithIdentifier(const QString &identifier) const
 {
+    std::lock_guard diskLock(m_disk->m_mutex);
     std::lock_guard lock(m_mutex);
     EventIdentifier id;
     if (!EventIdentifier::parse(identifier, &id))
@@ -511,6 +516,7 @@ bool FakeEventStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
         return false;
     }
     {
+        std::lock_guard diskLock(m_disk->m_mutex);
         std::lock_guard lock(m_mutex);
         if (event.isNull() || !checkBinding(event, error))
             return event.isNull() ? fail(error, StoreError::NoCalendar) : false;
@@ -605,6 +611,7 @@ bool FakeEventStore::removeEvent(const CalendarEvent &event, EventSpan span, Sto
 {
     ++m_removeCount;
     {
+        std::lock_guard diskLock(m_disk->m_mutex);
         std::lock_guard lock(m_mutex);
         if (event.isNull() || event.eventIdentifier().isEmpty())
             return fail(error, StoreError::NoCalendar);
