@@ -61,7 +61,9 @@ private:
     QStringList m_entries;
 };
 
-// Timers that fire as the fake clock is moved by advance(), in time order.
+// Timers that fire as advance() moves the fake clock, in time order. Like
+// Qt's timers they count elapsed time, not the wall clock: a test that sets
+// the clock to another day does not make them fire.
 class FakeTickScheduler final : public TickScheduler
 {
 public:
@@ -80,7 +82,7 @@ public:
     // way at its own moment; afterEach runs after each firing.
     void advance(double seconds, const std::function<void()> &afterEach = {})
     {
-        const qint64 target = Clock::nowMSecsSinceEpoch() + qint64(std::llround(seconds * 1000));
+        const qint64 target = m_elapsed + qint64(std::llround(seconds * 1000));
         for (;;) {
             std::shared_ptr<Entry> next;
             for (const auto &entry : m_entries) {
@@ -89,7 +91,7 @@ public:
             }
             if (!next)
                 break;
-            m_clock->set(QDateTime::fromMSecsSinceEpoch(next->due));
+            moveTo(next->due);
             if (next->repeating)
                 next->due += next->interval;
             else
@@ -99,7 +101,7 @@ public:
             if (afterEach)
                 afterEach();
         }
-        m_clock->set(QDateTime::fromMSecsSinceEpoch(target));
+        moveTo(target);
         std::erase_if(m_entries, [](const auto &entry) { return !entry->active; });
     }
 
@@ -135,7 +137,7 @@ private:
     std::unique_ptr<ScheduledTick> add(int ms, bool repeating, std::function<void()> fn)
     {
         auto entry = std::make_shared<Entry>();
-        entry->due = Clock::nowMSecsSinceEpoch() + ms;
+        entry->due = m_elapsed + ms;
         entry->interval = ms;
         entry->repeating = repeating;
         entry->fn = std::move(fn);
@@ -143,7 +145,14 @@ private:
         return std::make_unique<Tick>(entry);
     }
 
+    void moveTo(qint64 elapsed)
+    {
+        m_clock->set(Clock::now().addMSecs(elapsed - m_elapsed));
+        m_elapsed = elapsed;
+    }
+
     std::shared_ptr<FakeClock> m_clock;
+    qint64 m_elapsed = 0;
     std::vector<std::shared_ptr<Entry>> m_entries;
 };
 

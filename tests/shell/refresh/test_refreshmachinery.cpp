@@ -177,6 +177,18 @@ TEST_F(RefreshMachineryTest, AnOrderForADayNoListShowsCompletesAtOnce)
     EXPECT_EQ(today->refresh1Calls, 0);
 }
 
+// Nothing would ever complete an order that the background cancelled, and
+// whoever waits for the orders to be done would wait on.
+TEST_F(RefreshMachineryTest, AnOrderCancelledBeforeItsTurnIsVoid)
+{
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    holdQueue();
+    machinery->refreshOrder(1);
+    cancelAllAndWait();
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
+    EXPECT_EQ(tomorrow->refresh1Calls, 0);
+}
+
 TEST_F(RefreshMachineryTest, ARequestWhileTheLockIsHeldAndTheQueueIdleIsDropped)
 {
     FakeDayList *today = addTab("today", 0);
