@@ -470,6 +470,22 @@ protected:
         return list;
     }
 
+    // Every list loads once; then nothing is marked or recorded.
+    void loadAll()
+    {
+        for (DayListView *list : host.tabs)
+            list->refresh1();
+        if (host.modal)
+            host.modal->refresh1();
+        settle();
+        for (auto &list : ownedLists) {
+            list->refresh1Calls = 0;
+            list->reloadMarks = 0;
+        }
+        host.miniCalendarNeedsReload = false;
+        log.clear();
+    }
+
     // Runs the event loop until no load is queued or about to be.
     void settle()
     {

@@ -19,20 +19,6 @@ protected:
 
     double nowSeconds() const { return double(Clock::nowMSecsSinceEpoch()) / 1000.0; }
 
-    // Every list loaded once, nothing marked, nothing recorded.
-    void loadAll()
-    {
-        for (DayListView *list : host.tabs)
-            list->refresh1();
-        if (host.modal)
-            host.modal->refresh1();
-        settle();
-        for (auto &list : ownedLists)
-            list->reloadMarks = 0;
-        host.miniCalendarNeedsReload = false;
-        log.clear();
-    }
-
     int appliedCount(FakeDayList *list) const { return int(list->applied.size()); }
 
     // An event as the wrapper's own store hands it out (only those can be saved through it).

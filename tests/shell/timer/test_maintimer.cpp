@@ -22,14 +22,7 @@ protected:
     {
         clock->set(at(2024, 3, 20, 23, 59, 50));
         setLastStart("20240320");
-        for (DayListView *list : host.tabs)
-            list->refresh1();
-        if (host.modal)
-            host.modal->refresh1();
-        settle();
-        for (auto &list : ownedLists)
-            list->refresh1Calls = 0;
-        log.clear();
+        loadAll();
         timer->resetTimer(); // ticks at 00:00:01, 00:00:12, ...
     }
 
