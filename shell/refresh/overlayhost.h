@@ -9,9 +9,12 @@ class OverlayHost
 public:
     virtual ~OverlayHost() = default;
 
-    // Shows the wait view over the tab bar controller's view.
+    // Shows the wait view over the tab bar controller's view. Showing it
+    // also starts the main timer's count of ticks with the wait view up
+    // again (MainTimer::resetWaitViewTimerCheckCnt).
     virtual void showWaitView() = 0;
-    // Fades the wait view out.
+    // Fades the wait view out. The supervision that calls it forgets the
+    // last refresh order itself.
     virtual void hideWaitView() = 0;
     virtual bool isShowWaitView() const = 0;
 
