@@ -1,0 +1,93 @@
+#include "toolkit/gestures/inputblocker.h"
+
+#include "tests/support/mousedriver.h"
+
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InputBlockerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        button.resize(100, 40);
+        button.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
+    }
+    void TearDown() override
+    {
+        while (blocker().isBlocking())
+            blocker().end();
+    }
+    static InputBlocker &blocker() { return InputBlocker::instance(); }
+
+    QPushButton button;
+    MouseDriver mouse;
+};
+
+TEST_F(InputBlockerTest, BlocksPressesAndKeysUntilItsEnd)
+{
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    QSignalSpy ended(&blocker(), &InputBlocker::ended);
+    blocker().begin();
+    mouse.tap(&button, {50, 20});
+    button.setFocus();
+    QTest::keyClick(&button, Qt::Key_Space);
+    EXPECT_EQ(clicked.count(), 0);
+
+    blocker().end();
+    ASSERT_EQ(ended.count(), 1);
+    EXPECT_FALSE(ended.at(0).at(0).toBool());
+    mouse.tap(&button, {50, 20});
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+TEST_F(InputBlockerTest, NestedBlocksNeedEveryEnd)
+{
+    blocker().begin();
+    blocker().begin();
+    blocker().end();
+    EXPECT_TRUE(blocker().isBlocking());
+    blocker().end();
+    EXPECT_FALSE(blocker().isBlocking());
+    blocker().end(); // one too many does no harm
+    EXPECT_FALSE(blocker().isBlocking());
+}
+
+TEST_F(InputBlockerTest, DeadlineEndsAForgottenBlock)
+{
+    QSignalSpy ended(&blocker(), &InputBlocker::ended);
+    blocker().begin(40);
+    blocker().begin(20); // cannot shorten the first
+    EXPECT_TRUE(blocker().isBlocking());
+    QTest::qWait(25);
+    EXPECT_TRUE(blocker().isBlocking());
+    ASSERT_TRUE(ended.wait(1000));
+    EXPECT_TRUE(ended.at(0).at(0).toBool());
+    EXPECT_FALSE(blocker().isBlocking());
+}
+
+TEST_F(InputBlockerTest, AReleaseOfAPressMadeBeforeTheBlockStillArrives)
+{
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    mouse.press(&button, {50, 20});
+    blocker().begin();
+    mouse.release();
+    EXPECT_EQ(clicked.count(), 1);
+    EXPECT_FALSE(button.isDown());
+}
+
+TEST_F(InputBlockerTest, ClicksMadeByCodeAreNotBlocked)
+{
+    QSignalSpy clicked(&button, &QPushButton::clicked);
+    blocker().begin();
+    button.click();
+    EXPECT_EQ(clicked.count(), 1);
+}
+
+} // namespace
