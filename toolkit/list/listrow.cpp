@@ -1,0 +1,144 @@
+#include "toolkit/list/listrow.h"
+
+#include <QPainter>
+#include <QPalette>
+
+#include <algorithm>
+#include <cmath>
+
+ListRow::ListRow(const QString &reuseIdentifier, QWidget *parent)
+    : QWidget(parent), m_reuseIdentifier(reuseIdentifier), m_content(new QWidget(this))
+{
+    m_content->setAutoFillBackground(true);
+    QPalette palette = m_content->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    m_content->setPalette(palette);
+}
+
+void ListRow::setSwipeOffset(qreal offset)
+{
+    if (offset == m_offset)
+        return;
+    m_offset = offset;
+    placeContent();
+    swipeOffsetDidChange(offset);
+    update();
+    emit swipeOffsetChanged(offset);
+}
+
+qreal ListRow::swipePercentage() const
+{
+    if (width() <= 0)
+        return 0;
+    return std::clamp(m_offset / width(), -1.0, 1.0);
+}
+
+void ListRow::animateSwipeOffset(qreal target, int durationMs, QEasingCurve::Type curve, std::function<void()> done)
+{
+    stopSwipeAnimation();
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(m_offset);
+    animation->setEndValue(target);
+    animation->setDuration(std::max(durationMs, 0));
+    animation->setEasingCurve(curve);
+    connect(animation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setSwipeOffset(value.toReal()); });
+    connect(animation, &QVariantAnimation::finished, this, [this, target, done = std::move(done)] {
+        setSwipeOffset(target);
+        if (done)
+            done();
+    });
+    m_animation = animation;
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void ListRow::stopSwipeAnimation()
+{
+    if (m_animation) {
+        // Stopped, not finished: its completion does not run.
+        QVariantAnimation *animation = m_animation;
+        m_animation = nullptr;
+        animation->disconnect(this);
+        animation->stop();
+    }
+}
+
+bool ListRow::isSwipeAnimating() const
+{
+    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+}
+
+void ListRow::setSwipeBandColor(const QColor &color)
+{
+    m_bandColor = color;
+    update();
+}
+
+void ListRow::setSwipeIcon(const QImage &icon, const QPointF &centre, qreal opacity)
+{
+    m_icon = icon;
+    m_iconCentre = centre;
+    m_iconOpacity = opacity;
+    update();
+}
+
+QRectF ListRow::swipeIconRect() const
+{
+    if (m_icon.isNull())
+        return {};
+    const QSizeF size = m_icon.deviceIndependentSize();
+    // Widened outwards to whole pixels.
+    const QRectF exact(m_iconCentre.x() - size.width() / 2, m_iconCentre.y() - size.height() / 2, size.width(),
+                       size.height());
+    return QRectF(QPointF(std::floor(exact.left()), std::floor(exact.top())),
+                  QPointF(std::ceil(exact.right()), std::ceil(exact.bottom())));
+}
+
+void ListRow::swipeBegan()
+{
+    stopSwipeAnimation();
+    m_swiping = true;
+}
+
+void ListRow::swipeMoved(qreal dx, qreal)
+{
+    setSwipeOffset(m_offset + dx);
+}
+
+void ListRow::swipeEnded(qreal)
+{
+    m_swiping = false;
+    animateSwipeOffset(0, kSpringBackMs, QEasingCurve::OutCubic);
+}
+
+void ListRow::prepareForReuse()
+{
+    stopSwipeAnimation();
+    m_swiping = false;
+    setSwipeOffset(0);
+    setSwipeBandColor(Qt::transparent);
+    setSwipeIcon({}, {}, 1);
+}
+
+void ListRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeContent();
+}
+
+void ListRow::placeContent()
+{
+    m_content->setGeometry(static_cast<int>(std::lround(m_offset)), 0, width(), height());
+}
+
+void ListRow::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    if (m_bandColor.alpha() > 0)
+        painter.fillRect(rect(), m_bandColor);
+    if (!m_icon.isNull() && m_iconOpacity > 0) {
+        painter.setOpacity(std::clamp(m_iconOpacity, 0.0, 1.0));
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(swipeIconRect(), m_icon);
+    }
+}
