@@ -1,0 +1,122 @@
+#include "toolkit/navigation/navigationbar.h"
+#include "toolkit/navigation/navigationstack.h"
+
+#include "tests/support/mousedriver.h"
+
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kWaitMs = 2000;
+
+QWidget *screen(const QString &title)
+{
+    auto *w = new QLabel(title);
+    w->setWindowTitle(title);
+    return w;
+}
+
+class NavigationStackTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        stack = std::make_unique<NavigationStack>();
+        stack->resize(375, 667);
+        root = screen(QStringLiteral("Today"));
+        stack->setRootScreen(root);
+        stack->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
+    }
+
+    std::unique_ptr<NavigationStack> stack;
+    QPointer<QWidget> root;
+    MouseDriver mouse;
+};
+
+TEST_F(NavigationStackTest, PushSlidesInFromTheRightAndShowsABackButton)
+{
+    QSignalSpy shown(stack.get(), &NavigationStack::didShow);
+    QPointer<QWidget> editor = screen(QStringLiteral("Edit"));
+    stack->push(editor);
+    EXPECT_TRUE(stack->isAnimating());
+    EXPECT_EQ(stack->topScreen(), editor);
+    // Both screens show while the new one slides over the old.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->x() < 300 && editor->x() > 0; }, kWaitMs));
+    EXPECT_TRUE(root->isVisible());
+    EXPECT_LT(root->x(), 0);
+
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), editor.data());
+    EXPECT_EQ(editor->geometry(), QRect(0, NavigationBar::kHeight, 375, 667 - NavigationBar::kHeight));
+    EXPECT_FALSE(root->isVisible());
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_EQ(stack->navigationBar()->title(), QStringLiteral("Edit"));
+    EXPECT_TRUE(stack->navigationBar()->backButton()->isVisible());
+}
+
+TEST_F(NavigationStackTest, TheBackButtonPopsAndTheScreenIsDeletedAfterItsSlide)
+{
+    QPointer<QWidget> editor = screen(QStringLiteral("Edit"));
+    stack->push(editor, false);
+    QSignalSpy shown(stack.get(), &NavigationStack::didShow);
+
+    mouse.tap(stack->navigationBar()->backButton(), {10, 10});
+    EXPECT_TRUE(stack->isAnimating());
+    EXPECT_EQ(stack->topScreen(), root);
+    EXPECT_TRUE(root->isVisible());
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), root.data());
+    EXPECT_EQ(root->pos(), QPoint(0, NavigationBar::kHeight));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, kWaitMs));
+    EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible());
+    EXPECT_FALSE(stack->pop());
+}
+
+TEST_F(NavigationStackTest, ANewTransitionEndsTheRunningOneFirst)
+{
+    QPointer<QWidget> a = screen(QStringLiteral("A"));
+    QPointer<QWidget> b = screen(QStringLiteral("B"));
+    stack->push(a);
+    stack->push(b);
+    EXPECT_EQ(a->x(), 0); // jumped to its end
+    EXPECT_EQ(stack->depth(), 3);
+    stack->popToRoot(false);
+    EXPECT_EQ(stack->depth(), 1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isNull() && b.isNull(); }, kWaitMs));
+    EXPECT_TRUE(root->isVisible());
+}
+
+TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesItDown)
+{
+    stack->setBarHidden(true);
+    EXPECT_EQ(root->geometry(), QRect(0, 0, 375, 667));
+    QSignalSpy shown(stack.get(), &NavigationStack::didShow);
+    QPointer<QWidget> picker = screen(QStringLiteral("Calendars"));
+    stack->presentFullScreen(picker);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->y() > 0 && picker->y() < 600; }, kWaitMs));
+    ASSERT_TRUE(shown.wait(kWaitMs));
+    EXPECT_EQ(picker->geometry(), QRect(0, 0, 375, 667));
+    EXPECT_EQ(stack->presentedScreen(), picker);
+
+    // A push under a presentation stays under it.
+    QPointer<QWidget> below = screen(QStringLiteral("Below"));
+    stack->push(below, false);
+    auto *top = stack->childAt(100, 100);
+    EXPECT_TRUE(top == picker || picker->isAncestorOf(top));
+
+    EXPECT_TRUE(stack->dismiss());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }, kWaitMs));
+    EXPECT_EQ(stack->presentedScreen(), nullptr);
+    EXPECT_FALSE(stack->dismiss());
+    EXPECT_EQ(shown.last().at(0).value<QWidget *>(), below.data());
+}
+
+} // namespace

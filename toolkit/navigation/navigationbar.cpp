@@ -1,0 +1,52 @@
+#include "toolkit/navigation/navigationbar.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+
+NavigationBar::NavigationBar(QWidget *parent)
+    : QWidget(parent), m_title(new QLabel(this)), m_back(new QPushButton(this))
+{
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont font = m_title->font();
+    font.setPixelSize(17);
+    font.setBold(true);
+    m_title->setFont(font);
+    m_back->setFlat(true);
+    m_back->setCursor(Qt::PointingHandCursor);
+    m_back->hide();
+    connect(m_back, &QPushButton::clicked, this, &NavigationBar::backRequested);
+}
+
+void NavigationBar::setTitle(const QString &title)
+{
+    m_title->setText(title);
+}
+
+QString NavigationBar::title() const
+{
+    return m_title->text();
+}
+
+void NavigationBar::setBackTitle(const QString &title)
+{
+    m_back->setText(QStringLiteral("‹ ") + title);
+    m_back->setVisible(!title.isEmpty());
+    resizeEvent(nullptr);
+}
+
+void NavigationBar::resizeEvent(QResizeEvent *)
+{
+    const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
+    m_back->setGeometry(4, 0, backWidth, height());
+    const int side = std::max(backWidth + 8, 8);
+    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
+}
+
+void NavigationBar::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), QColor(0xf7, 0xf7, 0xf7));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xb2, 0xb2, 0xb2));
+}

@@ -1,0 +1,245 @@
+#include "toolkit/navigation/navigationstack.h"
+
+#include "toolkit/navigation/navigationbar.h"
+
+#include <cmath>
+
+namespace {
+
+int lerp(int from, int to, qreal t)
+{
+    return static_cast<int>(std::lround(from + (to - from) * t));
+}
+
+} // namespace
+
+NavigationStack::NavigationStack(QWidget *parent) : QWidget(parent), m_bar(new NavigationBar(this))
+{
+    connect(m_bar, &NavigationBar::backRequested, this, [this] { pop(true); });
+    updateBar();
+}
+
+QRect NavigationStack::contentRect() const
+{
+    const int top = m_barHidden ? 0 : NavigationBar::kHeight;
+    return QRect(0, top, width(), std::max(0, height() - top));
+}
+
+void NavigationStack::adopt(QWidget *screen)
+{
+    screen->setParent(this);
+    screen->setGeometry(contentRect());
+    screen->show();
+}
+
+void NavigationStack::setRootScreen(QWidget *screen)
+{
+    finishTransition();
+    for (const QPointer<QWidget> &old : std::as_const(m_stack))
+        delete old.data();
+    m_stack.clear();
+    if (screen) {
+        adopt(screen);
+        m_stack.append(screen);
+    }
+    layoutScreens();
+}
+
+// Only the top pushed screen and the presented ones are shown at rest.
+void NavigationStack::layoutScreens()
+{
+    const QRect content = contentRect();
+    m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
+    m_bar->setVisible(!m_barHidden);
+    for (int i = 0; i < m_stack.size(); ++i) {
+        if (QWidget *screen = m_stack[i]) {
+            screen->setGeometry(content);
+            screen->setVisible(i == m_stack.size() - 1);
+        }
+    }
+    for (const QPointer<QWidget> &screen : std::as_const(m_presented)) {
+        if (screen) {
+            screen->setGeometry(rect());
+            screen->show();
+            screen->raise();
+        }
+    }
+    updateBar();
+}
+
+void NavigationStack::updateBar()
+{
+    QWidget *top = topScreen();
+    m_bar->setTitle(top ? top->windowTitle() : QString());
+    QWidget *below = m_stack.size() > 1 ? m_stack[m_stack.size() - 2].data() : nullptr;
+    m_bar->setBackTitle(below ? (below->windowTitle().isEmpty() ? tr("Back") : below->windowTitle()) : QString());
+}
+
+void NavigationStack::setBarHidden(bool hidden)
+{
+    m_barHidden = hidden;
+    layoutScreens();
+}
+
+void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> step, std::function<void()> done,
+                                    bool animated)
+{
+    if (!animated) {
+        step(1.0);
+        done();
+        return;
+    }
+    auto *animation = new QVariantAnimation(this);
+    animation->setStartValue(0.0);
+    animation->setEndValue(1.0);
+    animation->setDuration(durationMs);
+    animation->setEasingCurve(QEasingCurve::OutCubic);
+    connect(animation, &QVariantAnimation::valueChanged, this, [step](const QVariant &v) { step(v.toReal()); });
+    connect(animation, &QVariantAnimation::finished, this, [this] { finishTransition(); });
+    m_transition = animation;
+    m_transitionDone = std::move(done);
+    step(0.0);
+    animation->start(QAbstractAnimation::DeleteWhenStopped);
+}
+
+void NavigationStack::finishTransition()
+{
+    if (!m_transition)
+        return;
+    QVariantAnimation *animation = m_transition;
+    m_transition = nullptr;
+    animation->disconnect(this);
+    animation->stop();
+    const std::function<void()> done = std::move(m_transitionDone);
+    m_transitionDone = nullptr;
+    if (done)
+        done();
+}
+
+void NavigationStack::push(QWidget *screen, bool animated)
+{
+    finishTransition();
+    if (!screen)
+        return;
+    QPointer<QWidget> below = topScreen();
+    adopt(screen);
+    m_stack.append(screen);
+    screen->raise();
+    for (const QPointer<QWidget> &presented : std::as_const(m_presented))
+        if (presented)
+            presented->raise();
+    updateBar();
+    const QRect content = contentRect();
+    QPointer<QWidget> pushed = screen;
+    runTransition(
+        kSlideMs,
+        [=](qreal t) {
+            if (pushed)
+                pushed->move(lerp(content.width(), 0, t), content.top());
+            if (below)
+                below->move(lerp(0, -content.width() / 3, t), content.top());
+        },
+        [this, pushed] {
+            layoutScreens();
+            if (pushed)
+                emit didShow(pushed);
+        },
+        animated);
+}
+
+bool NavigationStack::pop(bool animated)
+{
+    finishTransition();
+    if (m_stack.size() < 2)
+        return false;
+    QPointer<QWidget> leaving = m_stack.takeLast();
+    QPointer<QWidget> revealed = topScreen();
+    if (revealed)
+        revealed->show();
+    if (leaving)
+        leaving->raise();
+    updateBar();
+    const QRect content = contentRect();
+    runTransition(
+        kSlideMs,
+        [=](qreal t) {
+            if (leaving)
+                leaving->move(lerp(0, content.width(), t), content.top());
+            if (revealed)
+                revealed->move(lerp(-content.width() / 3, 0, t), content.top());
+        },
+        [this, leaving, revealed] {
+            if (leaving) {
+                leaving->hide();
+                leaving->deleteLater();
+            }
+            layoutScreens();
+            if (revealed)
+                emit didShow(revealed);
+        },
+        animated);
+    return true;
+}
+
+void NavigationStack::popToRoot(bool animated)
+{
+    finishTransition();
+    // The screens between go at once; only the top one slides.
+    while (m_stack.size() > 2) {
+        QPointer<QWidget> middle = m_stack.takeAt(m_stack.size() - 2);
+        delete middle.data();
+    }
+    pop(animated);
+}
+
+void NavigationStack::presentFullScreen(QWidget *screen, bool animated)
+{
+    finishTransition();
+    if (!screen)
+        return;
+    screen->setParent(this);
+    screen->setGeometry(rect());
+    screen->show();
+    screen->raise();
+    m_presented.append(screen);
+    QPointer<QWidget> presented = screen;
+    const int h = height();
+    runTransition(
+        kPresentMs, [=](qreal t) { if (presented) presented->move(0, lerp(h, 0, t)); },
+        [this, presented] {
+            layoutScreens();
+            if (presented)
+                emit didShow(presented);
+        },
+        animated);
+}
+
+bool NavigationStack::dismiss(bool animated)
+{
+    finishTransition();
+    if (m_presented.isEmpty())
+        return false;
+    QPointer<QWidget> leaving = m_presented.takeLast();
+    const int h = height();
+    runTransition(
+        kPresentMs, [=](qreal t) { if (leaving) leaving->move(0, lerp(0, h, t)); },
+        [this, leaving] {
+            if (leaving) {
+                leaving->hide();
+                leaving->deleteLater();
+            }
+            layoutScreens();
+            QWidget *top = presentedScreen() ? presentedScreen() : topScreen();
+            if (top)
+                emit didShow(top);
+        },
+        animated);
+    return true;
+}
+
+void NavigationStack::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    finishTransition();
+    layoutScreens();
+}

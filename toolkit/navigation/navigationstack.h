@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QPointer>
+#include <QVariantAnimation>
+#include <QVector>
+#include <QWidget>
+
+#include <functional>
+
+class NavigationBar;
+
+// A stack of screens in one widget: push slides a screen in from the right
+// over the one below, pop slides it out again; a full-screen presentation
+// slides up from the bottom over everything, the bar included, and dismiss
+// slides it down. The stack owns its screens: a popped or dismissed screen
+// is deleted after its slide (hold a QPointer to notice). A new transition
+// asked for during a slide first ends the running one. Main thread only.
+class NavigationStack : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kSlideMs = 350;
+    static constexpr int kPresentMs = 400;
+
+    explicit NavigationStack(QWidget *parent = nullptr);
+
+    // The first screen; it cannot be popped.
+    void setRootScreen(QWidget *screen);
+    void push(QWidget *screen, bool animated = true);
+    // Removes the top screen; false when only the root is left.
+    bool pop(bool animated = true);
+    void popToRoot(bool animated = true);
+
+    // Over everything, until dismissed; presentations can stack.
+    void presentFullScreen(QWidget *screen, bool animated = true);
+    // Removes the top presented screen; false when none is presented.
+    bool dismiss(bool animated = true);
+
+    QWidget *rootScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.first().data(); }
+    // The top of the pushed screens (presented ones are not counted).
+    QWidget *topScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.last().data(); }
+    QWidget *presentedScreen() const { return m_presented.isEmpty() ? nullptr : m_presented.last().data(); }
+    int depth() const { return static_cast<int>(m_stack.size()); }
+
+    // The bar shows the top screen's window title and a back button.
+    void setBarHidden(bool hidden);
+    bool isBarHidden() const { return m_barHidden; }
+    NavigationBar *navigationBar() const { return m_bar; }
+
+    bool isAnimating() const { return m_transition != nullptr; }
+
+signals:
+    // A transition has ended with this screen on top (presented or pushed).
+    void didShow(QWidget *screen);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QRect contentRect() const;
+    void layoutScreens();
+    void updateBar();
+    void finishTransition();
+    void runTransition(int durationMs, std::function<void(qreal)> step, std::function<void()> done, bool animated);
+    void adopt(QWidget *screen);
+
+    NavigationBar *m_bar;
+    bool m_barHidden = false;
+    QVector<QPointer<QWidget>> m_stack;
+    QVector<QPointer<QWidget>> m_presented;
+    QPointer<QVariantAnimation> m_transition;
+    std::function<void()> m_transitionDone;
+};
