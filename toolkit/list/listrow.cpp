@@ -9,6 +9,10 @@
 ListRow::ListRow(const QString &reuseIdentifier, QWidget *parent)
     : QWidget(parent), m_reuseIdentifier(reuseIdentifier), m_content(new QWidget(this))
 {
+    // A list's viewport fills with the Base role, which children would
+    // inherit; a row and its children fill with Window, like any widget.
+    setBackgroundRole(QPalette::Window);
+    m_content->setBackgroundRole(QPalette::Window);
     m_content->setAutoFillBackground(true);
     QPalette palette = m_content->palette();
     palette.setColor(QPalette::Window, Qt::white);

@@ -9,6 +9,17 @@ namespace {
 constexpr int kImageSide = 30;
 constexpr int kBadgeHeight = 18;
 
+// Tab images are shapes: drawn in the colour of their state, whatever
+// colours the file has, so that they show on a light and a dark bar alike.
+QImage tinted(const QImage &image, const QColor &color)
+{
+    QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&shape);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(QRect(QPoint(0, 0), shape.size()), color);
+    return shape;
+}
+
 } // namespace
 
 TabBar::TabBar(QWidget *parent) : QWidget(parent)
@@ -102,17 +113,19 @@ void TabBar::paintEvent(QPaintEvent *)
         const bool selected = i == m_current;
         const QRect imageRect(r.center().x() - kImageSide / 2 + 1, 3, kImageSide, kImageSide);
         if (!item.image.isNull()) {
-            painter.setOpacity(selected ? 1.0 : 0.55);
             const QSizeF size = item.image.deviceIndependentSize().scaled(imageRect.size(), Qt::KeepAspectRatio);
             const QRectF target(imageRect.center().x() - size.width() / 2 + 0.5,
                                 imageRect.center().y() - size.height() / 2 + 0.5, size.width(), size.height());
-            painter.drawImage(target, item.image);
-            painter.setOpacity(1.0);
+            painter.drawImage(target, tinted(item.image, selected ? m_tint : idle));
         }
-        painter.setFont(titleFont);
+        // A long title gets smaller, down to 8 pixels, before it is cut.
+        QFont fitted = titleFont;
+        while (fitted.pixelSize() > 8 && QFontMetrics(fitted).horizontalAdvance(item.title) > r.width() - 2)
+            fitted.setPixelSize(fitted.pixelSize() - 1);
+        painter.setFont(fitted);
         painter.setPen(selected ? m_tint : idle);
-        const QString title = QFontMetrics(titleFont).elidedText(item.title, Qt::ElideRight, r.width() - 4);
-        painter.drawText(QRect(r.left() + 2, 34, r.width() - 4, 13), Qt::AlignHCenter | Qt::AlignVCenter, title);
+        const QString title = QFontMetrics(fitted).elidedText(item.title, Qt::ElideRight, r.width() - 2);
+        painter.drawText(QRect(r.left() + 1, 34, r.width() - 2, 13), Qt::AlignHCenter | Qt::AlignVCenter, title);
 
         const QRect badge = badgeRect(i);
         if (!badge.isNull()) {

@@ -15,7 +15,7 @@ struct TabItem
 };
 
 // The bar of tabs at the bottom of the window, painted: each item's image
-// over its title, the selected one in the tint colour, and a red badge with
+// (as a shape) over its title, the selected one in the tint colour, and a red badge with
 // white text at the image's upper right. currentIndex -1 selects nothing.
 // A press and release on the same item reports a tap; what a tap does is the
 // controller's business.
