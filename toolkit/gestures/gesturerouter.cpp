@@ -18,6 +18,19 @@ qreal length(const QPointF &p)
     return std::hypot(p.x(), p.y());
 }
 
+// The nearest of the widget and its ancestors, within its window, that has an entry.
+template<typename Value>
+QWidget *nearestKey(QWidget *widget, const QHash<QWidget *, Value> &entries)
+{
+    for (QWidget *w = widget; w; w = w->parentWidget()) {
+        if (entries.contains(w))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 GestureRouter &GestureRouter::instance()
@@ -376,22 +389,10 @@ void GestureRouter::setKind(GestureKind kind)
 
 QWidget *GestureRouter::nearestWith(const QHash<QWidget *, GestureHandler> &handlers) const
 {
-    for (QWidget *w = m_pressedWidget; w; w = w->parentWidget()) {
-        if (handlers.contains(w))
-            return w;
-        if (w->isWindow())
-            break;
-    }
-    return nullptr;
+    return nearestKey(m_pressedWidget, handlers);
 }
 
 QWidget *GestureRouter::nearestLongPressOwner() const
 {
-    for (QWidget *w = m_pressedWidget; w; w = w->parentWidget()) {
-        if (m_longPress.contains(w))
-            return w;
-        if (w->isWindow())
-            break;
-    }
-    return nullptr;
+    return nearestKey(m_pressedWidget, m_longPress);
 }

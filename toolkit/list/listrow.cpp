@@ -1,5 +1,7 @@
 #include "toolkit/list/listrow.h"
 
+#include "toolkit/motion/tween.h"
+
 #include <QPainter>
 #include <QPalette>
 
@@ -40,36 +42,18 @@ qreal ListRow::swipePercentage() const
 void ListRow::animateSwipeOffset(qreal target, int durationMs, QEasingCurve::Type curve, std::function<void()> done)
 {
     stopSwipeAnimation();
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(m_offset);
-    animation->setEndValue(target);
-    animation->setDuration(std::max(durationMs, 0));
-    animation->setEasingCurve(curve);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setSwipeOffset(value.toReal()); });
-    connect(animation, &QVariantAnimation::finished, this, [this, target, done = std::move(done)] {
-        setSwipeOffset(target);
-        if (done)
-            done();
-    });
-    m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_animation = Tween::start(this, m_offset, target, durationMs, curve,
+                               [this](qreal offset) { setSwipeOffset(offset); }, std::move(done));
 }
 
 void ListRow::stopSwipeAnimation()
 {
-    if (m_animation) {
-        // Stopped, not finished: its completion does not run.
-        QVariantAnimation *animation = m_animation;
-        m_animation = nullptr;
-        animation->disconnect(this);
-        animation->stop();
-    }
+    Tween::stop(m_animation);
 }
 
 bool ListRow::isSwipeAnimating() const
 {
-    return m_animation && m_animation->state() == QAbstractAnimation::Running;
+    return Tween::isRunning(m_animation);
 }
 
 void ListRow::setSwipeBandColor(const QColor &color)

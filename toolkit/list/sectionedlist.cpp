@@ -3,6 +3,7 @@
 #include "toolkit/list/listdatasource.h"
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/pullcontrol.h"
+#include "toolkit/motion/tween.h"
 
 #include <QAbstractButton>
 #include <QResizeEvent>
@@ -73,14 +74,14 @@ void SectionedList::rebuildLayout()
         y += geometry.headerHeight;
         const int rows = std::max(0, m_source->numberOfRows(s));
         for (int r = 0; r < rows; ++r) {
-            if (m_deleting.animation && m_deleting.at == IndexPath{s, r})
+            if (isDeleting() && m_deleting.at == IndexPath{s, r})
                 y += roundToInt(m_deleting.height);
             const int height = rowHeightFor({s, r});
             geometry.rowTops.append(y);
             geometry.rowHeights.append(height);
             y += height;
         }
-        if (m_deleting.animation && m_deleting.at == IndexPath{s, rows})
+        if (isDeleting() && m_deleting.at == IndexPath{s, rows})
             y += roundToInt(m_deleting.height);
         m_sections.append(geometry);
     }
@@ -182,35 +183,29 @@ void SectionedList::deleteRow(const IndexPath &path)
     else if (m_selected.section == path.section && m_selected.row > path.row)
         --m_selected.row;
 
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(kDeleteSlideMs);
-    animation->setEasingCurve(QEasingCurve::InOutQuad);
-    m_deleting = {path, static_cast<qreal>(height), row, animation};
+    m_deleting = {path, static_cast<qreal>(height), 0.0, row, nullptr};
     if (row) {
         row->m_indexPath = {};
         row->lower();
     }
-    connect(animation, &QVariantAnimation::valueChanged, this, [this, height](const QVariant &value) {
-        m_deleting.height = height * (1.0 - value.toReal());
-        rebuildLayout();
-        layoutViewport();
-    });
-    connect(animation, &QVariantAnimation::finished, this, [this] { finishDeletion(); });
-    rebuildLayout();
-    layoutViewport();
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_deleting.animation = Tween::start(
+        this, 0.0, 1.0, kDeleteSlideMs, QEasingCurve::InOutQuad,
+        [this, height](qreal progress) {
+            m_deleting.progress = progress;
+            m_deleting.height = height * (1.0 - progress);
+            rebuildLayout();
+            layoutViewport();
+        },
+        [this] { finishDeletion(); });
 }
 
 void SectionedList::finishDeletion()
 {
-    if (!m_deleting.animation)
+    if (!isDeleting())
         return;
-    const Deletion done = m_deleting;
+    Deletion done = m_deleting;
     m_deleting = {};
-    done.animation->disconnect(this);
-    done.animation->stop();
+    Tween::stop(done.animation);
     if (done.row)
         recycle(done.row);
     rebuildLayout();
@@ -300,8 +295,7 @@ void SectionedList::layoutViewport()
             y = at.row < g.rowTops.size() ? g.rowTops[at.row] - roundToInt(m_deleting.height)
                                           : (g.rowTops.isEmpty() ? g.top + g.headerHeight : g.rowTops.last() + g.rowHeights.last());
         }
-        const qreal progress = m_deleting.animation ? m_deleting.animation->currentValue().toReal() : 1.0;
-        row->setGeometry(roundToInt(-width * progress), viewportY(y), width, row->height());
+        row->setGeometry(roundToInt(-width * m_deleting.progress), viewportY(y), width, row->height());
     }
     if (m_pullControl) {
         const int h = PullControl::kRefreshingHeight;
@@ -409,36 +403,22 @@ void SectionedList::scrollToRow(const IndexPath &path, ScrollPosition position, 
 
 bool SectionedList::isScrollAnimating() const
 {
-    return m_offsetAnimation && m_offsetAnimation->state() == QAbstractAnimation::Running;
+    return Tween::isRunning(m_offsetAnimation);
 }
 
 void SectionedList::animateOffsetTo(int target, int durationMs, QEasingCurve::Type curve)
 {
     stopMotion();
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(contentOffset());
-    animation->setEndValue(target);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(curve);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { verticalScrollBar()->setValue(value.toInt()); });
-    connect(animation, &QVariantAnimation::finished, this, [this, target] {
-        verticalScrollBar()->setValue(target);
-        emit scrollAnimationFinished();
-    });
-    m_offsetAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_offsetAnimation = Tween::start(
+        this, contentOffset(), target, durationMs, curve,
+        [this](qreal offset) { verticalScrollBar()->setValue(roundToInt(offset)); },
+        [this] { emit scrollAnimationFinished(); });
 }
 
 // A finger on the content stops it where it is.
 void SectionedList::stopMotion()
 {
-    if (m_offsetAnimation) {
-        QVariantAnimation *animation = m_offsetAnimation;
-        m_offsetAnimation = nullptr;
-        animation->disconnect(this);
-        animation->stop();
-    }
+    Tween::stop(m_offsetAnimation);
 }
 
 void SectionedList::setPullControl(PullControl *control)
@@ -477,22 +457,10 @@ qreal SectionedList::restingPull() const
 
 void SectionedList::animatePullTo(qreal target)
 {
-    if (m_pullAnimation) {
-        m_pullAnimation->disconnect(this);
-        m_pullAnimation->stop();
-    }
-    if (m_pull == target)
-        return;
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(m_pull);
-    animation->setEndValue(target);
-    animation->setDuration(kPullReturnMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this,
-            [this](const QVariant &value) { setPull(value.toReal()); });
-    connect(animation, &QVariantAnimation::finished, this, [this, target] { setPull(target); });
-    m_pullAnimation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Tween::stop(m_pullAnimation);
+    if (m_pull != target)
+        m_pullAnimation = Tween::start(this, m_pull, target, kPullReturnMs, QEasingCurve::OutCubic,
+                                       [this](qreal pull) { setPull(pull); });
 }
 
 void SectionedList::touchDown()
@@ -504,10 +472,7 @@ void SectionedList::touchDown()
 void SectionedList::scrollBegan()
 {
     m_dragging = true;
-    if (m_pullAnimation) {
-        m_pullAnimation->disconnect(this);
-        m_pullAnimation->stop();
-    }
+    Tween::stop(m_pullAnimation);
 }
 
 void SectionedList::scrollMoved(qreal dy, qreal)

@@ -60,7 +60,7 @@ public:
     // out to the left while the rows below move up. When the counts do not
     // agree with one row less, the list reloads in full instead.
     void deleteRow(const IndexPath &path);
-    bool isDeleting() const { return m_deleting.animation != nullptr; }
+    bool isDeleting() const { return m_deleting.at.isValid(); }
 
     // Counts and places as of the last reload or deletion.
     int numberOfSections() const { return static_cast<int>(m_sections.size()); }
@@ -128,8 +128,9 @@ private:
     };
     struct Deletion
     {
-        IndexPath at;            // the gap lies before this row of the new numbering
+        IndexPath at;            // the gap lies before this row of the new numbering; invalid: none
         qreal height = 0;        // the gap's height now
+        qreal progress = 0;      // of the slide, 0 to 1
         QPointer<ListRow> row;   // the row sliding out, when it was in view
         QPointer<QVariantAnimation> animation;
     };

@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigationstack.h"
 
+#include "toolkit/motion/tween.h"
 #include "toolkit/navigation/navigationbar.h"
 
 #include <cmath>
@@ -89,27 +90,16 @@ void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> s
         done();
         return;
     }
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(durationMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [step](const QVariant &v) { step(v.toReal()); });
-    connect(animation, &QVariantAnimation::finished, this, [this] { finishTransition(); });
-    m_transition = animation;
     m_transitionDone = std::move(done);
-    step(0.0);
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_transition = Tween::start(this, 0.0, 1.0, durationMs, QEasingCurve::OutCubic, std::move(step),
+                                [this] { finishTransition(); });
 }
 
 void NavigationStack::finishTransition()
 {
     if (!m_transition)
         return;
-    QVariantAnimation *animation = m_transition;
-    m_transition = nullptr;
-    animation->disconnect(this);
-    animation->stop();
+    Tween::stop(m_transition);
     const std::function<void()> done = std::move(m_transitionDone);
     m_transitionDone = nullptr;
     if (done)

@@ -1,5 +1,6 @@
 #include "toolkit/sheets/sheetview.h"
 
+#include "toolkit/motion/tween.h"
 #include "toolkit/style/skinfont.h"
 
 #include <QEvent>
@@ -174,19 +175,8 @@ void SheetView::open(bool animated)
         emit opened();
         return;
     }
-    setProgress(0);
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(0.0);
-    animation->setEndValue(1.0);
-    animation->setDuration(kOpenMs);
-    animation->setEasingCurve(QEasingCurve::OutCubic);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setProgress(v.toReal()); });
-    connect(animation, &QVariantAnimation::finished, this, [this] {
-        setProgress(1);
-        emit opened();
-    });
-    m_animation = animation;
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    m_animation = Tween::start(this, 0.0, 1.0, kOpenMs, QEasingCurve::OutCubic,
+                               [this](qreal progress) { setProgress(progress); }, [this] { emit opened(); });
 }
 
 void SheetView::setProgress(qreal progress)
@@ -209,22 +199,16 @@ void SheetView::choose(int actionIndex)
     if (m_closing)
         return;
     m_closing = true;
-    if (m_animation)
-        m_animation->stop();
+    Tween::stop(m_animation);
     for (QPushButton *b : std::as_const(m_buttons))
         b->setEnabled(false);
     // Out of the way at once; the window is the user's again.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto *animation = new QVariantAnimation(this);
-    animation->setStartValue(m_progress);
-    animation->setEndValue(0.0);
-    animation->setDuration(kOpenMs);
-    connect(animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) { setProgress(v.toReal()); });
-    connect(animation, &QVariantAnimation::finished, this, [this] {
-        hide();
-        deleteLater();
-    });
-    animation->start(QAbstractAnimation::DeleteWhenStopped);
+    Tween::start(this, m_progress, 0.0, kOpenMs, QEasingCurve::Linear, [this](qreal progress) { setProgress(progress); },
+                 [this] {
+                     hide();
+                     deleteLater();
+                 });
 
     const std::function<void()> handler =
         actionIndex >= 0 && actionIndex < m_request.actions.size() ? m_request.actions[actionIndex].handler : nullptr;
