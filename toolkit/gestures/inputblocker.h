@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
+
 // Keeps the user's presses, wheel turns and keys from the application while
 // an animation or a short action runs. Every begin() needs its end(); a
 // deadline ends the block in any case, so a lost end() can never leave the
@@ -23,6 +25,8 @@ public:
     void begin(int deadlineMs = kDefaultDeadlineMs);
     void end();
     bool isBlocking() const { return m_depth > 0; }
+    // Time left before the deadline ends the block; 0 when not blocking.
+    int remainingMs() const { return isBlocking() ? std::max(0, m_deadline.remainingTime()) : 0; }
 
 signals:
     // The block is over; byDeadline when the deadline ended it.

@@ -286,7 +286,7 @@ Phone buildPhone(const Texts &t)
     tabs->addPage(new QWidget, QStringLiteral("YESTERDAY"), tabImage(QStringLiteral("_prevday.png")));
     tabs->addPage(page, QStringLiteral("TODAY"), tabImage(QStringLiteral("_TODAY.png")));
     tabs->addPage(new QWidget, QStringLiteral("TOMORROW"), tabImage(QStringLiteral("_TOMMORROW.png")));
-    tabs->addButton(QString(), tabImage(sm.isFlatMode() ? QStringLiteral("_tab_plus.png") : QStringLiteral("_tab_plus.png")));
+    tabs->addButton(QString(), tabImage(QStringLiteral("_tab_plus.png")));
     tabs->addButton(QStringLiteral("FILTER"), tabImage(sm.isFlatMode() ? QStringLiteral("_FILTER.png") : QStringLiteral("_shibori.png")),
                     QColor(64, 64, 64));
     tabs->addPage(new QWidget, t.settings, tabImage(QStringLiteral("_SETTINGS.png")));

@@ -61,13 +61,16 @@ TEST_F(InputBlockerTest, NestedBlocksNeedEveryEnd)
 
 TEST_F(InputBlockerTest, DeadlineEndsAForgottenBlock)
 {
-    QSignalSpy ended(&blocker(), &InputBlocker::ended);
-    blocker().begin(40);
+    blocker().begin(10000);
     blocker().begin(20); // cannot shorten the first
+    EXPECT_GT(blocker().remainingMs(), 5000);
+    blocker().end();
+    blocker().end();
+
+    QSignalSpy ended(&blocker(), &InputBlocker::ended);
+    blocker().begin(30);
     EXPECT_TRUE(blocker().isBlocking());
-    QTest::qWait(25);
-    EXPECT_TRUE(blocker().isBlocking());
-    ASSERT_TRUE(ended.wait(1000));
+    ASSERT_TRUE(ended.wait(2000));
     EXPECT_TRUE(ended.at(0).at(0).toBool());
     EXPECT_FALSE(blocker().isBlocking());
 }

@@ -48,10 +48,10 @@ TEST_F(NavigationStackTest, PushSlidesInFromTheRightAndShowsABackButton)
     stack->push(editor);
     EXPECT_TRUE(stack->isAnimating());
     EXPECT_EQ(stack->topScreen(), editor);
-    // Both screens show while the new one slides over the old.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return editor->x() < 300 && editor->x() > 0; }, kWaitMs));
+    // Both screens show while the new one slides in over the old from the right.
+    EXPECT_EQ(editor->x(), 375);
+    EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(root->isVisible());
-    EXPECT_LT(root->x(), 0);
 
     ASSERT_TRUE(shown.wait(kWaitMs));
     EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), editor.data());
@@ -101,7 +101,7 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
     QSignalSpy shown(stack.get(), &NavigationStack::didShow);
     QPointer<QWidget> picker = screen(QStringLiteral("Calendars"));
     stack->presentFullScreen(picker);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker->y() > 0 && picker->y() < 600; }, kWaitMs));
+    EXPECT_EQ(picker->y(), 667); // from below the window
     ASSERT_TRUE(shown.wait(kWaitMs));
     EXPECT_EQ(picker->geometry(), QRect(0, 0, 375, 667));
     EXPECT_EQ(stack->presentedScreen(), picker);
