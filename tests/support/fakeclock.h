@@ -31,6 +31,12 @@ public:
         m_now = m_now.addSecs(seconds);
     }
 
+    void advanceMSecs(qint64 milliseconds)
+    {
+        std::lock_guard lock(m_mutex);
+        m_now = m_now.addMSecs(milliseconds);
+    }
+
 protected:
     QDateTime currentDateTime() const override
     {

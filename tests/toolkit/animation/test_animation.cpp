@@ -1,0 +1,294 @@
+// Layers, keyframe and view animations, the animation-clock timer and the
+// buttons' pops, all driven by the stepping driver on the fake clock.
+
+#include "toolkit/animation/animationclocktimer.h"
+#include "toolkit/animation/keyframeanimation.h"
+#include "toolkit/animation/utilanime.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+
+#include "core/foundation/mainthread.h"
+#include "tests/support/steppedtime.h"
+
+#include <QImage>
+#include <QThread>
+#include <QVariantAnimation>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class AnimationTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_host.resize(200, 200);
+        m_view = new QWidget(&m_host);
+        m_view->setGeometry(50, 50, 100, 40);
+    }
+
+    qreal sx() const { return ViewLayer::of(m_view)->presentedScaleX(); }
+    qreal sy() const { return ViewLayer::of(m_view)->presentedScaleY(); }
+
+    SteppedTime m_time;
+    QWidget m_host;
+    QWidget *m_view = nullptr;
+};
+
+// The value a keyframe run shows at a moment: the curve over the whole run,
+// then straight lines between evenly spaced values.
+qreal expectedAt(const QList<qreal> &values, const QEasingCurve &curve, qreal fraction)
+{
+    const qreal eased = curve.valueForProgress(fraction) * qreal(values.size() - 1);
+    const int i = std::min(int(eased), int(values.size()) - 2);
+    return values[i] + (values[i + 1] - values[i]) * (eased - i);
+}
+
+TEST_F(AnimationTest, KeyframeRunsThroughItsValuesAndLeavesTheModelShowing)
+{
+    const QList<qreal> values{1.8, 1.1, 1.0};
+    ASSERT_NE(KeyframeAnimation::add(m_view, ViewLayer::kScaleY, values, 0.8, KeyframeAnimation::easeOut(), "k"),
+              nullptr);
+    m_time.advance(0);
+    EXPECT_NEAR(sy(), 1.8, 0.02);
+    EXPECT_DOUBLE_EQ(sx(), 1.0) << "transform.scale.y leaves the width alone";
+
+    for (int ms : {100, 200, 400, 600}) {
+        m_time.advance(ms - m_time.driver->timeLine());
+        SCOPED_TRACE(ms);
+        EXPECT_NEAR(sy(), expectedAt(values, KeyframeAnimation::easeOut(), ms / 800.0), 0.02);
+    }
+    m_time.advance(200);
+    EXPECT_DOUBLE_EQ(sy(), 1.0);
+    EXPECT_TRUE(ViewLayer::of(m_view)->animationKeys().isEmpty()) << "a finished animation leaves the layer";
+}
+
+TEST_F(AnimationTest, KeyPathsChangeTheirOwnPresentationOnly)
+{
+    struct Case
+    {
+        QString keyPath;
+        bool x, y, opacity;
+    };
+    const Case cases[] = {
+        {ViewLayer::kScale, true, true, false},
+        {ViewLayer::kScaleX, true, false, false},
+        {ViewLayer::kScaleY, false, true, false},
+        {ViewLayer::kOpacity, false, false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keyPath.toStdString());
+        KeyframeAnimation::add(m_view, c.keyPath, {0.5, 0.5}, 1.0, KeyframeAnimation::linear(), "k");
+        m_time.advance(10);
+        ViewLayer *layer = ViewLayer::of(m_view);
+        EXPECT_DOUBLE_EQ(layer->presentedScaleX(), c.x ? 0.5 : 1.0);
+        EXPECT_DOUBLE_EQ(layer->presentedScaleY(), c.y ? 0.5 : 1.0);
+        EXPECT_DOUBLE_EQ(layer->presentedOpacity(), c.opacity ? 0.5 : 1.0);
+        EXPECT_DOUBLE_EQ(layer->scaleX(), 1.0) << "the model is untouched";
+        layer->removeAllAnimations();
+        EXPECT_DOUBLE_EQ(layer->presentedScaleX(), 1.0);
+        EXPECT_DOUBLE_EQ(layer->presentedOpacity(), 1.0);
+    }
+    EXPECT_EQ(KeyframeAnimation::add(m_view, "position", {0, 1}, 1.0, KeyframeAnimation::linear(), "k"), nullptr);
+    EXPECT_EQ(KeyframeAnimation::add(m_view, ViewLayer::kScale, {1}, 1.0, KeyframeAnimation::linear(), "k"), nullptr);
+}
+
+TEST_F(AnimationTest, ARestartUnderTheSameKeyReplacesTheEarlierRun)
+{
+    QPointer<QVariantAnimation> first =
+        KeyframeAnimation::add(m_view, ViewLayer::kScale, {2.0, 1.0}, 1.0, KeyframeAnimation::linear(), "k");
+    m_time.advance(500);
+    EXPECT_NEAR(sx(), 1.5, 0.02);
+    KeyframeAnimation::add(m_view, ViewLayer::kScale, {2.0, 1.0}, 1.0, KeyframeAnimation::linear(), "k");
+    m_time.advance(0);
+    EXPECT_NEAR(sx(), 2.0, 0.02) << "starts again at the first value, not blended";
+    EXPECT_EQ(ViewLayer::of(m_view)->animationKeys(), QStringList{"k"});
+    EXPECT_TRUE(!first || first->state() == QAbstractAnimation::Stopped);
+    m_time.advance(999);
+    EXPECT_NEAR(sx(), 1.0, 0.02);
+}
+
+TEST_F(AnimationTest, ViewAnimationStepsMoveTheModelAndCompleteOnce)
+{
+    int completions = 0;
+    ViewAnimation(m_view)
+        .step(0.5, KeyframeAnimation::linear())
+        .moveBy(0, 40)
+        .opacity(0.5)
+        .step(0.2, KeyframeAnimation::linear())
+        .scale(1.2, 1.2)
+        .start("move", [&] { ++completions; });
+    m_time.advance(250);
+    EXPECT_NEAR(m_view->y(), 70, 1);
+    EXPECT_NEAR(ViewLayer::of(m_view)->opacity(), 0.75, 0.02);
+    m_time.advance(250);
+    EXPECT_EQ(m_view->pos(), QPoint(50, 90));
+    m_time.advance(100);
+    EXPECT_NEAR(ViewLayer::of(m_view)->scaleX(), 1.1, 0.02);
+    EXPECT_EQ(completions, 0);
+    m_time.advance(100);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(m_view)->scaleX(), 1.2);
+    EXPECT_EQ(completions, 1);
+    m_time.advance(1000);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, RemovingAViewAnimationJumpsToItsEndAndCompletes)
+{
+    int completions = 0;
+    ViewAnimation(m_view).step(1.0).moveTo(QPoint(0, 0)).opacity(0.0).start("fade", [&] { ++completions; });
+    m_time.advance(300);
+    ViewLayer::of(m_view)->removeAllAnimations();
+    EXPECT_EQ(m_view->pos(), QPoint(0, 0));
+    EXPECT_DOUBLE_EQ(ViewLayer::of(m_view)->opacity(), 0.0);
+    EXPECT_EQ(completions, 1);
+    m_time.advance(1000);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, PopsHaveTheirValuesDurationsAndKeys)
+{
+    struct Case
+    {
+        const char *name;
+        UtilAnime::Pop pop;
+        QString keyPath;
+        QList<float> values;
+        int ms;
+    };
+    const Case cases[] = {
+        {"fukuramu", UtilAnime::fukuramu(), ViewLayer::kScaleY, {1.8f, 1.1f, 1.0f}, 800},
+        {"fukuramu2", UtilAnime::fukuramu2(), ViewLayer::kScale, {1.2f, 0.8f, 1.1f, 1.0f}, 800},
+        {"fukuramu2x2", UtilAnime::fukuramu2x2(), ViewLayer::kScale, {1.4f, 0.8f, 1.2f, 1.0f}, 800},
+        {"haneru", UtilAnime::haneru(), ViewLayer::kScaleY, {1.2f, 0.8f, 1.1f, 1.0f}, 800},
+        {"rbar", UtilAnime::rbarTap(), ViewLayer::kScaleY, {1.2f, 1.4f, 1.2f, 1.03f}, 500},
+        {"bowa", UtilAnime::bowa(), ViewLayer::kScale, {1.2f, 1.5f, 1.1f, 1.03f}, 500},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.pop.keyPath, c.keyPath);
+        ASSERT_EQ(c.pop.values.size(), c.values.size());
+        for (qsizetype i = 0; i < c.values.size(); ++i)
+            EXPECT_EQ(c.pop.values[i], static_cast<double>(c.values[i])) << "single precision, as given";
+        EXPECT_EQ(qRound(c.pop.durationSeconds * 1000), c.ms);
+    }
+    EXPECT_EQ(UtilAnime::fukuramu().values[1], 1.100000023841858);
+
+    UtilAnime::rbar_tapbtn_anime(m_view);
+    EXPECT_EQ(ViewLayer::of(m_view)->animationKeys(), QStringList{"animation_scale_quickadd_button"});
+    UtilAnime::bowa_anime(m_view);
+    EXPECT_EQ(ViewLayer::of(m_view)->animationKeys(), QStringList{"animation_bowa_anime"})
+        << "every running animation is removed first";
+    UtilAnime::animationHaneruBtn(m_view, "mine");
+    EXPECT_EQ(ViewLayer::of(m_view)->animationKeys(), QStringList{"mine"});
+}
+
+TEST_F(AnimationTest, APopStopsAMovementAndTheLastPopDecidesWhenTheSizeSettles)
+{
+    ViewAnimation(m_view).step(2.0).moveTo(QPoint(0, 150)).start("move");
+    m_time.advance(500);
+    UtilAnime::bowa_anime(m_view);
+    EXPECT_EQ(m_view->pos(), QPoint(0, 150)) << "the movement was removed and stands at its end";
+    m_time.advance(300);
+    UtilAnime::bowa_anime(m_view);
+    m_time.advance(0);
+    EXPECT_NEAR(sx(), 1.2, 0.02) << "the pop starts over";
+    m_time.advance(499);
+    EXPECT_GT(sx(), 1.0) << "still popping just before 0.5 s after the last call";
+    m_time.advance(1);
+    EXPECT_DOUBLE_EQ(sx(), 1.0) << "ends at 1.03 and snaps back to the model's size";
+    EXPECT_DOUBLE_EQ(sy(), 1.0);
+}
+
+TEST_F(AnimationTest, PopFromAWorkerIsAttachedWhenTheCallReturns)
+{
+    std::atomic_bool attached = false;
+    std::atomic_bool done = false;
+    QWidget *view = m_view;
+    std::thread worker([&] {
+        UtilAnime::animationFukuramu2Btn(view, "worker");
+        attached = ViewLayer::existing(view) && ViewLayer::existing(view)->animationForKey("worker");
+        done = true;
+    });
+    while (!done) {
+        MainThread::processBlockingRequests();
+        QThread::msleep(1);
+    }
+    worker.join();
+    EXPECT_TRUE(attached);
+
+    bool ran = false;
+    UtilAnime::mainSyncSafe([&] { ran = true; });
+    EXPECT_TRUE(ran) << "on the main thread the block runs before the call returns";
+}
+
+TEST_F(AnimationTest, LayerDrawsScaledBeyondTheViewAndFaded)
+{
+    m_view->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, Qt::red);
+    m_view->setPalette(palette);
+    m_host.setAutoFillBackground(true);
+    QPalette white;
+    white.setColor(QPalette::Window, Qt::white);
+    m_host.setPalette(white);
+
+    const QPoint outside(45, 70); // just left of the view
+    EXPECT_EQ(m_host.grab().toImage().pixelColor(outside), QColor(Qt::white));
+    ViewLayer::of(m_view)->setScaleX(1.5);
+    EXPECT_EQ(m_host.grab().toImage().pixelColor(outside), QColor(Qt::red));
+    ViewLayer::of(m_view)->resetTransform();
+    ViewLayer::of(m_view)->setOpacity(0.0);
+    EXPECT_EQ(m_host.grab().toImage().pixelColor(QPoint(100, 70)), QColor(Qt::white));
+}
+
+TEST_F(AnimationTest, ClockTimerFiresAtItsMomentAndCanBeStoppedOrMoved)
+{
+    AnimationClockTimer timer;
+    int fired = 0;
+    QObject::connect(&timer, &AnimationClockTimer::timeout, [&] { ++fired; });
+    timer.start(10000);
+    m_time.advance(9999);
+    EXPECT_EQ(fired, 0);
+    EXPECT_TRUE(timer.isActive());
+    m_time.advance(1);
+    EXPECT_EQ(fired, 1);
+    EXPECT_FALSE(timer.isActive());
+
+    timer.start(1000);
+    m_time.advance(500);
+    timer.start(1000);
+    m_time.advance(600);
+    EXPECT_EQ(fired, 1) << "a restart counts from the restart";
+    m_time.advance(400);
+    EXPECT_EQ(fired, 2);
+
+    timer.start(100);
+    timer.stop();
+    m_time.advance(1000);
+    EXPECT_EQ(fired, 2);
+
+    int once = 0;
+    auto *context = new QObject;
+    AnimationClockTimer::singleShot(100, context, [&] { ++once; });
+    delete context;
+    m_time.advance(200);
+    EXPECT_EQ(once, 0) << "nothing runs for a context that is gone";
+}
+
+TEST_F(AnimationTest, TimersAndAnimationsKeepTheirOrderWithinOneStep)
+{
+    QStringList order;
+    AnimationClockTimer::singleShot(300, nullptr, [&] { order << "timer 300"; });
+    ViewAnimation(m_view).step(0.2).opacity(0.5).start("a", [&] { order << "animation 200"; });
+    AnimationClockTimer::singleShot(100, nullptr, [&] { order << "timer 100"; });
+    m_time.advance(1000);
+    EXPECT_EQ(order, (QStringList{"timer 100", "animation 200", "timer 300"}));
+}
+
+} // namespace

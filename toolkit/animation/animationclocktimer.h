@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QObject>
+#include <QTimer>
+
+#include <functional>
+
+// A one-shot timer on the animations' time line: real time in the
+// application, the stepping driver's time while a test has one installed
+// (steppinganimationdriver.h), so that delays of the screens (a toast's stay,
+// a banner's display time) move with their animations. Use it instead of
+// QPauseAnimation, which Qt runs on a real timer of its own. Main thread only.
+class AnimationClockTimer : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit AnimationClockTimer(QObject *parent = nullptr);
+    ~AnimationClockTimer() override;
+
+    // Starts (or restarts) the timer; timeout() follows once, ms later.
+    void start(int ms);
+    void stop();
+    bool isActive() const;
+
+    // Runs fn once, ms later, unless context (when given) is gone by then.
+    static void singleShot(int ms, QObject *context, std::function<void()> fn);
+
+signals:
+    void timeout();
+
+private:
+    friend class SteppingAnimationDriver;
+    void fireFromDriver();
+
+    QTimer m_realTimer;
+    bool m_onDriver = false;
+};

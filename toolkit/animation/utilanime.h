@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+// The short pops with which buttons answer a tap: a keyframe scale animation
+// on the button's layer, ease-out, values spread evenly. Each call first
+// removes every animation of the layer, so a repeated tap starts the pop over.
+// Callable from any thread: the work is done on the main thread, and a caller
+// elsewhere waits until the animation is attached.
+class UtilAnime
+{
+public:
+    static void animationFukuramuBtn(QWidget *view, const QString &keystr);
+    static void animationFukuramu2Btn(QWidget *view, const QString &keystr);
+    static void animationFukuramu2x2Btn(QWidget *view, const QString &keystr);
+    static void animationHaneruBtn(QWidget *view, const QString &keystr);
+    static void rbar_tapbtn_anime(QWidget *view);
+    static void bowa_anime(QWidget *view);
+
+    // Runs block on the main thread: at once when already there, else
+    // waiting until it has run.
+    static void mainSyncSafe(const std::function<void()> &block);
+
+    // One pop as the table gives it, for the operations above and their tests.
+    struct Pop
+    {
+        QString keyPath;
+        QList<qreal> values;
+        qreal durationSeconds;
+    };
+    static Pop fukuramu();
+    static Pop fukuramu2();
+    static Pop fukuramu2x2();
+    static Pop haneru();
+    static Pop rbarTap();
+    static Pop bowa();
+};

@@ -1,0 +1,188 @@
+#include "toolkit/animation/viewlayer.h"
+
+#include <QAbstractAnimation>
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+const QString ViewLayer::kScale = QStringLiteral("transform.scale");
+const QString ViewLayer::kScaleX = QStringLiteral("transform.scale.x");
+const QString ViewLayer::kScaleY = QStringLiteral("transform.scale.y");
+const QString ViewLayer::kOpacity = QStringLiteral("opacity");
+
+ViewLayer::ViewLayer(QWidget *view) : QGraphicsEffect(view)
+{
+    setEnabled(false);
+}
+
+ViewLayer *ViewLayer::of(QWidget *view)
+{
+    if (!view)
+        return nullptr;
+    if (ViewLayer *layer = existing(view))
+        return layer;
+    auto *layer = new ViewLayer(view);
+    view->setGraphicsEffect(layer);
+    return layer;
+}
+
+ViewLayer *ViewLayer::existing(const QWidget *view)
+{
+    return view ? qobject_cast<ViewLayer *>(view->graphicsEffect()) : nullptr;
+}
+
+void ViewLayer::setOpacity(qreal opacity)
+{
+    m_opacity = std::clamp(opacity, 0.0, 1.0);
+    changed();
+}
+
+void ViewLayer::setScaleX(qreal scale)
+{
+    m_scaleX = scale;
+    changed();
+}
+
+void ViewLayer::setScaleY(qreal scale)
+{
+    m_scaleY = scale;
+    changed();
+}
+
+void ViewLayer::resetTransform()
+{
+    m_scaleX = 1.0;
+    m_scaleY = 1.0;
+    changed();
+}
+
+qreal ViewLayer::presentedOpacity() const
+{
+    return m_presentation.value(kOpacity, m_opacity);
+}
+
+qreal ViewLayer::presentedScaleX() const
+{
+    return m_presentation.value(kScaleX, m_scaleX);
+}
+
+qreal ViewLayer::presentedScaleY() const
+{
+    return m_presentation.value(kScaleY, m_scaleY);
+}
+
+void ViewLayer::setPresentationValue(const QString &keyPath, qreal value)
+{
+    if (keyPath == kScale) {
+        m_presentation.insert(kScaleX, value);
+        m_presentation.insert(kScaleY, value);
+    } else {
+        m_presentation.insert(keyPath, keyPath == kOpacity ? std::clamp(value, 0.0, 1.0) : value);
+    }
+    changed();
+}
+
+void ViewLayer::clearPresentationValue(const QString &keyPath)
+{
+    if (keyPath == kScale) {
+        m_presentation.remove(kScaleX);
+        m_presentation.remove(kScaleY);
+    } else {
+        m_presentation.remove(keyPath);
+    }
+    changed();
+}
+
+void ViewLayer::addAnimation(QAbstractAnimation *animation, const QString &key)
+{
+    if (!animation)
+        return;
+    removeAnimationForKey(key);
+    animation->setParent(this);
+    m_animations.insert(key, animation);
+    QPointer<QAbstractAnimation> guard(animation);
+    connect(animation, &QAbstractAnimation::finished, this, [this, key, guard] {
+        if (m_animations.value(key) == guard)
+            m_animations.remove(key);
+        if (guard)
+            guard->deleteLater();
+    });
+    animation->start();
+}
+
+QAbstractAnimation *ViewLayer::animationForKey(const QString &key) const
+{
+    return m_animations.value(key).data();
+}
+
+QStringList ViewLayer::animationKeys() const
+{
+    QStringList keys;
+    for (auto it = m_animations.cbegin(); it != m_animations.cend(); ++it)
+        if (it.value())
+            keys.append(it.key());
+    keys.sort();
+    return keys;
+}
+
+void ViewLayer::removeAnimationForKey(const QString &key)
+{
+    QPointer<QAbstractAnimation> animation = m_animations.take(key);
+    if (animation) {
+        endAnimation(animation);
+        if (animation)
+            animation->deleteLater();
+    }
+}
+
+void ViewLayer::removeAllAnimations()
+{
+    const QStringList keys = m_animations.keys();
+    for (const QString &key : keys)
+        removeAnimationForKey(key);
+}
+
+void ViewLayer::endAnimation(QAbstractAnimation *animation)
+{
+    const int total = animation->totalDuration();
+    if (total >= 0 && animation->state() != QAbstractAnimation::Stopped)
+        animation->setCurrentTime(total);
+    if (animation->state() != QAbstractAnimation::Stopped)
+        animation->stop();
+}
+
+void ViewLayer::changed()
+{
+    const bool identity = qFuzzyCompare(presentedOpacity(), 1.0) && qFuzzyCompare(presentedScaleX(), 1.0) &&
+                          qFuzzyCompare(presentedScaleY(), 1.0);
+    setEnabled(!identity);
+    updateBoundingRect();
+    update();
+}
+
+QRectF ViewLayer::boundingRectFor(const QRectF &rect) const
+{
+    const qreal sx = std::max(1.0, std::abs(presentedScaleX()));
+    const qreal sy = std::max(1.0, std::abs(presentedScaleY()));
+    const QPointF centre = rect.center();
+    return QRectF(centre.x() - rect.width() * sx / 2, centre.y() - rect.height() * sy / 2, rect.width() * sx,
+                  rect.height() * sy);
+}
+
+void ViewLayer::draw(QPainter *painter)
+{
+    QPoint offset;
+    const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
+    if (pixmap.isNull())
+        return;
+    const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    painter->save();
+    painter->setOpacity(painter->opacity() * presentedOpacity());
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->translate(centre);
+    painter->scale(presentedScaleX(), presentedScaleY());
+    painter->translate(-centre);
+    painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}

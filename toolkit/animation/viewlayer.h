@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QGraphicsEffect>
+#include <QHash>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+class QAbstractAnimation;
+
+// The layer of a view: the scale and opacity the widget is drawn with, and the
+// animations attached to it under keys.
+//
+// Two kinds of value are kept. The model values (opacity(), scaleX(), scaleY())
+// are the view's own; view animations move them. A keyframe animation sets
+// presentation values only: while it runs they replace the model values on
+// screen, and when it ends or is removed the model shows again.
+//
+// Scaling is about the widget's centre and may draw beyond its rectangle. The
+// layer is the widget's graphics effect; it stays disabled (the widget paints
+// as usual) while nothing is scaled or transparent. Main thread only.
+class ViewLayer : public QGraphicsEffect
+{
+    Q_OBJECT
+    Q_PROPERTY(qreal opacity READ opacity WRITE setOpacity)
+    Q_PROPERTY(qreal scaleX READ scaleX WRITE setScaleX)
+    Q_PROPERTY(qreal scaleY READ scaleY WRITE setScaleY)
+
+public:
+    // The key paths a keyframe animation may change.
+    static const QString kScale;  // "transform.scale": width and height alike
+    static const QString kScaleX; // "transform.scale.x"
+    static const QString kScaleY; // "transform.scale.y"
+    static const QString kOpacity; // "opacity"
+
+    // The layer of view, made on first use.
+    static ViewLayer *of(QWidget *view);
+    // The layer of view when it has one, else nullptr.
+    static ViewLayer *existing(const QWidget *view);
+
+    // Model values.
+    qreal opacity() const { return m_opacity; }
+    void setOpacity(qreal opacity);
+    qreal scaleX() const { return m_scaleX; }
+    void setScaleX(qreal scale);
+    qreal scaleY() const { return m_scaleY; }
+    void setScaleY(qreal scale);
+    void resetTransform();
+
+    // What is on screen: a running keyframe animation's value, else the model.
+    qreal presentedOpacity() const;
+    qreal presentedScaleX() const;
+    qreal presentedScaleY() const;
+
+    // Used by keyframe animations; kScale sets both scales.
+    void setPresentationValue(const QString &keyPath, qreal value);
+    void clearPresentationValue(const QString &keyPath);
+
+    // Attaches animation under key and starts it; the layer owns it. An
+    // animation already under key is removed first, so a restart replaces the
+    // earlier run instead of blending with it. A finished animation leaves the
+    // layer by itself.
+    void addAnimation(QAbstractAnimation *animation, const QString &key);
+    QAbstractAnimation *animationForKey(const QString &key) const;
+    QStringList animationKeys() const;
+    // Removing ends an animation at once at its end: a view animation leaves
+    // its end values in the model and reports that it finished; a keyframe
+    // animation lets the model show again.
+    void removeAnimationForKey(const QString &key);
+    void removeAllAnimations();
+
+protected:
+    QRectF boundingRectFor(const QRectF &rect) const override;
+    void draw(QPainter *painter) override;
+
+private:
+    explicit ViewLayer(QWidget *view);
+    void changed();
+    static void endAnimation(QAbstractAnimation *animation);
+
+    qreal m_opacity = 1.0;
+    qreal m_scaleX = 1.0;
+    qreal m_scaleY = 1.0;
+    QHash<QString, qreal> m_presentation;
+    QHash<QString, QPointer<QAbstractAnimation>> m_animations;
+};
