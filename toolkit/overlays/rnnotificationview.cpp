@@ -1,0 +1,471 @@
+#include "toolkit/overlays/rnnotificationview.h"
+
+#include "toolkit/animation/animationclocktimer.h"
+#include "toolkit/animation/keyframeanimation.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/util/pointfont.h"
+#include "toolkit/util/textblock.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr int kTitleHeight = 26;
+constexpr int kMessageMaxHeight = 35;
+constexpr int kDragHeight = 3;
+constexpr int kIconLeft = 15;
+constexpr int kIconGap = 10;
+constexpr int kDefaultWidth = 375;
+// How far a finger moves before a touch is a drag rather than a tap.
+constexpr int kPanSlop = 10;
+const QString kSlideKey = QStringLiteral("slide");
+
+struct Shared
+{
+    QPointer<RNNotificationView> banner;
+    std::function<QWidget *()> windowSource;
+};
+
+Shared &shared()
+{
+    static Shared s;
+    return s;
+}
+
+int milliseconds(double seconds)
+{
+    return int(std::lround(seconds * 1000.0));
+}
+
+// The icon as an aspect-filling picture with rounded corners.
+QPixmap iconPicture(const QPixmap &image, const QSize &size)
+{
+    if (image.isNull() || size.isEmpty())
+        return {};
+    const QPixmap filled = image.scaled(size, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    QPixmap out(size);
+    out.fill(Qt::transparent);
+    QPainter p(&out);
+    p.setRenderHint(QPainter::Antialiasing);
+    QPainterPath clip;
+    clip.addRoundedRect(QRectF(QPointF(0, 0), QSizeF(size)), 3, 3);
+    p.setClipPath(clip);
+    p.drawPixmap((size.width() - filled.width()) / 2, (size.height() - filled.height()) / 2, filled);
+    return out;
+}
+
+} // namespace
+
+// A plain-text label of a limited number of lines, drawn vertically centred
+// in its frame as the platform's labels are.
+class RNNotificationView::TextLabel : public QWidget
+{
+public:
+    TextLabel(int maxLines, QWidget *parent) : QWidget(parent), m_maxLines(maxLines)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void setText(const QString &text)
+    {
+        m_text = text;
+        update();
+    }
+    QString text() const { return m_text; }
+    void setTextFont(const QFont &font)
+    {
+        m_font = font;
+        update();
+    }
+    QFont textFont() const { return m_font; }
+    void setColor(const QColor &color)
+    {
+        m_color = color;
+        update();
+    }
+    QColor color() const { return m_color; }
+
+    qreal heightThatFits(qreal width) const
+    {
+        return TextBlock(m_text, m_font, width).size(TextBlock::kUnbounded, m_maxLines).height();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setPen(m_color);
+        const TextBlock block(m_text, m_font, width());
+        const qreal used = block.size(height(), m_maxLines).height();
+        block.draw(p, QPointF(0, (height() - used) / 2), height(), m_maxLines);
+    }
+
+private:
+    int m_maxLines;
+    QString m_text;
+    QFont m_font;
+    QColor m_color = Qt::white;
+};
+
+RNNotificationView *RNNotificationView::sharedInstance()
+{
+    if (!shared().banner)
+        shared().banner = new RNNotificationView;
+    return shared().banner;
+}
+
+void RNNotificationView::setWindowSource(std::function<QWidget *()> source)
+{
+    shared().windowSource = std::move(source);
+}
+
+bool RNNotificationView::hasWindowSource()
+{
+    return bool(shared().windowSource);
+}
+
+void RNNotificationView::showWithImage(const QPixmap &image, const QString &title, const QString &message,
+                                       double duration, const QSize &iconSize, std::function<void()> onTap)
+{
+    sharedInstance()->showNotification(image, title, message, duration, iconSize, std::move(onTap));
+}
+
+int RNNotificationView::topInset()
+{
+    // Desktop windows have no area kept free for a status bar or a notch.
+    return 0;
+}
+
+int RNNotificationView::bannerHeight()
+{
+    return kBaseHeight + topInset();
+}
+
+RNNotificationView::RNNotificationView() : QWidget(nullptr)
+{
+    setAttribute(Qt::WA_NoSystemBackground);
+    m_titleLabel = new TextLabel(1, this);
+    m_titleLabel->setTextFont(PointFont::boldSystem(14));
+    m_subtitleLabel = new TextLabel(2, this);
+    m_subtitleLabel->setTextFont(PointFont::system(13));
+    m_imageView = new QLabel(this);
+    m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_imageView->setScaledContents(false);
+    m_dragView = new QWidget(this);
+    m_dragView->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_dragView->setAttribute(Qt::WA_NoSystemBackground);
+    m_dragView->installEventFilter(this);
+    m_dismissTimer = new AnimationClockTimer(this);
+    connect(m_dismissTimer, &AnimationClockTimer::timeout, this, &RNNotificationView::scheduledDismiss);
+    setGeometry(0, 0, bannerWidth(), bannerHeight());
+    layoutBanner();
+}
+
+QFont RNNotificationView::titleFont() const
+{
+    return m_titleLabel->textFont();
+}
+
+void RNNotificationView::setTitleFont(const QFont &font)
+{
+    m_titleLabel->setTextFont(font);
+}
+
+QColor RNNotificationView::titleTextColor() const
+{
+    return m_titleLabel->color();
+}
+
+void RNNotificationView::setTitleTextColor(const QColor &color)
+{
+    m_titleLabel->setColor(color);
+}
+
+QFont RNNotificationView::subtitleFont() const
+{
+    return m_subtitleLabel->textFont();
+}
+
+void RNNotificationView::setSubtitleFont(const QFont &font)
+{
+    m_subtitleLabel->setTextFont(font);
+}
+
+QColor RNNotificationView::subtitleTextColor() const
+{
+    return m_subtitleLabel->color();
+}
+
+void RNNotificationView::setSubtitleTextColor(const QColor &color)
+{
+    m_subtitleLabel->setColor(color);
+}
+
+bool RNNotificationView::hasDismissTimer() const
+{
+    return m_dismissTimer->isActive();
+}
+
+void RNNotificationView::setIconSize(const QSize &size)
+{
+    m_iconSize = size;
+    layoutBanner();
+}
+
+QWidget *RNNotificationView::titleLabel() const
+{
+    return m_titleLabel;
+}
+
+QWidget *RNNotificationView::subtitleLabel() const
+{
+    return m_subtitleLabel;
+}
+
+QString RNNotificationView::title() const
+{
+    return m_titleLabel->text();
+}
+
+QString RNNotificationView::message() const
+{
+    return m_subtitleLabel->text();
+}
+
+QSize RNNotificationView::sizeHint() const
+{
+    return {-1, bannerHeight()};
+}
+
+int RNNotificationView::bannerWidth() const
+{
+    if (m_window)
+        return m_window->width();
+    return kDefaultWidth;
+}
+
+void RNNotificationView::layoutBanner()
+{
+    const int W = bannerWidth();
+    const int H = bannerHeight();
+    const int T = topInset();
+    const int w = m_iconSize.width();
+    const int h = m_iconSize.height();
+    resize(W, H);
+    const bool hasImage = m_imageView->pixmap().isNull() == false;
+    const int x = hasImage ? kIconLeft + w + kIconGap : 5;
+    const int width = W - x;
+    m_titleLabel->setGeometry(x, T + 3, width, kTitleHeight);
+    m_imageView->setGeometry(kIconLeft, T + 8, w, h);
+    m_subtitleLabel->setGeometry(x, T + 25, width, kMessageMaxHeight);
+    m_dragView->setGeometry(int((W - 40) * 0.5), H - 5, 40, kDragHeight);
+    // Measured for the width beside an icon, whether or not there is one.
+    const qreal fits = m_subtitleLabel->heightThatFits(W - (kIconLeft + w + kIconGap));
+    m_subtitleLabel->resize(width, int(std::ceil(std::min<qreal>(fits, kMessageMaxHeight))));
+}
+
+void RNNotificationView::showNotification(const QPixmap &image, const QString &title, const QString &message,
+                                          double duration, const QSize &iconSize, std::function<void()> onTap)
+{
+    if (!hasWindowSource())
+        return;
+    dropDismissTimer();
+
+    m_tapAction = std::move(onTap);
+    m_duration = duration;
+    m_imageView->setPixmap(iconPicture(image, iconSize));
+    m_titleLabel->setText(title);
+    m_subtitleLabel->setText(message);
+    m_iconSize = iconSize;
+
+    // A slide still running (a slide-out above all) ends here without its end steps.
+    ++m_generation;
+    ViewLayer::of(this)->removeAnimationForKey(kSlideKey);
+
+    QWidget *window = shared().windowSource();
+    if (window)
+        attachTo(window);
+    move(x(), -bannerHeight());
+    layoutBanner();
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_isAnimating = true;
+
+    const int generation = m_generation;
+    ViewAnimation(this)
+        .step(kSlideSeconds, KeyframeAnimation::easeOut())
+        .moveBy(0, bannerHeight())
+        .start(kSlideKey, [this, generation] {
+            if (generation == m_generation)
+                m_isAnimating = false;
+        });
+
+    if (duration > 0)
+        m_dismissTimer->start(milliseconds(duration + kSlideSeconds));
+}
+
+void RNNotificationView::hideNotification(std::function<void()> completion)
+{
+    if (m_isDragging) {
+        dropDismissTimer();
+        return;
+    }
+    if (!parentWidget()) {
+        m_isAnimating = false;
+        return;
+    }
+    if (m_isAnimating)
+        return;
+    m_isAnimating = true;
+    dropDismissTimer();
+    const int generation = m_generation;
+    ViewAnimation(this)
+        .step(kSlideSeconds, KeyframeAnimation::easeOut())
+        .moveBy(0, -bannerHeight())
+        .start(kSlideKey, [this, generation, completion = std::move(completion)] {
+            if (generation != m_generation)
+                return;
+            detach();
+            m_isAnimating = false;
+            if (completion)
+                completion();
+        });
+}
+
+void RNNotificationView::scheduledDismiss()
+{
+    hideNotification();
+}
+
+void RNNotificationView::dropDismissTimer()
+{
+    m_dismissTimer->stop();
+}
+
+void RNNotificationView::attachTo(QWidget *window)
+{
+    if (m_window != window) {
+        if (m_window)
+            m_window->removeEventFilter(this);
+        m_window = window;
+        window->installEventFilter(this);
+    }
+    if (parentWidget() != window)
+        setParent(window);
+    // Above every sibling, like a window raised to the status bar's level.
+    raise();
+    QWidget::show();
+}
+
+void RNNotificationView::detach()
+{
+    QWidget::hide();
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = nullptr;
+    setParent(nullptr);
+}
+
+void RNNotificationView::didTap()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    if (m_tapAction)
+        m_tapAction();
+    hideNotification();
+}
+
+void RNNotificationView::panBegan()
+{
+    m_isDragging = true;
+}
+
+void RNNotificationView::panChanged(int translationY)
+{
+    QWidget *superview = parentWidget();
+    if (!superview)
+        return;
+    const qreal H = bannerHeight();
+    const qreal centreY = y() + H / 2.0;
+    const qreal newY = translationY + centreY;
+    if (newY < -H / 2.0 || newY > H / 2.0)
+        return;
+    move(int(std::lround(superview->width() / 2.0 - width() / 2.0)), int(std::lround(newY - H / 2.0)));
+    m_panAnchor.ry() += translationY;
+}
+
+void RNNotificationView::panEnded()
+{
+    m_isDragging = false;
+    if (y() < 0 || m_duration <= 0)
+        hideNotification();
+}
+
+void RNNotificationView::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressed = true;
+    m_panning = false;
+    m_pressGlobal = event->globalPosition().toPoint();
+}
+
+void RNNotificationView::mouseMoveEvent(QMouseEvent *event)
+{
+    if (!m_pressed)
+        return;
+    const QPoint global = event->globalPosition().toPoint();
+    if (!m_panning) {
+        if ((global - m_pressGlobal).manhattanLength() <= kPanSlop)
+            return;
+        m_panning = true;
+        m_panAnchor = m_pressGlobal;
+        panBegan();
+    }
+    panChanged(global.y() - m_panAnchor.y());
+}
+
+void RNNotificationView::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!m_pressed || event->button() != Qt::LeftButton)
+        return;
+    m_pressed = false;
+    if (m_panning) {
+        m_panning = false;
+        panEnded();
+    } else if (rect().contains(event->position().toPoint())) {
+        didTap();
+    }
+}
+
+void RNNotificationView::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.fillRect(rect(), QColor(0, 0, 0, 217));
+}
+
+bool RNNotificationView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_dragView && event->type() == QEvent::Paint) {
+        QPainter p(m_dragView);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 255, 255, 89));
+        p.drawRoundedRect(m_dragView->rect(), 1.5, 1.5);
+        return true;
+    }
+    if (watched == m_window) {
+        if (event->type() == QEvent::Resize)
+            layoutBanner();
+        else if (event->type() == QEvent::ChildAdded && parentWidget() == m_window)
+            raise();
+    }
+    return QWidget::eventFilter(watched, event);
+}

@@ -1,0 +1,85 @@
+#include "toolkit/util/textblock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+
+TextBlock::TextBlock(const QString &text, const QFont &font, qreal width, QTextOption::WrapMode wrap)
+    : m_text(text), m_font(font), m_width(std::max<qreal>(width, 1.0))
+{
+    m_text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    if (m_text.isEmpty())
+        return;
+    QTextLayout layout(m_text, m_font);
+    QTextOption option;
+    option.setWrapMode(wrap);
+    layout.setTextOption(option);
+    // Every line takes the pitch of the block's own font, as a label's lines
+    // do: a fallback face (CJK glyphs in a Latin font) must not widen it.
+    const QFontMetricsF metrics(m_font);
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(m_width);
+        m_lines.push_back({line.textStart(), line.textLength(), line.naturalTextWidth(), metrics.height(),
+                           metrics.ascent()});
+    }
+    layout.endLayout();
+}
+
+int TextBlock::fittingLines(qreal maxHeight, int maxLines) const
+{
+    int count = 0;
+    qreal height = 0;
+    for (const Line &line : m_lines) {
+        if (maxLines > 0 && count == maxLines)
+            break;
+        if (height + line.height > maxHeight + 0.001)
+            break;
+        height += line.height;
+        ++count;
+    }
+    return count;
+}
+
+QSizeF TextBlock::size(qreal maxHeight, int maxLines) const
+{
+    const int count = fittingLines(maxHeight, maxLines);
+    qreal width = 0;
+    qreal height = 0;
+    for (int i = 0; i < count; ++i) {
+        width = std::max(width, std::min(m_lines[i].width, m_width));
+        height += m_lines[i].height;
+    }
+    return {width, height};
+}
+
+void TextBlock::draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight, int maxLines,
+                     Qt::Alignment horizontal) const
+{
+    const int count = fittingLines(maxHeight, maxLines);
+    const QFontMetricsF metrics(m_font);
+    painter.save();
+    painter.setFont(m_font);
+    qreal y = topLeft.y();
+    for (int i = 0; i < count; ++i) {
+        const Line &line = m_lines[i];
+        QString text = m_text.mid(line.start, line.length);
+        const bool cut = i == count - 1 && count < lineCount();
+        if (cut)
+            text = metrics.elidedText(m_text.mid(line.start).replace(QChar::LineSeparator, QLatin1Char(' ')),
+                                      Qt::ElideRight, m_width);
+        while (text.endsWith(QChar::LineSeparator) || text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        const qreal width = std::min(metrics.horizontalAdvance(text), m_width);
+        qreal x = topLeft.x();
+        if (horizontal & Qt::AlignHCenter)
+            x += (m_width - width) / 2;
+        else if (horizontal & Qt::AlignRight)
+            x += m_width - width;
+        painter.drawText(QPointF(x, y + line.ascent), text);
+        y += line.height;
+    }
+    painter.restore();
+}
