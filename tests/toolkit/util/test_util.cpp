@@ -1,0 +1,294 @@
+// The utility object, device names and activity types, mostly as tables of
+// cases; the banner message with and without the hiding setting.
+
+#include "toolkit/animation/keyframeanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/overlays/rnnotificationview.h"
+#include "toolkit/util/devicenames.h"
+#include "toolkit/util/pointfont.h"
+#include "toolkit/util/useractivity.h"
+#include "toolkit/util/util.h"
+
+#include "core/foundation/mainthread.h"
+#include "core/settings/userdefmanager.h"
+#include "tests/support/steppedtime.h"
+
+#include <QFontMetricsF>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTest>
+#include <QThread>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+inline void PrintTo(const QString &text, std::ostream *out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+TEST(DeviceNames, ReadableNamesFollowTheTable)
+{
+    const std::pair<const char *, const char *> cases[] = {
+        {"iPhone1,1", "iPhone 1G"},          {"iPhone1,2", "iPhone 3G"},
+        {"iPhone2,1", "iPhone 3GS"},         {"iPhone3,1", "iPhone 4 (GSM)"},
+        {"iPhone3,3", "iPhone 4 (CDMA)"},    {"iPhone4,1", "iPhone 4S"},
+        {"iPhone5,1", "iPhone 5 (GSM)"},     {"iPhone5,2", "iPhone 5 (GSM+CDMA)"},
+        {"iPhone5,3", "iPhone 5c (GSM)"},    {"iPhone5,4", "iPhone 5c (GSM+CDMA)"},
+        {"iPhone6,1", "iPhone 5s (GSM)"},    {"iPhone6,2", "iPhone 5s (GSM+CDMA)"},
+        {"iPod1,1", "iPod Touch 1G"},        {"iPod2,1", "iPod Touch 2G"},
+        {"iPod3,1", "iPod Touch 3G"},        {"iPod4,1", "iPod Touch 4G"},
+        {"iPod5,1", "iPod Touch 5G"},        {"iPad1,1", "iPad"},
+        {"iPad2,1", "iPad 2 (WiFi)"},        {"iPad2,2", "iPad 2 (GSM)"},
+        {"iPad2,3", "iPad 2 (CDMA)"},        {"iPad2,4", "iPad 2 (WiFi)"},
+        {"iPad2,5", "iPad Mini (WiFi)"},     {"iPad2,6", "iPad Mini (GSM)"},
+        {"iPad2,7", "iPad Mini (GSM+CDMA)"}, {"iPad3,1", "iPad 3 (WiFi)"},
+        {"iPad3,2", "iPad 3 (GSM+CDMA)"},    {"iPad3,3", "iPad 3 (GSM)"},
+        {"iPad3,4", "iPad 4 (WiFi)"},        {"iPad3,5", "iPad 4 (GSM)"},
+        {"iPad3,6", "iPad 4 (GSM+CDMA)"},    {"iPad4,1", "iPad Air (WiFi)"},
+        {"iPad4,2", "iPad Air (GSM)"},       {"iPad4,4", "iPad Mini Retina (WiFi)"},
+        {"iPad4,5", "iPad Mini Retina (GSM)"}, {"i386", "Simulator"},
+        {"x86_64", "Simulator"},
+        // Not in the table: unchanged.
+        {"iPhone7,2", "iPhone7,2"},          {"aarch64", "aarch64"},
+        {"", ""},                            {"iphone1,1", "iphone1,1"},
+    };
+    for (const auto &[identifier, name] : cases)
+        EXPECT_EQ(DeviceNames::platformStringFor(identifier), QString(name)) << identifier;
+}
+
+TEST(DeviceNames, ShadowsReadOneDigitAfterTheFamilyName)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"iPhone5,1", true},  {"iPhone4,1", false}, {"iPad4,1", true},  {"iPad2,5", false},
+        {"iPhone10,3", false}, {"x86_64", false},   {"iPhone6,2", true}, {"iPad5,1", true},
+        {"iPad3,6", false},   {"iPod5,1", false},   {"iPhone", false},  {"iPhoneX", false},
+        {"MyiPhone9", false}, {"", false},
+    };
+    for (const auto &[identifier, shadow] : cases)
+        EXPECT_EQ(DeviceNames::isShadowAvailableFor(identifier), shadow) << identifier;
+}
+
+TEST(DeviceNames, TheMachineIdentifierComesFromTheKernel)
+{
+    const QString name = DeviceNames::platformName();
+    EXPECT_FALSE(name.isEmpty());
+    EXPECT_EQ(Util().isShadowAvailable(), DeviceNames::isShadowAvailableFor(name));
+    EXPECT_EQ(DeviceNames::platformString(), DeviceNames::platformStringFor(name));
+}
+
+TEST(Util, ObjectAtIndexAnswersOnlyInsideTheArray)
+{
+    const Util util;
+    const QStringList one{"only"};
+    const QList<int> three{10, 20, 30};
+    EXPECT_EQ(util.objectAtIndex(0, &one), std::optional<QString>("only"));
+    EXPECT_EQ(util.objectAtIndex(1, &one), std::nullopt) << "index equal to the count";
+    EXPECT_EQ(util.objectAtIndex(-1, &one), std::nullopt);
+    EXPECT_EQ(util.objectAtIndex<QString>(0, nullptr), std::nullopt) << "no array";
+    EXPECT_EQ(util.objectAtIndex(2, &three), std::optional<int>(30));
+}
+
+TEST(Util, UuidTextsAreCanonicalAndFresh)
+{
+    const Util util;
+    const QRegularExpression canonical("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    const QString a = util.getUUID();
+    const QString b = util.getUUID();
+    EXPECT_TRUE(canonical.match(a).hasMatch()) << a.toStdString();
+    EXPECT_TRUE(canonical.match(b).hasMatch()) << b.toStdString();
+    EXPECT_NE(a, b);
+}
+
+TEST(Util, SchemeTextsAndConstants)
+{
+    const Util util;
+    EXPECT_EQ(util.getMyScheme(), "plovik3://");
+    EXPECT_EQ(util.getMyScheme_TE_getsn(), "plovik3-get-snippets-xc");
+    EXPECT_EQ(util.getMyScheme_XCallback_getsn(), "plovik-x-callback");
+    EXPECT_TRUE(util.isLaterIOS6());
+}
+
+TEST(Util, DecodesPercentEscapesAndRefusesBrokenOnes)
+{
+    const Util util;
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {"a%20b", "a b"},
+        {"%E3%81%82%E3%81%84", "あい"},
+        {"100%25", "100%"},
+        {"plus+stays", "plus+stays"},
+        {"already あ", "already あ"},
+        {"", ""},
+        {"%", std::nullopt},
+        {"%2", std::nullopt},
+        {"ab%zz", std::nullopt},
+        {"%FF", std::nullopt},   // no UTF-8
+        {"%E3%81", std::nullopt}, // a character cut short
+        {"%2f%2F", "//"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(util.decodeUrlStr(in), out) << in.toStdString();
+}
+
+TEST(Util, MeasuresTextInLinesWithinTheLimit)
+{
+    const Util util;
+    const QFont font = PointFont::of(SkinFont{"HiraKakuProN-W6", 14});
+    const qreal line = QFontMetricsF(font).height();
+
+    const QSizeF shortText = util.sizewithFont(font, "Saved", QSizeF(260, 450));
+    EXPECT_NEAR(shortText.width(), QFontMetricsF(font).horizontalAdvance("Saved"), 1.0);
+    EXPECT_DOUBLE_EQ(shortText.height(), line);
+
+    const QString longText = QString("日付がかわりました。").repeated(30);
+    const QSizeF wrapped = util.sizewithFont(font, longText, QSizeF(260, 450));
+    EXPECT_LE(wrapped.width(), 260);
+    EXPECT_GT(wrapped.width(), 200);
+    EXPECT_LE(wrapped.height(), 450);
+    EXPECT_GT(wrapped.height(), 5 * line);
+
+    const QSizeF limited = util.sizewithFont(font, longText, QSizeF(260, 2.5 * line));
+    EXPECT_DOUBLE_EQ(limited.height(), 2 * line) << "only the lines that fit the height";
+
+    EXPECT_DOUBLE_EQ(util.sizewithFont(font, "one\ntwo", QSizeF(260, 450)).height(), 2 * line);
+    EXPECT_EQ(util.sizewithFont(font, "", QSizeF(260, 450)), QSizeF(0, 0));
+}
+
+class UtilWidgetTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(375, 667);
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        RNNotificationView::setWindowSource([this] { return m_window.get(); });
+    }
+    void TearDown() override
+    {
+        UserDefManager::sharedManager()->userDefault()->remove(Util::kHiddenInfoKey);
+        RNNotificationView::setWindowSource(nullptr);
+        delete RNNotificationView::sharedInstance();
+        m_window.reset();
+    }
+    bool bannerShown() const
+    {
+        return RNNotificationView::sharedInstance()->parentWidget() == m_window.get();
+    }
+
+    SteppedTime m_time;
+    std::unique_ptr<QWidget> m_window;
+};
+
+TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
+{
+    struct Case
+    {
+        std::optional<int> hiddenInfo;
+        bool shown;
+    };
+    for (const Case &c : {Case{std::nullopt, true}, Case{0, true}, Case{1, false}, Case{-1, false}}) {
+        SCOPED_TRACE(c.hiddenInfo.value_or(-99));
+        auto defaults = UserDefManager::sharedManager()->userDefault();
+        if (c.hiddenInfo)
+            defaults->setValue(Util::kHiddenInfoKey, *c.hiddenInfo);
+        else
+            defaults->remove(Util::kHiddenInfoKey);
+        delete RNNotificationView::sharedInstance();
+        Util().alertMsg("The event could not be saved.");
+        m_time.advance(300);
+        EXPECT_EQ(bannerShown(), c.shown);
+        if (c.shown) {
+            RNNotificationView *banner = RNNotificationView::sharedInstance();
+            EXPECT_EQ(banner->title(), "Info");
+            EXPECT_EQ(banner->message(), "The event could not be saved.");
+            EXPECT_DOUBLE_EQ(banner->duration(), 10.0);
+            EXPECT_TRUE(banner->imageView()->pixmap().isNull());
+            QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(100, 30));
+            m_time.advance(300);
+            EXPECT_FALSE(bannerShown()) << "a tap closes it";
+        }
+    }
+}
+
+TEST_F(UtilWidgetTest, AlertFromAWorkerWaitsForTheBanner)
+{
+    std::atomic_bool returned = false;
+    std::atomic_bool shownOnReturn = false;
+    std::thread worker([&] {
+        Util().alertMsg("From a worker");
+        shownOnReturn = RNNotificationView::sharedInstance()->message() == "From a worker";
+        returned = true;
+    });
+    while (!returned) {
+        MainThread::processBlockingRequests();
+        QThread::msleep(1);
+    }
+    worker.join();
+    EXPECT_TRUE(shownOnReturn);
+}
+
+TEST_F(UtilWidgetTest, StoppingAnimationsReachesOneLevelDown)
+{
+    auto *child = new QWidget(m_window.get());
+    auto *grandchild = new QWidget(child);
+    for (QWidget *w : {static_cast<QWidget *>(m_window.get()), child, grandchild})
+        KeyframeAnimation::add(w, ViewLayer::kScale, {2, 1}, 1.0, KeyframeAnimation::linear(), "pop");
+    m_time.advance(100);
+    Util().stopAllAnimationsWithView(m_window.get());
+    EXPECT_TRUE(ViewLayer::of(m_window.get())->animationKeys().isEmpty());
+    EXPECT_TRUE(ViewLayer::of(child)->animationKeys().isEmpty());
+    EXPECT_EQ(ViewLayer::of(grandchild)->animationKeys(), QStringList{"pop"});
+    Util().stopAllAnimationsWithView(nullptr);
+}
+
+TEST_F(UtilWidgetTest, ScreenshotIsTheKeyWindowAtItsOwnSize)
+{
+    m_window->setAutoFillBackground(true);
+    QPalette palette;
+    palette.setColor(QPalette::Window, QColor(10, 200, 30));
+    m_window->setPalette(palette);
+    m_window->activateWindow();
+    const QImage shot = Util().screenshot();
+    EXPECT_EQ(shot.size(), QSize(375, 667));
+    EXPECT_DOUBLE_EQ(shot.devicePixelRatio(), 1.0);
+    EXPECT_EQ(shot.pixelColor(10, 10), QColor(10, 200, 30));
+}
+
+TEST(UserActivities, TypesAndFactories)
+{
+    struct Case
+    {
+        UserActivity activity;
+        QString type, titleKey, phraseKey;
+    };
+    const Case cases[] = {
+        {PlovikActivities::activityAddSchedule(), "brenn.Plovik.addSchedule", "ActivityAddSchedule_title",
+         "ActivityAddSchedule_suggest"},
+        {PlovikActivities::activityShowToday(), "brenn.Plovik.showToday", "ActivityShowToday_title",
+         "ActivityShowToday_suggest"},
+        {PlovikActivities::activitySpeechToday(), "speechToday", "ActivitySpeechToday_title",
+         "ActivitySpeechToday_suggest"},
+    };
+    EXPECT_EQ(PlovikActivities::typeAddSchedule(), cases[0].type);
+    EXPECT_EQ(PlovikActivities::typeShowToday(), cases[1].type);
+    EXPECT_EQ(PlovikActivities::typeSpeechToday(), cases[2].type);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.type.toStdString());
+        EXPECT_EQ(c.activity.activityType, c.type);
+        EXPECT_EQ(c.activity.titleKey, c.titleKey);
+        EXPECT_EQ(c.activity.phraseKey, c.phraseKey);
+        EXPECT_NE(c.activity.title, c.titleKey) << "localised";
+        EXPECT_NE(c.activity.suggestedInvocationPhrase, c.phraseKey) << "localised";
+        EXPECT_TRUE(c.activity.eligibleForSearch);
+        EXPECT_TRUE(c.activity.eligibleForPrediction);
+    }
+}
+
+} // namespace
