@@ -1,10 +1,12 @@
 #include "toolkit/animation/viewlayer.h"
 
 #include <QAbstractAnimation>
+#include <QImage>
 #include <QPainter>
 #include <QWidget>
 
 #include <algorithm>
+#include <cmath>
 
 const QString ViewLayer::kScale = QStringLiteral("transform.scale");
 const QString ViewLayer::kScaleX = QStringLiteral("transform.scale.x");
@@ -54,6 +56,14 @@ void ViewLayer::resetTransform()
 {
     m_scaleX = 1.0;
     m_scaleY = 1.0;
+    changed();
+}
+
+void ViewLayer::setShadow(const QColor &color, const QPointF &offset, qreal radius)
+{
+    m_shadowColor = color;
+    m_shadowOffset = offset;
+    m_shadowRadius = std::max<qreal>(0, radius);
     changed();
 }
 
@@ -155,7 +165,7 @@ void ViewLayer::endAnimation(QAbstractAnimation *animation)
 void ViewLayer::changed()
 {
     const bool identity = qFuzzyCompare(presentedOpacity(), 1.0) && qFuzzyCompare(presentedScaleX(), 1.0) &&
-                          qFuzzyCompare(presentedScaleY(), 1.0);
+                          qFuzzyCompare(presentedScaleY(), 1.0) && m_shadowColor.alpha() == 0;
     setEnabled(!identity);
     updateBoundingRect();
     update();
@@ -166,8 +176,13 @@ QRectF ViewLayer::boundingRectFor(const QRectF &rect) const
     const qreal sx = std::max(1.0, std::abs(presentedScaleX()));
     const qreal sy = std::max(1.0, std::abs(presentedScaleY()));
     const QPointF centre = rect.center();
-    return QRectF(centre.x() - rect.width() * sx / 2, centre.y() - rect.height() * sy / 2, rect.width() * sx,
+    QRectF scaled(centre.x() - rect.width() * sx / 2, centre.y() - rect.height() * sy / 2, rect.width() * sx,
                   rect.height() * sy);
+    if (m_shadowColor.alpha() > 0) {
+        const qreal r = m_shadowRadius;
+        scaled |= scaled.translated(m_shadowOffset).adjusted(-r, -r, r, r);
+    }
+    return scaled;
 }
 
 void ViewLayer::draw(QPainter *painter)
@@ -183,6 +198,35 @@ void ViewLayer::draw(QPainter *painter)
     painter->translate(centre);
     painter->scale(presentedScaleX(), presentedScaleY());
     painter->translate(-centre);
+    if (m_shadowColor.alpha() > 0)
+        drawShadow(painter, pixmap, offset);
     painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
+
+void ViewLayer::drawShadow(QPainter *painter, const QPixmap &pixmap, const QPoint &offset) const
+{
+    // The view's shape in the shadow's colour, softened by drawing it small and
+    // then large again; margins leave room for the blur.
+    const int margin = int(std::ceil(m_shadowRadius));
+    const qreal dpr = pixmap.devicePixelRatio();
+    QImage shape(pixmap.size() + QSize(2, 2) * int(margin * dpr), QImage::Format_ARGB32_Premultiplied);
+    shape.setDevicePixelRatio(dpr);
+    shape.fill(Qt::transparent);
+    {
+        QPainter p(&shape);
+        p.drawPixmap(QPointF(margin, margin), pixmap);
+        p.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        p.fillRect(shape.rect(), QColor(m_shadowColor.red(), m_shadowColor.green(), m_shadowColor.blue()));
+    }
+    if (margin > 0) {
+        const QSize small = (shape.size() / std::max(1, margin)).expandedTo(QSize(1, 1));
+        shape = shape.scaled(small, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                    .scaled(shape.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        shape.setDevicePixelRatio(dpr);
+    }
+    painter->save();
+    painter->setOpacity(painter->opacity() * m_shadowColor.alphaF());
+    painter->drawImage(QPointF(offset) + m_shadowOffset - QPointF(margin, margin), shape);
     painter->restore();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QGraphicsEffect>
 #include <QHash>
 #include <QPointer>
@@ -47,6 +48,10 @@ public:
     void setScaleY(qreal scale);
     void resetTransform();
 
+    // A shadow of the view's shape: colour (its alpha is the shadow's
+    // opacity), offset and blur radius. None while the colour is transparent.
+    void setShadow(const QColor &color, const QPointF &offset, qreal radius);
+
     // What is on screen: a running keyframe animation's value, else the model.
     qreal presentedOpacity() const;
     qreal presentedScaleX() const;
@@ -76,11 +81,15 @@ protected:
 private:
     explicit ViewLayer(QWidget *view);
     void changed();
+    void drawShadow(QPainter *painter, const QPixmap &pixmap, const QPoint &offset) const;
     static void endAnimation(QAbstractAnimation *animation);
 
     qreal m_opacity = 1.0;
     qreal m_scaleX = 1.0;
     qreal m_scaleY = 1.0;
+    QColor m_shadowColor = Qt::transparent;
+    QPointF m_shadowOffset;
+    qreal m_shadowRadius = 0;
     QHash<QString, qreal> m_presentation;
     QHash<QString, QPointer<QAbstractAnimation>> m_animations;
 };

@@ -52,6 +52,13 @@ protected:
         m_time.advance(0);
     }
 
+    // A click on the window at a point, delivered to whatever is on top there.
+    void clickAt(QPoint inWindow)
+    {
+        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, inWindow);
+        m_time.advance(0);
+    }
+
     // Releases the button over widget at a point given in the window.
     void releaseAt(QWidget *widget, QPoint inWindow)
     {

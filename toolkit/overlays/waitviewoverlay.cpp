@@ -1,0 +1,197 @@
+#include "toolkit/overlays/waitviewoverlay.h"
+
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/overlays/activityindicator.h"
+
+#include "core/foundation/mainthread.h"
+
+#include <QEvent>
+#include <QPainter>
+
+namespace {
+
+const QString kFadeKey = QStringLiteral("fade");
+
+// The dimmed cover; it takes every touch meant for the screen beneath.
+class WaitCover : public QWidget
+{
+public:
+    WaitCover()
+    {
+        setAttribute(Qt::WA_NoSystemBackground);
+        setCursor(Qt::BusyCursor);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.fillRect(rect(), QColor(0, 0, 0, 128));
+    }
+    bool event(QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::Wheel:
+            event->accept();
+            return true;
+        default:
+            return QWidget::event(event);
+        }
+    }
+};
+
+} // namespace
+
+WaitViewOverlay::WaitViewOverlay(QObject *parent) : QObject(parent) {}
+
+WaitViewOverlay::~WaitViewOverlay()
+{
+    if (m_host)
+        m_host->removeEventFilter(this);
+    delete m_waitViewCopy.data();
+}
+
+void WaitViewOverlay::setDefaultHostSource(std::function<QWidget *()> source)
+{
+    m_defaultHost = std::move(source);
+}
+
+void WaitViewOverlay::setOnHide(std::function<void()> onHide)
+{
+    m_onHide = std::move(onHide);
+}
+
+void WaitViewOverlay::buildOverlay()
+{
+    if (m_waitViewCopy)
+        return;
+    auto *cover = new WaitCover;
+    m_indicator = new ActivityIndicator(cover);
+    m_waitViewCopy = cover;
+}
+
+void WaitViewOverlay::showWaitView(QWidget *view)
+{
+    QPointer<QWidget> target(view);
+    const bool given = view != nullptr;
+    MainThread::runBlocking([this, target, given] {
+        m_waitViewTimerCheckCnt = 0;
+        setNetworkActivity(true);
+        if (m_waitView)
+            return;
+        QWidget *host = given ? target.data() : (m_defaultHost ? m_defaultHost() : nullptr);
+        if (!host)
+            return;
+        buildOverlay();
+        QPointer<ActivityIndicator> indicator = m_indicator;
+        QMetaObject::invokeMethod(
+            this,
+            [indicator] {
+                if (indicator)
+                    indicator->startAnimating();
+            },
+            Qt::QueuedConnection);
+        // The view's own bounds, wherever it sits in its parent.
+        m_waitViewCopy->setParent(host);
+        m_waitViewCopy->setGeometry(host->rect());
+        m_indicator->setGeometry(m_waitViewCopy->rect());
+        m_waitViewCopy->show();
+        m_waitViewCopy->raise();
+        if (m_host != host) {
+            if (m_host)
+                m_host->removeEventFilter(this);
+            m_host = host;
+            host->installEventFilter(this);
+        }
+        m_waitView = m_waitViewCopy;
+    });
+}
+
+void WaitViewOverlay::hideWaitView()
+{
+    if (m_onHide)
+        m_onHide();
+    setNetworkActivity(false);
+    if (m_indicator)
+        m_indicator->stopAnimating();
+    if (!m_waitView)
+        return;
+    QPointer<QWidget> cover = m_waitView;
+    ViewAnimation(cover).step(kFadeSeconds).opacity(0.0).start(kFadeKey, [this, cover] {
+        if (!cover)
+            return;
+        detach();
+        ViewLayer::of(cover)->setOpacity(1.0);
+        m_waitView = nullptr;
+    });
+}
+
+void WaitViewOverlay::hideWaitViewNow()
+{
+    QPointer<WaitViewOverlay> self(this);
+    QMetaObject::invokeMethod(
+        this,
+        [self] {
+            if (!self)
+                return;
+            self->setNetworkActivity(false);
+            if (self->m_indicator)
+                self->m_indicator->stopAnimating();
+            if (!self->m_waitView)
+                return;
+            // A fade under way ends here, so that it cannot end a later showing.
+            ViewLayer::of(self->m_waitView)->removeAnimationForKey(kFadeKey);
+            if (!self->m_waitView)
+                return;
+            self->detach();
+            ViewLayer::of(self->m_waitViewCopy)->setOpacity(1.0);
+            self->m_waitView = nullptr;
+        },
+        Qt::QueuedConnection);
+}
+
+bool WaitViewOverlay::noteTimerTick()
+{
+    if (!isShowWaitView()) {
+        m_waitViewTimerCheckCnt = 0;
+        return false;
+    }
+    ++m_waitViewTimerCheckCnt;
+    return m_waitViewTimerCheckCnt >= 2;
+}
+
+bool WaitViewOverlay::isSpinning() const
+{
+    return m_indicator && m_indicator->isAnimating();
+}
+
+void WaitViewOverlay::setNetworkActivity(bool visible)
+{
+    if (m_networkActivity == visible)
+        return;
+    m_networkActivity = visible;
+    emit networkActivityIndicatorChanged(visible);
+}
+
+void WaitViewOverlay::detach()
+{
+    if (!m_waitViewCopy)
+        return;
+    m_waitViewCopy->hide();
+    m_waitViewCopy->setParent(nullptr);
+}
+
+bool WaitViewOverlay::eventFilter(QObject *watched, QEvent *event)
+{
+    // The cover follows the size of the view it covers.
+    if (watched == m_host && event->type() == QEvent::Resize && m_waitView && m_waitView->parentWidget() == m_host) {
+        m_waitView->setGeometry(m_host->rect());
+        m_indicator->setGeometry(m_waitView->rect());
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+class ActivityIndicator;
+
+// The wait view: a dimmed cover with a spinner over a screen while a day
+// loads. Whoever starts a long action shows it; only the supervision of its
+// owner (hideWaitView()) and the move to the background (hideWaitViewNow())
+// take it down. One overlay widget is built on first use and reused.
+//
+// Knows nothing of its owner: the owner names the default view to cover and
+// what else a hide resets. Main thread, except showWaitView(), which any
+// thread may call (it waits for the main thread).
+class WaitViewOverlay : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr double kFadeSeconds = 0.3;
+
+    explicit WaitViewOverlay(QObject *parent = nullptr);
+    ~WaitViewOverlay() override;
+
+    // The view covered when showWaitView() gets none (the tab bar's screen).
+    void setDefaultHostSource(std::function<QWidget *()> source);
+    // Runs at each hideWaitView() (the owner forgets its last refresh order).
+    void setOnHide(std::function<void()> onHide);
+
+    // Covers view (nullptr: the default view); while it is up, only resets the
+    // tick count and keeps the activity indicator on.
+    void showWaitView(QWidget *view);
+    // Fades the cover out in 0.3 s.
+    void hideWaitView();
+    // Takes the cover away at once, on the next turn of the event loop.
+    void hideWaitViewNow();
+    bool isShowWaitView() const { return m_waitView != nullptr; }
+
+    // One tick of the owner's main timer: counts the ticks in a row with the
+    // cover up and answers true from the second, when the supervision should
+    // run; a tick without the cover starts the count again.
+    bool noteTimerTick();
+    int waitViewTimerCheckCnt() const { return m_waitViewTimerCheckCnt; }
+
+    // The desktop's stand-in for the status bar's network activity indicator.
+    bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
+
+    // The cover while it is up, else nullptr; and its spinner.
+    QWidget *waitView() const { return m_waitView; }
+    bool isSpinning() const;
+
+signals:
+    void networkActivityIndicatorChanged(bool visible);
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildOverlay();
+    void setNetworkActivity(bool visible);
+    void detach();
+
+    std::function<QWidget *()> m_defaultHost;
+    std::function<void()> m_onHide;
+    // The cover, built on first use and reused (waitViewCopy).
+    QPointer<QWidget> m_waitViewCopy;
+    QPointer<ActivityIndicator> m_indicator;
+    QPointer<QWidget> m_waitView;
+    QPointer<QWidget> m_host;
+    int m_waitViewTimerCheckCnt = 0;
+    bool m_networkActivity = false;
+};
