@@ -1,0 +1,114 @@
+// The switch with an action, the rotation rule and the placeholder screen.
+
+#include "toolkit/controls/autorotate.h"
+#include "toolkit/controls/dummyviewcontroller.h"
+#include "toolkit/controls/uiblockswitch.h"
+#include "toolkit/style/styleinputs.h"
+
+#include "tests/support/steppedtime.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class SwitchTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_window.resize(200, 100);
+        m_switch = UIBlockSwitch::switchWithState(false, [this](bool on) { m_calls.append(on); }, &m_window);
+        m_switch->move(20, 20);
+        m_window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_window));
+    }
+
+    void flip()
+    {
+        QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, m_switch->geometry().center());
+        m_time.advance(300);
+    }
+
+    SteppedTime m_time;
+    QWidget m_window;
+    UIBlockSwitch *m_switch = nullptr;
+    QList<bool> m_calls;
+};
+
+TEST_F(SwitchTest, AUserFlipCallsTheActionOnceWithTheNewState)
+{
+    EXPECT_FALSE(m_switch->isOn());
+    EXPECT_EQ(m_switch->size(), QSize(51, 31));
+    flip();
+    EXPECT_EQ(m_calls, QList<bool>{true});
+    EXPECT_TRUE(m_switch->isOn());
+    flip();
+    EXPECT_EQ(m_calls, (QList<bool>{true, false}));
+}
+
+TEST_F(SwitchTest, SettingTheStateInCodeCallsNothing)
+{
+    m_switch->setOn(true);
+    m_switch->setChecked(false);
+    EXPECT_TRUE(m_calls.isEmpty());
+    EXPECT_TRUE(UIBlockSwitch::switchWithState(true, {})->isOn());
+}
+
+TEST_F(SwitchTest, AReplacedActionTakesOverAndNoActionIgnoresFlips)
+{
+    QList<bool> other;
+    m_switch->setChangeBlock([&](bool on) { other.append(on); });
+    flip();
+    EXPECT_TRUE(m_calls.isEmpty());
+    EXPECT_EQ(other, QList<bool>{true});
+    m_switch->setChangeBlock(nullptr);
+    flip();
+    EXPECT_EQ(other, QList<bool>{true});
+    EXPECT_FALSE(m_switch->isOn()) << "the switch itself still flips";
+}
+
+TEST_F(SwitchTest, TheKnobSlidesToItsSide)
+{
+    const QImage off = m_switch->grab().toImage();
+    flip();
+    const QImage on = m_switch->grab().toImage();
+    // The track turns green under the knob's old place.
+    EXPECT_GT(on.pixelColor(8, 15).green(), on.pixelColor(8, 15).red() + 60);
+    EXPECT_EQ(off.pixelColor(8, 15), QColor(Qt::white)) << "the knob sat on the left";
+}
+
+TEST(Autorotate, OnlyATabletTurnsAndNeverUpsideDown)
+{
+    StyleInputs::setPadOverride(false);
+    EXPECT_FALSE(Autorotate::shouldAutorotate());
+    StyleInputs::setPadOverride(true);
+    EXPECT_TRUE(Autorotate::shouldAutorotate());
+    StyleInputs::setPadOverride(std::nullopt);
+
+    const int mask = Autorotate::supportedInterfaceOrientations();
+    EXPECT_EQ(mask, 26);
+    EXPECT_TRUE(mask & Autorotate::Portrait);
+    EXPECT_TRUE(mask & Autorotate::LandscapeLeft);
+    EXPECT_TRUE(mask & Autorotate::LandscapeRight);
+    EXPECT_FALSE(mask & Autorotate::PortraitUpsideDown);
+}
+
+TEST(DummyViewController, AsksForTheStatusBarStyleAtEveryCall)
+{
+    DummyViewController screen;
+    int style = 0;
+    DummyViewController::setStatusBarStyleSource([&] { return style; });
+    EXPECT_EQ(screen.preferredStatusBarStyle(), 0);
+    style = 1;
+    EXPECT_EQ(screen.preferredStatusBarStyle(), 1);
+
+    DummyViewController::setStatusBarStyleSource(nullptr);
+    StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 56);
+    EXPECT_EQ(screen.preferredStatusBarStyle(), 0) << "the skin's style";
+    StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 57);
+    EXPECT_EQ(screen.preferredStatusBarStyle(), 1);
+}
+
+} // namespace
