@@ -38,6 +38,16 @@ bool CommonLangTools::isJa()
     return *state().isJa;
 }
 
+QStringList CommonLangTools::preferredLanguages()
+{
+    std::function<QStringList()> source;
+    {
+        std::lock_guard lock(state().mutex);
+        source = state().source;
+    }
+    return source ? source() : systemPreferredLanguages();
+}
+
 bool CommonLangTools::isJaFormat()
 {
     return QLocale().territory() == QLocale::Japan;

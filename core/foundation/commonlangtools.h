@@ -13,6 +13,8 @@ public:
     static bool isJa();
     // The current locale's region is Japan; asked anew at each call.
     static bool isJaFormat();
+    // The preferred UI languages, most preferred first; asked anew at each call.
+    static QStringList preferredLanguages();
 
     // Where the preferred languages come from (the system's by default).
     // Tests replace it and forget the cached answer with resetCache().
