@@ -22,6 +22,7 @@ protected:
 
 private:
     QVariantAnimation *m_spin;
-    QColor m_color = QColor(0x99, 0x99, 0x99);
+    // A light gray, so that it shows on the dimmed cover over light and dark screens.
+    QColor m_color = QColor(0xdd, 0xdd, 0xdd);
     int m_step = 0;
 };

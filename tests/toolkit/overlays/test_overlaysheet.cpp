@@ -1,0 +1,173 @@
+// Draws a sheet of the overlays and small controls as a person sees them, in
+// two skins and in English and Japanese, into the build's gallery folder
+// (overlays.png) for review: the banner, stacked toasts and the switch over a
+// placeholder screen, and the wait view.
+
+#include "toolkit/controls/dummyviewcontroller.h"
+#include "toolkit/controls/uiblockswitch.h"
+#include "toolkit/overlays/rnnotificationview.h"
+#include "toolkit/overlays/toastpresenter.h"
+#include "toolkit/overlays/waitviewoverlay.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+#include "toolkit/util/pointfont.h"
+#include "toolkit/util/util.h"
+
+#include "core/foundation/commonlangtools.h"
+#include "core/foundation/localizer.h"
+#include "tests/support/steppedtime.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kWidth = 375;
+constexpr int kHeight = 667;
+
+// The skin's top bar, so that the overlays are seen over real art.
+class TopBar : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        StyleManager &sm = StyleManager::sharedManager();
+        p.fillRect(rect(), sm.topBarBackColor());
+        sm.topBarImage().paint(p, rect());
+    }
+};
+
+struct Language
+{
+    const char *tag;
+    QStringList preferred;
+};
+
+class OverlaySheet : public ::testing::Test
+{
+protected:
+    void TearDown() override
+    {
+        CommonLangTools::setPreferredLanguagesSource(nullptr);
+        Localizer::reset();
+        RNNotificationView::setWindowSource(nullptr);
+        StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 57);
+    }
+
+    // One window with a placeholder screen, the skin's top bar and a row with
+    // two switches; returns the screen.
+    static DummyViewController *buildScreen(QWidget *window)
+    {
+        auto *screen = new DummyViewController(window);
+        screen->setGeometry(0, 0, kWidth, kHeight);
+        auto *bar = new TopBar(screen);
+        bar->setGeometry(0, 0, kWidth, 64);
+        auto *label = new QLabel(StyleManager::getStyleName(StyleManager::sharedManager().styleType()), screen);
+        label->setFont(PointFont::system(17));
+        label->setGeometry(16, 420, 250, 31);
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::WindowText, StyleManager::sharedManager().isDarkMode() ? Qt::white : Qt::black);
+        label->setPalette(palette);
+        UIBlockSwitch::switchWithState(true, {}, screen)->move(kWidth - 16 - 51 - 60, 420);
+        UIBlockSwitch::switchWithState(false, {}, screen)->move(kWidth - 16 - 51, 420);
+        return screen;
+    }
+};
+
+TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
+{
+    const qint64 skins[] = {14, 53};
+    const Language languages[] = {{"en", {"en-US"}}, {"ja", {"ja-JP"}}};
+    QList<QImage> panels;
+    QStringList captions;
+
+    for (qint64 skin : skins) {
+        StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", skin);
+        for (const Language &language : languages) {
+            CommonLangTools::setPreferredLanguagesSource([language] { return language.preferred; });
+            Localizer::reset();
+            SteppedTime time;
+
+            // The banner, two toasts and the switches.
+            {
+                QWidget window;
+                window.resize(kWidth, kHeight);
+                DummyViewController *screen = buildScreen(&window);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                RNNotificationView::setWindowSource([&window] { return &window; });
+                ToastPresenter toasts;
+                toasts.setDefaultHostSource([screen] { return screen; });
+                toasts.setNavigationBarHeightSource([] { return 64; });
+
+                Util().alertMsg(L("CALENDAR_WARNING2").arg(language.tag == QLatin1String("ja") ? "仕事" : "Work"));
+                toasts.toastOnMainThreadMsg(L("CHANGEDATE"));
+                toasts.toastOnMainThreadMsg(L("EVENTSAVE_RROR_001_MES"));
+                time.advance(1000);
+
+                RNNotificationView *banner = RNNotificationView::sharedInstance();
+                ASSERT_EQ(banner->parentWidget(), &window);
+                EXPECT_EQ(banner->subtitleLabel()->height(), 31) << "the message takes its two lines";
+                ASSERT_EQ(toasts.bubbles().size(), 2);
+                const QRect first = toasts.bubbles()[0]->geometry();
+                const QRect second = toasts.bubbles()[1]->geometry();
+                EXPECT_LT(first.bottom(), second.top()) << "stacked, not overlapping";
+                EXPECT_GE(second.left(), 0);
+                EXPECT_LE(second.right(), kWidth);
+
+                panels.append(window.grab().toImage());
+                captions.append(QStringLiteral("skin %1, %2: banner, toasts, switches").arg(skin).arg(language.tag));
+                delete banner;
+            }
+            // The wait view over the same screen.
+            {
+                QWidget window;
+                window.resize(kWidth, kHeight);
+                DummyViewController *screen = buildScreen(&window);
+                window.show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                WaitViewOverlay wait;
+                wait.showWaitView(screen);
+                time.advance(250);
+                ASSERT_TRUE(wait.isSpinning());
+                panels.append(window.grab().toImage());
+                captions.append(QStringLiteral("skin %1, %2: wait view").arg(skin).arg(language.tag));
+            }
+        }
+    }
+
+    const int columns = 4;
+    const int captionHeight = 24;
+    const int gap = 12;
+    const int rows = int((panels.size() + columns - 1) / columns);
+    QImage sheet(columns * (kWidth + gap) + gap, rows * (kHeight + captionHeight + gap) + gap,
+                 QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(QColor(0xdd, 0xdd, 0xdd));
+    QPainter p(&sheet);
+    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    for (qsizetype i = 0; i < panels.size(); ++i) {
+        const int x = gap + int(i % columns) * (kWidth + gap);
+        const int y = gap + int(i / columns) * (kHeight + captionHeight + gap);
+        p.setPen(Qt::black);
+        p.drawText(QRect(x, y, kWidth, captionHeight), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
+        QImage panel = panels[i];
+        panel.setDevicePixelRatio(1.0);
+        p.drawImage(QRect(x, y + captionHeight, kWidth, kHeight), panel);
+    }
+    p.end();
+
+    const QString folder = QStringLiteral(PLOVIK_GALLERY_DIR);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + QStringLiteral("/overlays.png");
+    ASSERT_TRUE(sheet.save(file)) << file.toStdString();
+}
+
+} // namespace
