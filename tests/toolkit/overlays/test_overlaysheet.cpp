@@ -8,6 +8,7 @@
 #include "toolkit/overlays/rnnotificationview.h"
 #include "toolkit/overlays/toastpresenter.h"
 #include "toolkit/overlays/waitviewoverlay.h"
+#include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/util/pointfont.h"
@@ -45,6 +46,12 @@ protected:
     }
 };
 
+class SilentPlayer : public SoundPlayer
+{
+public:
+    void play(const QString &) override {}
+};
+
 struct Language
 {
     const char *tag;
@@ -54,8 +61,10 @@ struct Language
 class OverlaySheet : public ::testing::Test
 {
 protected:
+    void SetUp() override { SoundUtil::setPlayer(std::make_shared<SilentPlayer>()); }
     void TearDown() override
     {
+        SoundUtil::setPlayer(nullptr);
         CommonLangTools::setPreferredLanguagesSource(nullptr);
         Localizer::reset();
         RNNotificationView::setWindowSource(nullptr);
