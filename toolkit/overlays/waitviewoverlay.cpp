@@ -61,9 +61,9 @@ void WaitViewOverlay::setDefaultHostSource(std::function<QWidget *()> source)
     m_defaultHost = std::move(source);
 }
 
-void WaitViewOverlay::setOnHide(std::function<void()> onHide)
+void WaitViewOverlay::setOnShow(std::function<void()> onShow)
 {
-    m_onHide = std::move(onHide);
+    m_onShow = std::move(onShow);
 }
 
 void WaitViewOverlay::buildOverlay()
@@ -80,7 +80,8 @@ void WaitViewOverlay::showWaitView(QWidget *view)
     QPointer<QWidget> target(view);
     const bool given = view != nullptr;
     MainThread::runBlocking([this, target, given] {
-        m_waitViewTimerCheckCnt = 0;
+        if (m_onShow)
+            m_onShow();
         setNetworkActivity(true);
         if (m_waitView)
             return;
@@ -114,8 +115,6 @@ void WaitViewOverlay::showWaitView(QWidget *view)
 
 void WaitViewOverlay::hideWaitView()
 {
-    if (m_onHide)
-        m_onHide();
     setNetworkActivity(false);
     if (m_indicator)
         m_indicator->stopAnimating();
@@ -153,16 +152,6 @@ void WaitViewOverlay::hideWaitViewNow()
             self->m_waitView = nullptr;
         },
         Qt::QueuedConnection);
-}
-
-bool WaitViewOverlay::noteTimerTick()
-{
-    if (!isShowWaitView()) {
-        m_waitViewTimerCheckCnt = 0;
-        return false;
-    }
-    ++m_waitViewTimerCheckCnt;
-    return m_waitViewTimerCheckCnt >= 2;
 }
 
 bool WaitViewOverlay::isSpinning() const

@@ -14,8 +14,9 @@ class ActivityIndicator;
 // take it down. One overlay widget is built on first use and reused.
 //
 // Knows nothing of its owner: the owner names the default view to cover and
-// what else a hide resets. Main thread, except showWaitView(), which any
-// thread may call (it waits for the main thread).
+// hears of each showing (its timer counts the ticks with the cover up anew).
+// Main thread, except showWaitView(), which any thread may call (it waits
+// for the main thread).
 class WaitViewOverlay : public QObject
 {
     Q_OBJECT
@@ -28,23 +29,17 @@ public:
 
     // The view covered when showWaitView() gets none (the tab bar's screen).
     void setDefaultHostSource(std::function<QWidget *()> source);
-    // Runs at each hideWaitView() (the owner forgets its last refresh order).
-    void setOnHide(std::function<void()> onHide);
+    // Runs at each showWaitView(), also when the cover is already up.
+    void setOnShow(std::function<void()> onShow);
 
-    // Covers view (nullptr: the default view); while it is up, only resets the
-    // tick count and keeps the activity indicator on.
+    // Covers view (nullptr: the default view); while it is up, only tells the
+    // owner and keeps the activity indicator on.
     void showWaitView(QWidget *view);
     // Fades the cover out in 0.3 s.
     void hideWaitView();
     // Takes the cover away at once, on the next turn of the event loop.
     void hideWaitViewNow();
     bool isShowWaitView() const { return m_waitView != nullptr; }
-
-    // One tick of the owner's main timer: counts the ticks in a row with the
-    // cover up and answers true from the second, when the supervision should
-    // run; a tick without the cover starts the count again.
-    bool noteTimerTick();
-    int waitViewTimerCheckCnt() const { return m_waitViewTimerCheckCnt; }
 
     // The desktop's stand-in for the status bar's network activity indicator.
     bool isNetworkActivityIndicatorVisible() const { return m_networkActivity; }
@@ -65,12 +60,11 @@ private:
     void detach();
 
     std::function<QWidget *()> m_defaultHost;
-    std::function<void()> m_onHide;
+    std::function<void()> m_onShow;
     // The cover, built on first use and reused (waitViewCopy).
     QPointer<QWidget> m_waitViewCopy;
     QPointer<ActivityIndicator> m_indicator;
     QPointer<QWidget> m_waitView;
     QPointer<QWidget> m_host;
-    int m_waitViewTimerCheckCnt = 0;
     bool m_networkActivity = false;
 };

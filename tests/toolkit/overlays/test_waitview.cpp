@@ -1,5 +1,5 @@
-// The wait view: covering a screen, counting the timer's ticks for its
-// supervision, fading out, going at once, and keeping touches off the screen.
+// The wait view: covering a screen, telling its owner of each showing, fading
+// out, going at once, and keeping touches off the screen.
 
 #include "toolkit/overlays/waitviewoverlay.h"
 #include "toolkit/animation/viewlayer.h"
@@ -27,7 +27,7 @@ protected:
         m_screen->show();
         m_wait = std::make_unique<WaitViewOverlay>();
         m_wait->setDefaultHostSource([this] { return m_screen; });
-        m_wait->setOnHide([this] { ++m_hides; });
+        m_wait->setOnShow([this] { ++m_shows; });
     }
     void TearDown() override
     {
@@ -37,7 +37,7 @@ protected:
 
     QWidget *m_screen = nullptr;
     std::unique_ptr<WaitViewOverlay> m_wait;
-    int m_hides = 0;
+    int m_shows = 0;
 };
 
 TEST_F(WaitViewTest, CoversTheScreenAndSpinsFromTheNextTurn)
@@ -57,42 +57,26 @@ TEST_F(WaitViewTest, CoversTheScreenAndSpinsFromTheNextTurn)
     EXPECT_EQ(cover->grab().toImage().pixelColor(5, 5).alpha(), 128) << "black at half opacity";
 }
 
-TEST_F(WaitViewTest, ShowingAgainOnlyRestartsTheTickCount)
+TEST_F(WaitViewTest, ShowingAgainOnlyTellsTheOwner)
 {
     m_wait->showWaitView(nullptr);
     QWidget *cover = m_wait->waitView();
-    EXPECT_FALSE(m_wait->noteTimerTick());
-    EXPECT_TRUE(m_wait->noteTimerTick()) << "from the second tick with the cover up, the supervision runs";
-    EXPECT_TRUE(m_wait->noteTimerTick());
-    EXPECT_EQ(m_wait->waitViewTimerCheckCnt(), 3);
-
+    EXPECT_EQ(m_shows, 1);
     auto *other = new QWidget(window());
     m_wait->showWaitView(other);
-    EXPECT_EQ(m_wait->waitViewTimerCheckCnt(), 0);
+    EXPECT_EQ(m_shows, 2);
     EXPECT_EQ(m_wait->waitView(), cover);
     EXPECT_EQ(cover->parentWidget(), m_screen) << "stays where it is";
     EXPECT_TRUE(m_wait->isNetworkActivityIndicatorVisible());
-    EXPECT_FALSE(m_wait->noteTimerTick());
 }
 
-TEST_F(WaitViewTest, TheSupervisionFadesItOut)
+TEST_F(WaitViewTest, HidingFadesItOut)
 {
     m_wait->showWaitView(nullptr);
     m_time.advance(0);
     QWidget *cover = m_wait->waitView();
 
-    // The owner's supervision: on each timer tick, from the second tick with
-    // the cover up, take it down.
-    int ticks = 0;
-    auto tick = [&] {
-        ++ticks;
-        if (m_wait->noteTimerTick())
-            m_wait->hideWaitView();
-    };
-    tick();
-    EXPECT_TRUE(m_wait->isShowWaitView());
-    tick();
-    EXPECT_EQ(m_hides, 1);
+    m_wait->hideWaitView();
     EXPECT_FALSE(m_wait->isNetworkActivityIndicatorVisible());
     EXPECT_FALSE(m_wait->isSpinning());
     EXPECT_TRUE(m_wait->isShowWaitView()) << "still fading";
@@ -102,8 +86,6 @@ TEST_F(WaitViewTest, TheSupervisionFadesItOut)
     EXPECT_FALSE(m_wait->isShowWaitView());
     EXPECT_EQ(cover->parentWidget(), nullptr);
     EXPECT_DOUBLE_EQ(ViewLayer::of(cover)->opacity(), 1.0) << "ready for the next showing";
-    tick();
-    EXPECT_EQ(m_wait->waitViewTimerCheckCnt(), 0);
 
     m_wait->showWaitView(nullptr);
     EXPECT_EQ(m_wait->waitView(), cover) << "the same cover is reused";
@@ -183,9 +165,9 @@ TEST_F(WaitViewTest, WithoutAScreenItStaysDownButTheIndicatorShows)
     m_wait->showWaitView(nullptr);
     EXPECT_FALSE(m_wait->isShowWaitView());
     EXPECT_TRUE(m_wait->isNetworkActivityIndicatorVisible());
+    EXPECT_EQ(m_shows, 1);
     m_wait->hideWaitView();
     EXPECT_FALSE(m_wait->isNetworkActivityIndicatorVisible());
-    EXPECT_EQ(m_hides, 1);
 }
 
 } // namespace
