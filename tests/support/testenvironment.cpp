@@ -152,6 +152,20 @@ void pumpFor(int ms)
     }
 }
 
+void runOnWorker(const std::function<void()> &work)
+{
+    std::atomic_bool done = false;
+    std::thread worker([&] {
+        work();
+        done = true;
+    });
+    while (!done) {
+        MainThread::processBlockingRequests();
+        QThread::msleep(1);
+    }
+    worker.join();
+}
+
 ScopedTimeZone::ScopedTimeZone(const char *zone) : m_previous(qgetenv("TZ"))
 {
     qputenv("TZ", zone);

@@ -22,6 +22,10 @@ bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
 // Runs the event loop for about ms milliseconds.
 void pumpFor(int ms);
 
+// Runs work on a thread of its own while the main thread serves the requests
+// that wait for it (MainThread::runBlocking); returns once work has returned.
+void runOnWorker(const std::function<void()> &work);
+
 // Sets TZ for the scope of the object (and back).
 class ScopedTimeZone
 {

@@ -9,16 +9,15 @@
 
 #include "core/foundation/mainthread.h"
 #include "tests/support/steppedtime.h"
+#include "tests/support/testenvironment.h"
 
 #include <QImage>
-#include <QThread>
 #include <QVariantAnimation>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -208,18 +207,11 @@ TEST_F(AnimationTest, APopStopsAMovementAndTheLastPopDecidesWhenTheSizeSettles)
 TEST_F(AnimationTest, PopFromAWorkerIsAttachedWhenTheCallReturns)
 {
     std::atomic_bool attached = false;
-    std::atomic_bool done = false;
     QWidget *view = m_view;
-    std::thread worker([&] {
+    testenv::runOnWorker([&] {
         UtilAnime::animationFukuramu2Btn(view, "worker");
         attached = ViewLayer::existing(view) && ViewLayer::existing(view)->animationForKey("worker");
-        done = true;
     });
-    while (!done) {
-        MainThread::processBlockingRequests();
-        QThread::msleep(1);
-    }
-    worker.join();
     EXPECT_TRUE(attached);
 
     bool ran = false;

@@ -71,10 +71,11 @@ protected:
         StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 57);
     }
 
-    // One window with a placeholder screen, the skin's top bar and a row with
-    // two switches; returns the screen.
-    static DummyViewController *buildScreen(QWidget *window)
+    // A window on screen with a placeholder screen, the skin's top bar and a
+    // row with two switches; returns the placeholder screen.
+    static DummyViewController *showScreen(QWidget *window)
     {
+        window->resize(kWidth, kHeight);
         auto *screen = new DummyViewController(window);
         screen->setGeometry(0, 0, kWidth, kHeight);
         auto *bar = new TopBar(screen);
@@ -87,6 +88,8 @@ protected:
         label->setPalette(palette);
         UIBlockSwitch::switchWithState(true, {}, screen)->move(kWidth - 16 - 51 - 60, 420);
         UIBlockSwitch::switchWithState(false, {}, screen)->move(kWidth - 16 - 51, 420);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
         return screen;
     }
 };
@@ -108,10 +111,7 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
             // The banner, two toasts and the switches.
             {
                 QWidget window;
-                window.resize(kWidth, kHeight);
-                DummyViewController *screen = buildScreen(&window);
-                window.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                DummyViewController *screen = showScreen(&window);
                 RNNotificationView::setWindowSource([&window] { return &window; });
                 ToastPresenter toasts;
                 toasts.setDefaultHostSource([screen] { return screen; });
@@ -139,10 +139,7 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
             // The wait view over the same screen.
             {
                 QWidget window;
-                window.resize(kWidth, kHeight);
-                DummyViewController *screen = buildScreen(&window);
-                window.show();
-                ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+                DummyViewController *screen = showScreen(&window);
                 WaitViewOverlay wait;
                 wait.showWaitView(screen);
                 time.advance(250);

@@ -7,12 +7,11 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "tests/support/testenvironment.h"
 #include "tests/toolkit/overlays/overlayfixture.h"
 
-#include <QThread>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -227,18 +226,11 @@ TEST_F(ToastTest, AHostThatGoesTakesItsBubblesOffTheStack)
 
 TEST_F(ToastTest, AnyThreadMayAskAndWaitsForTheBubble)
 {
-    std::atomic_bool done = false;
     std::atomic_int bubblesOnReturn = -1;
-    std::thread worker([&] {
+    testenv::runOnWorker([&] {
         m_toasts->toastFrom2ndThreadMsg("From a worker");
         bubblesOnReturn = int(m_toasts->bubbles().size());
-        done = true;
     });
-    while (!done) {
-        MainThread::processBlockingRequests();
-        QThread::msleep(1);
-    }
-    worker.join();
     EXPECT_EQ(bubblesOnReturn, 1);
     EXPECT_EQ(m_toasts->strPrevMes(), "From a worker");
 
@@ -249,16 +241,8 @@ TEST_F(ToastTest, AnyThreadMayAskAndWaitsForTheBubble)
 TEST_F(ToastTest, ThePostOfAToastCallShowsItsText)
 {
     m_toasts->observeToastCalls();
-    std::atomic_bool done = false;
-    std::thread worker([&] {
-        NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "Posted"}});
-        done = true;
-    });
-    while (!done) {
-        MainThread::processBlockingRequests();
-        QThread::msleep(1);
-    }
-    worker.join();
+    testenv::runOnWorker(
+        [] { NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "Posted"}}); });
     ASSERT_EQ(count(), 1);
     EXPECT_EQ(m_toasts->strPrevMes(), "Posted");
 

@@ -5,14 +5,13 @@
 #include "toolkit/animation/viewlayer.h"
 
 #include "core/foundation/mainthread.h"
+#include "tests/support/testenvironment.h"
 #include "tests/toolkit/overlays/overlayfixture.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <atomic>
-#include <thread>
 
 namespace {
 
@@ -144,18 +143,11 @@ TEST_F(WaitViewTest, CoversTheViewsOwnBoundsAndFollowsItsSize)
 
 TEST_F(WaitViewTest, AWorkerMayShowIt)
 {
-    std::atomic_bool done = false;
     std::atomic_bool shownOnReturn = false;
-    std::thread worker([&] {
+    testenv::runOnWorker([&] {
         m_wait->showWaitView(nullptr);
         shownOnReturn = m_wait->isShowWaitView();
-        done = true;
     });
-    while (!done) {
-        MainThread::processBlockingRequests();
-        QThread::msleep(1);
-    }
-    worker.join();
     EXPECT_TRUE(shownOnReturn);
 }
 

@@ -11,19 +11,18 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/settings/userdefmanager.h"
-#include "tests/support/steppedtime.h"
+#include "tests/support/testenvironment.h"
+#include "tests/toolkit/overlays/overlayfixture.h"
 
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTest>
-#include <QThread>
 #include <QWidget>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <thread>
 
 inline void PrintTo(const QString &text, std::ostream *out)
 {
@@ -159,31 +158,22 @@ TEST(Util, MeasuresTextInLinesWithinTheLimit)
     EXPECT_EQ(util.sizewithFont(font, "", QSizeF(260, 450)), QSizeF(0, 0));
 }
 
-class UtilWidgetTest : public ::testing::Test
+class UtilWidgetTest : public OverlayTest
 {
 protected:
     void SetUp() override
     {
-        m_window = std::make_unique<QWidget>();
-        m_window->resize(375, 667);
-        m_window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
-        RNNotificationView::setWindowSource([this] { return m_window.get(); });
+        OverlayTest::SetUp();
+        RNNotificationView::setWindowSource([this] { return window(); });
     }
     void TearDown() override
     {
         UserDefManager::sharedManager()->userDefault()->remove(Util::kHiddenInfoKey);
         RNNotificationView::setWindowSource(nullptr);
         delete RNNotificationView::sharedInstance();
-        m_window.reset();
+        OverlayTest::TearDown();
     }
-    bool bannerShown() const
-    {
-        return RNNotificationView::sharedInstance()->parentWidget() == m_window.get();
-    }
-
-    SteppedTime m_time;
-    std::unique_ptr<QWidget> m_window;
+    bool bannerShown() const { return RNNotificationView::sharedInstance()->parentWidget() == window(); }
 };
 
 TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
@@ -219,30 +209,23 @@ TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
 
 TEST_F(UtilWidgetTest, AlertFromAWorkerWaitsForTheBanner)
 {
-    std::atomic_bool returned = false;
     std::atomic_bool shownOnReturn = false;
-    std::thread worker([&] {
+    testenv::runOnWorker([&] {
         Util().alertMsg("From a worker");
         shownOnReturn = RNNotificationView::sharedInstance()->message() == "From a worker";
-        returned = true;
     });
-    while (!returned) {
-        MainThread::processBlockingRequests();
-        QThread::msleep(1);
-    }
-    worker.join();
     EXPECT_TRUE(shownOnReturn);
 }
 
 TEST_F(UtilWidgetTest, StoppingAnimationsReachesOneLevelDown)
 {
-    auto *child = new QWidget(m_window.get());
+    auto *child = new QWidget(window());
     auto *grandchild = new QWidget(child);
-    for (QWidget *w : {static_cast<QWidget *>(m_window.get()), child, grandchild})
+    for (QWidget *w : {window(), child, grandchild})
         KeyframeAnimation::add(w, ViewLayer::kScale, {2, 1}, 1.0, KeyframeAnimation::linear(), "pop");
     m_time.advance(100);
-    Util().stopAllAnimationsWithView(m_window.get());
-    EXPECT_TRUE(ViewLayer::of(m_window.get())->animationKeys().isEmpty());
+    Util().stopAllAnimationsWithView(window());
+    EXPECT_TRUE(ViewLayer::of(window())->animationKeys().isEmpty());
     EXPECT_TRUE(ViewLayer::of(child)->animationKeys().isEmpty());
     EXPECT_EQ(ViewLayer::of(grandchild)->animationKeys(), QStringList{"pop"});
     Util().stopAllAnimationsWithView(nullptr);
@@ -250,11 +233,11 @@ TEST_F(UtilWidgetTest, StoppingAnimationsReachesOneLevelDown)
 
 TEST_F(UtilWidgetTest, ScreenshotIsTheKeyWindowAtItsOwnSize)
 {
-    m_window->setAutoFillBackground(true);
+    window()->setAutoFillBackground(true);
     QPalette palette;
     palette.setColor(QPalette::Window, QColor(10, 200, 30));
-    m_window->setPalette(palette);
-    m_window->activateWindow();
+    window()->setPalette(palette);
+    window()->activateWindow();
     const QImage shot = Util().screenshot();
     EXPECT_EQ(shot.size(), QSize(375, 667));
     EXPECT_DOUBLE_EQ(shot.devicePixelRatio(), 1.0);
