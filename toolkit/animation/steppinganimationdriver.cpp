@@ -61,7 +61,9 @@ void SteppingAnimationDriver::catchUp()
     while (fireOneDueTimer())
         deliverPostedEvents();
     while (m_now < target) {
-        const qint64 next = std::min({m_now + m_frameMs, target, nextDue()});
+        // Frames only while animations run; otherwise straight to the next timer.
+        const qint64 frame = isRunning() ? m_now + m_frameMs : target;
+        const qint64 next = std::min({frame, target, nextDue()});
         m_now = next;
         if (isRunning())
             advance();
