@@ -4,7 +4,7 @@
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
-#include "toolkit/util/pointfont.h"
+#include "toolkit/style/skinfont.h"
 #include "toolkit/util/textblock.h"
 
 #include <QEvent>
@@ -154,9 +154,9 @@ RNNotificationView::RNNotificationView() : QWidget(nullptr)
 {
     setAttribute(Qt::WA_NoSystemBackground);
     m_titleLabel = new TextLabel(1, this);
-    m_titleLabel->setTextFont(PointFont::boldSystem(14));
+    m_titleLabel->setTextFont(SkinFont{QString(), 14}.font());
     m_subtitleLabel = new TextLabel(2, this);
-    m_subtitleLabel->setTextFont(PointFont::system(13));
+    m_subtitleLabel->setTextFont(SkinFont{QStringLiteral("Helvetica"), 13}.font());
     m_imageView = new QLabel(this);
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageView->setScaledContents(false);

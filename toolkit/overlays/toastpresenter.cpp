@@ -4,7 +4,7 @@
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/sound/soundutil.h"
-#include "toolkit/util/pointfont.h"
+#include "toolkit/style/skinfont.h"
 #include "toolkit/util/textblock.h"
 #include "toolkit/util/util.h"
 
@@ -30,7 +30,7 @@ constexpr qreal kMeasureHeight = 450;
 
 QFont toastFont()
 {
-    return PointFont::of(SkinFont{QStringLiteral("HiraKakuProN-W6"), 14});
+    return SkinFont{QStringLiteral("HiraKakuProN-W6"), 14}.font();
 }
 
 } // namespace

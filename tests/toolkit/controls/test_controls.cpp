@@ -5,6 +5,7 @@
 #include "toolkit/controls/uiblockswitch.h"
 #include "toolkit/style/styleinputs.h"
 
+#include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
 #include <QTest>
@@ -27,7 +28,7 @@ protected:
 
     void flip()
     {
-        QTest::mouseClick(m_window.windowHandle(), Qt::LeftButton, {}, m_switch->geometry().center());
+        MouseDriver().tap(m_switch, m_switch->rect().center());
         m_time.advance(300);
     }
 

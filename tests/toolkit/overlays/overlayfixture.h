@@ -1,8 +1,9 @@
 #pragma once
 
 // A phone-sized window on screen, time that moves only when the test says so,
-// and mouse gestures made of real events.
+// and mouse gestures made of real events through the window.
 
+#include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
 #include <QTest>
@@ -28,44 +29,35 @@ protected:
 
     void tap(QWidget *widget, QPoint at = {})
     {
-        if (at.isNull())
-            at = widget->rect().center();
-        QTest::mouseClick(widget, Qt::LeftButton, {}, at);
-        m_time.advance(0);
-    }
-
-    // Presses on widget at from, moves in steps of a few pixels to to (in
-    // widget coordinates at the press), and releases there unless told not to.
-    void drag(QWidget *widget, QPoint from, QPoint to, bool release = true)
-    {
-        const QPoint globalFrom = widget->mapToGlobal(from);
-        const QPoint globalTo = widget->mapToGlobal(to);
-        QTest::mousePress(widget, Qt::LeftButton, {}, from);
-        const int steps = 8;
-        for (int i = 1; i <= steps; ++i) {
-            const QPoint global = globalFrom + (globalTo - globalFrom) * i / steps;
-            QTest::mouseMove(widget, widget->mapFromGlobal(global));
-            m_time.advance(16);
-        }
-        if (release)
-            QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(globalTo));
+        m_mouse.tap(widget, at.isNull() ? widget->rect().center() : at);
         m_time.advance(0);
     }
 
     // A click on the window at a point, delivered to whatever is on top there.
-    void clickAt(QPoint inWindow)
+    void clickAt(QPoint inWindow) { tap(window(), inWindow); }
+
+    // Presses at from (in the window), moves in steps to to while time goes
+    // on, and releases there unless told not to.
+    void drag(QPoint from, QPoint to, bool release = true)
     {
-        QTest::mouseClick(window()->windowHandle(), Qt::LeftButton, {}, inWindow);
+        m_mouse.press(window(), from);
+        const int steps = 8;
+        for (int i = 1; i <= steps; ++i) {
+            m_mouse.moveTo(from + (to - from) * i / steps);
+            m_time.advance(MouseDriver::kStepMs);
+        }
+        if (release)
+            this->release();
         m_time.advance(0);
     }
 
-    // Releases the button over widget at a point given in the window.
-    void releaseAt(QWidget *widget, QPoint inWindow)
+    void release()
     {
-        QTest::mouseRelease(widget, Qt::LeftButton, {}, widget->mapFromGlobal(window()->mapToGlobal(inWindow)));
+        m_mouse.release();
         m_time.advance(0);
     }
 
     SteppedTime m_time;
+    MouseDriver m_mouse;
     std::unique_ptr<QWidget> m_window;
 };

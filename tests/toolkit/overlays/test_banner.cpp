@@ -102,14 +102,14 @@ TEST_F(BannerTest, DraggingDownDoesNotMoveItAndAnUpwardDragHidesIt)
 {
     show("Info", "Drag me", 10);
     m_time.advance(300);
-    drag(banner(), {100, 30}, {100, 80}, false);
+    drag({100, 30}, {100, 80}, false);
     EXPECT_EQ(banner()->y(), 0) << "never lower than its resting place";
     EXPECT_TRUE(banner()->isDragging());
-    releaseAt(banner(), QPoint{100, 80});
+    release();
     EXPECT_FALSE(banner()->isDragging());
     EXPECT_TRUE(onWindow()) << "released at rest with a display time: it stays";
 
-    drag(banner(), {100, 30}, {100, 10});
+    drag({100, 30}, {100, 10});
     m_time.advance(300);
     EXPECT_FALSE(onWindow()) << "dragged up a little and released: hidden";
 }
@@ -118,9 +118,9 @@ TEST_F(BannerTest, FollowsTheFingerUpwards)
 {
     show("Info", "Drag me", 10);
     m_time.advance(300);
-    drag(banner(), {100, 40}, {100, 0}, false);
+    drag({100, 40}, {100, 0}, false);
     EXPECT_EQ(banner()->y(), -40);
-    releaseAt(banner(), QPoint{100, 0});
+    release();
     m_time.advance(300);
     EXPECT_FALSE(onWindow());
 }
@@ -129,7 +129,7 @@ TEST_F(BannerTest, WithoutDurationAReleaseAtRestHidesToo)
 {
     show("Info", "Drag me", 0);
     m_time.advance(300);
-    drag(banner(), {100, 30}, {100, 70});
+    drag({100, 30}, {100, 70});
     m_time.advance(300);
     EXPECT_FALSE(onWindow());
 }
@@ -138,11 +138,11 @@ TEST_F(BannerTest, ATimerDueDuringADragIsDroppedAndTheBannerStays)
 {
     show("Info", "Hold", 1);
     m_time.advance(300);
-    drag(banner(), {100, 30}, {100, 60}, false);
+    drag({100, 30}, {100, 60}, false);
     m_time.advance(5000);
     EXPECT_TRUE(onWindow());
     EXPECT_FALSE(banner()->hasDismissTimer());
-    releaseAt(banner(), QPoint{100, 60});
+    release();
     m_time.advance(60000);
     EXPECT_TRUE(onWindow()) << "no timer left: it waits for a tap or an upward drag";
 }

@@ -11,7 +11,7 @@
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
-#include "toolkit/util/pointfont.h"
+#include "toolkit/style/skinfont.h"
 #include "toolkit/util/util.h"
 
 #include "core/foundation/commonlangtools.h"
@@ -19,6 +19,7 @@
 #include "tests/support/steppedtime.h"
 
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
 #include <QTest>
@@ -81,7 +82,7 @@ protected:
         auto *bar = new TopBar(screen);
         bar->setGeometry(0, 0, kWidth, 64);
         auto *label = new QLabel(StyleManager::getStyleName(StyleManager::sharedManager().styleType()), screen);
-        label->setFont(PointFont::system(17));
+        label->setFont(SkinFont{"Helvetica", 17}.font());
         label->setGeometry(16, 420, 250, 31);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, StyleManager::sharedManager().isDarkMode() ? Qt::white : Qt::black);
@@ -124,7 +125,8 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
 
                 RNNotificationView *banner = RNNotificationView::sharedInstance();
                 ASSERT_EQ(banner->parentWidget(), &window);
-                EXPECT_EQ(banner->subtitleLabel()->height(), 31) << "the message takes its two lines";
+                EXPECT_NEAR(banner->subtitleLabel()->height(), 2 * QFontMetricsF(banner->subtitleFont()).height(), 1)
+                    << "the message takes its two lines";
                 ASSERT_EQ(toasts.bubbles().size(), 2);
                 const QRect first = toasts.bubbles()[0]->geometry();
                 const QRect second = toasts.bubbles()[1]->geometry();

@@ -5,7 +5,7 @@
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/overlays/rnnotificationview.h"
 #include "toolkit/util/devicenames.h"
-#include "toolkit/util/pointfont.h"
+#include "toolkit/style/skinfont.h"
 #include "toolkit/util/useractivity.h"
 #include "toolkit/util/util.h"
 
@@ -137,7 +137,7 @@ TEST(Util, DecodesPercentEscapesAndRefusesBrokenOnes)
 TEST(Util, MeasuresTextInLinesWithinTheLimit)
 {
     const Util util;
-    const QFont font = PointFont::of(SkinFont{"HiraKakuProN-W6", 14});
+    const QFont font = SkinFont{"HiraKakuProN-W6", 14}.font();
     const qreal line = QFontMetricsF(font).height();
 
     const QSizeF shortText = util.sizewithFont(font, "Saved", QSizeF(260, 450));
@@ -200,7 +200,7 @@ TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
             EXPECT_EQ(banner->message(), "The event could not be saved.");
             EXPECT_DOUBLE_EQ(banner->duration(), 10.0);
             EXPECT_TRUE(banner->imageView()->pixmap().isNull());
-            QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(100, 30));
+            tap(banner, QPoint(100, 30));
             m_time.advance(300);
             EXPECT_FALSE(bannerShown()) << "a tap closes it";
         }
