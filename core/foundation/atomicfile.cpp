@@ -1,52 +1,45 @@
 #include "core/foundation/atomicfile.h"
 
+#include "core/foundation/clock.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSaveFile>
 
-bool AtomicFile::write(const QString &path, const QByteArray &content, QString *error)
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void setError(QString *error, const QString &text)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    if (file.write(content) != content.size()) {
-        if (error)
-            *error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    // commit() flushes to disk before the rename.
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
-    return true;
+    if (error)
+        *error = text;
 }
 
-bool AtomicFile::read(const QString &path, QByteArray *content, qint64 maxSize, QString *error)
+QString systemError(const QString &path)
 {
-    // Only a plain file: a pipe left at the path would block the open, a device
-    // would never end.
-    const QFileInfo info(path);
-    if (info.exists() && !info.isFile()) {
-        if (error)
-            *error = QStringLiteral("%1 is not a plain file").arg(path);
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (error)
-            *error = file.errorString();
-        return false;
-    }
+    return QStringLiteral("%1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+}
+
+// Resources are compiled into the program: nothing can be swapped in there.
+bool isResource(const QString &path)
+{
+    return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
+}
+
+bool readBounded(QFile &file, const QString &path, QByteArray *content, qint64 maxSize, QString *error)
+{
     const auto tooLarge = [&] {
-        if (error)
-            *error = QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize);
+        setError(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize));
         return false;
     };
     if (maxSize < 0) {
@@ -66,6 +59,125 @@ bool AtomicFile::read(const QString &path, QByteArray *content, qint64 maxSize, 
         if (read.size() > maxSize)
             return tooLarge();
     }
+    if (file.error() != QFileDevice::NoError) {
+        setError(error, file.errorString());
+        return false;
+    }
     *content = std::move(read);
     return true;
+}
+
+} // namespace
+
+bool AtomicFile::write(const QString &path, const QByteArray &content, QString *error)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        setError(error, file.errorString());
+        return false;
+    }
+    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    if (file.write(content) != content.size()) {
+        setError(error, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    // commit() flushes to disk before the rename.
+    if (!file.commit()) {
+        setError(error, file.errorString());
+        return false;
+    }
+    return true;
+}
+
+int AtomicFile::openRegularFile(const QString &path, QString *error)
+{
+    // Checking the path first and opening it next would leave a moment in
+    // which a pipe put there blocks the open for ever: open first, without
+    // blocking, then look at what was opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path) : systemError(path));
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        setError(error, QStringLiteral("%1 is not a plain file").arg(path));
+        ::close(fd);
+        return -1;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        setError(error, systemError(path));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool AtomicFile::read(const QString &path, QByteArray *content, qint64 maxSize, QString *error)
+{
+    QFile file;
+    if (isResource(path)) {
+        file.setFileName(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            setError(error, file.errorString());
+            return false;
+        }
+        return readBounded(file, path, content, maxSize, error);
+    }
+    const int fd = openRegularFile(path, error);
+    if (fd < 0)
+        return false;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        setError(error, file.errorString());
+        return false;
+    }
+    return readBounded(file, path, content, maxSize, error);
+}
+
+QString AtomicFile::setAside(const QString &path)
+{
+    const QString stem = path + QStringLiteral(".unreadable-")
+                         + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    const QByteArray from = QFile::encodeName(path);
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        const QString aside = attempt == 1 ? stem : stem + QLatin1Char('-') + QString::number(attempt);
+        // Never over an earlier copy set aside.
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, QFile::encodeName(aside).constData(),
+                        RENAME_NOREPLACE)
+            == 0)
+            return aside;
+        if (errno != EEXIST)
+            return {};
+    }
+    return {};
+}
+
+int AtomicFile::removeStaleTemporaries(const QString &path, std::chrono::seconds minAge)
+{
+    // QSaveFile's temporary: the target's name and a dot, then six random
+    // letters or digits.
+    const QFileInfo target(path);
+    const QRegularExpression ours(QStringLiteral("^%1\\.[A-Za-z0-9]{6}$")
+                                      .arg(QRegularExpression::escape(target.fileName())));
+    const QDir folder = target.absoluteDir();
+    // File times are the system's: compare them with the system's time.
+    const std::time_t newest = std::time(nullptr) - std::time_t(minAge.count());
+    int removed = 0;
+    const QStringList names = folder.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+    for (const QString &name : names) {
+        if (!ours.match(name).hasMatch())
+            continue;
+        const QByteArray native = QFile::encodeName(folder.filePath(name));
+        struct stat info {};
+        if (::lstat(native.constData(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
+            continue;
+        if (minAge.count() > 0 && info.st_mtime > newest)
+            continue;
+        if (::unlink(native.constData()) == 0)
+            ++removed;
+    }
+    return removed;
 }
