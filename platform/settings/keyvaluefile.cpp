@@ -1,7 +1,7 @@
 #include "platform/settings/keyvaluefile.h"
 
 #include "core/foundation/atomicfile.h"
-#include "core/foundation/clock.h"
+#include "platform/settings/filelock.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,12 +10,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QLockFile>
 #include <QScopeGuard>
 #include <QSet>
 
 #include <cmath>
-#include <optional>
 
 #include <sys/stat.h>
 
@@ -23,7 +21,6 @@ namespace {
 
 constexpr int kMaxDepth = 8;
 constexpr int kMaxKeyLength = 1024;
-constexpr int kLockWaitMs = 5000;
 const QString kDateTag = QStringLiteral("$date");
 
 QJsonValue encodeValue(const QVariant &value)
@@ -125,7 +122,7 @@ KeyValueFile::~KeyValueFile()
     // Only what is still pending; reading the file again here could set aside
     // a damaged file whose report nobody would see.
     std::lock_guard guard(m_mutex);
-    if (!m_pending.isEmpty() && !transactLocked([] { return true; }))
+    if (!m_pending.isEmpty() && transactLocked([] { return true; }) != Outcome::Written)
         qWarning().noquote() << "cannot write" << m_path << ":" << m_lastError;
 }
 
@@ -199,14 +196,10 @@ void KeyValueFile::loadLocked() const
     }
     if (!readable) {
         // Under the lock no writer is half way; look once more before setting it
-        // aside. A write already holds the lock (a second QLockFile of this
-        // process would only wait for it).
-        std::optional<QLockFile> lock;
-        bool locked = m_holdingFileLock;
-        if (!locked) {
-            lock.emplace(m_path + QStringLiteral(".lock"));
-            locked = lock->tryLock(kLockWaitMs);
-        }
+        // aside. A write already holds the lock (a second lock of this process
+        // would only wait for it).
+        FileLock lock(lockPath());
+        const bool locked = m_holdingFileLock || lock.lock(m_options.lockWaitMs) == FileLock::Result::Locked;
         signature = currentSignature();
         readable = AtomicFile::read(m_path, &content, m_options.maxFileSize, &error)
                    && decode(content, m_options.shapes, &fresh);
@@ -241,12 +234,16 @@ void KeyValueFile::loadLocked() const
 
 void KeyValueFile::setAsideLocked(const QString &reason) const
 {
-    const QString aside = m_path + QStringLiteral(".unreadable-")
-                          + Clock::now().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
-    const bool moved = QFile::rename(m_path, aside);
-    m_fault = moved ? QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_path, reason, aside)
-                    : QStringLiteral("%1 could not be read (%2)").arg(m_path, reason);
+    const QString aside = AtomicFile::setAside(m_path);
+    m_fault = !aside.isEmpty()
+                  ? QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_path, reason, aside)
+                  : QStringLiteral("%1 could not be read (%2)").arg(m_path, reason);
     qWarning().noquote() << m_fault;
+}
+
+QString KeyValueFile::lockPath() const
+{
+    return m_path + QStringLiteral(".lock");
 }
 
 bool KeyValueFile::writeLocked()
@@ -257,32 +254,59 @@ bool KeyValueFile::writeLocked()
     return true;
 }
 
-bool KeyValueFile::transactLocked(const std::function<bool()> &change)
+KeyValueFile::Outcome KeyValueFile::transactLocked(const std::function<bool()> &change)
 {
     if (!ensureFolder(m_path, &m_lastError))
-        return false;
-    QLockFile lock(m_path + QStringLiteral(".lock"));
-    lock.setStaleLockTime(30000);
-    if (!lock.tryLock(kLockWaitMs)) {
-        m_lastError = QStringLiteral("%1 is locked by another process").arg(m_path);
-        return false;
+        return Outcome::Failed;
+    FileLock lock(lockPath());
+    const FileLock::Result locked = lock.lock(m_options.lockWaitMs);
+    if (locked != FileLock::Result::Locked) {
+        m_lastError = lock.errorString();
+        return locked == FileLock::Result::Busy ? Outcome::Busy : Outcome::Failed;
     }
     m_holdingFileLock = true;
     const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
+    if (!m_temporariesSwept) {
+        // No write of ours is going on: whatever temporary is left was
+        // abandoned by a killed writer.
+        AtomicFile::removeStaleTemporaries(m_path, std::chrono::seconds(0));
+        m_temporariesSwept = true;
+    }
     if (m_unreadableOnDisk)
         loadLocked();
     else
         refreshLocked();
     if (m_unreadableOnDisk) {
         m_lastError = QStringLiteral("%1 could not be read or set aside").arg(m_path);
-        return false;
+        return Outcome::Failed;
     }
     const QHash<QString, QVariant> before = m_values;
     if (!change() || !writeLocked()) {
         m_values = before;
-        return false;
+        return Outcome::Failed;
     }
     m_pending.clear();
+    return Outcome::Written;
+}
+
+void KeyValueFile::keepPendingLocked(const QString &key, const QVariant &value)
+{
+    refreshLocked();
+    m_pending.insert(key, value);
+    if (value.isValid())
+        m_values.insert(key, value);
+    else
+        m_values.remove(key);
+}
+
+bool KeyValueFile::keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value)
+{
+    if (outcome != Outcome::Busy)
+        return outcome == Outcome::Written;
+    // Another live process holds the file for longer than the wait: the
+    // change stays in memory (and visible) and goes out with the next write.
+    qWarning().noquote() << m_lastError << "; the change of" << key << "is written later";
+    keepPendingLocked(key, value);
     return true;
 }
 
@@ -311,39 +335,37 @@ bool KeyValueFile::setValue(const QString &key, const QVariant &value)
         return false;
     }
     if (m_deferred) {
-        refreshLocked();
-        m_pending.insert(key, value);
-        m_values.insert(key, value);
+        keepPendingLocked(key, value);
         return true;
     }
-    return transactLocked([&] {
+    const Outcome outcome = transactLocked([&] {
         m_values.insert(key, value);
         return true;
     });
+    return keepWhenBusyLocked(outcome, key, value);
 }
 
 bool KeyValueFile::remove(const QString &key)
 {
     std::lock_guard guard(m_mutex);
     if (m_deferred) {
-        refreshLocked();
-        m_pending.insert(key, QVariant());
-        m_values.remove(key);
+        keepPendingLocked(key, QVariant());
         return true;
     }
     refreshLocked();
     if (!m_values.contains(key) && currentSignature().exists)
         return true;
-    return transactLocked([&] {
+    const Outcome outcome = transactLocked([&] {
         m_values.remove(key);
         return true;
     });
+    return keepWhenBusyLocked(outcome, key, QVariant());
 }
 
 bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
     std::lock_guard guard(m_mutex);
-    return transactLocked([&] {
+    return Outcome::Written == transactLocked([&] {
         const QVariant next = change(m_values.value(key));
         if (!next.isValid()) {
             m_values.remove(key);
@@ -365,7 +387,7 @@ bool KeyValueFile::synchronize()
         refreshLocked();
         return true;
     }
-    return transactLocked([] { return true; });
+    return transactLocked([] { return true; }) == Outcome::Written;
 }
 
 void KeyValueFile::setWritesDeferred(bool deferred)

@@ -12,8 +12,10 @@
 //
 // Every write replaces the file atomically (user-only) and, unless writes are
 // deferred, before it returns. A file changed by another process is read again
-// at the next access. Writes hold a lock file beside the store, so that
-// processes sharing it never lose each other's changes. An unreadable file is
+// at the next access. Writes hold a lock beside the store (FileLock), so that
+// processes sharing it never lose each other's changes; when another live
+// process holds it beyond the wait, a set or remove is kept in memory like a
+// deferred write and goes out with the next write. An unreadable file is
 // set aside under a new name (never deleted) and reported once through
 // takeFault(); the values already in memory stay in use.
 class KeyValueFile : public KeyValueStore
@@ -24,6 +26,8 @@ public:
         // Values of these keys must have these shapes; others are dropped.
         QHash<QString, ValueShape> shapes;
         qint64 maxFileSize = 16 * 1024 * 1024;
+        // How long a write waits for another process that holds the file.
+        int lockWaitMs = 5000;
     };
 
     explicit KeyValueFile(const QString &path);
@@ -66,8 +70,13 @@ private:
     void refreshLocked() const;
     void loadLocked() const;
     void setAsideLocked(const QString &reason) const;
+    QString lockPath() const;
     bool writeLocked();
-    bool transactLocked(const std::function<bool()> &change);
+
+    enum class Outcome { Written, Busy, Failed };
+    Outcome transactLocked(const std::function<bool()> &change);
+    void keepPendingLocked(const QString &key, const QVariant &value);
+    bool keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
 
     QString m_path;
     Options m_options;
@@ -78,8 +87,10 @@ private:
     mutable bool m_loaded = false;
     mutable QString m_fault;
     mutable QStringList m_foreignChanges;
-    // Set while this object holds the lock file (inside a write).
+    // Set while this object holds the lock (inside a write).
     mutable bool m_holdingFileLock = false;
+    // Temporaries of killed writers were looked for (once, under the lock).
+    bool m_temporariesSwept = false;
     // The file on disk could not be read and could not be set aside yet.
     mutable bool m_unreadableOnDisk = false;
     // Deferred writes not yet on disk: value, or invalid for a removal.

@@ -4,14 +4,18 @@
 //   kvhelper get KEY             prints the app-group text
 //   kvhelper append COUNT PREFIX appends COUNT commands to the command queue
 //   kvhelper cloudset FOLDER KEY TEXT   writes the cloud file as another device
+//   kvhelper hold LOCK MS        takes the lock, prints "locked", holds it MS
+//                                milliseconds (for ever when negative)
 
 #include "core/settings/gudmanager.h"
 #include "platform/settings/cloudfolderstore.h"
+#include "platform/settings/filelock.h"
 #include "platform/settings/filesettingsstorage.h"
 #include "platform/settings/keyvaluefile.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
+#include <QThread>
 
 int main(int argc, char **argv)
 {
@@ -39,6 +43,16 @@ int main(int argc, char **argv)
     if (command == "cloudset" && args.size() == 4) {
         KeyValueFile cloud(args[1] + "/" + CloudFolderStore::kFileName);
         return cloud.setValue(args[2], args[3]) ? 0 : 1;
+    }
+    if (command == "hold" && args.size() == 3) {
+        FileLock lock(args[1]);
+        if (lock.lock(10000) != FileLock::Result::Locked)
+            return 1;
+        QTextStream(stdout) << "locked" << Qt::endl;
+        const int ms = args[2].toInt();
+        for (int slept = 0; ms < 0 || slept < ms; slept += 10)
+            QThread::msleep(10);
+        return 0;
     }
     return 2;
 }

@@ -6,11 +6,14 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -25,6 +28,18 @@ protected:
         QFile file(path());
         ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
         file.write(content);
+    }
+
+    // A second process that holds the store's lock for ms milliseconds (for
+    // ever when negative); returns once it holds it.
+    std::unique_ptr<QProcess> holdLock(int ms) const
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        auto helper = std::make_unique<QProcess>();
+        helper->start(PLOVIK_KVHELPER, {"hold", path() + ".lock", QString::number(ms)});
+        EXPECT_TRUE(helper->waitForReadyRead(10000));
+        EXPECT_EQ(helper->readLine().trimmed(), "locked");
+        return helper;
     }
 
     QStringList setAside() const
@@ -178,4 +193,84 @@ TEST_F(KeyValueFileTest, DamageFoundByAWriteIsSetAsideNotOverwritten)
         EXPECT_EQ(reopened.integerForKey("b"), 2);
         EXPECT_EQ(reopened.integerForKey("a"), loadedBefore ? 6 : 0);
     }
+}
+
+TEST_F(KeyValueFileTest, ALockLeftByAKilledProcessDoesNotDelayWrites)
+{
+    // An empty lock file (a holder killed before it wrote anything into it),
+    // then a holder killed while it held the lock.
+    QDir().mkpath(QFileInfo(path()).absolutePath());
+    QFile empty(path() + ".lock");
+    ASSERT_TRUE(empty.open(QIODevice::WriteOnly));
+    empty.close();
+    KeyValueFile store(path());
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(store.setInteger(1, "a"));
+    EXPECT_LT(timer.elapsed(), 1000);
+
+    auto holder = holdLock(-1);
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    timer.restart();
+    ASSERT_TRUE(store.setInteger(2, "a"));
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
+}
+
+TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedFor)
+{
+    KeyValueFile store(path());
+    ASSERT_TRUE(store.setInteger(1, "a"));
+    auto holder = holdLock(300);
+    QElapsedTimer timer;
+    timer.start();
+    ASSERT_TRUE(store.setInteger(2, "a"));
+    EXPECT_GE(timer.elapsed(), 150) << "written while the other process held the lock";
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    EXPECT_EQ(holder->exitCode(), 0);
+}
+
+TEST_F(KeyValueFileTest, ALockHeldBeyondTheWaitKeepsTheChangeForTheNextWrite)
+{
+    KeyValueFile::Options options;
+    options.lockWaitMs = 50;
+    KeyValueFile store(path(), options);
+    ASSERT_TRUE(store.setInteger(1, "a"));
+    auto holder = holdLock(-1);
+
+    // A timeout is no failure of the store: the change is kept and visible.
+    EXPECT_TRUE(store.setInteger(2, "a"));
+    EXPECT_TRUE(store.remove("gone"));
+    EXPECT_EQ(store.integerForKey("a"), 2);
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1);
+    // A read-modify-write cannot be kept for later.
+    EXPECT_FALSE(store.modify("b", [](const QVariant &) { return QVariant(1); }));
+    EXPECT_TRUE(store.lastError().contains("held by another process")) << store.lastError().toStdString();
+
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(store.synchronize());
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
+}
+
+TEST_F(KeyValueFileTest, TemporariesOfKilledWritersAreRemovedAtTheFirstWrite)
+{
+    // Under the store's lock no write of ours is half way, however fresh the
+    // temporary; files of other names stay.
+    KeyValueFile first(path());
+    ASSERT_TRUE(first.setInteger(1, "a"));
+    const QString folder = QFileInfo(path()).absolutePath();
+    for (const char *name : {"values.json.XyZabc", "values.json.lock.XyZabc", "notes.txt"}) {
+        QFile file(folder + "/" + QString::fromLatin1(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("{\"a\": ");
+    }
+    KeyValueFile store(path());
+    EXPECT_EQ(store.integerForKey("a"), 1);
+    ASSERT_TRUE(store.setInteger(2, "a"));
+    QStringList left = QDir(folder).entryList(QDir::Files);
+    left.sort();
+    EXPECT_EQ(left, QStringList({"notes.txt", "values.json", "values.json.lock", "values.json.lock.XyZabc"}));
 }

@@ -13,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -157,6 +158,26 @@ TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
     ASSERT_EQ(terminations.size(), 1u);
     EXPECT_NE(terminations.front(), 0);
     EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
+}
+
+TEST_F(SettingsFilesTest, ALockLeftByACrashEndsNothing)
+{
+    // Empty lock files beside the settings and the mirror, as a process killed
+    // while taking them leaves them: a restart right after must work.
+    UserDefManager::dropManager();
+    for (const QString &file : {FileSettingsStorage::standardDefaultsPath(), FileSettingsStorage::keychainMirrorPath()}) {
+        QFile lock(file + ".lock");
+        ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    }
+    auto store = relaunch();
+    QElapsedTimer timer;
+    timer.start();
+    store->setInteger(3, "USERDEF_SOUNDON");
+    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_TRUE(shell->alerts().empty());
+    EXPECT_TRUE(terminations.empty());
+    EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
+    EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SOUNDON"), 3);
 }
 
 TEST_F(SettingsFilesTest, AnotherProcessSeesAppGroupWritesAtOnce)
