@@ -40,6 +40,7 @@ bool CheckFiles::write(const QString &path, const KeyTable &table, QString *erro
 
 std::optional<KeyTable> CheckFiles::read(const QString &path)
 {
+    AtomicFile::removeStaleTemporaries(path);
     if (!QFileInfo::exists(path))
         return std::nullopt;
     QByteArray content;
@@ -55,7 +56,8 @@ std::optional<KeyTable> CheckFiles::read(const QString &path)
     }
     const auto dictionary = codec->decodeStringDictionary(content);
     if (!dictionary) {
-        qCWarning(lcCheckFiles) << "skipping malformed file" << path;
+        // Kept for a look, out of the way of the next save.
+        qCWarning(lcCheckFiles) << "skipping malformed file" << path << "set aside as" << AtomicFile::setAside(path);
         return std::nullopt;
     }
     return accepted(*dictionary);

@@ -24,7 +24,8 @@ public:
     static bool write(const QString &path, const KeyTable &table, QString *error = nullptr);
 
     // Empty when the file is missing, unreadable or no dictionary (a malformed
-    // file is reported with a warning); entries of the wrong shape are dropped.
+    // file is set aside and reported with a warning); entries of the wrong
+    // shape are dropped. Temporaries of interrupted writes are removed first.
     static std::optional<KeyTable> read(const QString &path);
 
     // Keeps the entries whose key is an EventKey or OldEventKey and whose value

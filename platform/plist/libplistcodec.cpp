@@ -1,5 +1,7 @@
 #include "platform/plist/libplistcodec.h"
 
+#include "platform/plist/plistbounds.h"
+
 #include <plist/plist.h>
 
 #include <cstdlib>
@@ -41,7 +43,7 @@ QByteArray LibplistCodec::encodeStringDictionary(const QMap<QString, QString> &d
 std::optional<QMap<QString, QString>>
 LibplistCodec::decodeStringDictionary(const QByteArray &data) const
 {
-    if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max())
+    if (data.isEmpty() || data.size() > std::numeric_limits<int32_t>::max() || !PlistBounds::withinBounds(data))
         return std::nullopt;
     plist_t parsed = nullptr;
     plist_from_memory(data.constData(), uint32_t(data.size()), &parsed);

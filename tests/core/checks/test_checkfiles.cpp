@@ -1,6 +1,7 @@
 #include "core/checks/checkfiles.h"
 
 #include "core/foundation/atomicfile.h"
+#include "core/foundation/datapaths.h"
 #include "platform/plist/libplistcodec.h"
 #include "tests/support/testenvironment.h"
 
@@ -14,6 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <ctime>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -77,6 +82,39 @@ TEST_F(CheckFilesTest, MissingOrMalformedFileGivesNothing)
         ASSERT_TRUE(AtomicFile::write(CheckFiles::ticksPath(), content));
         EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value()) << content.constData();
     }
+}
+
+TEST_F(CheckFilesTest, DamagedOrTooDeeplyNestedFileIsSetAside)
+{
+    // 200,000 nested arrays (3 MB) crashed the reader; a damaged file is kept
+    // under another name, out of the way of the next save.
+    const QByteArray deep = "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>20240315 c:A</key>"
+                            + QByteArray("<array>").repeated(200000) + QByteArray("</array>").repeated(200000)
+                            + "</dict></plist>";
+    for (const QByteArray &content : {deep, QByteArray("<?xml version=\"1.0\"?><plist><dict><key>a</key>")}) {
+        QDir(DataPaths::documentsDir()).removeRecursively();
+        ASSERT_TRUE(AtomicFile::write(CheckFiles::ticksPath(), content));
+        EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value());
+        EXPECT_FALSE(QFile::exists(CheckFiles::ticksPath()));
+        const QStringList aside =
+            QDir(DataPaths::documentsDir()).entryList({"saveCheckdata.plist.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1);
+        QByteArray kept;
+        ASSERT_TRUE(AtomicFile::read(DataPaths::documentsDir() + "/" + aside.front(), &kept));
+        EXPECT_EQ(kept, content);
+    }
+}
+
+TEST_F(CheckFilesTest, TemporariesOfAKilledSaveAreRemovedAtTheNextLoad)
+{
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), KeyTable{{"20240315 c:A", "*"}}));
+    const QString stale = CheckFiles::ticksPath() + ".AbCdEf";
+    ASSERT_TRUE(AtomicFile::write(stale, "<?xml"));
+    const std::time_t old = std::time(nullptr) - 3600;
+    const struct timespec times[2] = {{old, 0}, {old, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(stale).constData(), times, 0), 0);
+    EXPECT_EQ(CheckFiles::read(CheckFiles::ticksPath())->size(), 1);
+    EXPECT_FALSE(QFile::exists(stale));
 }
 
 TEST_F(CheckFilesTest, EntriesOfTheWrongShapeAreDropped)
