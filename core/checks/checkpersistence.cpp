@@ -117,12 +117,17 @@ CheckPersistence::Outcome loadLocked(CheckTables &tables)
         QString cloudTime = cloud->stringForKey(kTimeKey);
         if (!CheckPersistence::isDateTimeFullText(cloudTime))
             cloudTime.clear();
-        const QString localTime = UserDefManager::sharedManager()->stringForKey(kTimeKey);
-        olderCloudCopy = !cloudTime.isEmpty() && !localTime.isEmpty() && cloudTime < localTime;
+        QString localTime = UserDefManager::sharedManager()->stringForKey(kTimeKey);
+        if (!CheckPersistence::isDateTimeFullText(localTime))
+            localTime.clear();
+        // A copy without a usable time cannot be newer than this device's last
+        // save either: it must not replace the tables of that save.
+        olderCloudCopy = !localTime.isEmpty() && (cloudTime.isEmpty() || cloudTime < localTime);
         if (olderCloudCopy) {
             // Never let an older copy replace newer ticks and stars of this
             // device: warn, keep the local files and push them at the next save.
-            warnOfOlderCloudCopy(cloudTime, localTime);
+            if (!cloudTime.isEmpty())
+                warnOfOlderCloudCopy(cloudTime, localTime);
         } else {
             checks = CheckFiles::fromVariant(cloud->objectForKey(kCloudChecks));
             stars = CheckFiles::fromVariant(cloud->objectForKey(kCloudStars));
@@ -156,13 +161,19 @@ std::unique_lock<std::mutex> waitForBusyFlag()
 
 bool CheckPersistence::isDateTimeFullText(const QString &text)
 {
-    if (text.size() != 17 || text.at(8) != u' ')
+    if (text.size() != 17 || text.at(8) != u' ' || text.at(11) != u':' || text.at(14) != u':')
         return false;
     for (int i : {0, 1, 2, 3, 4, 5, 6, 7, 9, 10, 12, 13, 15, 16}) {
         if (text.at(i) < u'0' || text.at(i) > u'9')
             return false;
     }
-    return text.at(11) == u':' && text.at(14) == u':';
+    const auto number = [&](int from, int length) { return QStringView(text).mid(from, length).toInt(); };
+    if (!QDate::isValid(number(0, 4), number(4, 2), number(6, 2))
+        || !QTime::isValid(number(9, 2), number(12, 2), number(15, 2)))
+        return false;
+    // Texts of one format compare as times; a time from the future would win
+    // over every save of this device.
+    return text <= CommonDateFormTools::formatStringFromDateTimeFull(Clock::now().addDays(1));
 }
 
 CheckPersistence::Outcome CheckPersistence::saveCheck(const std::shared_ptr<CheckTables> &tables)

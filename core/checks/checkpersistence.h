@@ -33,6 +33,7 @@ public:
     // Likewise for a load whose result is needed at once (the key migrations).
     static Outcome loadCheckNow(const std::shared_ptr<CheckTables> &tables);
 
-    // Shape of the time texts ("yyyyMMdd HH:mm:ss") accepted from the cloud.
+    // A time text ("yyyyMMdd HH:mm:ss") that can be used: a real date and
+    // time, not later than a day from now. Others count as absent.
     static bool isDateTimeFullText(const QString &text);
 };

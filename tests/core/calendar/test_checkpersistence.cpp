@@ -121,18 +121,46 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
 }
 
-TEST_F(CheckPersistenceTest, NewerOrUnreadableCloudTimeGivesNoWarning)
+TEST_F(CheckPersistenceTest, OnlyACloudCopyWithAUsableNewerTimeReplacesTheLocalTables)
 {
+    // Now is 2024-03-20 10:00. A cloud time that is no real time, or lies more
+    // than a day ahead, counts as absent; a copy without a usable time cannot be
+    // newer than this device's last save. No case is an older copy: no warning.
     setCloudSync(true);
-    settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
-    for (const QString &cloudTime : {QStringLiteral("20240103 09:00:00"), QStringLiteral("garbage"), QString()}) {
-        if (cloudTime.isNull())
-            cloud()->remove(kTimeKey);
+    const QString local = QStringLiteral("20240319_00:00:00 :L");
+    const struct
+    {
+        const char *cloudTime; // nullptr: absent
+        const char *localTime; // nullptr: this device never saved to the cloud
+        bool cloudWins;
+    } cases[] = {
+        {"20240320 09:00:00", "20240319 09:00:00", true},
+        {"20240321 10:00:00", "20240319 09:00:00", true},
+        {"99999999 99:99:99", "20240319 09:00:00", false},
+        {"20240230 10:00:00", "20240319 09:00:00", false},
+        {"20240320 24:00:00", "20240319 09:00:00", false},
+        {"20240321 10:00:01", "20240319 09:00:00", false},
+        {"garbage", "20240319 09:00:00", false},
+        {nullptr, "20240319 09:00:00", false},
+        {"99999999 99:99:99", nullptr, true},
+        {"20240320 09:00:00", "99999999 99:99:99", true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.cloudTime ? c.cloudTime : "absent") + " / " + (c.localTime ? c.localTime : "absent"));
+        ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), {{local, QStringLiteral("*")}}));
+        if (c.cloudTime)
+            cloud()->setValue(kTimeKey, QString::fromLatin1(c.cloudTime));
         else
-            cloud()->setValue(kTimeKey, cloudTime);
-        cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), QVariantMap{{kTick, QStringLiteral("*")}});
+            cloud()->remove(kTimeKey);
+        if (c.localTime)
+            settings()->setString(QString::fromLatin1(c.localTime), kTimeKey);
+        else
+            settings()->removeObjectForKey(kTimeKey);
+        cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), QVariantMap{});
         EventManager::dropManager();
-        EXPECT_EQ(manager()->dicChecks().keys(), QStringList{kTick});
+        EXPECT_EQ(manager()->dicChecks().keys(), c.cloudWins ? QStringList() : QStringList{local});
+        // The next save puts the local tables and a good time into the cloud.
+        EXPECT_EQ(manager()->isChanged(), !c.cloudWins);
     }
     testenv::pumpFor(1200);
     EXPECT_TRUE(recordedToasts().isEmpty());
