@@ -4,6 +4,8 @@
 //   kvhelper get KEY             prints the app-group text
 //   kvhelper append COUNT PREFIX appends COUNT commands to the command queue
 //   kvhelper cloudset FOLDER KEY TEXT   writes the cloud file as another device
+//   kvhelper fill FILE KEY BYTES LIMIT  writes a text of BYTES characters under
+//                                KEY with files limited to LIMIT bytes (dies)
 //   kvhelper hold LOCK MS        takes the lock, prints "locked", holds it MS
 //                                milliseconds (for ever when negative)
 
@@ -16,6 +18,8 @@
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QThread>
+
+#include <sys/resource.h>
 
 int main(int argc, char **argv)
 {
@@ -43,6 +47,14 @@ int main(int argc, char **argv)
     if (command == "cloudset" && args.size() == 4) {
         KeyValueFile cloud(args[1] + "/" + CloudFolderStore::kFileName);
         return cloud.setValue(args[2], args[3]) ? 0 : 1;
+    }
+    if (command == "fill" && args.size() == 5) {
+        KeyValueFile file(args[1]);
+        file.keys();
+        const rlimit limit{args[4].toULong(), args[4].toULong()};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return 1;
+        return file.setValue(args[2], QString(args[3].toInt(), QLatin1Char('x'))) ? 0 : 1;
     }
     if (command == "hold" && args.size() == 3) {
         FileLock lock(args[1]);

@@ -274,3 +274,24 @@ TEST_F(KeyValueFileTest, TemporariesOfKilledWritersAreRemovedAtTheFirstWrite)
     left.sort();
     EXPECT_EQ(left, QStringList({"notes.txt", "values.json", "values.json.lock", "values.json.lock.XyZabc"}));
 }
+
+TEST_F(KeyValueFileTest, AWriterDyingHalfWayLeavesTheOldValuesReadable)
+{
+    // Another process dies in the middle of its write (it reaches a file-size
+    // limit): the file must still hold the values written before.
+    {
+        KeyValueFile store(path());
+        ASSERT_TRUE(store.setInteger(1, "a"));
+        ASSERT_TRUE(store.setValue("b", QString(3000, 'o')));
+    }
+    QProcess writer;
+    writer.start(PLOVIK_KVHELPER, {"fill", path(), "b", "100000", "8192"});
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer was to die half way";
+
+    KeyValueFile store(path());
+    EXPECT_EQ(store.integerForKey("a"), 1);
+    EXPECT_TRUE(store.stringForKey("b") == QString(3000, 'o')) << "the old text";
+    EXPECT_TRUE(store.takeFault().isEmpty());
+    EXPECT_TRUE(setAside().isEmpty());
+}
