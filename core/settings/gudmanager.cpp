@@ -118,33 +118,25 @@ void GudManager::removeObjectForKey(const QString &key)
 
 bool GudManager::appendToArray(const QVariant &entry, const QString &key)
 {
-    bool full = false;
-    const bool ok = m_store->modify(key, [&](const QVariant &current) {
-        QVariantList list = conformToShapes(expectedShapes(), key, current).toList();
-        if (list.size() >= kMaxArrayEntries) {
-            full = true;
-            return current;
-        }
-        list.append(entry);
-        return QVariant(list);
-    });
-    if (full)
+    switch (m_store->appendToList(key, entry, kMaxArrayEntries)) {
+    case KeyValueStore::AppendResult::Appended:
+        return true;
+    case KeyValueStore::AppendResult::Full:
         qWarning().noquote() << "app-group store:" << key << "is full; entry refused";
-    else if (!ok)
-        qWarning().noquote() << "app-group store: cannot append to" << key << ":" << m_store->lastError();
-    return ok && !full;
+        return false;
+    case KeyValueStore::AppendResult::Failed:
+        break;
+    }
+    qWarning().noquote() << "app-group store: cannot append to" << key << ":" << m_store->lastError();
+    return false;
 }
 
 QVariantList GudManager::takeArray(const QString &key)
 {
-    QVariant taken;
-    const bool ok = m_store->modify(key, [&](const QVariant &current) {
-        taken = current;
-        return QVariant();
-    });
-    if (!ok) {
+    const std::optional<QVariant> taken = m_store->take(key);
+    if (!taken) {
         qWarning().noquote() << "app-group store: cannot take" << key << ":" << m_store->lastError();
         return {};
     }
-    return KeyValueStore::toArray(conformToShapes(expectedShapes(), key, taken)).value_or(QVariantList());
+    return KeyValueStore::toArray(conformToShapes(expectedShapes(), key, *taken)).value_or(QVariantList());
 }

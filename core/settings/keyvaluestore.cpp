@@ -55,6 +55,33 @@ bool storable(const QVariant &value, int depth)
 
 } // namespace
 
+KeyValueStore::AppendResult KeyValueStore::appendToList(const QString &key, const QVariant &entry, int maxEntries)
+{
+    bool full = false;
+    const bool ok = modify(key, [&](const QVariant &current) {
+        QVariantList list = toArray(current).value_or(QVariantList());
+        if (list.size() >= maxEntries) {
+            full = true;
+            return current;
+        }
+        list.append(entry);
+        return QVariant(list);
+    });
+    if (!ok)
+        return AppendResult::Failed;
+    return full ? AppendResult::Full : AppendResult::Appended;
+}
+
+std::optional<QVariant> KeyValueStore::take(const QString &key)
+{
+    QVariant taken;
+    const bool ok = modify(key, [&](const QVariant &current) {
+        taken = current;
+        return QVariant();
+    });
+    return ok ? std::optional<QVariant>(taken) : std::nullopt;
+}
+
 QString KeyValueStore::toText(const QVariant &value)
 {
     return value.metaType().id() == QMetaType::QString ? value.toString() : QString();

@@ -37,6 +37,15 @@ public:
     // and returns the new one (invalid removes the key).
     virtual bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) = 0;
 
+    enum class AppendResult { Appended, Full, Failed };
+    // Appends entry to the list under key (absent, or not a list: empty) in
+    // one step that no other writer can interleave with; Full when the list
+    // holds maxEntries already.
+    virtual AppendResult appendToList(const QString &key, const QVariant &entry, int maxEntries);
+    // The value under key (invalid when absent), removed in the same step;
+    // nullopt when that failed.
+    virtual std::optional<QVariant> take(const QString &key);
+
     // Writes pending changes out; false when that failed.
     virtual bool synchronize() = 0;
 

@@ -2,6 +2,7 @@
 
 #include "core/foundation/atomicfile.h"
 #include "platform/settings/filelock.h"
+#include "platform/settings/jsonvalues.h"
 
 #include <QDebug>
 #include <QDir>
@@ -10,93 +11,19 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QSet>
-
-#include <cmath>
 
 #include <sys/stat.h>
 
 namespace {
 
-constexpr int kMaxDepth = 8;
 constexpr int kMaxKeyLength = 1024;
-const QString kDateTag = QStringLiteral("$date");
-
-QJsonValue encodeValue(const QVariant &value)
-{
-    switch (value.metaType().id()) {
-    case QMetaType::Bool:
-        return value.toBool();
-    case QMetaType::QString:
-        return value.toString();
-    case QMetaType::QDateTime:
-        return QJsonObject{{kDateTag, value.toDateTime().toString(Qt::ISODateWithMs)}};
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return value.toDouble();
-    case QMetaType::QStringList:
-    case QMetaType::QVariantList: {
-        QJsonArray array;
-        for (const QVariant &entry : value.toList())
-            array.append(encodeValue(entry));
-        return array;
-    }
-    case QMetaType::QVariantMap: {
-        QJsonObject object;
-        const QVariantMap map = value.toMap();
-        for (auto it = map.cbegin(); it != map.cend(); ++it)
-            object.insert(it.key(), encodeValue(it.value()));
-        return object;
-    }
-    default:
-        return value.toLongLong();
-    }
-}
-
-// An invalid QVariant for anything that cannot be read back.
-QVariant decodeValue(const QJsonValue &json, int depth)
-{
-    if (depth > kMaxDepth)
-        return {};
-    switch (json.type()) {
-    case QJsonValue::Bool:
-        return json.toBool();
-    case QJsonValue::String:
-        return json.toString();
-    case QJsonValue::Double: {
-        const double d = json.toDouble();
-        if (std::isfinite(d) && std::floor(d) == d && std::fabs(d) < 9.0e15)
-            return QVariant::fromValue<qint64>(json.toInteger());
-        return std::isfinite(d) ? QVariant(d) : QVariant();
-    }
-    case QJsonValue::Array: {
-        QVariantList list;
-        for (const QJsonValue &entry : json.toArray()) {
-            const QVariant decoded = decodeValue(entry, depth + 1);
-            if (decoded.isValid())
-                list.append(decoded);
-        }
-        return list;
-    }
-    case QJsonValue::Object: {
-        const QJsonObject object = json.toObject();
-        if (object.size() == 1 && object.contains(kDateTag)) {
-            const QDateTime date = QDateTime::fromString(object.value(kDateTag).toString(), Qt::ISODateWithMs);
-            return date.isValid() ? QVariant(date.toLocalTime()) : QVariant();
-        }
-        QVariantMap map;
-        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
-            const QVariant decoded = decodeValue(it.value(), depth + 1);
-            if (decoded.isValid())
-                map.insert(it.key(), decoded);
-        }
-        return map;
-    }
-    default:
-        return {};
-    }
-}
+// Names the journal of appends in the file; no key of the application
+// starts with "$".
+const QString kJournalKey = QStringLiteral("$journal");
 
 bool ensureFolder(const QString &filePath, QString *error)
 {
@@ -111,44 +38,72 @@ bool ensureFolder(const QString &filePath, QString *error)
     return true;
 }
 
+bool isJournalId(const QString &id)
+{
+    static const QRegularExpression shape(QStringLiteral("^[0-9a-f]{16}$"));
+    return shape.match(id).hasMatch();
+}
+
+qsizetype entryCount(const QJsonValue &json)
+{
+    if (json.isArray())
+        return json.toArray().size();
+    if (json.isObject())
+        return json.toObject().size();
+    return 0;
+}
+
 } // namespace
 
 KeyValueFile::KeyValueFile(const QString &path) : KeyValueFile(path, Options()) {}
 
-KeyValueFile::KeyValueFile(const QString &path, Options options) : m_path(path), m_options(std::move(options)) {}
+KeyValueFile::KeyValueFile(const QString &path, Options options)
+    : m_path(path), m_options(std::move(options)), m_journal(m_options.maxFileSize)
+{
+}
 
 KeyValueFile::~KeyValueFile()
 {
     // Only what is still pending; reading the file again here could set aside
     // a damaged file whose report nobody would see.
     std::lock_guard guard(m_mutex);
-    if (!m_pending.isEmpty() && transactLocked([] { return true; }) != Outcome::Written)
+    if (!m_pending.isEmpty() && transactLocked(QString(), [] { return true; }) != Outcome::Written)
         qWarning().noquote() << "cannot write" << m_path << ":" << m_lastError;
 }
 
-QByteArray KeyValueFile::encode(const QHash<QString, QVariant> &values)
+QByteArray KeyValueFile::encode(const QHash<QString, QVariant> &values, const QString &journalId)
 {
     QJsonObject object;
     for (auto it = values.cbegin(); it != values.cend(); ++it)
-        object.insert(it.key(), encodeValue(it.value()));
+        object.insert(it.key(), JsonValues::encode(it.value()));
+    if (!journalId.isEmpty())
+        object.insert(kJournalKey, journalId);
     return QJsonDocument(object).toJson(QJsonDocument::Indented);
 }
 
-bool KeyValueFile::decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes,
-                          QHash<QString, QVariant> *values)
+bool KeyValueFile::decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes, Contents *contents)
 {
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(content, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject())
         return false;
-    values->clear();
+    *contents = Contents();
     const QJsonObject object = document.object();
     for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+        if (it.key() == kJournalKey) {
+            if (isJournalId(it.value().toString()))
+                contents->journalId = it.value().toString();
+            continue;
+        }
         if (it.key().size() > kMaxKeyLength)
             continue;
-        const QVariant decoded = conformToShapes(shapes, it.key(), decodeValue(it.value(), 1));
+        if (shapes.contains(it.key()) && entryCount(it.value()) > kMaxOutsideEntries) {
+            contents->oversized.append(it.key());
+            continue;
+        }
+        const QVariant decoded = conformToShapes(shapes, it.key(), JsonValues::decode(it.value()));
         if (decoded.isValid())
-            values->insert(it.key(), decoded);
+            contents->values.insert(it.key(), decoded);
     }
     return true;
 }
@@ -168,124 +123,231 @@ KeyValueFile::Signature KeyValueFile::currentSignature() const
     return signature;
 }
 
-void KeyValueFile::refreshLocked() const
+QString KeyValueFile::lockPath() const
 {
-    if (m_loaded && currentSignature() == m_signature)
-        return;
-    loadLocked();
+    return m_path + QStringLiteral(".lock");
+}
+
+QString KeyValueFile::journalPath(const QString &id) const
+{
+    return id.isEmpty() ? QString() : m_path + QStringLiteral(".journal-") + id;
+}
+
+void KeyValueFile::refreshLocked(bool reload) const
+{
+    if (reload || !m_loaded || currentSignature() != m_signature)
+        loadLocked();
+    refreshJournalLocked();
+}
+
+KeyValueFile::Reading KeyValueFile::readLocked(Contents *contents, Signature *signature, QString *problem) const
+{
+    *signature = currentSignature();
+    QByteArray content;
+    if (!AtomicFile::read(m_path, &content, m_options.maxFileSize, problem))
+        return Reading::Unreadable;
+    if (!decode(content, m_options.shapes, contents)) {
+        *problem = QStringLiteral("not a valid store file");
+        return Reading::Unreadable;
+    }
+    if (!contents->oversized.isEmpty()) {
+        *problem = QStringLiteral("%1 holds more than %2 entries").arg(contents->oversized.join(QLatin1String(", ")))
+                       .arg(kMaxOutsideEntries);
+        return Reading::Oversized;
+    }
+    return Reading::Read;
 }
 
 void KeyValueFile::loadLocked() const
 {
     const bool initial = !m_loaded;
     m_loaded = true;
-    Signature signature = currentSignature();
-    QHash<QString, QVariant> fresh;
-    if (!signature.exists) {
+    if (!currentSignature().exists) {
         // A vanished file keeps what is in memory; the next write puts it back.
-        m_signature = signature;
+        m_signature = Signature();
         return;
     }
 
-    QByteArray content;
-    QString error;
-    bool readable = AtomicFile::read(m_path, &content, m_options.maxFileSize, &error);
-    if (readable && !decode(content, m_options.shapes, &fresh)) {
-        readable = false;
-        error = QStringLiteral("not a valid store file");
-    }
-    if (!readable) {
+    Contents fresh;
+    Signature signature;
+    QString problem;
+    Reading reading = readLocked(&fresh, &signature, &problem);
+    if (reading != Reading::Read) {
         // Under the lock no writer is half way; look once more before setting it
         // aside. A write already holds the lock (a second lock of this process
         // would only wait for it).
         FileLock lock(lockPath());
         const bool locked = m_holdingFileLock || lock.lock(m_options.lockWaitMs) == FileLock::Result::Locked;
-        signature = currentSignature();
-        readable = AtomicFile::read(m_path, &content, m_options.maxFileSize, &error)
-                   && decode(content, m_options.shapes, &fresh);
-        if (!readable) {
-            if (locked)
-                setAsideLocked(error.isEmpty() ? QStringLiteral("not a valid store file") : error);
-            // Not set aside: the next write looks again before it replaces the file.
-            m_unreadableOnDisk = !locked;
-            m_signature = currentSignature();
+        reading = readLocked(&fresh, &signature, &problem);
+        // Not set aside without the lock: the next write looks again first.
+        m_mustSetAside = reading != Reading::Read && !locked;
+        if (reading != Reading::Read && locked) {
+            setAsideLocked(problem, reading == Reading::Oversized ? &fresh : nullptr);
+            signature = currentSignature();
+        }
+        if (reading == Reading::Unreadable) {
+            m_signature = signature;
             return;
         }
     }
-    m_unreadableOnDisk = false;
 
     for (auto it = m_pending.cbegin(); it != m_pending.cend(); ++it) {
         if (it.value().isValid())
-            fresh.insert(it.key(), it.value());
+            fresh.values.insert(it.key(), it.value());
         else
-            fresh.remove(it.key());
+            fresh.values.remove(it.key());
     }
     if (!initial) {
         QSet<QString> keys(m_values.keyBegin(), m_values.keyEnd());
-        keys.unite(QSet<QString>(fresh.keyBegin(), fresh.keyEnd()));
+        keys.unite(QSet<QString>(fresh.values.keyBegin(), fresh.values.keyEnd()));
         for (const QString &key : keys) {
-            if (m_values.value(key) != fresh.value(key) && !m_foreignChanges.contains(key))
+            if (m_values.value(key) != fresh.values.value(key) && !m_foreignChanges.contains(key))
                 m_foreignChanges.append(key);
         }
     }
-    m_values = fresh;
+    m_values = fresh.values;
+    m_journalId = fresh.journalId;
     m_signature = signature;
 }
 
-void KeyValueFile::setAsideLocked(const QString &reason) const
+void KeyValueFile::setAsideLocked(const QString &reason, const Contents *keep) const
 {
     const QString aside = AtomicFile::setAside(m_path);
-    m_fault = !aside.isEmpty()
-                  ? QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_path, reason, aside)
-                  : QStringLiteral("%1 could not be read (%2)").arg(m_path, reason);
+    if (aside.isEmpty()) {
+        m_fault = QStringLiteral("%1 could not be read (%2)").arg(m_path, reason);
+    } else {
+        m_fault = QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_path, reason, aside);
+        // What could be read stays in the file for every process.
+        QString error;
+        if (keep && !AtomicFile::write(m_path, encode(keep->values, keep->journalId), &error))
+            qWarning().noquote() << "cannot write" << m_path << "back:" << error;
+    }
     qWarning().noquote() << m_fault;
 }
 
-QString KeyValueFile::lockPath() const
+void KeyValueFile::refreshJournalLocked() const
 {
-    return m_path + QStringLiteral(".lock");
+    QSet<QString> changed;
+    const QString path = journalPath(m_journalId);
+    if (m_journal.path() != path) {
+        const QStringList before = m_journal.keys();
+        changed = QSet<QString>(before.cbegin(), before.cend());
+        m_journal.setPath(path);
+    }
+    AppendJournal::State state = m_journal.refresh(&changed);
+    for (const QString &key : m_journal.keys()) {
+        if (toArray(m_values.value(key)).value_or(QVariantList()).size() + m_journal.count(key) > kMaxOutsideEntries)
+            state = AppendJournal::State::TooLarge;
+    }
+    if (state != AppendJournal::State::Ok) {
+        // A journal no append of ours can make: set it aside whole rather than
+        // let the next take drop it.
+        FileLock lock(lockPath());
+        if (m_holdingFileLock || lock.lock(m_options.lockWaitMs) == FileLock::Result::Locked) {
+            const QString aside = AtomicFile::setAside(path);
+            m_fault = QStringLiteral("%1 is %2; it was set aside as %3")
+                          .arg(path, state == AppendJournal::State::TooLarge ? QStringLiteral("too large")
+                                                                              : QStringLiteral("not a plain file"),
+                               aside);
+            qWarning().noquote() << m_fault;
+            m_journal.refresh(&changed);
+        }
+    }
+    if (m_journalRead) {
+        for (const QString &key : changed) {
+            if (!m_foreignChanges.contains(key))
+                m_foreignChanges.append(key);
+        }
+    }
+    m_journalRead = true;
+}
+
+QVariant KeyValueFile::mergedLocked(const QString &key) const
+{
+    const QVariantList appended = m_journal.entries(key);
+    if (appended.isEmpty())
+        return m_values.value(key);
+    QVariantList list = toArray(m_values.value(key)).value_or(QVariantList());
+    list += appended;
+    return conformToShapes(m_options.shapes, key, list);
 }
 
 bool KeyValueFile::writeLocked()
 {
-    if (!AtomicFile::write(m_path, encode(m_values), &m_lastError))
+    if (!AtomicFile::write(m_path, encode(m_values, m_journalId), &m_lastError))
         return false;
     m_signature = currentSignature();
+    m_pending.clear();
     return true;
 }
 
-KeyValueFile::Outcome KeyValueFile::transactLocked(const std::function<bool()> &change)
+QString KeyValueFile::newJournalIdLocked() const
+{
+    for (;;) {
+        const QString id = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+        if (id != m_journalId && !QFileInfo::exists(journalPath(id)))
+            return id;
+    }
+}
+
+KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock)
 {
     if (!ensureFolder(m_path, &m_lastError))
         return Outcome::Failed;
-    FileLock lock(lockPath());
     const FileLock::Result locked = lock.lock(m_options.lockWaitMs);
     if (locked != FileLock::Result::Locked) {
         m_lastError = lock.errorString();
         return locked == FileLock::Result::Busy ? Outcome::Busy : Outcome::Failed;
     }
     m_holdingFileLock = true;
-    const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
     if (!m_temporariesSwept) {
         // No write of ours is going on: whatever temporary is left was
         // abandoned by a killed writer.
         AtomicFile::removeStaleTemporaries(m_path, std::chrono::seconds(0));
         m_temporariesSwept = true;
     }
-    if (m_unreadableOnDisk)
-        loadLocked();
-    else
-        refreshLocked();
-    if (m_unreadableOnDisk) {
+    refreshLocked(m_mustSetAside);
+    if (m_mustSetAside) {
         m_lastError = QStringLiteral("%1 could not be read or set aside").arg(m_path);
         return Outcome::Failed;
     }
+    return Outcome::Written;
+}
+
+KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std::function<bool()> &change)
+{
+    FileLock lock(lockPath());
+    const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
+    const Outcome begun = beginWriteLocked(lock);
+    if (begun != Outcome::Written)
+        return begun;
+
+    // A list written as a whole takes in what was appended to it: the file
+    // then names a new, empty journal, in the same atomic write.
+    bool fold = m_journal.count(key) > 0;
+    for (auto it = m_pending.cbegin(); it != m_pending.cend() && !fold; ++it)
+        fold = m_journal.count(it.key()) > 0;
     const QHash<QString, QVariant> before = m_values;
+    const QString journalBefore = m_journalId;
+    if (fold) {
+        for (const QString &appendedKey : m_journal.keys()) {
+            const QVariant merged = mergedLocked(appendedKey);
+            if (merged.isValid())
+                m_values.insert(appendedKey, merged);
+            else
+                m_values.remove(appendedKey);
+        }
+        m_journalId = newJournalIdLocked();
+    }
     if (!change() || !writeLocked()) {
         m_values = before;
+        m_journalId = journalBefore;
         return Outcome::Failed;
     }
-    m_pending.clear();
+    if (fold) {
+        QFile::remove(journalPath(journalBefore));
+        m_journal.setPath(journalPath(m_journalId));
+    }
     return Outcome::Written;
 }
 
@@ -314,14 +376,19 @@ QVariant KeyValueFile::value(const QString &key) const
 {
     std::lock_guard guard(m_mutex);
     refreshLocked();
-    return m_values.value(key);
+    return mergedLocked(key);
 }
 
 QStringList KeyValueFile::keys() const
 {
     std::lock_guard guard(m_mutex);
     refreshLocked();
-    return m_values.keys();
+    QStringList keys = m_values.keys();
+    for (const QString &key : m_journal.keys()) {
+        if (!m_values.contains(key))
+            keys.append(key);
+    }
+    return keys;
 }
 
 bool KeyValueFile::setValue(const QString &key, const QVariant &value)
@@ -329,7 +396,7 @@ bool KeyValueFile::setValue(const QString &key, const QVariant &value)
     if (!value.isValid())
         return remove(key);
     std::lock_guard guard(m_mutex);
-    if (!isStorable(value) || key.size() > kMaxKeyLength) {
+    if (!isStorable(value) || key.size() > kMaxKeyLength || key == kJournalKey) {
         m_lastError = QStringLiteral("a value of type %1 cannot be stored under %2")
                           .arg(QString::fromLatin1(value.typeName()), key.left(64));
         return false;
@@ -338,7 +405,7 @@ bool KeyValueFile::setValue(const QString &key, const QVariant &value)
         keepPendingLocked(key, value);
         return true;
     }
-    const Outcome outcome = transactLocked([&] {
+    const Outcome outcome = transactLocked(key, [&] {
         m_values.insert(key, value);
         return true;
     });
@@ -353,9 +420,9 @@ bool KeyValueFile::remove(const QString &key)
         return true;
     }
     refreshLocked();
-    if (!m_values.contains(key) && currentSignature().exists)
+    if (!m_values.contains(key) && m_journal.count(key) == 0 && currentSignature().exists)
         return true;
-    const Outcome outcome = transactLocked([&] {
+    const Outcome outcome = transactLocked(key, [&] {
         m_values.remove(key);
         return true;
     });
@@ -365,7 +432,7 @@ bool KeyValueFile::remove(const QString &key)
 bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
     std::lock_guard guard(m_mutex);
-    return Outcome::Written == transactLocked([&] {
+    return Outcome::Written == transactLocked(key, [&] {
         const QVariant next = change(m_values.value(key));
         if (!next.isValid()) {
             m_values.remove(key);
@@ -380,6 +447,33 @@ bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const
     });
 }
 
+KeyValueStore::AppendResult KeyValueFile::appendToList(const QString &key, const QVariant &entry, int maxEntries)
+{
+    std::lock_guard guard(m_mutex);
+    if (!isStorable(entry) || key.size() > kMaxKeyLength || key == kJournalKey) {
+        m_lastError = QStringLiteral("a value of type %1 cannot be appended to %2")
+                          .arg(QString::fromLatin1(entry.typeName()), key.left(64));
+        return AppendResult::Failed;
+    }
+    FileLock lock(lockPath());
+    const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
+    if (beginWriteLocked(lock) != Outcome::Written)
+        return AppendResult::Failed;
+    if (toArray(m_values.value(key)).value_or(QVariantList()).size() + m_journal.count(key) >= maxEntries)
+        return AppendResult::Full;
+    if (m_journalId.isEmpty()) {
+        // Once per file (and after each fold, in the same write): the file
+        // names its journal before anything is appended to it.
+        m_journalId = newJournalIdLocked();
+        if (!writeLocked()) {
+            m_journalId.clear();
+            return AppendResult::Failed;
+        }
+        m_journal.setPath(journalPath(m_journalId));
+    }
+    return m_journal.append(key, entry, &m_lastError) ? AppendResult::Appended : AppendResult::Failed;
+}
+
 bool KeyValueFile::synchronize()
 {
     std::lock_guard guard(m_mutex);
@@ -387,7 +481,7 @@ bool KeyValueFile::synchronize()
         refreshLocked();
         return true;
     }
-    return transactLocked([] { return true; }) == Outcome::Written;
+    return transactLocked(QString(), [] { return true; }) == Outcome::Written;
 }
 
 void KeyValueFile::setWritesDeferred(bool deferred)

@@ -2,10 +2,13 @@
 
 #include "core/settings/keyvaluestore.h"
 #include "core/settings/valueshape.h"
+#include "platform/settings/appendjournal.h"
 
 #include <QHash>
 
 #include <mutex>
+
+class FileLock;
 
 // A key-value store kept in one JSON file: the user defaults, the settings
 // mirror, the app-group store and the cloud store.
@@ -15,9 +18,14 @@
 // at the next access. Writes hold a lock beside the store (FileLock), so that
 // processes sharing it never lose each other's changes; when another live
 // process holds it beyond the wait, a set or remove is kept in memory like a
-// deferred write and goes out with the next write. An unreadable file is
-// set aside under a new name (never deleted) and reported once through
-// takeFault(); the values already in memory stay in use.
+// deferred write and goes out with the next write. An unreadable file, or one
+// holding a list or map longer than values from outside may be, is set aside
+// under a new name (never deleted) and reported once through takeFault(); the
+// values already in memory (or the file's other values) stay in use.
+//
+// Appends to a list go to a journal beside the file (AppendJournal, named in
+// the file under "$journal"), so that they cost the same however long the
+// list is; writing the list as a whole (a take, a set) folds them back in.
 class KeyValueFile : public KeyValueStore
 {
 public:
@@ -30,6 +38,16 @@ public:
         int lockWaitMs = 5000;
     };
 
+    // What the file holds.
+    struct Contents
+    {
+        QHash<QString, QVariant> values;
+        // The journal of appends that belongs to this file; empty when none.
+        QString journalId;
+        // Keys left out of values: more entries than values from outside may have.
+        QStringList oversized;
+    };
+
     explicit KeyValueFile(const QString &path);
     KeyValueFile(const QString &path, Options options);
     ~KeyValueFile() override;
@@ -39,6 +57,7 @@ public:
     bool setValue(const QString &key, const QVariant &value) override;
     bool remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
+    AppendResult appendToList(const QString &key, const QVariant &entry, int maxEntries) override;
     bool synchronize() override;
     void setWritesDeferred(bool deferred) override;
     QString lastError() const override;
@@ -49,10 +68,9 @@ public:
     // Keys changed by another writer since the last call.
     QStringList takeForeignChanges();
 
-    static QByteArray encode(const QHash<QString, QVariant> &values);
+    static QByteArray encode(const QHash<QString, QVariant> &values, const QString &journalId = {});
     // false when content is not a JSON object; values that cannot be read are left out.
-    static bool decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes,
-                       QHash<QString, QVariant> *values);
+    static bool decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes, Contents *contents);
 
 private:
     struct Signature
@@ -65,16 +83,26 @@ private:
         qint64 ctimeNs = 0;
         bool operator==(const Signature &other) const = default;
     };
+    enum class Reading { Read, Oversized, Unreadable };
+    enum class Outcome { Written, Busy, Failed };
 
     Signature currentSignature() const;
-    void refreshLocked() const;
-    void loadLocked() const;
-    void setAsideLocked(const QString &reason) const;
     QString lockPath() const;
-    bool writeLocked();
+    QString journalPath(const QString &id) const;
 
-    enum class Outcome { Written, Busy, Failed };
-    Outcome transactLocked(const std::function<bool()> &change);
+    // Brings the values and the journal up to date with the disk.
+    void refreshLocked(bool reload = false) const;
+    void loadLocked() const;
+    Reading readLocked(Contents *contents, Signature *signature, QString *problem) const;
+    void setAsideLocked(const QString &reason, const Contents *keep) const;
+    void refreshJournalLocked() const;
+    QVariant mergedLocked(const QString &key) const;
+
+    // Takes the lock (held until lock goes) and brings everything up to date.
+    Outcome beginWriteLocked(FileLock &lock);
+    Outcome transactLocked(const QString &key, const std::function<bool()> &change);
+    bool writeLocked();
+    QString newJournalIdLocked() const;
     void keepPendingLocked(const QString &key, const QVariant &value);
     bool keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
 
@@ -82,7 +110,11 @@ private:
     Options m_options;
 
     mutable std::mutex m_mutex;
+    // The values of the file itself (and pending changes).
     mutable QHash<QString, QVariant> m_values;
+    mutable QString m_journalId;
+    mutable AppendJournal m_journal;
+    mutable bool m_journalRead = false;
     mutable Signature m_signature;
     mutable bool m_loaded = false;
     mutable QString m_fault;
@@ -91,8 +123,9 @@ private:
     mutable bool m_holdingFileLock = false;
     // Temporaries of killed writers were looked for (once, under the lock).
     bool m_temporariesSwept = false;
-    // The file on disk could not be read and could not be set aside yet.
-    mutable bool m_unreadableOnDisk = false;
+    // The file on disk must be set aside before it is replaced (it could not
+    // be read, or holds an oversized value), and was not yet.
+    mutable bool m_mustSetAside = false;
     // Deferred writes not yet on disk: value, or invalid for a removal.
     QHash<QString, QVariant> m_pending;
     bool m_deferred = false;

@@ -295,3 +295,132 @@ TEST_F(KeyValueFileTest, AWriterDyingHalfWayLeavesTheOldValuesReadable)
     EXPECT_TRUE(store.takeFault().isEmpty());
     EXPECT_TRUE(setAside().isEmpty());
 }
+
+namespace {
+
+QVariantMap command(const QString &key)
+{
+    return QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", key}};
+}
+
+QStringList commandKeys(const QVariant &list)
+{
+    QStringList keys;
+    for (const QVariant &entry : list.toList())
+        keys.append(entry.toMap().value("CMD_KEY").toString());
+    return keys;
+}
+
+QByteArray fileContent(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+KeyValueFile::Options queueOptions()
+{
+    KeyValueFile::Options options;
+    options.shapes = {{"Q", ValueShape::CommandList}};
+    return options;
+}
+
+} // namespace
+
+TEST_F(KeyValueFileTest, AppendsLeaveTheFileAloneUntilATakeFoldsThemIn)
+{
+    // A queue as an earlier version stored it, inside the file.
+    writeRaw(R"({"Q": [{"CMD_COMMAND": "CMD_CHECKON", "CMD_KEY": "old"}], "other": 1})");
+    KeyValueFile store(path(), queueOptions());
+    ASSERT_EQ(store.appendToList("Q", command("a0"), 10000), KeyValueStore::AppendResult::Appended);
+    const QByteArray settled = fileContent(path());
+    for (int i = 1; i < 50; ++i)
+        ASSERT_EQ(store.appendToList("Q", command("a" + QString::number(i)), 10000),
+                  KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(fileContent(path()), settled) << "an append does not rewrite the file";
+
+    KeyValueFile other(path(), queueOptions());
+    QStringList expected{"old"};
+    for (int i = 0; i < 50; ++i)
+        expected.append("a" + QString::number(i));
+    EXPECT_EQ(commandKeys(other.value("Q")), expected);
+    EXPECT_EQ(other.integerForKey("other"), 1);
+    EXPECT_EQ(other.takeForeignChanges(), QStringList());
+    ASSERT_EQ(store.appendToList("Q", command("late"), 10000), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(other.takeForeignChanges(), QStringList{"Q"});
+
+    const std::optional<QVariant> taken = other.take("Q");
+    ASSERT_TRUE(taken.has_value());
+    expected.append("late");
+    EXPECT_EQ(commandKeys(*taken), expected);
+    EXPECT_FALSE(store.contains("Q"));
+    EXPECT_FALSE(KeyValueFile(path(), queueOptions()).contains("Q"));
+    EXPECT_EQ(store.integerForKey("other"), 1);
+    const QStringList journals =
+        QDir(QFileInfo(path()).absolutePath()).entryList({"values.json.journal-*"}, QDir::Files);
+    EXPECT_TRUE(journals.isEmpty()) << journals.join(" ").toStdString();
+
+    ASSERT_EQ(store.appendToList("Q", command("next"), 10000), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(commandKeys(other.value("Q")), QStringList{"next"});
+    // Writing the list as a whole replaces what was appended.
+    ASSERT_TRUE(other.setValue("Q", QVariantList{command("whole")}));
+    EXPECT_EQ(commandKeys(store.value("Q")), QStringList{"whole"});
+}
+
+TEST_F(KeyValueFileTest, ATornAppendIsNeitherReadNorGluedToTheNextOne)
+{
+    KeyValueFile store(path(), queueOptions());
+    ASSERT_EQ(store.appendToList("Q", command("a"), 10000), KeyValueStore::AppendResult::Appended);
+    const QStringList journals =
+        QDir(QFileInfo(path()).absolutePath()).entryList({"values.json.journal-*"}, QDir::Files);
+    ASSERT_EQ(journals.size(), 1);
+    {
+        // What a writer killed in the middle of its append leaves.
+        QFile journal(QFileInfo(path()).absolutePath() + "/" + journals.front());
+        ASSERT_TRUE(journal.open(QIODevice::Append));
+        journal.write(R"({"k":"Q","v":{"CMD_COMMAND":"CMD_CHECKON","CMD_KE)");
+    }
+    EXPECT_EQ(commandKeys(KeyValueFile(path(), queueOptions()).value("Q")), QStringList{"a"});
+    ASSERT_EQ(store.appendToList("Q", command("b"), 10000), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(commandKeys(KeyValueFile(path(), queueOptions()).value("Q")), QStringList({"a", "b"}));
+}
+
+TEST_F(KeyValueFileTest, TheBoundCountsTheFileAndTheJournal)
+{
+    QVariantList queue;
+    for (int i = 0; i < 98; ++i)
+        queue.append(command("f" + QString::number(i)));
+    {
+        KeyValueFile store(path(), queueOptions());
+        ASSERT_TRUE(store.setValue("Q", queue));
+    }
+    KeyValueFile store(path(), queueOptions());
+    EXPECT_EQ(store.appendToList("Q", command("j0"), 100), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(store.appendToList("Q", command("j1"), 100), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(store.appendToList("Q", command("j2"), 100), KeyValueStore::AppendResult::Full);
+    EXPECT_EQ(store.value("Q").toList().size(), 100);
+}
+
+TEST_F(KeyValueFileTest, AJournalOverTheReadBoundIsSetAsideNotDropped)
+{
+    KeyValueFile store(path(), queueOptions());
+    ASSERT_TRUE(store.setValue("Q", QVariantList{command("kept")}));
+    ASSERT_EQ(store.appendToList("Q", command("a"), 10000), KeyValueStore::AppendResult::Appended);
+    const QString folder = QFileInfo(path()).absolutePath();
+    const QStringList journals = QDir(folder).entryList({"values.json.journal-*"}, QDir::Files);
+    ASSERT_EQ(journals.size(), 1);
+    {
+        // Another program appends far more than an append of ours allows.
+        QFile journal(folder + "/" + journals.front());
+        ASSERT_TRUE(journal.open(QIODevice::Append));
+        const QByteArray line = R"({"k":"Q","v":{"CMD_COMMAND":"CMD_CHECKON","CMD_KEY":"x"}})" "\n";
+        journal.write(line.repeated(kMaxOutsideEntries));
+    }
+    KeyValueFile reader(path(), queueOptions());
+    EXPECT_EQ(commandKeys(reader.value("Q")), QStringList{"kept"});
+    EXPECT_FALSE(reader.takeFault().isEmpty());
+    const QStringList aside = QDir(folder).entryList({"values.json.journal-*.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_GT(QFileInfo(folder + "/" + aside.front()).size(), kMaxOutsideEntries * 50);
+    ASSERT_EQ(reader.appendToList("Q", command("b"), 10000), KeyValueStore::AppendResult::Appended);
+    EXPECT_EQ(commandKeys(store.value("Q")), QStringList({"kept", "b"}));
+}

@@ -316,3 +316,31 @@ TEST_F(SettingsFilesTest, DamagedOrForeignAppGroupFileNeverBreaksTheApplication)
                                    GudManager::kCommandArrayKey));
     EXPECT_EQ(KeyValueFile(path).arrayForKey(GudManager::kCommandArrayKey)->size(), 1);
 }
+
+TEST_F(SettingsFilesTest, AQueueOverTheReadBoundIsSetAsideNotDroppedByTheNextAppend)
+{
+    const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(R"({"GUD_ZURASI_TIME_MODE": 2, "GUD_COMMANDARRAY": [)");
+        const QByteArray entry = R"({"CMD_COMMAND": "CMD_CHECKON", "CMD_KEY": "k"},)";
+        file.write(entry.repeated(kMaxOutsideEntries));
+        file.write(R"({"CMD_COMMAND": "CMD_CHECKON", "CMD_KEY": "last"}]})");
+    }
+    const QByteArray original = [&] {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }();
+    auto gud = GudManager::sharedManager();
+    ASSERT_TRUE(gud->appendToArray(QVariantMap{{"CMD_COMMAND", "CMD_STARADD"}, {"CMD_KEY", "new"}},
+                                   GudManager::kCommandArrayKey));
+    const QString folder = QFileInfo(path).absolutePath();
+    const QStringList aside = QDir(folder).entryList({"defaults.json.unreadable-*"}, QDir::Files);
+    ASSERT_EQ(aside.size(), 1) << "the long queue is kept under another name";
+    QFile kept(folder + "/" + aside.front());
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(kept.readAll() == original);
+    EXPECT_EQ(gud->integerForKey("GUD_ZURASI_TIME_MODE"), 2) << "the other values stay";
+    EXPECT_EQ(gud->takeArray(GudManager::kCommandArrayKey).size(), 1);
+}

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <QJsonValue>
+#include <QVariant>
+
+// The JSON form of the values a key-value store keeps: texts, numbers,
+// booleans, dates (an object {"$date": ISO text}) and lists and maps of them.
+namespace JsonValues {
+
+QJsonValue encode(const QVariant &value);
+// An invalid QVariant for anything that cannot be read back, also for
+// nesting deeper than a store ever writes.
+QVariant decode(const QJsonValue &json);
+
+} // namespace JsonValues
