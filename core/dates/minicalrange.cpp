@@ -4,6 +4,8 @@
 #include "core/foundation/clock.h"
 #include "core/settings/userdefmanager.h"
 
+#include <algorithm>
+
 namespace {
 
 int weekStartSetting()
@@ -11,10 +13,13 @@ int weekStartSetting()
     return int(UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_WEEKSTART")));
 }
 
+// The grid shows 1 to 8 weeks; a damaged setting must not widen the searches
+// that this range bounds.
 int weeksSetting()
 {
-    return int(UserDefManager::sharedManager()->getIntResultValueForKey(
-        QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS")));
+    const qint64 weeks = UserDefManager::sharedManager()->getIntResultValueForKey(
+        QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS"));
+    return int(std::clamp<qint64>(weeks, MiniCalRange::kMinWeeks, MiniCalRange::kMaxWeeks));
 }
 
 int weekdayOfToday()

@@ -6,6 +6,9 @@
 class MiniCalRange
 {
 public:
+    static constexpr int kMinWeeks = 1;
+    static constexpr int kMaxWeeks = 8;
+
     // Offsets of this week's Sunday and Monday (a week from Monday to Sunday).
     static int getThisSunday();
     static int getThisMonday();
@@ -18,7 +21,8 @@ public:
     static int maxOffset(int weekStart, int weeks);
 
     // The same, read from the settings at each call, so a change of the week
-    // start or of the number of weeks shows in the next answer.
+    // start or of the number of weeks shows in the next answer. A stored
+    // number of weeks outside 1 to 8 counts as the nearer end.
     static int getStartWeekOffset();
     static int minOffset();
     static int maxOffset();
