@@ -1,7 +1,7 @@
 #include "core/checks/keyutil.h"
 
+#include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
-
 
 namespace {
 
@@ -128,8 +128,10 @@ QDateTime KeyUtil::parseDatePart(const QString &datePart)
     const QTime time = QTime::fromString(datePart.mid(9), QStringLiteral("HH:mm:ss"));
     if (!day.isValid() || !time.isValid())
         return {};
-    // A wall time in a daylight-saving gap is moved forward by Qt, never invalid.
-    return QDateTime(day, time);
+    // Keys written in another zone may name a wall time that is skipped or
+    // repeated here: resolved as every other local time of ours is.
+    return DateUtil::dateFromComponents(day.year(), day.month(), day.day(), time.hour(), time.minute(),
+                                        time.second());
 }
 
 QDate KeyUtil::parseOldDatePart(const QString &datePart)

@@ -51,7 +51,9 @@ public:
     // The parts of a current-form key; empty when the key is too short.
     static QString datePart(const QString &eventKey);
     static QString keyIdentifierPart(const QString &eventKey);
-    // The date of a current-form key's date part; invalid when unparsable.
+    // The date of a current-form key's date part; invalid when unparsable. A
+    // wall time in a spring-forward gap takes the offset before the gap, one
+    // of the repeated fall-back hour its first occurrence.
     static QDateTime parseDatePart(const QString &datePart);
     // The day of an old-form key's date part ("yyyyMMdd"); invalid when unparsable.
     static QDate parseOldDatePart(const QString &datePart);

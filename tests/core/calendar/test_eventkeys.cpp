@@ -2,6 +2,8 @@
 
 #include "core/checks/keyutil.h"
 
+#include <QTimeZone>
+
 namespace {
 
 using EventKeys = WrapperTest;
@@ -39,6 +41,16 @@ TEST_F(EventKeys, KeysResolveThroughTheDayCacheWithOneQueryPerDateText)
     wrapper->clearEventCashe();
     EXPECT_EQ(wrapper->eventWithEventkey(keyC).title(), QStringLiteral("C"));
     EXPECT_EQ(*queries - before, 2);
+}
+
+TEST_F(EventKeys, AKeyNamingASkippedWallTimeResolves)
+{
+    // Europe/Berlin skips 02:00-03:00 on 31 March 2024: a key written in a
+    // zone where 02:30 exists names the event at 03:30 here.
+    const QDateTime start = QDateTime(QDate(2024, 3, 31), QTime(1, 30), QTimeZone::utc()).toLocalTime();
+    const CalendarEvent event = addEvent(QStringLiteral("After the gap"), start, start.addSecs(1800));
+    const QString key = QStringLiteral("20240331_02:30:00 ") + KeyUtil::identifierPart(event.eventIdentifier());
+    EXPECT_EQ(manager()->eventWithEventkey(key).title(), QStringLiteral("After the gap"));
 }
 
 TEST_F(EventKeys, MalformedKeysGiveNothingAndQueryNothing)

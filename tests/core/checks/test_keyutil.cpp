@@ -1,5 +1,7 @@
 #include "core/checks/keyutil.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -115,7 +117,25 @@ TEST(KeyUtil, ShapeChecksAcceptOnlyWellFormedKeys)
 
 TEST(KeyUtil, DatePartParsing)
 {
-    EXPECT_EQ(KeyUtil::parseDatePart(QStringLiteral("20240315_14:30:00")), at(2024, 3, 15, 14, 30));
+    // Europe/Berlin: 02:00-03:00 is skipped on 31 March 2024 and repeated on 27 October 2024.
+    const struct
+    {
+        const char *datePart;
+        QDateTime instant;
+    } wallTimes[] = {
+        {"20240315_14:30:00", at(2024, 3, 15, 14, 30)},
+        {"20240331_02:30:00", QDateTime(QDate(2024, 3, 31), QTime(1, 30), QTimeZone::utc())}, // offset before the gap
+        {"20241027_02:30:00", QDateTime(QDate(2024, 10, 27), QTime(0, 30), QTimeZone::utc())}, // first occurrence
+        {"20241027_01:59:59", QDateTime(QDate(2024, 10, 26), QTime(23, 59, 59), QTimeZone::utc())},
+        {"20241027_03:00:00", QDateTime(QDate(2024, 10, 27), QTime(2, 0), QTimeZone::utc())},
+    };
+    for (const auto &w : wallTimes) {
+        const QDateTime parsed = KeyUtil::parseDatePart(QString::fromLatin1(w.datePart));
+        EXPECT_TRUE(parsed.isValid()) << w.datePart;
+        EXPECT_EQ(parsed.toUTC(), w.instant.toUTC()) << w.datePart;
+        // Tables read back keep such keys.
+        EXPECT_TRUE(KeyUtil::isEventKey(QString::fromLatin1(w.datePart) + QStringLiteral(" :U"))) << w.datePart;
+    }
     EXPECT_FALSE(KeyUtil::parseDatePart(QStringLiteral("20240315_25:30:00")).isValid());
     EXPECT_FALSE(KeyUtil::parseDatePart(QStringLiteral("2024031")).isValid());
     EXPECT_EQ(KeyUtil::parseOldDatePart(QStringLiteral("20240315")), QDate(2024, 3, 15));
