@@ -561,7 +561,7 @@ bool EventManager::eventSave(CalendarEvent &event)
 
 bool EventManager::eventSave(CalendarEvent &event, EventSpan span)
 {
-    m_flgCalNotifDeRefresh = true;
+    const bool ownChangeBefore = m_flgCalNotifDeRefresh.exchange(true);
     const QString title = event.title();
     const QString mark = checkmark();
     if (!title.isEmpty() && (mark.isEmpty() || !title.startsWith(mark)))
@@ -575,6 +575,8 @@ bool EventManager::eventSave(CalendarEvent &event, EventSpan span)
         error = StoreError::make(StoreError::NoCalendar);
     else if (store->saveEvent(event, span, false, &error))
         return true;
+    // Nothing changed, so no change of our own is on its way.
+    m_flgCalNotifDeRefresh = ownChangeBefore;
     reportSaveFailure(error);
     return false;
 }
@@ -626,7 +628,7 @@ bool EventManager::eventRemove(const CalendarEvent &event)
 
 bool EventManager::eventRemove(const CalendarEvent &event, EventSpan span)
 {
-    m_flgCalNotifDeRefresh = true;
+    const bool ownChangeBefore = m_flgCalNotifDeRefresh.exchange(true);
     const auto store = eventStore();
     StoreError error;
     if (!store)
@@ -634,7 +636,7 @@ bool EventManager::eventRemove(const CalendarEvent &event, EventSpan span)
     else if (store->removeEvent(event, span, &error))
         return true;
     // Nothing changed, so no change of our own is on its way.
-    m_flgCalNotifDeRefresh = false;
+    m_flgCalNotifDeRefresh = ownChangeBefore;
     CoreShell::current()->alertMsg(
         QStringLiteral("[%1] %2").arg(error.code()).arg(error.localizedDescription()));
     return false;

@@ -50,8 +50,9 @@ public:
     CalendarEvent selectedEvent() const;
     void setSelectedEvent(const CalendarEvent &event);
 
-    // Set after the application itself saved or removed an event; the
-    // store-change handling reads and clears it.
+    // Set after the application itself saved or removed an event (a save or
+    // removal the store refused leaves it as it was); the store-change
+    // handling reads and clears it.
     bool flgCalNotifDeRefresh() const { return m_flgCalNotifDeRefresh; }
     void setFlgCalNotifDeRefresh(bool own) { m_flgCalNotifDeRefresh = own; }
 

@@ -50,10 +50,13 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
             posts.clear();
         }
         auto wrapper = manager();
+        wrapper->setFlgCalNotifDeRefresh(false);
         store(wrapper).failNextSave(StoreError(c.code, QStringLiteral("boom")));
         CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
         EXPECT_FALSE(wrapper->eventSave(event));
         EXPECT_TRUE(event.eventIdentifier().isEmpty());
+        // Nothing changed: no change of our own is announced.
+        EXPECT_FALSE(wrapper->flgCalNotifDeRefresh());
         const QString expected = c.code == 1 ? L(QStringLiteral("EVENTSAVE_RROR_001_MES")) : c.banner;
         EXPECT_EQ(shell->banners(), QStringList{expected});
         EXPECT_EQ(shell->refreshOrders(), std::vector<int>{0});
