@@ -42,7 +42,7 @@ QString longDatePatternWithoutWeekday(const QLocale &locale)
 
 Formatter makeFormatter(Kind kind)
 {
-    const QLocale current;
+    const QLocale current = CommonLangTools::regionLocale();
     const QLocale us(QLocale::English, QLocale::UnitedStates);
     switch (kind) {
     case Kind::Date1:
@@ -160,7 +160,7 @@ QString CommonDateFormTools::formatStringFromDateYearMonth_US(const QDateTime &d
 
 QString CommonDateFormTools::formatstringEventStartEnd(const QDateTime &date, bool allDay)
 {
-    const QLocale locale;
+    const QLocale locale = CommonLangTools::regionLocale();
     const QDateTime d = date.toLocalTime();
     if (CommonLangTools::isJa())
         return locale.toString(d, allDay ? QStringLiteral("yyyy/MM/dd (ddd)")

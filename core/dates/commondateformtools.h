@@ -7,9 +7,9 @@
 //
 // Stored or compared texts (the day text of keys, the save time stamp) always
 // use the Gregorian calendar and ASCII digits, whatever the locale. Display
-// texts follow the locale that was current when each kind of text was first
-// asked for; a later change of language or region reaches them only at the
-// next start (or after resetCache() in tests).
+// texts follow the region's locale (CommonLangTools::regionLocale) as it was
+// when each kind of text was first asked for; a later change of region
+// reaches them only at the next start (or after resetCache() in tests).
 class CommonDateFormTools
 {
 public:
@@ -29,7 +29,7 @@ public:
     static QString formatStringFromDateYearMonth(const QDateTime &date);
     static QString formatStringFromDateYearMonth_US(const QDateTime &date);
 
-    // Start or end of an event in the editor; uses the locale of the moment.
+    // Start or end of an event in the editor; uses the region of the moment.
     static QString formatstringEventStartEnd(const QDateTime &date, bool allDay);
 
     // The locale's own order of month and day ("M/d", "d.M.", ...).

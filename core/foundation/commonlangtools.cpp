@@ -12,6 +12,9 @@ struct LanguageState
     std::mutex mutex;
     std::function<QStringList()> source;
     std::optional<bool> isJa;
+    // The last region read from the environment, kept while it stays the same.
+    QString regionName;
+    QLocale region = QLocale::c();
 };
 
 LanguageState &state()
@@ -50,7 +53,24 @@ QStringList CommonLangTools::preferredLanguages()
 
 bool CommonLangTools::isJaFormat()
 {
-    return QLocale().territory() == QLocale::Japan;
+    return regionLocale().territory() == QLocale::Japan;
+}
+
+QLocale CommonLangTools::regionLocale()
+{
+    // The order in which the C library picks the time formats' locale.
+    for (const char *variable : {"LC_ALL", "LC_TIME", "LANG"}) {
+        const QString name = qEnvironmentVariable(variable);
+        if (name.isEmpty())
+            continue;
+        std::lock_guard lock(state().mutex);
+        if (name != state().regionName) {
+            state().regionName = name;
+            state().region = QLocale(name);
+        }
+        return state().region;
+    }
+    return QLocale::system();
 }
 
 void CommonLangTools::setPreferredLanguagesSource(std::function<QStringList()> source)

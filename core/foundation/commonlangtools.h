@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QStringList>
 
 #include <functional>
@@ -11,10 +12,14 @@ public:
     // The first preferred UI language is exactly "ja" or "ja-JP". Decided on
     // the first call and kept for the life of the process.
     static bool isJa();
-    // The current locale's region is Japan; asked anew at each call.
+    // The region's locale is Japan's; asked anew at each call.
     static bool isJaFormat();
     // The preferred UI languages, most preferred first; asked anew at each call.
     static QStringList preferredLanguages();
+    // The locale of the user's region, which chooses formats: LC_ALL, else
+    // LC_TIME, else LANG, else the system's. Unlike QLocale() it never follows
+    // the language list (LANGUAGE), which chooses the texts only.
+    static QLocale regionLocale();
 
     // Where the preferred languages come from (the system's by default).
     // Tests replace it and forget the cached answer with resetCache().

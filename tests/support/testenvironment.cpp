@@ -178,4 +178,25 @@ ScopedTimeZone::~ScopedTimeZone()
     tzset();
 }
 
+ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> values)
+{
+    for (const auto &[name, value] : values) {
+        m_previous.push_back({name, qgetenv(name), qEnvironmentVariableIsSet(name)});
+        if (value)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (auto it = m_previous.rbegin(); it != m_previous.rend(); ++it) {
+        if (it->wasSet)
+            qputenv(it->name.constData(), it->value);
+        else
+            qunsetenv(it->name.constData());
+    }
+}
+
 } // namespace testenv

@@ -3,6 +3,9 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 namespace testenv {
 
@@ -37,6 +40,37 @@ public:
 
 private:
     QByteArray m_previous;
+};
+
+// Sets (or, with a null value, unsets) environment variables for the scope
+// of the object, and puts each back as it was.
+class ScopedEnvironment
+{
+public:
+    explicit ScopedEnvironment(std::initializer_list<std::pair<const char *, const char *>> values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    struct Previous
+    {
+        QByteArray name;
+        QByteArray value;
+        bool wasSet;
+    };
+    std::vector<Previous> m_previous;
+};
+
+// The region of a device: LC_ALL as given, the other locale variables and
+// the language list unset.
+class ScopedRegion : public ScopedEnvironment
+{
+public:
+    explicit ScopedRegion(const char *locale)
+        : ScopedEnvironment({{"LC_ALL", locale}, {"LC_TIME", nullptr}, {"LANGUAGE", nullptr}})
+    {
+    }
 };
 
 } // namespace testenv

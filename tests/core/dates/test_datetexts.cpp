@@ -1,7 +1,10 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/commonlangtools.h"
+#include "tests/support/testenvironment.h"
 
 #include <QLocale>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -22,12 +25,16 @@ protected:
         CommonLangTools::setPreferredLanguagesSource(nullptr);
         CommonDateFormTools::resetCache();
     }
-    static void device(QLocale locale, const QStringList &languages)
+    // A device of that region and those preferred languages.
+    void device(const char *region, const QStringList &languages)
     {
-        QLocale::setDefault(locale);
+        m_region = std::make_unique<testenv::ScopedRegion>(region);
         CommonLangTools::setPreferredLanguagesSource([languages] { return languages; });
         CommonDateFormTools::resetCache();
     }
+
+private:
+    std::unique_ptr<testenv::ScopedRegion> m_region;
 };
 
 } // namespace
@@ -56,7 +63,7 @@ TEST_F(DateTexts, DayTextsSortInDayOrder)
 
 TEST_F(DateTexts, EnglishDevice)
 {
-    device(QLocale(QLocale::English, QLocale::UnitedStates), {"en-US"});
+    device("en_US.UTF-8", {"en-US"});
     const QDateTime d = at(2024, 3, 5, 14, 7);
     EXPECT_EQ(CommonDateFormTools::formatStringFromDate1(d), "14:07");
     EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "3/5");
@@ -73,7 +80,7 @@ TEST_F(DateTexts, EnglishDevice)
 
 TEST_F(DateTexts, JapaneseDevice)
 {
-    device(QLocale(QLocale::Japanese, QLocale::Japan), {"ja-JP"});
+    device("ja_JP.UTF-8", {"ja-JP"});
     const QDateTime d = at(2024, 3, 5, 14, 7);
     EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "3/5");
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), QString::fromUtf8("火曜日"));
@@ -86,11 +93,31 @@ TEST_F(DateTexts, JapaneseDevice)
 
 TEST_F(DateTexts, FormattersKeepTheLocaleOfTheirFirstUse)
 {
-    device(QLocale(QLocale::English, QLocale::UnitedStates), {"en-US"});
+    device("en_US.UTF-8", {"en-US"});
     const QDateTime d = at(2024, 3, 5);
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
-    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    testenv::ScopedRegion german("de_DE.UTF-8");
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
     // A kind of text not asked for before takes the locale of now.
     EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "5.3");
+}
+
+TEST_F(DateTexts, DisplayTextsFollowTheRegionNotTheLanguageList)
+{
+    const QDateTime d = at(2024, 3, 5, 14, 7);
+    const struct
+    {
+        const char *lang, *language;
+        QString weekday, eventStart;
+    } cases[] = {
+        {"en_US.UTF-8", "ja:en", "Tuesday", "Tue, Mar 05, 2024 2:07 PM"},
+        {"ja_JP.UTF-8", "en_US:ja", QString::fromUtf8("火曜日"), QString::fromUtf8("火, 3月 05, 2024 2:07 午後")},
+    };
+    for (const auto &c : cases) {
+        testenv::ScopedEnvironment env({{"LC_ALL", nullptr}, {"LC_TIME", nullptr}, {"LANG", c.lang}, {"LANGUAGE", c.language}});
+        CommonLangTools::setPreferredLanguagesSource([] { return QStringList{QStringLiteral("en-US")}; });
+        CommonDateFormTools::resetCache();
+        EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), c.weekday) << c.lang;
+        EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, false), c.eventStart) << c.lang;
+    }
 }

@@ -1,5 +1,6 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "tests/support/testenvironment.h"
 
 #include <QLocale>
 
@@ -52,12 +53,29 @@ TEST_F(LanguageTest, IsJaIsKeptUntilTheCacheIsReset)
     EXPECT_FALSE(CommonLangTools::isJa());
 }
 
-TEST_F(LanguageTest, IsJaFormatFollowsTheRegionAtOnce)
+TEST_F(LanguageTest, IsJaFormatFollowsTheRegionAtOnceNotTheLanguageList)
 {
-    QLocale::setDefault(QLocale(QLocale::Japanese, QLocale::Japan));
-    EXPECT_TRUE(CommonLangTools::isJaFormat());
-    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedKingdom));
-    EXPECT_FALSE(CommonLangTools::isJaFormat());
+    // The region is LC_ALL, else LC_TIME, else LANG; LANGUAGE chooses texts only.
+    const struct
+    {
+        const char *lcAll, *lcTime, *lang, *language;
+        bool jaFormat;
+    } cases[] = {
+        {"ja_JP.UTF-8", nullptr, nullptr, nullptr, true},
+        {"en_GB.UTF-8", nullptr, nullptr, nullptr, false},
+        {nullptr, nullptr, "en_US.UTF-8", "ja:en", false},
+        {nullptr, nullptr, "ja_JP.UTF-8", "en_US:ja", true},
+        {nullptr, "ja_JP.UTF-8", "en_US.UTF-8", "en_US", true},
+        {"en_US.UTF-8", "ja_JP.UTF-8", "ja_JP.UTF-8", "ja", false},
+        {"", "", "ja_JP.UTF-8", "en", true}, // empty counts as unset
+    };
+    for (const auto &c : cases) {
+        testenv::ScopedEnvironment env(
+            {{"LC_ALL", c.lcAll}, {"LC_TIME", c.lcTime}, {"LANG", c.lang}, {"LANGUAGE", c.language}});
+        EXPECT_EQ(CommonLangTools::isJaFormat(), c.jaFormat)
+            << "LC_ALL=" << (c.lcAll ? c.lcAll : "-") << " LC_TIME=" << (c.lcTime ? c.lcTime : "-")
+            << " LANG=" << (c.lang ? c.lang : "-") << " LANGUAGE=" << (c.language ? c.language : "-");
+    }
 }
 
 TEST_F(LanguageTest, TextsComeFromTheTableOfTheLanguageAndUnknownKeysShowThemselves)

@@ -6,8 +6,11 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/settings/userdefmanager.h"
+#include "tests/support/testenvironment.h"
 
 #include <QLocale>
+
+#include <memory>
 
 using namespace skintest;
 
@@ -145,17 +148,19 @@ protected:
             [c] { return QStringList{c.ja ? QStringLiteral("ja") : QStringLiteral("en-US")}; });
         CommonLangTools::resetCache();
         Localizer::reset();
-        QLocale::setDefault(c.jaFormat ? QLocale(QLocale::Japanese, QLocale::Japan)
-                                       : QLocale(QLocale::English, QLocale::UnitedStates));
+        m_region = std::make_unique<testenv::ScopedRegion>(c.jaFormat ? "ja_JP.UTF-8" : "en_US.UTF-8");
     }
     void TearDown() override
     {
         CommonLangTools::setPreferredLanguagesSource([] { return QStringList{QStringLiteral("en-US")}; });
         CommonLangTools::resetCache();
         Localizer::reset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+        m_region.reset();
         SkinTest::TearDown();
     }
+
+private:
+    std::unique_ptr<testenv::ScopedRegion> m_region;
 };
 
 TEST_P(StyleRegistryLanguage, PostponeMenuFonts)
