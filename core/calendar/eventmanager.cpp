@@ -628,17 +628,27 @@ bool EventManager::eventRemove(const CalendarEvent &event)
 
 bool EventManager::eventRemove(const CalendarEvent &event, EventSpan span)
 {
+    StoreError error;
+    if (eventRemoveQuietly(event, span, &error))
+        return true;
+    CoreShell::current()->alertMsg(
+        QStringLiteral("[%1] %2").arg(error.code()).arg(error.localizedDescription()));
+    return false;
+}
+
+bool EventManager::eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error)
+{
     const bool ownChangeBefore = m_flgCalNotifDeRefresh.exchange(true);
     const auto store = eventStore();
-    StoreError error;
+    StoreError failure;
     if (!store)
-        error = StoreError::make(StoreError::NoCalendar);
-    else if (store->removeEvent(event, span, &error))
+        failure = StoreError::make(StoreError::NoCalendar);
+    else if (store->removeEvent(event, span, &failure))
         return true;
     // Nothing changed, so no change of our own is on its way.
     m_flgCalNotifDeRefresh = ownChangeBefore;
-    CoreShell::current()->alertMsg(
-        QStringLiteral("[%1] %2").arg(error.code()).arg(error.localizedDescription()));
+    if (error)
+        *error = failure;
     return false;
 }
 
@@ -803,7 +813,10 @@ public:
     {
         return m_manager.getCheckWithEvent(event, date);
     }
-    bool eventRemove(const CalendarEvent &event) override { return m_manager.eventRemove(event); }
+    bool eventRemove(const CalendarEvent &event, StoreError *error) override
+    {
+        return m_manager.eventRemoveQuietly(event, EventSpan::ThisEvent, error);
+    }
 
 private:
     EventManager &m_manager;

@@ -133,6 +133,9 @@ public:
     bool commitEvent();
     bool eventRemove(const CalendarEvent &event);
     bool eventRemove(const CalendarEvent &event, EventSpan span);
+    // The same without telling the user: a failure comes back in error
+    // (when given). For work the user did not ask for.
+    bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
     // Saves the tables, rebuilds the wrapper and returns the lists to today.
     void dropAndForceReset();
     static void forceReset();

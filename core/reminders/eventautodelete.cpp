@@ -5,8 +5,11 @@
 #include "core/settings/keyvaluestore.h"
 #include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
+#include "core/store/storeerror.h"
 
 #include <QLoggingCategory>
+#include <QPair>
+#include <QSet>
 
 #include <algorithm>
 
@@ -25,7 +28,8 @@ int EventAutoDelete::execAutodel()
     if (calendarIdentifier.isEmpty() || !store)
         return 0;
     const EventCalendar calendar = store->calendarWithIdentifier(calendarIdentifier);
-    if (calendar.isNull())
+    // A calendar that takes no changes would refuse every removal.
+    if (calendar.isNull() || !calendar.allowsContentModifications())
         return 0;
 
     const QDateTime now = Clock::now();
@@ -38,6 +42,9 @@ int EventAutoDelete::execAutodel()
     });
 
     int removed = 0;
+    int refused = 0;
+    StoreError firstRefusal;
+    QSet<QPair<QString, qint64>> tried;
     for (const CalendarEvent &event : std::as_const(events)) {
         // The query also finds occurrences that merely overlap the window:
         // one still going on, or ended within the last 9 days, stays.
@@ -47,9 +54,24 @@ int EventAutoDelete::execAutodel()
             qCDebug(lcAutoDelete) << "[1231]　20件削除で一旦やめ";
             break;
         }
+        if (refused >= kMaxPerRun)
+            break;
+        const QPair<QString, qint64> occurrence{event.eventIdentifier(), event.startDate().toMSecsSinceEpoch()};
+        if (tried.contains(occurrence))
+            continue;
+        tried.insert(occurrence);
         qCDebug(lcAutoDelete) << "[1231]古いイベントを削除　" << event.title() << event.startDate();
-        m_host.eventRemove(event);
-        ++removed;
+        StoreError error;
+        if (m_host.eventRemove(event, &error)) {
+            ++removed;
+        } else if (refused++ == 0) {
+            firstRefusal = error;
+        }
     }
+    // No event is named: the line goes to the log whatever its settings.
+    if (refused > 0)
+        qCWarning(lcAutoDelete).nospace() << "automatic deletion: the calendar store refused " << refused
+                                          << " removal(s), first [" << firstRefusal.code() << "] "
+                                          << firstRefusal.localizedDescription();
     return removed;
 }

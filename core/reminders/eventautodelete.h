@@ -8,6 +8,11 @@ class EventReminderHost;
 // "USERDEF_SETTINGS_AUTODEL_CALENDAR" (standard user defaults): occurrences
 // that ended more than 9 days ago and started less than 90 days ago, at most
 // 20 per run; the rest wait for the next run.
+//
+// The user did not ask for this work, so it never speaks to the user: a
+// calendar that takes no changes is left alone, a refused removal is skipped
+// (one warning in the log per run), no occurrence is tried twice in a run,
+// and a run gives up after 20 refusals.
 class EventAutoDelete
 {
 public:

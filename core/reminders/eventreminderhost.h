@@ -6,6 +6,7 @@
 
 class CalendarEvent;
 class EventStore;
+class StoreError;
 
 // What the per-event reminders and the automatic deletion need of the
 // calendar-store wrapper.
@@ -18,6 +19,7 @@ public:
     virtual std::shared_ptr<EventStore> eventStore() const = 0;
     // The occurrence is ticked for the day of date.
     virtual bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const = 0;
-    // Removes this one occurrence and commits at once.
-    virtual bool eventRemove(const CalendarEvent &event) = 0;
+    // Removes this one occurrence and commits at once. Tells the user
+    // nothing: a failure comes back in error (when given) for the caller.
+    virtual bool eventRemove(const CalendarEvent &event, StoreError *error) = 0;
 };

@@ -2,6 +2,7 @@
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "tests/core/calendar/wrapperfixture.h"
 #include "tests/support/fakeusernotificationcenter.h"
+#include "tests/support/logcapture.h"
 
 namespace {
 
@@ -41,6 +42,22 @@ TEST_F(WrapperReminderTest, TickedEventsGetNoReminderAndTickingWithdrawsIt)
     manager()->setCheckWithEvent(dentist, dentist.startDate());
     EXPECT_TRUE(center->pendingIdentifiers().isEmpty());
     EXPECT_FALSE(manager()->setPostNotifWithEvent(dentist));
+}
+
+TEST_F(WrapperReminderTest, AutoDeleteTellsTheUserNothingWhenTheStoreRefuses)
+{
+    addEvent(QStringLiteral("old"), at(2024, 3, 5, 9), at(2024, 3, 5, 10));
+    settings()->userDefault()->setValue(QStringLiteral("USERDEF_SETTINGS_AUTODEL_CALENDAR"),
+                                        QStringLiteral("home"));
+    auto wrapper = manager();
+    wrapper->setFlgCalNotifDeRefresh(false);
+    dynamic_cast<FakeEventStore &>(*wrapper->eventStore())
+        .failNextCommit(StoreError::make(StoreError::IoFailure, QStringLiteral("disk full")));
+    LogCapture log;
+    wrapper->execAutodel();
+    EXPECT_TRUE(shell->banners().isEmpty());
+    EXPECT_FALSE(wrapper->flgCalNotifDeRefresh());
+    EXPECT_EQ(log.messages().size(), 1);
 }
 
 TEST_F(WrapperReminderTest, AutoDeleteRemovesThroughTheWrapper)

@@ -6,10 +6,25 @@
 #include "core/store/eventstore.h"
 #include "tests/core/reminders/reminderfixture.h"
 #include "tests/support/fakeeventstore.h"
+#include "tests/support/logcapture.h"
 
 #include <QSet>
 
 namespace {
+
+// A fake store whose queries can give every occurrence more than once.
+class RepeatingStore : public FakeEventStore
+{
+public:
+    QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override
+    {
+        QList<CalendarEvent> events;
+        for (int i = 0; i < repeat; ++i)
+            events += FakeEventStore::eventsMatchingPredicate(predicate);
+        return events;
+    }
+    int repeat = 1;
+};
 
 // The wrapper as the reminders see it: a fake store, a set of ticked keys.
 class TestHost : public EventReminderHost
@@ -21,15 +36,19 @@ public:
         return ticked.contains(KeyUtil::getKeyWithEventIdentifier(
             event.eventIdentifier(), KeyUtil::getTargetDate(date, event.startDate())));
     }
-    bool eventRemove(const CalendarEvent &event) override
+    bool eventRemove(const CalendarEvent &event, StoreError *error) override
     {
         removed.append(event.title());
-        return store->removeEvent(event, EventSpan::ThisEvent);
+        if (event.title().contains(QStringLiteral("locked"))) {
+            *error = StoreError::make(StoreError::IoFailure, QStringLiteral("locked"));
+            return false;
+        }
+        return store->removeEvent(event, EventSpan::ThisEvent, error);
     }
 
-    std::shared_ptr<FakeEventStore> store = std::make_shared<FakeEventStore>();
+    std::shared_ptr<RepeatingStore> store = std::make_shared<RepeatingStore>();
     QSet<QString> ticked;
-    QStringList removed;
+    QStringList removed; // every title tried
 };
 
 class EventReminderTest : public ReminderTest
@@ -271,6 +290,60 @@ TEST_F(AutoDeleteTest, OneOccurrenceOfASeriesAtATime)
                                                       now().addDays(-13), now().addDays(-9), std::nullopt))
                   .size(),
               1); // 9 days ago, too recent
+}
+
+TEST_F(AutoDeleteTest, ACalendarThatTakesNoChangesIsLeftAlone)
+{
+    // Written by another program: the store takes no event into that calendar.
+    host.store->addCalendar(QStringLiteral("ro"), QStringLiteral("Read only"), false);
+    FakeSeries series;
+    series.calendarIdentifier = QStringLiteral("ro");
+    series.uid = QStringLiteral("old-ro");
+    series.master = CalendarEvent::eventWithEventStore(*host.store);
+    series.master.setCalendar(host.store->calendarWithIdentifier(QStringLiteral("ro")));
+    series.master.setTitle(QStringLiteral("ten days ago"));
+    series.master.setStartDate(now().addDays(-10));
+    series.master.setEndDate(now().addDays(-10).addSecs(1800));
+    host.store->disk()->writeSeries(series);
+    ASSERT_EQ(remainingTitles(), QStringList{QStringLiteral("ten days ago")});
+    chooseCalendar(QStringLiteral("ro"));
+    LogCapture log;
+    EXPECT_EQ(autoDelete.execAutodel(), 0);
+    EXPECT_TRUE(host.removed.isEmpty());
+    EXPECT_TRUE(log.messages().isEmpty());
+}
+
+TEST_F(AutoDeleteTest, RefusedRemovalsAreSkippedTriedOnceAndLoggedOnce)
+{
+    host.store->repeat = 2; // a store that lists each occurrence twice
+    const struct
+    {
+        const char *calendar;
+        int old, locked;
+        int removed, tried;
+    } runs[] = {
+        {"work", 3, 2, 3, 5},   // the refused ones are passed over
+        {"home", 0, 25, 0, 20}, // a run gives up after 20 refusals
+    };
+    for (const auto &r : runs) {
+        SCOPED_TRACE(r.calendar);
+        const QString calendar = QString::fromLatin1(r.calendar);
+        chooseCalendar(calendar);
+        host.removed.clear();
+        for (int i = 0; i < r.old; ++i)
+            addDaysAgo(QStringLiteral("old %1").arg(i), 10 + i, 10 + i - 0.05, calendar);
+        for (int i = 0; i < r.locked; ++i)
+            addDaysAgo(QStringLiteral("locked %1").arg(i), 10.5 + i, 10.5 + i - 0.05, calendar);
+        LogCapture log;
+        EXPECT_EQ(autoDelete.execAutodel(), r.removed);
+        EXPECT_EQ(host.removed.size(), r.tried);
+        EXPECT_EQ(QSet<QString>(host.removed.begin(), host.removed.end()).size(), r.tried) << "tried twice";
+        // Silent for the user, one line in the log that names no event.
+        ASSERT_EQ(log.messages().size(), 1);
+        EXPECT_TRUE(log.messages().constFirst().contains(QStringLiteral("[5]")));
+        EXPECT_FALSE(log.messages().constFirst().contains(QStringLiteral("locked 0")));
+    }
+    EXPECT_EQ(remainingTitles().filter(QStringLiteral("old")).size(), 0);
 }
 
 TEST_F(AutoDeleteTest, NothingWithoutAnExistingChosenCalendar)

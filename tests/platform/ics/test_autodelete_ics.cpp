@@ -29,9 +29,9 @@ class FolderHost : public EventReminderHost
 public:
     std::shared_ptr<EventStore> eventStore() const override { return store; }
     bool getCheckWithEvent(const CalendarEvent &, const QDateTime &) const override { return false; }
-    bool eventRemove(const CalendarEvent &event) override
+    bool eventRemove(const CalendarEvent &event, StoreError *error) override
     {
-        return store->removeEvent(event, EventSpan::ThisEvent);
+        return store->removeEvent(event, EventSpan::ThisEvent, error);
     }
 
     std::shared_ptr<IcsFolderStore> store;
