@@ -386,6 +386,27 @@ void EventManager::moveStarWithOldEvent(const CalendarEvent &event, const QDateT
     m_tables->moveStarCountingUp(dayKey(event, event.startDate()), dayKey(event, date));
 }
 
+MarkMove EventManager::moveMarks(const CalendarEvent &from, const CalendarEvent &moved, MarkMove::Tick tick,
+                                 bool countsDayStar)
+{
+    if (from.isNull() || moved.isNull())
+        return {};
+    MarkMove move({starKey(from), countsDayStar ? dayKey(from, from.startDate()) : QString()},
+                  {starKey(moved), countsDayStar ? dayKey(from, moved.startDate()) : QString()}, tick,
+                  countsDayStar);
+    if (move.apply(*m_tables))
+        autoSaveCheck();
+    return move;
+}
+
+void EventManager::undoMarks(const MarkMove &move)
+{
+    if (!move.moved())
+        return;
+    move.undo(*m_tables);
+    autoSaveCheck();
+}
+
 int EventManager::getStarTimesWithEventkey(const QString &key) const
 {
     return CheckTables::starTimes(m_tables->starValue(key));

@@ -2,6 +2,7 @@
 
 #include "core/checks/checkpersistence.h"
 #include "core/checks/checktables.h"
+#include "core/checks/markmove.h"
 #include "core/store/eventstore.h"
 #include "core/texts/brchache.h"
 
@@ -95,6 +96,12 @@ public:
     bool getStarWithEventkey(const QString &key) const;
 
     void moveStarWithOldEvent(const CalendarEvent &event, const QDateTime &date);
+    // Carries the star and tick of from's occurrence to moved's (the keys of
+    // both starts, computed once here) and saves the tables when a mark moved.
+    MarkMove moveMarks(const CalendarEvent &from, const CalendarEvent &moved, MarkMove::Tick tick,
+                       bool countsDayStar);
+    // Puts back what moveMarks moved, in this wrapper's tables, and saves.
+    void undoMarks(const MarkMove &move);
     int getStarTimesWithEventkey(const QString &key) const;
     int getStarTimesWithEvent(const CalendarEvent &event) const;
     // Star key to event, for the stars counted at least times.

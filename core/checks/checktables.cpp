@@ -84,6 +84,32 @@ bool CheckTables::moveStarCountingUp(const QString &oldKey, const QString &newKe
     return true;
 }
 
+QString CheckTables::Editor::starValue(const QString &key) const
+{
+    return m_tables.m_stars.value(key);
+}
+
+bool CheckTables::Editor::hasCheck(const QString &key) const
+{
+    return m_tables.m_checks.contains(key);
+}
+
+CheckTables::Entry CheckTables::Editor::write(const Entry &entry)
+{
+    const Table table = entry.star ? Table::Stars : Table::Checks;
+    const Entry before{entry.star, entry.key, m_tables.tableLocked(table).value(entry.key)};
+    if (!entry.key.isEmpty())
+        m_tables.applyLocked({table, entry.key, entry.value});
+    return before;
+}
+
+void CheckTables::edit(const std::function<void(Editor &)> &work)
+{
+    std::lock_guard lock(m_mutex);
+    Editor editor(*this);
+    work(editor);
+}
+
 QStringList CheckTables::starKeysBefore(const QString &dayText) const
 {
     std::lock_guard lock(m_mutex);

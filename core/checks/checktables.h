@@ -39,6 +39,32 @@ public:
     // 0); false and no change when oldKey holds nothing.
     bool moveStarCountingUp(const QString &oldKey, const QString &newKey);
 
+    // One key of one table and its value; a null value means absent.
+    struct Entry
+    {
+        bool star = false; // the star table, else the tick table
+        QString key;
+        QString value;
+    };
+    // Reads and writes of several keys under one lock (see edit()).
+    class Editor
+    {
+    public:
+        QString starValue(const QString &key) const; // null when absent
+        bool hasCheck(const QString &key) const;
+        // Stores entry (a null value removes the key) and returns the entry
+        // as it stood before. An empty key changes nothing.
+        Entry write(const Entry &entry);
+
+    private:
+        friend class CheckTables;
+        explicit Editor(CheckTables &tables) : m_tables(tables) {}
+        CheckTables &m_tables;
+    };
+    // Runs work with the tables locked; its writes count as changes like
+    // those of the single operations. work must not call back into the tables.
+    void edit(const std::function<void(Editor &)> &work);
+
     // Keys sorting before dayText as plain text: keys of earlier days.
     QStringList starKeysBefore(const QString &dayText) const;
     QStringList starKeysWithTimesAtLeast(int times) const;

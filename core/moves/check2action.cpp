@@ -60,21 +60,13 @@ bool Check2Action::doCheck2ActionWithEvent(CalendarEvent &event, const QDateTime
     const bool startMoved = rewrite(event, actionTime, EventManager::checkmark(), int(setting("USERDEF_C2A_TIME")),
                                     setting("USERDEF_C2A_ALARMOFF") == 1);
 
-    const bool starred = startMoved && manager->getStarWithEvent(original);
-    const bool ticked = startMoved && manager->getCheckWithEvent(original, original.startDate());
     if (!manager->eventSave(event, EventSpan::ThisEvent) || !manager->commitEvent()) {
         event = original;
         return false;
     }
-    if (starred) {
-        manager->removeStarWithEvent(original);
-        manager->setStarWithEvent(event);
-    }
-    if (ticked) {
-        manager->removeCheckWithEvent(original, original.startDate());
-        manager->setCheckWithEvent(event, event.startDate());
-    }
-    if (starred || ticked)
-        manager->autoSaveCheck();
+    // Committed: the star and tick follow a moved start. (A failed commit
+    // rebuilt the wrapper; the marks never left.)
+    if (startMoved)
+        EventManager::sharedManager()->moveMarks(original, event, MarkMove::Tick::Follows, false);
     return true;
 }

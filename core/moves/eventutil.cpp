@@ -11,6 +11,8 @@
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilzurasistrchange.h"
 
+#include <utility>
+
 namespace {
 
 qint64 setting(const char *key)
@@ -77,43 +79,43 @@ int EventUtil::defaultLength()
     return EventManager::sharedManager()->getDefaultEventLength();
 }
 
-bool EventUtil::applyMove(CalendarEvent &event, const EventTimes &target, Carry carry, bool countsDayStar)
+bool EventUtil::applyMove(CalendarEvent &event, const EventTimes &target, MarkMove::Tick tick, bool countsDayStar)
 {
     const auto manager = EventManager::sharedManager();
     const CalendarEvent original = event;
-    const bool starred = manager->getStarWithEvent(original);
-    const bool ticked = manager->getCheckWithEvent(original, original.startDate());
-
     event.setAllDay(target.allDay);
     event.setStartDate(target.start);
     event.setEndDate(target.end);
     if (!manager->eventSave(event)) {
-        // Nothing moved: the marks stay on the old start, and so do the fields.
+        // Nothing moved: the fields stay, and so do the marks on the old start.
         event = original;
         return false;
     }
-
-    // Marks move only once the store took the move. The star leaves the old
-    // start in every case, so that no later carry-over moves the event again.
-    if (starred) {
-        if (countsDayStar)
-            manager->moveStarWithOldEvent(original, event.startDate());
-        manager->removeStarWithEvent(original);
-    }
-    if (ticked)
-        manager->removeCheckWithEvent(original, original.startDate());
-    if (starred)
-        manager->setStarWithEvent(event);
-    if (ticked && (carry == Carry::Both || starred))
-        manager->setCheckWithEvent(event, event.startDate());
-    if (starred || ticked)
-        manager->autoSaveCheck();
+    // Marks move only once the store took the move.
+    m_uncommitted.push_back(
+        {original, event.eventIdentifier(), manager->moveMarks(original, event, tick, countsDayStar)});
     return true;
+}
+
+bool EventUtil::commitMove(CalendarEvent &event)
+{
+    const std::vector<Uncommitted> moves = std::exchange(m_uncommitted, {});
+    if (EventManager::sharedManager()->commitEvent())
+        return true;
+    // The failed commit rebuilt the wrapper: the marks go back into the
+    // tables it uses now, the latest move first.
+    const auto manager = EventManager::sharedManager();
+    for (auto it = moves.crbegin(); it != moves.crend(); ++it) {
+        manager->undoMarks(it->marks);
+        if (it->savedIdentifier == event.eventIdentifier())
+            event = it->original;
+    }
+    return false;
 }
 
 bool EventUtil::moveEvent(CalendarEvent &event, const QDateTime &date)
 {
-    return applyMove(event, MoveTargets::atDate(timesOf(event), date), Carry::Both, true);
+    return applyMove(event, MoveTargets::atDate(timesOf(event), date), MarkMove::Tick::Follows, true);
 }
 
 bool EventUtil::moveTodayEvent(CalendarEvent &event)
@@ -123,17 +125,17 @@ bool EventUtil::moveTodayEvent(CalendarEvent &event)
 
 bool EventUtil::moveNextMonth(CalendarEvent &event)
 {
-    return applyMove(event, MoveTargets::nextMonth(timesOf(event)), Carry::Both, true);
+    return applyMove(event, MoveTargets::nextMonth(timesOf(event)), MarkMove::Tick::Follows, true);
 }
 
 bool EventUtil::move1stNextMonth(CalendarEvent &event)
 {
-    return applyMove(event, MoveTargets::firstOfNextMonth(timesOf(event)), Carry::Both, true);
+    return applyMove(event, MoveTargets::firstOfNextMonth(timesOf(event)), MarkMove::Tick::Follows, true);
 }
 
 bool EventUtil::moveAroundNextMonth(CalendarEvent &event)
 {
-    return applyMove(event, MoveTargets::aroundNextMonth(timesOf(event)), Carry::Both, true);
+    return applyMove(event, MoveTargets::aroundNextMonth(timesOf(event)), MarkMove::Tick::Follows, true);
 }
 
 bool EventUtil::moveMornitnWithEvent(CalendarEvent &event, int band)
@@ -145,46 +147,46 @@ bool EventUtil::moveMornitnWithEvent(CalendarEvent &event, int band)
     const MoveTargets::BandTarget target = MoveTargets::bandTarget(minutes);
     CoreShell::current()->setReloadFlgOffset(target.tomorrow ? 1 : 0);
     const EventTimes timed = MoveTargets::alldayOff(timesOf(event), defaultLength());
-    return applyMove(event, MoveTargets::atDate(timed, target.date), Carry::Both, true);
+    return applyMove(event, MoveTargets::atDate(timed, target.date), MarkMove::Tick::Follows, true);
 }
 
 bool EventUtil::moveHourEvent(CalendarEvent &event, int hours)
 {
-    return applyMove(event, MoveTargets::hourOffset(timesOf(event), hours, defaultLength()), Carry::Both, false);
+    return applyMove(event, MoveTargets::hourOffset(timesOf(event), hours, defaultLength()), MarkMove::Tick::Follows, false);
 }
 
 bool EventUtil::moveMinuteEvent(CalendarEvent &event, int minutes)
 {
     const bool fromStart = setting("USERDEF_ZURASI_TIME_MODE") != 0;
     return applyMove(event, MoveTargets::minuteOffset(timesOf(event), minutes, fromStart, defaultLength()),
-                     Carry::Both, false);
+                     MarkMove::Tick::Follows, false);
 }
 
 bool EventUtil::moveHourEvent(CalendarEvent &event, int hour, int minute)
 {
     return applyMove(event, MoveTargets::setHourMinute(timesOf(event), hour, minute, defaultLength()),
-                     Carry::Both, false);
+                     MarkMove::Tick::Follows, false);
 }
 
 bool EventUtil::moveDayEvent(CalendarEvent &event, int days)
 {
-    return applyMove(event, MoveTargets::dayOffset(timesOf(event), days), Carry::StarAndTickOfStarred, false);
+    return applyMove(event, MoveTargets::dayOffset(timesOf(event), days), MarkMove::Tick::FollowsStarredOnly, false);
 }
 
 bool EventUtil::moveAround7Days(CalendarEvent &event)
 {
-    return applyMove(event, MoveTargets::around7Days(timesOf(event)), Carry::StarAndTickOfStarred, false);
+    return applyMove(event, MoveTargets::around7Days(timesOf(event)), MarkMove::Tick::FollowsStarredOnly, false);
 }
 
 bool EventUtil::moveWeekDayEvent(CalendarEvent &event, int weekday, int offset)
 {
     return applyMove(event, MoveTargets::weekdayOffset(timesOf(event), weekday, offset),
-                     Carry::StarAndTickOfStarred, false);
+                     MarkMove::Tick::FollowsStarredOnly, false);
 }
 
 bool EventUtil::moveAroundNextWeek(CalendarEvent &event)
 {
-    return applyMove(event, MoveTargets::aroundNextWeek(timesOf(event)), Carry::StarAndTickOfStarred, false);
+    return applyMove(event, MoveTargets::aroundNextWeek(timesOf(event)), MarkMove::Tick::FollowsStarredOnly, false);
 }
 
 bool EventUtil::moveDayCodeEvent(CalendarEvent &event, int dayCode)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "core/checks/markmove.h"
 #include "core/moves/movetargets.h"
 #include "core/store/calendarevent.h"
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <vector>
 
 // The day query, the title search, a few small tests on one event, and the
 // move algorithms that postpone an occurrence. A plain object that each user
@@ -31,7 +34,9 @@ public:
     // Each move changes the event, saves this occurrence alone (not committed)
     // and carries its star and tick to the new start. When the store refuses
     // the save, the event, its star and its tick stay as they were and the
-    // move answers false (the wrapper has told the user already).
+    // move answers false (the wrapper has told the user already). Whoever
+    // moves commits with commitMove(), which puts the marks back when the
+    // commit fails.
     //
     // Star and tick: the moves to a date (moveEvent and the ones built on it)
     // and the time moves carry both; the day and weekday moves carry the star,
@@ -63,6 +68,12 @@ public:
     // 19 the random and month moves, any other n that many days from today.
     bool moveDayCodeEvent(CalendarEvent &event, int dayCode);
 
+    // Commits the moves this object saved since its last commit. When the
+    // commit fails, their stars and ticks go back to the old starts and event
+    // gets its fields from before them: the event, its star and its tick stay
+    // as they were (the wrapper has told the user and rebuilt itself).
+    bool commitMove(CalendarEvent &event);
+
     // An all-day event becomes timed at its start, lasting the default event
     // length (at least a minute). Returns the same event.
     CalendarEvent &alldayOff_event(CalendarEvent &event) const;
@@ -74,9 +85,16 @@ public:
     CalendarEvent eventWithcopyEvent(const CalendarEvent &event) const;
 
 private:
-    // How star and tick follow a move.
-    enum class Carry { Both, StarAndTickOfStarred };
-    bool applyMove(CalendarEvent &event, const EventTimes &target, Carry carry, bool countsDayStar);
+    bool applyMove(CalendarEvent &event, const EventTimes &target, MarkMove::Tick tick, bool countsDayStar);
     static EventTimes timesOf(const CalendarEvent &event);
     static int defaultLength();
+
+    // A move saved but not committed yet.
+    struct Uncommitted
+    {
+        CalendarEvent original;
+        QString savedIdentifier;
+        MarkMove marks;
+    };
+    std::vector<Uncommitted> m_uncommitted;
 };

@@ -19,7 +19,8 @@ bool StarForwardCheck::checkStarAndForwardEvent(CalendarEvent &event, const QStr
     const int days = DateUtil().diffDay(event.startDate());
     if (days >= 0 || days < -8)
         return true;
-    if (EventUtil().moveTodayEvent(event) && manager->commitEvent())
+    EventUtil util;
+    if (util.moveTodayEvent(event) && util.commitMove(event))
         NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
                                                  {{QStringLiteral("mes"), L(QStringLiteral("STARS_MOVED"))}});
     return true;

@@ -10,6 +10,7 @@ class StarForwardCheck
 {
 public:
     // dayText: the list's day as "yyyyMMdd". Moves, commits and asks for the
-    // "STARS_MOVED" toast when the rule applies; always answers true.
+    // "STARS_MOVED" toast when the rule applies; always answers true. When
+    // the save or the commit fails, the event and its marks stay where they were.
     static bool checkStarAndForwardEvent(CalendarEvent &event, const QString &dayText);
 };

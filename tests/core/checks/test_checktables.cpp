@@ -1,4 +1,5 @@
 #include "core/checks/checktables.h"
+#include "core/checks/markmove.h"
 
 #include <gtest/gtest.h>
 
@@ -213,6 +214,59 @@ TEST(CheckTables, ValueShapes)
         EXPECT_TRUE(CheckTables::isAcceptableValue(QString::fromUtf8(ok))) << ok;
     for (const char *bad : {"", "**", "1234567890", "-1", "1 ", "x"})
         EXPECT_FALSE(CheckTables::isAcceptableValue(QString::fromUtf8(bad))) << bad;
+}
+
+} // namespace
+
+namespace {
+
+// Marks that follow a move, and their way back.
+TEST(MarkMove, CarriesStarAndTickAndPutsBackExactlyWhatStoodBefore)
+{
+    const QString from = QStringLiteral("20240315_09:00:00 :A");
+    const QString to = QStringLiteral("20240318_09:00:00 :A");
+    const QString fromDay = QStringLiteral("20240315 c:A");
+    const QString toDay = QStringLiteral("20240318 c:A");
+    using Tick = MarkMove::Tick;
+    const struct
+    {
+        const char *what;
+        bool toItself;
+        KeyTable checks, stars; // before
+        Tick tick;
+        bool countsDayStar;
+        KeyTable checksAfter, starsAfter;
+    } cases[] = {
+        {"star and tick", false, {{from, "*"}}, {{from, "*"}}, Tick::Follows, false, {{to, "*"}}, {{to, "*"}}},
+        {"tick alone follows", false, {{from, "*"}}, {}, Tick::Follows, false, {{to, "*"}}, {}},
+        {"tick alone is dropped by a day move", false, {{from, "*"}}, {}, Tick::FollowsStarredOnly, false, {}, {}},
+        {"a starred tick follows a day move", false, {{from, "*"}}, {{from, "*"}}, Tick::FollowsStarredOnly, false,
+         {{to, "*"}}, {{to, "*"}}},
+        {"the day's star count goes up on the new day", false, {}, {{from, "*"}, {fromDay, "2"}}, Tick::Follows, true, {},
+         {{to, "*"}, {toDay, "3"}}},
+        {"no marks, nothing moves", false, {{to, "*"}}, {}, Tick::Follows, false, {{to, "*"}}, {}},
+        {"onto a key that was ticked already", false, {{to, "*"}}, {{from, "*"}}, Tick::Follows, false, {{to, "*"}},
+         {{to, "*"}}},
+        {"onto itself", true, {{from, "*"}}, {{from, "7"}}, Tick::Follows, false, {{from, "*"}}, {{from, "*"}}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CheckTables tables;
+        tables.finishReload(c.checks, c.stars);
+        MarkMove move({from, fromDay}, {c.toItself ? from : to, toDay}, c.tick, c.countsDayStar);
+        const bool any = !c.stars.value(from).isNull() || c.checks.contains(from);
+        EXPECT_EQ(move.apply(tables), any);
+        EXPECT_EQ(tables.checks(), c.checksAfter);
+        EXPECT_EQ(tables.stars(), c.starsAfter);
+        EXPECT_EQ(tables.isChanged(), any);
+
+        // Put back into tables read again in between (a rebuilt wrapper).
+        CheckTables reloaded;
+        reloaded.finishReload(tables.checks(), tables.stars());
+        move.undo(reloaded);
+        EXPECT_EQ(reloaded.checks(), c.checks);
+        EXPECT_EQ(reloaded.stars(), c.stars);
+    }
 }
 
 } // namespace

@@ -84,21 +84,29 @@ TEST_F(Check2ActionTest, TitleMarkAlarmsAndAllDayEvents)
     EXPECT_EQ(tickAt(addEvent("plain", at(2024, 3, 21), at(2024, 3, 21, 23, 59, 59), true), 9, 0).title(), "plain");
 }
 
-TEST_F(Check2ActionTest, ARefusedSaveChangesNothing)
+TEST_F(Check2ActionTest, ARefusedSaveOrFailedCommitChangesNothing)
 {
     settings()->setInteger(1, "USERDEF_C2A_TIME");
     settings()->setInteger(2, "USERDEF_C2A_TITLE");
-    CalendarEvent event = addEvent("report", at(2024, 3, 20, 10), at(2024, 3, 20, 11));
-    manager()->setStarWithEvent(event);
-    manager()->setCheckWithEvent(event, event.startDate());
-    const auto stars = manager()->dicStars();
-    const auto checks = manager()->dicChecks();
-    store().failNextSave(StoreError::make(StoreError::IoFailure, "disk full"));
-    EXPECT_FALSE(Check2Action::doCheck2ActionWithEvent(event, at(2024, 3, 20, 15)));
-    EXPECT_EQ(event.title(), "report");
-    EXPECT_EQ(event.startDate(), at(2024, 3, 20, 10));
-    EXPECT_EQ(manager()->dicStars(), stars);
-    EXPECT_EQ(manager()->dicChecks(), checks);
+    for (const bool saveFails : {true, false}) {
+        SCOPED_TRACE(saveFails ? "refused save" : "failed commit");
+        CalendarEvent event = addEvent(saveFails ? "report" : "review", at(2024, 3, 20, 10), at(2024, 3, 20, 11));
+        const QString title = event.title();
+        manager()->setStarWithEvent(event);
+        manager()->setCheckWithEvent(event, event.startDate());
+        const auto stars = manager()->dicStars();
+        const auto checks = manager()->dicChecks();
+        if (saveFails)
+            store().failNextSave(StoreError::make(StoreError::IoFailure, "disk full"));
+        else
+            store().failNextCommit(StoreError::make(StoreError::IoFailure, "disk full"));
+        EXPECT_FALSE(Check2Action::doCheck2ActionWithEvent(event, at(2024, 3, 20, 15)));
+        EXPECT_EQ(event.title(), title);
+        EXPECT_EQ(event.startDate(), at(2024, 3, 20, 10));
+        EXPECT_EQ(findEvent(title, at(2024, 3, 20, 10)).title(), title);
+        EXPECT_EQ(manager()->dicStars(), stars);
+        EXPECT_EQ(manager()->dicChecks(), checks);
+    }
 }
 
 TEST_F(Check2ActionTest, WhichEventsAreRewritten)
@@ -121,14 +129,16 @@ TEST_F(Check2ActionTest, StarredUntickedEventsOfTheLastDaysComeToToday)
         QDateTime start;
         bool star;
         bool tickOnItsDay;
+        bool commitFails;
         bool moves;
     } cases[] = {
-        {"yesterday", at(2024, 3, 19, 8, 15), true, false, true},
-        {"eight days ago", at(2024, 3, 12, 8, 15), true, false, true},
-        {"nine days ago", at(2024, 3, 11, 8, 15), true, false, false},
-        {"ticked on its day", at(2024, 3, 18, 8, 15), true, true, false},
-        {"not starred", at(2024, 3, 18, 8, 15), false, false, false},
-        {"today", at(2024, 3, 20, 8, 15), true, false, false},
+        {"yesterday", at(2024, 3, 19, 8, 15), true, false, false, true},
+        {"eight days ago", at(2024, 3, 12, 8, 15), true, false, false, true},
+        {"nine days ago", at(2024, 3, 11, 8, 15), true, false, false, false},
+        {"ticked on its day", at(2024, 3, 18, 8, 15), true, true, false, false},
+        {"not starred", at(2024, 3, 18, 8, 15), false, false, false, false},
+        {"today", at(2024, 3, 20, 8, 15), true, false, false, false},
+        {"yesterday, the commit fails", at(2024, 3, 19, 9, 15), true, false, true, false},
     };
     int expectedToasts = 0;
     for (const auto &c : cases) {
@@ -137,14 +147,18 @@ TEST_F(Check2ActionTest, StarredUntickedEventsOfTheLastDaysComeToToday)
             manager()->setStarWithEvent(event);
         if (c.tickOnItsDay)
             manager()->setCheckWithEvent(event, c.start);
+        if (c.commitFails)
+            store().failNextCommit(StoreError::make(StoreError::IoFailure, "disk full"));
         EXPECT_TRUE(StarForwardCheck::checkStarAndForwardEvent(event, c.start.toString("yyyyMMdd")));
         const QDateTime expected = c.moves ? at(2024, 3, 20, 8, 15) : c.start;
         EXPECT_EQ(event.startDate(), expected) << c.what;
         EXPECT_EQ(findEvent(event.title(), expected).title(), event.title()) << c.what;
-        if (c.moves) {
+        // The star is where the event is, moved or not.
+        EXPECT_EQ(manager()->getStarWithEvent(event), c.star) << c.what;
+        EXPECT_EQ(manager()->dicStars().size(), c.star ? 1 : 0) << c.what;
+        manager()->removeStarWithEvent(event);
+        if (c.moves)
             ++expectedToasts;
-            EXPECT_TRUE(manager()->getStarWithEvent(event)) << c.what;
-        }
         EXPECT_EQ(recordedToasts().size(), expectedToasts) << c.what;
     }
     EXPECT_EQ(recordedToasts().value(0), L("STARS_MOVED"));

@@ -107,19 +107,64 @@ TEST_F(EventUtilTest, MovesSaveOnlyThisOccurrence)
     EXPECT_TRUE(manager()->getStarWithEvent(findEvent("walk", at(2024, 3, 23, 7))));
 }
 
-TEST_F(EventUtilTest, ARefusedSaveLeavesEventStarAndTickAsTheyWere)
+TEST_F(EventUtilTest, AFailedSaveOrCommitLeavesEventStarAndTickAsTheyWere)
 {
-    CalendarEvent event = addEvent("dentist", at(2024, 3, 19, 9), at(2024, 3, 19, 10));
+    using Move = std::function<bool(EventUtil &, CalendarEvent &)>;
+    const struct
+    {
+        const char *what;
+        bool saveFails; // else the commit fails
+        Move move;
+    } cases[] = {
+        {"refused save of an hour move", true, [](EventUtil &u, CalendarEvent &e) { return u.moveHourEvent(e, 1); }},
+        {"failed commit of an hour move", false, [](EventUtil &u, CalendarEvent &e) { return u.moveHourEvent(e, 1); }},
+        {"failed commit of a day move", false, [](EventUtil &u, CalendarEvent &e) { return u.moveDayEvent(e, 2); }},
+        {"failed commit of a move to a date", false,
+         [](EventUtil &u, CalendarEvent &e) { return u.moveEvent(e, at(2024, 3, 25, 9)); }},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QDateTime start = at(2024, 3, 19, 9, ++n);
+        const QString title = QStringLiteral("dentist %1").arg(n);
+        CalendarEvent event = addEvent(title, start, start.addSecs(3600));
+        mark(event, true, true);
+        // An older star count kept under the day's old-form key.
+        manager()->setStarWithEventkey(
+            manager()->getEventKeyWithStrDate(start.toString("yyyyMMdd"), event.eventIdentifier()), "2");
+        manager()->saveCheck();
+        const CalendarEvent before = event;
+        const auto stars = manager()->dicStars();
+        const auto checks = manager()->dicChecks();
+        if (c.saveFails)
+            store().failNextSave(StoreError::make(StoreError::IoFailure, "disk full"));
+        else
+            store().failNextCommit(StoreError::make(StoreError::IoFailure, "disk full"));
+
+        EventUtil mover;
+        EXPECT_FALSE(c.move(mover, event) && mover.commitMove(event));
+        EXPECT_EQ(event.startDate(), before.startDate());
+        EXPECT_EQ(event.endDate(), before.endDate());
+        EXPECT_EQ(event.notes(), before.notes());
+        EXPECT_EQ(findEvent(title, start).title(), title); // still there in the store
+        EXPECT_EQ(manager()->dicStars(), stars);
+        EXPECT_EQ(manager()->dicChecks(), checks);
+        // Also as saved: a new launch reads the marks where they were.
+        EXPECT_EQ(relaunch()->dicStars(), stars);
+        EXPECT_EQ(manager()->dicChecks(), checks);
+        EXPECT_EQ(shell->banners().size(), n);
+    }
+}
+
+TEST_F(EventUtilTest, ACommittedMoveKeepsItsMarksOnTheNewStart)
+{
+    CalendarEvent event = addEvent("call", at(2024, 3, 19, 9), at(2024, 3, 19, 10));
     mark(event, true, true);
-    const CalendarEvent before = event;
-    store().failNextSave(StoreError::make(StoreError::IoFailure, "disk full"));
-    EXPECT_FALSE(util.moveHourEvent(event, 1));
-    EXPECT_EQ(event.startDate(), before.startDate());
-    EXPECT_EQ(event.endDate(), before.endDate());
-    EXPECT_EQ(event.notes(), before.notes());
+    EventUtil mover;
+    ASSERT_TRUE(mover.moveHourEvent(event, 1));
+    ASSERT_TRUE(mover.commitMove(event));
     EXPECT_EQ(marksOf(event), (Marks{true, true}));
     EXPECT_EQ(markCount(), 2);
-    EXPECT_EQ(shell->banners().size(), 1);
 }
 
 TEST_F(EventUtilTest, AllDayEventsAndTheirConversion)
