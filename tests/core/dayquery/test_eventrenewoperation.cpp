@@ -7,6 +7,8 @@
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/testenvironment.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -241,4 +243,39 @@ TEST_F(EventRenewOperationTest, StartsOrderAsInstantsAlsoOnDaylightSavingDays)
     store.addEvent("work", "midnight", at(2024, 5, 15), at(2024, 5, 15, 0, 10));
     load(0);
     EXPECT_EQ(receiver->timed, (QStringList{"late yesterday", "midnight"}));
+}
+
+TEST_F(EventRenewOperationTest, ColoursAfterTheClockChangeOfTheDay)
+{
+    // Everything from instants: local wall times of these days are not all unique.
+    const auto utc = [](int mo, int d, int h, int mi) {
+        return QDateTime(QDate(2024, mo, d), QTime(h, mi), QTimeZone::utc()).toLocalTime();
+    };
+    const struct
+    {
+        const char *what;
+        QDateTime now, start;
+        const char *colour; // "red", "yellow" or "plain"
+    } cases[] = {
+        // 31 March: 02:00 CET becomes 03:00 CEST; now is 12:00 CEST.
+        {"11:30 CEST, half an hour ago", utc(3, 31, 10, 0), utc(3, 31, 9, 30), "red"},
+        {"12:45 CEST, in 45 minutes", utc(3, 31, 10, 0), utc(3, 31, 10, 45), "yellow"},
+        // 27 October: 03:00 CEST becomes 02:00 CET; now is 12:00 CET.
+        {"12:30 CET, in half an hour", utc(10, 27, 11, 0), utc(10, 27, 11, 30), "yellow"},
+        {"13:30 CET, in an hour and a half", utc(10, 27, 11, 0), utc(10, 27, 12, 30), "plain"},
+        {"11:45 CET, a quarter of an hour ago", utc(10, 27, 11, 0), utc(10, 27, 10, 45), "red"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeClock::install(c.now);
+        const CalendarEvent event = store.addEvent("home", c.what, c.start, c.start.addSecs(600));
+        const auto operation = load(0);
+        const QString title = QString::fromLatin1(c.what);
+        const QString colour = operation->arRedEventTitles().contains(title)      ? QStringLiteral("red")
+                               : operation->arYellowEventTitles().contains(title) ? QStringLiteral("yellow")
+                                                                                  : QStringLiteral("plain");
+        EXPECT_EQ(colour.toStdString(), c.colour);
+        ASSERT_TRUE(receiver->timed.contains(title));
+        store.removeEvent(event, EventSpan::ThisEvent);
+    }
 }
