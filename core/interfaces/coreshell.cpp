@@ -41,6 +41,14 @@ void CoreShell::showAlert(const QString &title, const QString &message, const QS
     qCWarning(lcCoreShell) << "alert (no shell):" << title << message;
 }
 
+bool CoreShell::showAlertUntilAnswered(const QString &title, const QString &message, const QString &button,
+                                       std::function<void()> answered)
+{
+    Q_UNUSED(answered)
+    showAlert(title, message, button);
+    return false;
+}
+
 void CoreShell::setReloadFlgOffset(int dayOffset)
 {
     qCInfo(lcCoreShell) << "reload flag (no shell):" << dayOffset;

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 // What the data core asks of the application shell that toasts and
@@ -18,6 +19,12 @@ public:
     virtual void refreshOrder(int dayOffset) = 0;
     // An alert with one button, shown without waiting for the button (any thread).
     virtual void showAlert(const QString &title, const QString &message, const QString &button);
+    // An alert with one button that stays up until it is answered (any
+    // thread): answered runs once, on the main thread, when the button is
+    // pressed. Returns false when there is no window to show it in; answered
+    // is then never called. The logging stand-in has no window.
+    virtual bool showAlertUntilAnswered(const QString &title, const QString &message, const QString &button,
+                                        std::function<void()> answered);
     // Mark the list dayOffset days from today for reload when it is next shown.
     virtual void setReloadFlgOffset(int dayOffset);
 

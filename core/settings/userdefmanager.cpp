@@ -35,6 +35,7 @@ struct Shared
     std::mutex hooksMutex;
     std::function<bool()> backFetchSource;
     std::function<void(int)> terminator;
+    int alertWaitMs = UserDefManager::kDataErrorAlertWaitMs;
     std::atomic_bool ending{false};
 };
 
@@ -166,10 +167,11 @@ void UserDefManager::setBackFetchSource(std::function<bool()> source)
     shared().backFetchSource = std::move(source);
 }
 
-void UserDefManager::setProcessTerminator(std::function<void(int)> terminator)
+void UserDefManager::setProcessTerminator(std::function<void(int)> terminator, int alertWaitMs)
 {
     std::lock_guard lock(shared().hooksMutex);
     shared().terminator = std::move(terminator);
+    shared().alertWaitMs = alertWaitMs;
     shared().ending = false;
 }
 
@@ -226,25 +228,41 @@ void UserDefManager::keychainAccessReceivedError(int code, const QString &descri
         return;
     if (shared().ending.exchange(true))
         return;
-    qCritical().noquote() << "settings mirror error" << code << ":" << description;
     const QString when = Clock::now().toUTC().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss '+0000'"));
+    const QString title = QStringLiteral("DATA ERROR");
     const QString message = QStringLiteral("データアクセスエラー。アプリを終了し再起動してください。 \n[%1] code[%2]")
                                 .arg(when)
                                 .arg(code);
-    CoreShell::current()->showAlert(QStringLiteral("DATA ERROR"), message, QStringLiteral("OK"));
-    // Whatever is still in memory is written before the process ends.
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT"));
-    m_defaults->synchronize();
+    // Also in the log: without a window nobody sees the alert.
+    qCritical().noquote() << "settings mirror error" << code << ":" << description << "--" << title << message;
 
     std::function<void(int)> terminator;
+    int alertWaitMs = 0;
     {
         std::lock_guard lock(shared().hooksMutex);
         terminator = shared().terminator;
+        alertWaitMs = shared().alertWaitMs;
     }
-    if (terminator)
-        terminator(1);
+    // Ends once, by the answer or by the deadline, whichever comes first;
+    // never from inside the alert call itself.
+    const auto ended = std::make_shared<std::atomic_bool>(false);
+    const auto end = [terminator, ended] {
+        if (ended->exchange(true))
+            return;
+        if (terminator)
+            terminator(1);
+        else
+            endProcess(1);
+    };
+    const bool shown = CoreShell::current()->showAlertUntilAnswered(title, message, QStringLiteral("OK"),
+                                                                    [end] { MainThread::later(end); });
+    // Whatever is still in memory is written before the process ends.
+    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT"));
+    m_defaults->synchronize();
+    if (shown)
+        MainThread::later(end, alertWaitMs);
     else
-        endProcess(1);
+        end();
 }
 
 void UserDefManager::forceAliveSet()

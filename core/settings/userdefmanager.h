@@ -84,8 +84,11 @@ public:
     // Whether a background fetch runs (asked of the application delegate).
     static void setBackFetchSource(std::function<bool()> source);
     // How the process ends after a data error: the status is never 0. Tests
-    // record the call instead of ending.
-    static void setProcessTerminator(std::function<void(int status)> terminator);
+    // record the call instead of ending, and may shorten the time the alert
+    // is kept up when nobody answers it.
+    static constexpr int kDataErrorAlertWaitMs = 10000;
+    static void setProcessTerminator(std::function<void(int status)> terminator,
+                                     int alertWaitMs = kDataErrorAlertWaitMs);
 
     // Runs the first-run values and one-time migrations (at every creation).
     void setAppDefault();

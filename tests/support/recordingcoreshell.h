@@ -4,6 +4,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -45,6 +46,38 @@ public:
         m_alerts.push_back({title, message, button});
     }
 
+    // Without a window (the default) the alert is recorded and the caller
+    // told that it could not wait for an answer; with one, the answer is
+    // kept until answerAlerts().
+    bool showAlertUntilAnswered(const QString &title, const QString &message, const QString &button,
+                                std::function<void()> answered) override
+    {
+        std::lock_guard lock(m_mutex);
+        m_alerts.push_back({title, message, button});
+        if (!m_hasWindow)
+            return false;
+        m_answers.push_back(std::move(answered));
+        return true;
+    }
+
+    void setHasWindow(bool hasWindow)
+    {
+        std::lock_guard lock(m_mutex);
+        m_hasWindow = hasWindow;
+    }
+
+    // Presses the button of every alert still waiting for its answer.
+    void answerAlerts()
+    {
+        std::vector<std::function<void()>> answers;
+        {
+            std::lock_guard lock(m_mutex);
+            answers.swap(m_answers);
+        }
+        for (const auto &answer : answers)
+            answer();
+    }
+
     void setReloadFlgOffset(int dayOffset) override
     {
         std::lock_guard lock(m_mutex);
@@ -81,4 +114,6 @@ private:
     std::vector<int> m_refreshOrders;
     std::vector<int> m_reloadFlags;
     std::vector<Alert> m_alerts;
+    bool m_hasWindow = false;
+    std::vector<std::function<void()>> m_answers;
 };

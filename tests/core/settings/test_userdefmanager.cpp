@@ -3,6 +3,7 @@
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "tests/support/fakeclock.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QTimeZone>
@@ -160,6 +161,56 @@ TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroSta
     EXPECT_NE(terminations.front(), 0);
     // The value is not lost with the mirror.
     EXPECT_EQ(defaults->integerForKey("USERDEF_ZURASI_ROWS"), 9);
+}
+
+TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnsweredOrTimedOut)
+{
+    enum class Ends { AtOnce, WhenAnswered, AfterTheWait };
+    const struct
+    {
+        const char *what;
+        bool window;
+        bool answer;
+        Ends ends;
+    } cases[] = {
+        {"no window", false, false, Ends::AtOnce},
+        {"answered", true, true, Ends::WhenAnswered},
+        {"never answered", true, false, Ends::AfterTheWait},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        terminations.clear();
+        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); }, 300);
+        alerts = RecordingCoreShell::install();
+        alerts->setHasWindow(c.window);
+        auto store = relaunch();
+        int saveRequests = 0;
+        NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT", [&](const QVariantMap &) {
+            EXPECT_TRUE(terminations.empty()) << "saved before the end";
+            ++saveRequests;
+        });
+        LogCapture log;
+        mirror->failWrites = true;
+        store->setInteger(9, "USERDEF_ZURASI_ROWS");
+        mirror->failWrites = false;
+
+        ASSERT_EQ(alerts->alerts().size(), 1u);
+        const QString message = alerts->alerts().front().message;
+        EXPECT_EQ(log.messages(QtCriticalMsg).filter(message).size(), 1) << "the message is in the log";
+        EXPECT_EQ(saveRequests, 1);
+        if (c.ends == Ends::AtOnce) {
+            EXPECT_EQ(terminations, std::vector<int>{1});
+        } else {
+            testenv::pumpFor(50);
+            EXPECT_TRUE(terminations.empty()) << "the alert stays up";
+            if (c.answer)
+                alerts->answerAlerts();
+            EXPECT_TRUE(testenv::pumpUntil([&] { return !terminations.empty(); }, 2000));
+            testenv::pumpFor(c.answer ? 400 : 50); // the deadline of an answered alert ends nothing more
+            EXPECT_EQ(terminations, std::vector<int>{1});
+        }
+        NotificationCenter::defaultCenter().removeObserver(this);
+    }
 }
 
 TEST_F(UserDefManagerTest, ItemNotFoundIsNoError)
