@@ -19,6 +19,7 @@ Q_LOGGING_CATEGORY(lcScheduler, "plovik.notifications.scheduler", QtWarningMsg)
 namespace {
 
 const QString desktopSound = QStringLiteral("message-new-instant");
+const QString kFallbackIcon = QStringLiteral("plovik");
 
 } // namespace
 
@@ -31,6 +32,10 @@ DesktopNotificationCenter::DesktopNotificationCenter(Options options, QObject *p
                                                    m_options.desktopEntry))
 {
     m_state = m_file.load();
+    m_categoriesRegistered = !m_state.categories.isEmpty();
+    // Notifications shown before a restart still take their actions.
+    for (const NotificationRequestFile::Shown &shown : std::as_const(m_state.delivered))
+        m_notifier->adoptIssued(shown.id, shown.server);
     m_timer.setSingleShot(true);
     connect(&m_timer, &QTimer::timeout, this, &DesktopNotificationCenter::deliverDueRequests);
     connect(m_notifier, &FreedesktopNotifier::actionInvoked, this,
@@ -63,8 +68,19 @@ void DesktopNotificationCenter::requestAuthorizationWithOptions(int, Authorizati
 
 void DesktopNotificationCenter::setNotificationCategories(const QList<NotificationCategory> &categories)
 {
-    std::lock_guard lock(m_mutex);
-    m_categories = categories;
+    {
+        std::lock_guard lock(m_mutex);
+        m_state.categories = categories;
+        m_categoriesRegistered = true;
+    }
+    scheduleSave();
+    // Requests that waited for their actions go out now.
+    onOwnThread([this] { deliverDueRequests(); });
+}
+
+bool DesktopNotificationCenter::awaitsCategories(const NotificationRequest &request) const
+{
+    return !m_categoriesRegistered && !request.content.categoryIdentifier.isEmpty();
 }
 
 void DesktopNotificationCenter::addNotificationRequest(const NotificationRequest &request,
@@ -200,9 +216,13 @@ void DesktopNotificationCenter::deliverDueRequests()
     {
         std::lock_guard lock(m_mutex);
         auto &pending = m_state.pending;
+        // A due request of a category not registered yet waits for it (while
+        // it is not too late), so that it never goes out without its actions.
         auto firstDue = std::stable_partition(pending.begin(), pending.end(),
                                               [&](const NotificationRequest &r) {
-                                                  return r.fireDate > now;
+                                                  return r.fireDate > now
+                                                         || (awaitsCategories(r)
+                                                             && r.fireDate.secsTo(now) <= maxLatenessSeconds);
                                               });
         due = QList<NotificationRequest>(firstDue, pending.end());
         pending.erase(firstDue, pending.end());
@@ -243,6 +263,7 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
 
     FreedesktopNotifier::Notification notification;
     notification.appName = m_options.appName;
+    notification.appIcon = serverIcon();
     notification.summary = content.title.isEmpty() ? m_options.appName : content.title;
     notification.body = content.body;
     notification.hints = soundHints(content.sound);
@@ -250,12 +271,13 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
                               QFileInfo(m_options.desktopEntry).completeBaseName());
     {
         std::lock_guard lock(m_mutex);
-        for (const NotificationCategory &category : std::as_const(m_categories)) {
+        for (const NotificationCategory &category : std::as_const(m_state.categories)) {
             if (category.identifier != content.categoryIdentifier)
                 continue;
             for (const NotificationAction &action : category.actions)
                 notification.actions << action.identifier << action.title;
         }
+        notification.actions << kDefaultAction << m_options.appName;
         const auto earlier = m_state.delivered.constFind(request.identifier);
         if (earlier != m_state.delivered.cend() && earlier->server == m_notifier->serverName())
             notification.replacesId = earlier->id;
@@ -278,15 +300,23 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
 void DesktopNotificationCenter::onActionInvoked(uint id, const QString &actionKey)
 {
     QString identifier;
+    NotificationRequestFile::Shown shown;
     ResponseHandler delegate;
     {
         std::lock_guard lock(m_mutex);
         identifier = shownIdentifier(id);
+        if (identifier.isEmpty())
+            return;
+        shown = m_state.delivered.take(identifier);
         delegate = m_delegate;
     }
-    if (identifier.isEmpty() || !delegate)
-        return;
-    delegate(identifier, actionKey);
+    // Acted on: it goes, so that "1hour" cannot follow "Complete".
+    scheduleSave();
+    m_notifier->close(shown.id, shown.server);
+    if (actionKey == kDefaultAction)
+        emit activationRequested(identifier);
+    else if (delegate)
+        delegate(identifier, actionKey);
 }
 
 void DesktopNotificationCenter::onNotificationClosed(uint id)
@@ -364,6 +394,37 @@ QString DesktopNotificationCenter::soundFile(const QString &sound) const
     if (!AtomicFile::read(QStringLiteral(":/sounds/") + base + QStringLiteral(".wav"), &content, 8 * 1024 * 1024)
         || !DataPaths::ensureUserOnlyDir(directory) || !AtomicFile::write(file, content))
         return {};
+    return file;
+}
+
+QString DesktopNotificationCenter::serverIcon() const
+{
+    if (!m_serverIcon.isEmpty())
+        return m_serverIcon;
+    const QString icon = resolveServerIcon();
+    // A resource not registered yet may be there at the next delivery.
+    if (icon != kFallbackIcon)
+        m_serverIcon = icon;
+    return icon;
+}
+
+QString DesktopNotificationCenter::resolveServerIcon() const
+{
+    const QString &fallback = kFallbackIcon;
+    const QString icon = m_options.appIcon;
+    if (!icon.startsWith(QLatin1Char(':')))
+        return icon.isEmpty() || (icon.contains(QLatin1Char('/')) && !QFileInfo::exists(icon)) ? fallback : icon;
+    // The server runs in another process: it needs a file of its own.
+    const QString directory = DataPaths::stateDir() + QStringLiteral("/icons");
+    const QString file = directory + QLatin1Char('/') + QFileInfo(icon).fileName();
+    QByteArray content;
+    if (!AtomicFile::read(icon, &content, 1024 * 1024))
+        return fallback;
+    QByteArray onDisk;
+    if (QFileInfo::exists(file) && AtomicFile::read(file, &onDisk, 1024 * 1024) && onDisk == content)
+        return file;
+    if (!DataPaths::ensureUserOnlyDir(directory) || !AtomicFile::write(file, content))
+        return fallback;
     return file;
 }
 

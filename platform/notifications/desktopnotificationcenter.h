@@ -21,6 +21,10 @@ struct DesktopNotificationOptions
     // built-in ones (":/sounds/<name>.wav") are copied there when missing.
     // Empty: a folder in the state folder.
     QString soundDirectory;
+    // The icon notifications carry: an icon name, an image file, or an image
+    // resource (":/..."), copied once into the state folder for the server.
+    // An image that cannot be had falls back to the icon name "plovik".
+    QString appIcon = QStringLiteral(":/art/plovik_app_icon.png");
 };
 
 // The desktop's notification centre: an in-process scheduler of one-shot
@@ -32,6 +36,12 @@ struct DesktopNotificationOptions
 // application was not running is delivered at the next start when it is less
 // than an hour late, else dropped. Without a session bus requests are still
 // kept and scheduled and nothing is shown.
+//
+// Categories are kept with the requests, so that a request delivered at the
+// next start shows its actions before the application registers them again;
+// until any were ever registered, a request naming a category waits for them.
+// A notification acted on is closed (no second action can follow it); its
+// body (the "default" action) asks for the window with activationRequested().
 //
 // Lives on the main thread; its operations may be called from any thread.
 class DesktopNotificationCenter : public QObject, public UserNotificationCenter
@@ -69,8 +79,12 @@ public:
     // Writes the pending state now (it is otherwise written shortly after a change).
     void flush();
 
+    static inline const QString kDefaultAction = QStringLiteral("default");
+
 signals:
     void applicationIconBadgeNumberChanged(int number);
+    // The user clicked a notification itself: bring the window forward.
+    void activationRequested(const QString &requestIdentifier);
 
 private:
     void deliver(const NotificationRequest &request);
@@ -85,6 +99,11 @@ private:
     QVariantMap soundHints(const QString &sound) const;
     // A file the server can play for one of our sounds; empty when none.
     QString soundFile(const QString &sound) const;
+    // The icon as the server can show it (see Options::appIcon); resolved once.
+    QString serverIcon() const;
+    QString resolveServerIcon() const;
+    // A request that waits for its category to be registered; caller holds m_mutex.
+    bool awaitsCategories(const NotificationRequest &request) const;
 
     Options m_options;
     NotificationRequestFile m_file;
@@ -94,9 +113,10 @@ private:
 
     mutable std::mutex m_mutex;
     NotificationRequestFile::State m_state;
-    QList<NotificationCategory> m_categories;
+    bool m_categoriesRegistered = false; // now, or kept from an earlier run
     ResponseHandler m_delegate;
     // Requests shown but not yet answered by the server; true once withdrawn.
     QHash<QString, bool> m_inFlight;
     bool m_saveQueued = false;
+    mutable QString m_serverIcon; // resolved at the first delivery
 };

@@ -44,7 +44,7 @@ FreedesktopNotifier::FreedesktopNotifier(QDBusConnection bus, QObject *parent)
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         const QDBusPendingReply<QString> reply = *call;
         if (!reply.isError() && m_owner.isEmpty())
-            m_owner = reply.value();
+            setOwner(reply.value());
         call->deleteLater();
         ownerKnown();
     });
@@ -65,7 +65,7 @@ void FreedesktopNotifier::notify(const Notification &notification,
     }
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
                                                        QStringLiteral("Notify"));
-    call << notification.appName << notification.replacesId << QString() << notification.summary
+    call << notification.appName << notification.replacesId << notification.appIcon << notification.summary
          << notification.body.toHtmlEscaped() << notification.actions << notification.hints
          << qint32(-1);
     auto *watcher = new QDBusPendingCallWatcher(m_bus.asyncCall(call), this);
@@ -82,14 +82,13 @@ void FreedesktopNotifier::notify(const Notification &notification,
                 // The answer comes from whoever owns the name now.
                 const QString sender = reply.reply().service();
                 if (!sender.isEmpty() && sender != m_owner) {
-                    m_owner = sender;
-                    m_issued.clear();
+                    setOwner(sender);
                     ownerKnown();
                 }
                 const uint id = reply.value();
                 if (m_issued.size() >= maxIssued)
                     m_issued.clear();
-                m_issued.insert(id);
+                m_issued.insert({m_owner, id});
                 if (done)
                     done(id, m_owner);
             });
@@ -105,7 +104,7 @@ void FreedesktopNotifier::close(uint id, const QString &server)
     }
     if (server != m_owner)
         return;
-    m_issued.remove(id);
+    m_issued.remove({server, id});
     QDBusMessage call = QDBusMessage::createMethodCall(serviceName, objectPath, interfaceName,
                                                        QStringLiteral("CloseNotification"));
     call << id;
@@ -121,9 +120,22 @@ void FreedesktopNotifier::ownerKnown()
         close(id, server);
 }
 
+void FreedesktopNotifier::adoptIssued(uint id, const QString &server)
+{
+    if (id == 0 || server.isEmpty() || (!m_owner.isEmpty() && server != m_owner) || m_issued.size() >= maxIssued)
+        return;
+    m_issued.insert({server, id});
+}
+
+void FreedesktopNotifier::setOwner(const QString &owner)
+{
+    m_owner = owner;
+    m_issued.removeIf([&](const QPair<QString, uint> &issued) { return issued.first != owner; });
+}
+
 bool FreedesktopNotifier::fromServer(uint id, const QDBusMessage &message) const
 {
-    return !m_owner.isEmpty() && message.service() == m_owner && m_issued.contains(id);
+    return !m_owner.isEmpty() && message.service() == m_owner && m_issued.contains({m_owner, id});
 }
 
 void FreedesktopNotifier::onActionInvoked(uint id, const QString &actionKey,
@@ -140,16 +152,13 @@ void FreedesktopNotifier::onNotificationClosed(uint id, uint, const QDBusMessage
 {
     if (!fromServer(id, message))
         return;
-    m_issued.remove(id);
+    m_issued.remove({m_owner, id});
     emit notificationClosed(id);
 }
 
 void FreedesktopNotifier::onOwnerChanged(const QString &, const QString &, const QString &newOwner)
 {
-    // Ids of an earlier server mean nothing to the new one.
-    if (newOwner != m_owner)
-        m_issued.clear();
-    m_owner = newOwner;
+    setOwner(newOwner);
     ownerKnown();
 }
 

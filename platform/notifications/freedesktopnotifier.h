@@ -27,6 +27,7 @@ public:
     struct Notification
     {
         QString appName;
+        QString appIcon; // an icon name or the path of an image file
         QString summary;
         QString body; // plain text; escaped here, since servers may read markup
         QStringList actions; // identifier, title, identifier, title, ...
@@ -48,6 +49,9 @@ public:
     void close(uint id, const QString &server);
     // The unique bus name of the running server; empty when none is known.
     QString serverName() const { return m_owner; }
+    // A notification this application asked server for before a restart:
+    // its actions count again while that server runs.
+    void adoptIssued(uint id, const QString &server);
 
 signals:
     void actionInvoked(uint id, const QString &actionKey);
@@ -62,12 +66,16 @@ private:
     bool fromServer(uint id, const QDBusMessage &message) const;
     // Runs the closes that waited for the server's name.
     void ownerKnown();
+    // A new server: ids of earlier ones mean nothing to it.
+    void setOwner(const QString &owner);
     void warnOnce(const QString &error);
 
     QDBusConnection m_bus;
     QDBusServiceWatcher *m_watcher = nullptr;
     QString m_owner;
-    QSet<uint> m_issued;
+    // (server, id) of the notifications asked for, now or before a restart;
+    // only those of the running server are kept.
+    QSet<QPair<QString, uint>> m_issued;
     bool m_warned = false;
     bool m_ownerAsked = false;
     QList<QPair<uint, QString>> m_closeLater;

@@ -18,6 +18,8 @@ namespace {
 constexpr qint64 maxFileSize = 4 * 1024 * 1024;
 constexpr int maxEntries = 2000;
 constexpr int maxTextLength = 4096;
+constexpr int maxCategories = 16;
+constexpr int maxActions = 8;
 
 bool boundedText(const QJsonValue &value, QString *out)
 {
@@ -68,6 +70,44 @@ bool fromJson(const QJsonValue &value, NotificationRequest *request)
     if (!request->fireDate.isValid())
         return false;
     request->fireDate = request->fireDate.toLocalTime();
+    return true;
+}
+
+QJsonObject toJson(const NotificationCategory &category)
+{
+    QJsonArray actions;
+    for (const NotificationAction &action : category.actions)
+        actions.append(QJsonObject{{QStringLiteral("identifier"), action.identifier},
+                                   {QStringLiteral("title"), action.title}});
+    return {{QStringLiteral("identifier"), category.identifier},
+            {QStringLiteral("actions"), actions},
+            {QStringLiteral("intents"), QJsonArray::fromStringList(category.intentIdentifiers)}};
+}
+
+bool fromJson(const QJsonValue &value, NotificationCategory *category)
+{
+    const QJsonObject object = value.toObject();
+    if (!value.isObject() || !boundedText(object.value(QStringLiteral("identifier")), &category->identifier)
+        || category->identifier.isEmpty())
+        return false;
+    const QJsonArray actions = object.value(QStringLiteral("actions")).toArray();
+    const QJsonArray intents = object.value(QStringLiteral("intents")).toArray();
+    if (actions.size() > maxActions || intents.size() > maxActions)
+        return false;
+    for (const QJsonValue &entry : actions) {
+        NotificationAction action;
+        if (!boundedText(entry.toObject().value(QStringLiteral("identifier")), &action.identifier)
+            || !boundedText(entry.toObject().value(QStringLiteral("title")), &action.title)
+            || action.identifier.isEmpty())
+            return false;
+        category->actions.append(action);
+    }
+    for (const QJsonValue &entry : intents) {
+        QString intent;
+        if (!entry.isString() || !boundedText(entry, &intent))
+            return false;
+        category->intentIdentifiers.append(intent);
+    }
     return true;
 }
 
@@ -123,6 +163,13 @@ NotificationRequestFile::State NotificationRequestFile::load() const
             ++skipped;
     }
     state.badge = qMax(0, root.value(QStringLiteral("badge")).toInt(0));
+    for (const QJsonValue &value : root.value(QStringLiteral("categories")).toArray()) {
+        NotificationCategory category;
+        if (state.categories.size() < maxCategories && fromJson(value, &category))
+            state.categories.append(category);
+        else
+            ++skipped;
+    }
     if (skipped > 0)
         qCWarning(lcRequestFile) << "skipped" << skipped << "malformed reminder entries";
     return state;
@@ -138,10 +185,14 @@ bool NotificationRequestFile::save(const State &state) const
         delivered.append(QJsonObject{{QStringLiteral("identifier"), it.key()},
                                      {QStringLiteral("id"), double(it.value().id)},
                                      {QStringLiteral("server"), it.value().server}});
+    QJsonArray categories;
+    for (const NotificationCategory &category : state.categories)
+        categories.append(toJson(category));
     const QJsonObject root{{QStringLiteral("version"), 1},
                            {QStringLiteral("pending"), pending},
                            {QStringLiteral("delivered"), delivered},
-                           {QStringLiteral("badge"), state.badge}};
+                           {QStringLiteral("badge"), state.badge},
+                           {QStringLiteral("categories"), categories}};
     QString error;
     if (!AtomicFile::write(m_path, QJsonDocument(root).toJson(QJsonDocument::Compact), &error)) {
         qCWarning(lcRequestFile) << "cannot save the pending reminders:" << error;

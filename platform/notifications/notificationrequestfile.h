@@ -25,6 +25,9 @@ public:
         // Request identifier -> where it is shown, for closing and replacing.
         QHash<QString, Shown> delivered;
         int badge = 0;
+        // The categories the application registered, so that requests due
+        // at the next start show their actions before it registers again.
+        QList<NotificationCategory> categories;
     };
 
     explicit NotificationRequestFile(QString path);

@@ -62,13 +62,14 @@ void FakeNotificationServer::sendActionInvokedFrom(const QString &connectionName
     other.send(actionSignal(id, actionKey));
 }
 
-uint FakeNotificationServer::Notify(const QString &appName, uint replacesId, const QString &,
+uint FakeNotificationServer::Notify(const QString &appName, uint replacesId, const QString &appIcon,
                                     const QString &summary, const QString &body,
                                     const QStringList &actions, const QVariantMap &hints, int)
 {
     Shown entry;
     entry.id = replacesId != 0 ? replacesId : m_nextId++;
     entry.appName = appName;
+    entry.appIcon = appIcon;
     entry.replacesId = replacesId;
     entry.summary = summary;
     entry.body = body;

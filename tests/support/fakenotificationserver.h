@@ -19,6 +19,7 @@ public:
     {
         uint id = 0;
         QString appName;
+        QString appIcon;
         uint replacesId = 0;
         QString summary;
         QString body;

@@ -791,6 +791,21 @@ void drawLaunch(Canvas &c)
                  QStringLiteral("Plovik"));
 }
 
+// The application's own icon (windows, notifications): the checklist mark
+// on a tile of the family's colour.
+void drawAppIcon(Canvas &c)
+{
+    const QRectF tile = c.r.adjusted(2, 2, -2, -2);
+    QLinearGradient g(tile.topLeft(), tile.bottomLeft());
+    g.setColorAt(0, c.pal.base.lighter(115));
+    g.setColorAt(1, c.pal.dark);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(g);
+    c.p.drawRoundedRect(tile, tile.width() * 0.22, tile.width() * 0.22);
+    const qreal s = tile.width() * 0.62;
+    appMark(c.p, QRectF(tile.center().x() - s / 2, tile.center().y() - s / 2 - 1, s, s), c.pal.base.darker(110));
+}
+
 // Walkthrough panels: a phone outline showing the feature of each panel.
 void drawIntro(Canvas &c)
 {
@@ -914,6 +929,7 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("pattern"), drawPattern},
         {QStringLiteral("launch"), drawLaunch},
         {QStringLiteral("intro_bk"), drawIntroBack},
+        {QStringLiteral("appicon"), drawAppIcon},
     };
     if (auto it = recipes.constFind(role); it != recipes.constEnd())
         (*it)(c);

@@ -82,13 +82,20 @@ protected:
         QFile::remove(options.stateFile);
     }
 
-    std::unique_ptr<DesktopNotificationCenter> makeCenter()
+    static QList<NotificationCategory> categories()
+    {
+        return {{category,
+                 {{checkAction, QStringLiteral("Complete")}, {hourAction, QStringLiteral("1hour")}},
+                 {category}}};
+    }
+
+    // A centre as the application makes it; without registering the
+    // categories as a start-up whose registration comes late.
+    std::unique_ptr<DesktopNotificationCenter> makeCenter(bool registerCategories = true)
     {
         auto center = std::make_unique<DesktopNotificationCenter>(options);
-        center->setNotificationCategories(
-            {{category,
-              {{checkAction, QStringLiteral("Complete")}, {hourAction, QStringLiteral("1hour")}},
-              {category}}});
+        if (registerCategories)
+            center->setNotificationCategories(categories());
         center->setDelegate([this](const QString &identifier, const QString &action) {
             responses.append({identifier, action});
         });
@@ -139,7 +146,8 @@ TEST_F(DesktopNotificationCenterTest, DueRequestIsShownWithBothActionsAndEscaped
     const FakeNotificationServer::Shown &shown = server.shown.first();
     EXPECT_EQ(shown.body, QStringLiteral("&lt;b&gt;Tea &amp; cake&lt;/b&gt;"));
     EXPECT_EQ(shown.actions, (QStringList{checkAction, QStringLiteral("Complete"), hourAction,
-                                          QStringLiteral("1hour")}));
+                                          QStringLiteral("1hour"), QStringLiteral("default"),
+                                          QStringLiteral("Plovik")}));
     EXPECT_EQ(shown.hints.value(QStringLiteral("sound-name")).toString(),
               QStringLiteral("message-new-instant"));
     EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());
@@ -197,6 +205,127 @@ TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnor
     EXPECT_EQ(responses.first().first, QStringLiteral("20260310 cal:abc"));
     EXPECT_EQ(responses.first().second, hourAction);
     QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(DesktopNotificationCenterTest, ActionsOfNotificationsShownBeforeARestartStillCount)
+{
+    ASSERT_TRUE(server.start());
+    {
+        auto center = makeCenter();
+        center->addNotificationRequest(request(QStringLiteral("20260310 cal:abc"), start.addSecs(60)));
+        deliverAt(*center, start.addSecs(60), 1);
+    }
+    const uint id = server.shown.first().id;
+    auto restarted = makeCenter();
+    // Ids the server never gave us, and senders other than the server, still count for nothing.
+    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+    server.sendActionInvoked(id + 1, checkAction);
+    testenv::pumpFor(100);
+    EXPECT_TRUE(responses.isEmpty());
+    server.sendActionInvoked(id, checkAction);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
+    EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{QStringLiteral("20260310 cal:abc"), checkAction}}));
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+}
+
+TEST_F(DesktopNotificationCenterTest, ANotificationActedOnIsClosedAndTakesNoSecondAction)
+{
+    ASSERT_TRUE(server.start());
+    auto center = makeCenter();
+    QSignalSpy activations(center.get(), &DesktopNotificationCenter::activationRequested);
+    const struct
+    {
+        const char *identifier;
+        QString first, second;
+        bool reachesDelegate;
+    } cases[] = {
+        {"20260310 cal:done", checkAction, hourAction, true},
+        {"20260310 cal:later", hourAction, checkAction, true},
+        {"20260310 cal:body", QStringLiteral("default"), checkAction, false},
+    };
+    int shown = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.identifier);
+        responses.clear();
+        const int activationsBefore = int(activations.size());
+        const QString identifier = QString::fromLatin1(c.identifier);
+        center->addNotificationRequest(request(identifier, clock->now().addSecs(60)));
+        clock->set(clock->now().addSecs(60));
+        center->deliverDueRequests();
+        ASSERT_TRUE(testenv::pumpUntil([&] {
+            return server.shown.size() == shown + 1 && center->deliveredNotificationIdentifiers().contains(identifier);
+        }));
+        ++shown;
+        const uint id = server.shown.last().id;
+        server.sendActionInvoked(id, c.first);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.contains(id); }));
+        server.sendActionInvoked(id, c.second);
+        testenv::pumpFor(100);
+        const QList<QPair<QString, QString>> expected{{QString::fromLatin1(c.identifier), c.first}};
+        EXPECT_EQ(responses, (c.reachesDelegate ? expected : QList<QPair<QString, QString>>{}));
+        // Clicking the notification itself asks for the window.
+        EXPECT_EQ(activations.size() - activationsBefore, c.reachesDelegate ? 0 : 1);
+        EXPECT_FALSE(center->deliveredNotificationIdentifiers().contains(QString::fromLatin1(c.identifier)));
+    }
+    EXPECT_EQ(activations.last().first().toString(), QStringLiteral("20260310 cal:body"));
+}
+
+TEST_F(DesktopNotificationCenterTest, CategoriesAreKeptAndRegisteredBeforeAnyDelivery)
+{
+    ASSERT_TRUE(server.start());
+    const QStringList withActions{checkAction, QStringLiteral("Complete"), hourAction, QStringLiteral("1hour"),
+                                  QStringLiteral("default"), QStringLiteral("Plovik")};
+    // A restart 30 minutes after a request fell due: delivered at the first
+    // turn of the event loop, before the application registers again.
+    {
+        auto center = makeCenter();
+        center->addNotificationRequest(request(QStringLiteral("k"), start.addSecs(600)));
+    }
+    clock->set(start.addSecs(1800));
+    {
+        auto center = makeCenter(false);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == 1; }));
+        EXPECT_EQ(server.shown.last().actions, withActions);
+    }
+
+    // Requests kept by an earlier version, without categories: they wait for them.
+    NotificationRequestFile::State earlier;
+    earlier.pending.append(request(QStringLiteral("k2"), start.addSecs(1700)));
+    ASSERT_TRUE(NotificationRequestFile(options.stateFile).save(earlier));
+    auto center = makeCenter(false);
+    testenv::pumpFor(150);
+    EXPECT_EQ(server.shown.size(), 1) << "waits for its actions";
+    center->setNotificationCategories(categories());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == 2; }));
+    EXPECT_EQ(server.shown.last().actions, withActions);
+}
+
+TEST_F(DesktopNotificationCenterTest, NotificationsCarryTheApplicationIcon)
+{
+    ASSERT_TRUE(server.start());
+    const QString copied = testenv::homeDir() + QStringLiteral("/state/icons/TEST_icon.png");
+    const struct
+    {
+        QString appIcon;
+        QString sent;
+    } cases[] = {
+        {QStringLiteral(":/icons/TEST_icon.png"), copied}, // a resource: a file the server can read
+        {QStringLiteral("plovik-test"), QStringLiteral("plovik-test")}, // a theme icon name
+        {QStringLiteral(":/icons/none.png"), QStringLiteral("plovik")},
+        {QStringLiteral("/no/such/icon.png"), QStringLiteral("plovik")},
+    };
+    int shown = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.appIcon.toStdString());
+        options.appIcon = c.appIcon;
+        auto center = makeCenter();
+        center->addNotificationRequest(request(QStringLiteral("i%1").arg(shown), clock->now().addSecs(60)));
+        deliverAt(*center, clock->now().addSecs(60), ++shown);
+        EXPECT_EQ(server.shown.last().appIcon, c.sent);
+    }
+    QFile file(copied);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("PNG test icon\n"));
 }
 
 TEST_F(DesktopNotificationCenterTest, EqualIdentifierReplacesPendingAndPastTimesNeverFire)
