@@ -1,5 +1,7 @@
 #include "artpainter.h"
 
+#include "toolkit/style/contrastratio.h"
+
 #include <QFont>
 #include <QHash>
 #include <QLinearGradient>
@@ -9,6 +11,7 @@
 #include <QRandomGenerator>
 #include <QtMath>
 
+#include <cstdio>
 #include <functional>
 
 namespace {
@@ -287,19 +290,68 @@ struct Canvas
     quint32 seed;
 };
 
-// Top bars: the family surface, a hairline at the bottom, decoration only in
-// the left part of the bar (inside the stretch cap of the wide bars).
+// How far the skin's header texts are from readable over a top bar surface
+// of that colour: 1 or more is readable, that is 4.5:1 for the weekday and
+// year-month and 3:1 for the large day number (with a little to spare). The
+// surface is seen as a screen shows it, at twice its size, in cells of 2 x 2
+// points (about a stroke of the text), above the bottom edge's bands.
+double headerReadability(const Canvas &c, const QColor &colour)
+{
+    QImage probe(c.r.size().toSize() * 2, QImage::Format_ARGB32_Premultiplied);
+    probe.fill(Qt::black);
+    QPainter q(&probe);
+    q.scale(2, 2);
+    fillSurface(q, c.r, colour, c.pal, c.seed);
+    q.end();
+    const QImage cells = probe.scaled(probe.size() / 4, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    double worst = 100;
+    for (int y = 0; y < cells.height() - 2; ++y)
+        for (int x = 0; x < cells.width(); ++x) {
+            const QColor back = cells.pixelColor(x, y);
+            worst = std::min({worst, ContrastRatio::of(c.pal.headerInk, back) / 4.6,
+                              ContrastRatio::of(c.pal.dateInk, back) / 3.1});
+        }
+    return worst;
+}
+
+// The colour of a top bar's surface: the family's colour, taken darker (for
+// light header text) or lighter (for dark text) in small steps until the
+// skin's header texts are readable over it; the other way when that way
+// cannot get there.
+QColor readableBarColour(const Canvas &c)
+{
+    const QColor base = c.pal.base;
+    if (!c.pal.headerInk.isValid() || headerReadability(c, base) >= 1)
+        return base;
+    const bool lightInk = ContrastRatio::luminance(c.pal.headerInk) > ContrastRatio::luminance(base);
+    for (const bool darker : {lightInk, !lightInk}) {
+        QColor colour = base;
+        for (int step = 0; step < 120; ++step) {
+            colour = darker ? colour.darker(103) : colour.lighter(103);
+            if (headerReadability(c, colour) >= 1)
+                return colour;
+        }
+    }
+    std::fprintf(stderr, "no readable top bar for %s\n", qPrintable(c.e.name));
+    return base;
+}
+
+// Top bars: the family surface (as dark or light as its header text needs),
+// a hairline at the bottom, and decoration that never crosses the header's
+// text: the creature perches in the band above it (the phone bars'
+// status-bar band; on the wide bars inside their right cap), the stitching
+// is a dark thread, the retro title strip's edge a light one.
 void drawTopBar(Canvas &c)
 {
-    fillSurface(c.p, c.r, c.pal.base, c.pal, c.seed);
+    fillSurface(c.p, c.r, readableBarColour(c), c.pal, c.seed);
     c.p.fillRect(QRectF(c.r.left(), c.r.bottom() - 0.5, c.r.width(), 0.5), withAlpha(c.pal.dark, 0.9));
     if (c.pal.style == Style::Designer)
-        creature(c.p, QPointF(c.r.width() - 110, 20), 40, c.pal.motif, c.pal);
+        creature(c.p, QPointF(c.r.width() - 118, -1), 22, c.pal.motif, c.pal);
     if (c.pal.style == Style::Fabric)
-        stitch(c.p, QRectF(c.r.left() - 2, c.r.top() + 22, c.r.width() + 4, c.r.height() - 26), c.pal.accent);
+        stitch(c.p, QRectF(c.r.left() - 2, c.r.top() + 22, c.r.width() + 4, c.r.height() - 26), c.pal.dark);
     if (c.pal.style == Style::Retro) {
         c.p.fillRect(QRectF(c.r.left(), c.r.top(), c.r.width(), 20), QColor(0xee, 0xee, 0xee));
-        c.p.fillRect(QRectF(c.r.left(), c.r.top() + 20, c.r.width(), 1), QColor(0x55, 0x55, 0x55));
+        c.p.fillRect(QRectF(c.r.left(), c.r.top() + 20, c.r.width(), 0.5), QColor(0x88, 0x88, 0x88));
     }
 }
 
@@ -342,8 +394,20 @@ void drawAdd(Canvas &c)
         colour = c.pal.accent;
     if (c.pal.style == Style::Designer)
         creature(c.p, face.topLeft() + QPointF(-2, 2), s * 0.6, c.pal.motif, c.pal);
+    // The plus in white or in the family's ink, whichever stands out more from
+    // every shade of the face (3:1 at least: a face too light for both is
+    // taken darker); a see-through face takes the dark bar's colour: white.
+    const auto against = [&](const QColor &glyph, const QColor &back) {
+        return std::min(ContrastRatio::of(glyph, back.lighter(135)), ContrastRatio::of(glyph, back.darker(130)));
+    };
+    const QColor white(Qt::white);
+    if (colour.alphaF() == 1) {
+        for (int step = 0; step < 40 && std::max(against(white, colour), against(c.pal.ink, colour)) < 3.2; ++step)
+            colour = colour.darker(104);
+    }
     controlFace(c.p, face, colour, c.pal, c.seed);
-    const QColor ink = colour.lightness() > 170 ? c.pal.dark : Qt::white;
+    const QColor ink =
+        colour.alphaF() < 1 || against(white, colour) >= against(c.pal.ink, colour) ? white : c.pal.ink;
     c.p.setPen(QPen(ink, s * 0.11, Qt::SolidLine, Qt::RoundCap));
     const QPointF m = face.center();
     c.p.drawLine(QPointF(m.x() - s * 0.25, m.y()), QPointF(m.x() + s * 0.25, m.y()));

@@ -7,8 +7,65 @@ namespace {
 ArtPalette make(ArtPalette::Style style, QRgb base, QRgb dark, QRgb light, QRgb accent, QRgb ink,
                 const char *motif = "")
 {
-    return {style, QColor::fromRgb(base), QColor::fromRgb(dark), QColor::fromRgb(light), QColor::fromRgb(accent),
-            QColor::fromRgb(ink), QString::fromLatin1(motif)};
+    return {style,          QColor::fromRgb(base), QColor::fromRgb(dark), QColor::fromRgb(light),
+            QColor::fromRgb(accent), QColor::fromRgb(ink), QString::fromLatin1(motif), QColor(), QColor()};
+}
+
+QColor frac(double r, double g, double b, double a = 1.0)
+{
+    return QColor::fromRgbF(float(r), float(g), float(b), float(a));
+}
+
+// The header colours of the skins whose top bar each palette draws.
+struct HeaderInks
+{
+    QColor date, header;
+};
+
+const QHash<QString, HeaderInks> &headerInks()
+{
+    static const HeaderInks pale{frac(0.95, 0.95, 0.95), frac(0.95, 0.95, 0.95)};
+    static const HeaderInks white{frac(0.99, 0.99, 0.99), frac(0.99, 0.99, 0.99)};
+    static const HeaderInks black{frac(0, 0, 0), frac(0, 0, 0)};
+    static const QHash<QString, HeaderInks> inks{
+        {QStringLiteral("simple_green"), pale},
+        {QStringLiteral("classic_black"), {frac(0.8, 0.8, 0.76), frac(0.66, 0.66, 0.69)}},
+        {QStringLiteral("classic_green"), {frac(0.85, 0.9, 0.85), frac(0.9, 1.0, 0.9, 0.8)}},
+        {QStringLiteral("classic_akane"), {frac(0.9, 0.85, 0.85), frac(1.0, 0.9, 0.9, 0.8)}},
+        {QStringLiteral("classic_default"), {frac(1.0, 0.78, 0.36), frac(1.0, 0.49, 0.0)}},
+        {QStringLiteral("grid_orange"), black},
+        {QStringLiteral("grid_gray"), black},
+        {QStringLiteral("grid_yellow"), black},
+        {QStringLiteral("grid_black"), white},
+        {QStringLiteral("grid_green"), white},
+        {QStringLiteral("grid_blue"), white},
+        {QStringLiteral("colors_green"), pale},
+        {QStringLiteral("colors_momo"), pale},
+        {QStringLiteral("colors_kiiro"), pale},
+        {QStringLiteral("colors_kon"), pale},
+        {QStringLiteral("colors_aka"), pale},
+        {QStringLiteral("colors_mura"), pale},
+        {QStringLiteral("colors_trq"), pale},
+        {QStringLiteral("qd_bird"), {frac(0.99, 0.96, 0.92), frac(0.99, 0.96, 0.92)}},
+        {QStringLiteral("qd_squirrel"), {frac(0.99, 0.96, 0.92), frac(0.99, 0.96, 0.92)}},
+        {QStringLiteral("uni_blue"), pale},
+        {QStringLiteral("uni_black"), pale},
+        {QStringLiteral("uni_gray"), pale},
+        {QStringLiteral("fabric_gray"), pale},
+        {QStringLiteral("fabric_black"), pale},
+        {QStringLiteral("fabric_brown"), pale},
+        {QStringLiteral("os8"), {frac(0.19, 0.19, 0.19), frac(0.19, 0.19, 0.19)}},
+        {QStringLiteral("flat_blue"), white},
+        {QStringLiteral("flat_red"), white},
+        {QStringLiteral("flat_yellow"), white},
+        {QStringLiteral("flat_black"), white},
+        {QStringLiteral("flat_green"), white},
+        {QStringLiteral("flat_purple"), white},
+        {QStringLiteral("flat_lightgreen"), white},
+        {QStringLiteral("flat_black2"), white},
+        {QStringLiteral("flat_gray"), {QColor(255, 59, 48), QColor(255, 59, 48)}},
+    };
+    return inks;
 }
 
 } // namespace
@@ -65,5 +122,9 @@ ArtPalette ArtPalette::named(const QString &id)
         {QStringLiteral("swipe"), make(S::Flat, 0xffffff, 0xdddddd, 0xffffff, 0xffffff, 0xffffff)},
         {QStringLiteral("intro"), make(S::Flat, 0x5aaf71, 0x2f7a45, 0xffffff, 0xffd45a, 0x2b3a30)},
     };
-    return palettes.value(id, make(S::Simple, 0x888888, 0x555555, 0xf4f4f4, 0x4a90d9, 0x333333));
+    ArtPalette palette = palettes.value(id, make(S::Simple, 0x888888, 0x555555, 0xf4f4f4, 0x4a90d9, 0x333333));
+    const HeaderInks inks = headerInks().value(id);
+    palette.dateInk = inks.date;
+    palette.headerInk = inks.header;
+    return palette;
 }

@@ -16,6 +16,11 @@ struct ArtPalette
     QColor accent; // ticks, highlights
     QColor ink;    // glyphs and text on light backgrounds
     QString motif; // "bird" or "squirrel" for the designer skins
+    // The colours the skin writes its day header in over the top bar (the
+    // registry's): the day number, and the weekday and year-month. Invalid
+    // for families without a top bar of their own.
+    QColor dateInk;
+    QColor headerInk;
 
     // The palette of that id; a neutral grey one for an unknown id.
     static ArtPalette named(const QString &id);

@@ -7,6 +7,7 @@
 //   plovik_skingallery --all <folder>        (skin_<number>.png for each skin, and
 //                                             overview.png with the top of every sheet)
 
+#include "toolkit/style/headerlayout.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/images/imagestore.h"
@@ -69,13 +70,12 @@ QImage renderSkin(qint64 skin)
     const QRectF change = sm.changeBtnFrame();
     drawSkinImage(p, sm.changeBtnOnImage(), change);
     drawSkinImage(p, sm.addBtnImage(), sm.addBtnFrameBaseWidth(kWidth));
-    const qreal x = kWidth / 2.0 - 70;
-    label(p, QRectF(x, sm.lblDispDateYOffset(), 60, 44), QStringLiteral("14"), sm.lblDispDateFont(), sm.lblDispDateColor(),
+    const HeaderLayout header = HeaderLayout::forBarWidth(sm, kWidth);
+    label(p, header.date, QStringLiteral("14"), sm.lblDispDateFont(), sm.lblDispDateColor(),
           Qt::AlignRight | Qt::AlignVCenter);
-    label(p, QRectF(x + 66, sm.lblDispWeekYOffset() + 4, 100, 20), QStringLiteral("MON"), sm.lblDispDateWeekFont(),
-          sm.lblDispDateWeekColor());
-    label(p, QRectF(x + 66, sm.lblDispYearYOffset() + 4, 100, 20), QStringLiteral("2026.12"),
-          sm.lblDispDateYearMonthFont(), sm.lblDispDateYearMonthColor());
+    label(p, header.week, QStringLiteral("MON"), sm.lblDispDateWeekFont(), sm.lblDispDateWeekColor());
+    label(p, header.yearMonth, QStringLiteral("2026.12"), sm.lblDispDateYearMonthFont(),
+          sm.lblDispDateYearMonthColor());
 
     qreal y = 70;
     caption(p, y, QStringLiteral("skin %1  %2").arg(skin).arg(StyleManager::getStyleName(skin)));
