@@ -188,44 +188,32 @@ TEST_F(DesktopNotificationCenterTest, NamedSoundsBecomeFilesTheServerCanPlay)
 TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnored)
 {
     ASSERT_TRUE(server.start());
-    auto center = makeCenter();
-    center->addNotificationRequest(request(QStringLiteral("20260310 cal:abc"), start.addSecs(60)));
-    deliverAt(*center, start.addSecs(60), 1);
-    const uint id = server.shown.first().id;
-
-    // Another connection sending the very same signal, and the server naming
-    // an id this process never asked for, are both ignored.
-    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
-    server.sendActionInvoked(id + 100, checkAction);
-    testenv::pumpFor(100);
-    EXPECT_TRUE(responses.isEmpty());
-
-    server.sendActionInvoked(id, hourAction);
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
-    EXPECT_EQ(responses.first().first, QStringLiteral("20260310 cal:abc"));
-    EXPECT_EQ(responses.first().second, hourAction);
-    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
-}
-
-TEST_F(DesktopNotificationCenterTest, ActionsOfNotificationsShownBeforeARestartStillCount)
-{
-    ASSERT_TRUE(server.start());
-    {
+    // Also for a notification shown before a restart of the application.
+    for (const bool restart : {false, true}) {
+        SCOPED_TRACE(restart ? "shown before a restart" : "shown by this process");
+        responses.clear();
+        const QString identifier = QStringLiteral("20260310 cal:abc%1").arg(int(restart));
         auto center = makeCenter();
-        center->addNotificationRequest(request(QStringLiteral("20260310 cal:abc"), start.addSecs(60)));
-        deliverAt(*center, start.addSecs(60), 1);
+        center->addNotificationRequest(request(identifier, clock->now().addSecs(60)));
+        clock->set(clock->now().addSecs(60));
+        center->deliverDueRequests();
+        ASSERT_TRUE(testenv::pumpUntil([&] { return center->deliveredNotificationIdentifiers().contains(identifier); }));
+        const uint id = server.shown.last().id;
+        if (restart)
+            center = makeCenter();
+
+        // Another connection sending the very same signal, and the server naming
+        // an id this process never asked for, are both ignored.
+        FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+        server.sendActionInvoked(id + 100, checkAction);
+        testenv::pumpFor(100);
+        EXPECT_TRUE(responses.isEmpty());
+
+        server.sendActionInvoked(id, hourAction);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
+        EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{identifier, hourAction}}));
+        QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
     }
-    const uint id = server.shown.first().id;
-    auto restarted = makeCenter();
-    // Ids the server never gave us, and senders other than the server, still count for nothing.
-    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
-    server.sendActionInvoked(id + 1, checkAction);
-    testenv::pumpFor(100);
-    EXPECT_TRUE(responses.isEmpty());
-    server.sendActionInvoked(id, checkAction);
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
-    EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{QStringLiteral("20260310 cal:abc"), checkAction}}));
-    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
 }
 
 TEST_F(DesktopNotificationCenterTest, ANotificationActedOnIsClosedAndTakesNoSecondAction)
