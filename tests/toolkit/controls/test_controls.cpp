@@ -1,13 +1,22 @@
-// The switch with an action, the rotation rule and the placeholder screen.
+// The switch with an action, the rotation rule, the placeholder screen, the
+// base of the table screens and the navigation controller.
 
 #include "toolkit/controls/autorotate.h"
+#include "toolkit/controls/basetableviewcontroller.h"
 #include "toolkit/controls/dummyviewcontroller.h"
+#include "toolkit/controls/myuinavigationcontroller.h"
 #include "toolkit/controls/uiblockswitch.h"
+#include "toolkit/list/listrow.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationbar.h"
 #include "toolkit/style/styleinputs.h"
 
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
+#include <QLabel>
+#include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -110,6 +119,76 @@ TEST(DummyViewController, AsksForTheStatusBarStyleAtEveryCall)
     EXPECT_EQ(screen.preferredStatusBarStyle(), 0) << "the skin's style";
     StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 57);
     EXPECT_EQ(screen.preferredStatusBarStyle(), 1);
+}
+
+// A table screen that answers only what it is given.
+class CountingTable : public BaseTableViewController
+{
+public:
+    int numberOfSections() const override { return sections.value_or(BaseTableViewController::numberOfSections()); }
+    int numberOfRows(int section) const override
+    {
+        return rows.value_or(BaseTableViewController::numberOfRows(section));
+    }
+    ListRow *rowAt(SectionedList &list, const IndexPath &path) override
+    {
+        if (!sections)
+            return BaseTableViewController::rowAt(list, path);
+        auto *row = new ListRow(QStringLiteral("plain"));
+        new QLabel(QStringLiteral("row %1").arg(path.row), row->contentView());
+        return row;
+    }
+
+    std::optional<int> sections;
+    std::optional<int> rows;
+};
+
+TEST(BaseTableViewController, ShowsNoRowsUntilTheDerivingScreenAnswersTheCounts)
+{
+    CountingTable blank;
+    blank.resize(320, 480);
+    blank.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&blank));
+    EXPECT_EQ(blank.tableView()->geometry(), blank.rect()) << "the list fills the screen";
+    EXPECT_EQ(blank.tableView()->numberOfSections(), 0);
+    EXPECT_TRUE(blank.tableView()->visibleRows().isEmpty());
+    EXPECT_EQ(blank.tableView()->contentHeight(), 0);
+
+    // Answers given before the screen first shows are the ones it loads with.
+    CountingTable filled;
+    filled.sections = 1;
+    filled.rows = 3;
+    filled.resize(320, 480);
+    filled.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&filled));
+    ASSERT_EQ(filled.tableView()->visibleRows().size(), 3);
+    QSignalSpy tapped(filled.tableView(), &SectionedList::rowTapped);
+    MouseDriver().tap(filled.tableView()->viewport(), {100, 44 + 22});
+    ASSERT_EQ(tapped.count(), 1);
+    EXPECT_EQ(tapped.at(0).at(0).value<IndexPath>(), (IndexPath{0, 1}));
+}
+
+TEST(MyUINavigationController, PushesAndPopsAsTheStackDoes)
+{
+    SteppedTime time;
+    MyUINavigationController navigation;
+    navigation.resize(375, 667);
+    auto *root = new QLabel(QStringLiteral("Settings"));
+    root->setWindowTitle(QStringLiteral("Settings"));
+    navigation.setRootScreen(root);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+
+    QPointer<QWidget> chooser = new QLabel(QStringLiteral("Skins"));
+    navigation.push(chooser);
+    time.advance(NavigationStack::kSlideMs);
+    EXPECT_EQ(navigation.topScreen(), chooser);
+    EXPECT_EQ(chooser->pos(), QPoint(0, NavigationBar::kHeight));
+
+    MouseDriver().tap(navigation.navigationBar()->backButton(), {10, 10});
+    time.advance(NavigationStack::kSlideMs);
+    EXPECT_TRUE(chooser.isNull()) << "popped and deleted after its slide";
+    EXPECT_EQ(navigation.topScreen(), root);
 }
 
 } // namespace
