@@ -3,34 +3,120 @@
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/viewlayer.h"
 
-#include <QSequentialAnimationGroup>
 #include <QVariantAnimation>
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
-#include <memory>
 
 namespace {
 
-// The values a step starts from, taken when the step begins (or, when the
-// whole animation is ended early, when the step is first brought to a time).
-struct From
-{
-    bool taken = false;
-    QPoint pos;
-    qreal opacity = 1.0;
-    qreal scaleX = 1.0;
-    qreal scaleY = 1.0;
-};
-
 qreal mix(qreal a, qreal b, qreal t)
 {
-    return a + (b - a) * t;
+    return t >= 1.0 ? b : a + (b - a) * t;
 }
+
+// One animation over all the steps, so that a run is a single object whatever
+// its steps: frames that pass a step's end bring it to its end first, and a
+// jump to the end brings every step there in order.
+class ViewAnimationRun final : public QVariantAnimation
+{
+public:
+    ViewAnimationRun(QPointer<QWidget> view, std::vector<ViewAnimation::Step> steps,
+                     ViewAnimation::Interrupted rule, QObject *parent)
+        : QVariantAnimation(parent), m_view(std::move(view)), m_steps(std::move(steps)), m_rule(rule),
+          m_states(m_steps.size())
+    {
+        int total = 0;
+        for (const ViewAnimation::Step &s : m_steps)
+            total += s.ms;
+        setDuration(total);
+        setStartValue(0.0);
+        setEndValue(1.0);
+    }
+
+    void interrupt()
+    {
+        if (state() == Stopped)
+            return;
+        if (m_rule == ViewAnimation::Interrupted::JumpToEnd)
+            setCurrentTime(totalDuration()); // arrives, stops and reports finished()
+        else
+            stop();
+    }
+
+protected:
+    void updateCurrentTime(int ms) override
+    {
+        QVariantAnimation::updateCurrentTime(ms);
+        int begin = 0;
+        for (size_t i = 0; i < m_steps.size(); ++i) {
+            const ViewAnimation::Step &s = m_steps[i];
+            State &st = m_states[i];
+            if (ms < begin)
+                return;
+            if (!st.ended) {
+                const qreal local = s.ms > 0 ? std::min(1.0, qreal(ms - begin) / s.ms) : 1.0;
+                apply(s, st, local >= 1.0 ? 1.0 : s.curve.valueForProgress(local));
+                st.ended = local >= 1.0;
+                if (!st.ended)
+                    return;
+            }
+            begin += s.ms;
+        }
+    }
+
+private:
+    // The view's values when a step begins: each step starts where the view is.
+    struct State
+    {
+        bool begun = false;
+        bool ended = false;
+        QPoint pos;
+        qreal opacity = 1.0;
+        qreal scaleX = 1.0;
+        qreal scaleY = 1.0;
+    };
+
+    void apply(const ViewAnimation::Step &s, State &st, qreal t)
+    {
+        QWidget *view = m_view;
+        if (!st.begun) {
+            st.begun = true;
+            if (view) {
+                st.pos = view->pos();
+                ViewLayer *layer = ViewLayer::of(view);
+                st.opacity = layer->opacity();
+                st.scaleX = layer->scaleX();
+                st.scaleY = layer->scaleY();
+            }
+        }
+        if (view && s.pos) {
+            view->move(QPoint(int(std::lround(mix(st.pos.x(), s.pos->x(), t))),
+                              int(std::lround(mix(st.pos.y(), s.pos->y(), t)))));
+        }
+        if (view && (s.opacity || s.scaleX || s.scaleY)) {
+            ViewLayer *layer = ViewLayer::of(view);
+            if (s.opacity)
+                layer->setOpacity(mix(st.opacity, *s.opacity, t));
+            if (s.scaleX)
+                layer->setScaleX(mix(st.scaleX, *s.scaleX, t));
+            if (s.scaleY)
+                layer->setScaleY(mix(st.scaleY, *s.scaleY, t));
+        }
+        if (s.value && s.value->apply)
+            s.value->apply(mix(s.value->from, s.value->to, t));
+    }
+
+    QPointer<QWidget> m_view;
+    std::vector<ViewAnimation::Step> m_steps;
+    ViewAnimation::Interrupted m_rule;
+    std::vector<State> m_states;
+};
 
 } // namespace
 
-ViewAnimation::ViewAnimation(QWidget *view) : m_view(view) {}
+ViewAnimation::ViewAnimation(QObject *owner) : m_owner(owner), m_view(qobject_cast<QWidget *>(owner)) {}
 
 ViewAnimation::Step &ViewAnimation::current()
 {
@@ -78,59 +164,74 @@ ViewAnimation &ViewAnimation::scale(qreal sx, qreal sy)
     return *this;
 }
 
-QAbstractAnimation *ViewAnimation::start(const QString &key, std::function<void()> completion)
+ViewAnimation &ViewAnimation::value(qreal from, qreal to, std::function<void(qreal)> apply)
+{
+    current().value = Value{from, to, std::move(apply)};
+    return *this;
+}
+
+ViewAnimation &ViewAnimation::whenInterrupted(Interrupted rule)
+{
+    m_rule = rule;
+    return *this;
+}
+
+QVariantAnimation *ViewAnimation::makeRun(QObject *parent) const
+{
+    std::vector<Step> steps = m_steps;
+    if (steps.empty())
+        steps.push_back(Step{});
+    return new ViewAnimationRun(m_view, std::move(steps), m_rule, parent);
+}
+
+QVariantAnimation *ViewAnimation::start(const QString &key, std::function<void()> completion)
 {
     if (!m_view)
         return nullptr;
-    QPointer<QWidget> view = m_view;
-    ViewLayer *layer = ViewLayer::of(view);
-    auto *group = new QSequentialAnimationGroup;
-    for (const Step &s : m_steps) {
-        auto *animation = new QVariantAnimation(group);
-        animation->setDuration(s.ms);
-        animation->setEasingCurve(s.curve);
-        animation->setStartValue(0.0);
-        animation->setEndValue(1.0);
-        auto from = std::make_shared<From>();
-        auto take = [view, from] {
-            if (from->taken || !view)
-                return;
-            from->taken = true;
-            from->pos = view->pos();
-            ViewLayer *l = ViewLayer::of(view);
-            from->opacity = l->opacity();
-            from->scaleX = l->scaleX();
-            from->scaleY = l->scaleY();
-        };
-        QObject::connect(animation, &QAbstractAnimation::stateChanged, layer,
-                         [take](QAbstractAnimation::State state) {
-                             if (state == QAbstractAnimation::Running)
-                                 take();
-                         });
-        QObject::connect(animation, &QVariantAnimation::valueChanged, layer,
-                         [view, from, take, s](const QVariant &value) {
-                             if (!view)
-                                 return;
-                             take();
-                             const qreal t = value.toReal();
-                             if (s.pos) {
-                                 view->move(QPoint(int(std::lround(mix(from->pos.x(), s.pos->x(), t))),
-                                                   int(std::lround(mix(from->pos.y(), s.pos->y(), t)))));
-                             }
-                             ViewLayer *l = ViewLayer::of(view);
-                             if (s.opacity)
-                                 l->setOpacity(mix(from->opacity, *s.opacity, t));
-                             if (s.scaleX)
-                                 l->setScaleX(mix(from->scaleX, *s.scaleX, t));
-                             if (s.scaleY)
-                                 l->setScaleY(mix(from->scaleY, *s.scaleY, t));
-                         });
-        group->addAnimation(animation);
-    }
+    ViewLayer *layer = ViewLayer::of(m_view);
+    QVariantAnimation *run = makeRun(layer);
     if (completion)
-        QObject::connect(group, &QAbstractAnimation::finished, layer, std::move(completion));
-    layer->addAnimation(group, key);
-    return group;
+        QObject::connect(run, &QAbstractAnimation::finished, layer, std::move(completion));
+    layer->addAnimation(run, key);
+    return run;
+}
+
+QVariantAnimation *ViewAnimation::startDetached(std::function<void()> completion)
+{
+    if (!m_owner)
+        return nullptr;
+    QVariantAnimation *run = makeRun(m_owner);
+    if (completion)
+        QObject::connect(run, &QAbstractAnimation::finished, m_owner, std::move(completion));
+    run->start(QAbstractAnimation::DeleteWhenStopped);
+    return run;
+}
+
+void ViewAnimation::interrupt(QAbstractAnimation *animation)
+{
+    if (!animation || animation->state() == QAbstractAnimation::Stopped)
+        return;
+    if (auto *run = dynamic_cast<ViewAnimationRun *>(animation)) {
+        run->interrupt();
+        return;
+    }
+    const int total = animation->totalDuration();
+    if (total >= 0)
+        animation->setCurrentTime(total);
+    if (animation->state() != QAbstractAnimation::Stopped)
+        animation->stop();
+}
+
+void ViewAnimation::interrupt(QPointer<QVariantAnimation> &run)
+{
+    QPointer<QVariantAnimation> held = run;
+    run = nullptr;
+    interrupt(held.data());
+}
+
+bool ViewAnimation::isRunning(const QPointer<QVariantAnimation> &run)
+{
+    return run && run->state() == QAbstractAnimation::Running;
 }
 
 QEasingCurve ViewAnimation::defaultCurve()

@@ -3,26 +3,50 @@
 #include <QEasingCurve>
 #include <QPoint>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <optional>
+#include <vector>
 
 class QAbstractAnimation;
-class QParallelAnimationGroup;
+class QObject;
+class QVariantAnimation;
 class QWidget;
 
-// One step of a view animation: model values of a view (position, opacity,
-// scale of its layer) move together from where they are to new values over a
-// time. Steps run in the order they are added; the completion runs once at
-// the end, also when the whole animation is removed from the layer early (the
-// values then jump to their ends, as the platform's view animations do).
+// The one animation of the widget layer's slides: values move together from
+// where they are to new values over a time, in steps that run in the order
+// they are added; the completion runs once, when the last step arrives.
+// A step moves model values of the owning view (position, and the opacity and
+// scale of its layer) and/or a value of the owner's own (a swipe offset, a
+// scroll position, a transition's progress) handed to a function.
 //
 //   ViewAnimation(bubble).step(0.5).moveTo(p).opacity(0.85)
 //                        .step(0.2).scale(1.02, 1.02)
 //                        .start("toast", [] { ... });
+//
+//   m_slide = ViewAnimation(row).step(0.2, QEasingCurve::OutCubic)
+//                 .value(offset, 0, [row](qreal x) { row->setOffset(x); })
+//                 .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+//                 .startDetached(done);
+//
+// Ending a run early (interrupt(), removing it from its layer, a new run under
+// its key) follows the run's rule; see Interrupted. Main thread only.
 class ViewAnimation
 {
 public:
-    explicit ViewAnimation(QWidget *view);
+    enum class Interrupted {
+        // Every value jumps to its end and the completion runs, as the
+        // platform's view animations do. The default.
+        JumpToEnd,
+        // The values stay where they stand and the completion never runs: a
+        // finger that catches a sliding row, a slide replaced by another.
+        StopWhereItIs,
+    };
+
+    // owner: the view whose position, opacity and scale the steps move, or
+    // any object when only value() steps are used. The run goes with it.
+    explicit ViewAnimation(QObject *owner);
 
     // Begins a new step of the given length; the default curve is ease-in-ease-out.
     ViewAnimation &step(qreal seconds, const QEasingCurve &curve = defaultCurve());
@@ -30,14 +54,34 @@ public:
     ViewAnimation &moveBy(int dx, int dy);
     ViewAnimation &opacity(qreal value);
     ViewAnimation &scale(qreal sx, qreal sy);
+    // A value of the owner's own: apply gets from first, then the eased values
+    // on the way, and exactly to at the step's end. One per step.
+    ViewAnimation &value(qreal from, qreal to, std::function<void(qreal)> apply);
+    ViewAnimation &whenInterrupted(Interrupted rule);
 
-    // Attaches the animation to the view's layer under key (replacing one
-    // already there) and starts it. Returns it, or nullptr without a view.
-    QAbstractAnimation *start(const QString &key, std::function<void()> completion = {});
+    // Attaches the run to the view's layer under key (ending one already
+    // there by its rule) and starts it. Returns it (the layer owns it), or
+    // nullptr without a view.
+    QVariantAnimation *start(const QString &key, std::function<void()> completion = {});
+    // Starts the run on its own, owned by the owner and deleted when it ends;
+    // the caller holds it to interrupt it. nullptr once the owner is gone.
+    QVariantAnimation *startDetached(std::function<void()> completion = {});
+
+    // Ends an animation early: a run by its rule, any other animation (a
+    // keyframe run) by jumping to its end. Nothing when it is not running.
+    static void interrupt(QAbstractAnimation *animation);
+    // The same for a held run, which is forgotten.
+    static void interrupt(QPointer<QVariantAnimation> &run);
+    static bool isRunning(const QPointer<QVariantAnimation> &run);
 
     static QEasingCurve defaultCurve();
 
-private:
+    struct Value
+    {
+        qreal from = 0;
+        qreal to = 0;
+        std::function<void(qreal)> apply;
+    };
     struct Step
     {
         int ms = 0;
@@ -46,9 +90,15 @@ private:
         std::optional<qreal> opacity;
         std::optional<qreal> scaleX;
         std::optional<qreal> scaleY;
+        std::optional<Value> value;
     };
-    Step &current();
 
+private:
+    Step &current();
+    QVariantAnimation *makeRun(QObject *parent) const;
+
+    QPointer<QObject> m_owner;
     QPointer<QWidget> m_view;
     std::vector<Step> m_steps;
+    Interrupted m_rule = Interrupted::JumpToEnd;
 };

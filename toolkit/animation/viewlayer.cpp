@@ -1,5 +1,7 @@
 #include "toolkit/animation/viewlayer.h"
 
+#include "toolkit/animation/viewanimation.h"
+
 #include <QAbstractAnimation>
 #include <QImage>
 #include <QPainter>
@@ -140,7 +142,7 @@ void ViewLayer::removeAnimationForKey(const QString &key)
 {
     QPointer<QAbstractAnimation> animation = m_animations.take(key);
     if (animation) {
-        endAnimation(animation);
+        ViewAnimation::interrupt(animation.data());
         if (animation)
             animation->deleteLater();
     }
@@ -151,15 +153,6 @@ void ViewLayer::removeAllAnimations()
     const QStringList keys = m_animations.keys();
     for (const QString &key : keys)
         removeAnimationForKey(key);
-}
-
-void ViewLayer::endAnimation(QAbstractAnimation *animation)
-{
-    const int total = animation->totalDuration();
-    if (total >= 0 && animation->state() != QAbstractAnimation::Stopped)
-        animation->setCurrentTime(total);
-    if (animation->state() != QAbstractAnimation::Stopped)
-        animation->stop();
 }
 
 void ViewLayer::changed()

@@ -68,9 +68,10 @@ public:
     void addAnimation(QAbstractAnimation *animation, const QString &key);
     QAbstractAnimation *animationForKey(const QString &key) const;
     QStringList animationKeys() const;
-    // Removing ends an animation at once at its end: a view animation leaves
-    // its end values in the model and reports that it finished; a keyframe
-    // animation lets the model show again.
+    // Removing ends an animation at once (ViewAnimation::interrupt): a view
+    // animation by its rule, by default leaving its end values in the model
+    // and reporting that it finished; a keyframe animation lets the model
+    // show again.
     void removeAnimationForKey(const QString &key);
     void removeAllAnimations();
 
@@ -82,7 +83,6 @@ private:
     explicit ViewLayer(QWidget *view);
     void changed();
     void drawShadow(QPainter *painter, const QPixmap &pixmap, const QPoint &offset) const;
-    static void endAnimation(QAbstractAnimation *animation);
 
     qreal m_opacity = 1.0;
     qreal m_scaleX = 1.0;

@@ -1,9 +1,8 @@
 #include "toolkit/controls/uiblockswitch.h"
 
-#include "toolkit/animation/keyframeanimation.h"
+#include "toolkit/animation/viewanimation.h"
 
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace {
 
@@ -12,18 +11,12 @@ const QColor kOffTrack(0xe5, 0xe5, 0xe5);
 
 } // namespace
 
-UIBlockSwitch::UIBlockSwitch(QWidget *parent) : QAbstractButton(parent), m_knob(new QVariantAnimation(this))
+UIBlockSwitch::UIBlockSwitch(QWidget *parent) : QAbstractButton(parent)
 {
     setCheckable(true);
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     resize(sizeHint());
-    m_knob->setDuration(200);
-    m_knob->setEasingCurve(KeyframeAnimation::easeInEaseOut());
-    connect(m_knob, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        m_knobPosition = value.toReal();
-        update();
-    });
     // clicked() comes from the user only (pointer or keyboard), toggled() from code too.
     connect(this, &QAbstractButton::clicked, this, [this] {
         slideKnob();
@@ -42,7 +35,7 @@ UIBlockSwitch *UIBlockSwitch::switchWithState(bool state, ChangeBlock onChange, 
 void UIBlockSwitch::setOn(bool on)
 {
     setChecked(on);
-    m_knob->stop();
+    ViewAnimation::interrupt(m_knob);
     m_knobPosition = on ? 1.0 : 0.0;
     update();
 }
@@ -60,10 +53,17 @@ QSize UIBlockSwitch::sizeHint() const
 
 void UIBlockSwitch::slideKnob()
 {
-    m_knob->stop();
-    m_knob->setStartValue(m_knobPosition);
-    m_knob->setEndValue(isOn() ? 1.0 : 0.0);
-    m_knob->start();
+    // A quick second flip turns the knob round from where it is.
+    ViewAnimation::interrupt(m_knob);
+    m_knob = ViewAnimation(this)
+                 .step(0.2)
+                 .value(m_knobPosition, isOn() ? 1.0 : 0.0,
+                        [this](qreal position) {
+                            m_knobPosition = position;
+                            update();
+                        })
+                 .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                 .startDetached();
 }
 
 void UIBlockSwitch::paintEvent(QPaintEvent *)

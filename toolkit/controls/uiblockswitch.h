@@ -1,10 +1,10 @@
 #pragma once
 
 #include <QAbstractButton>
+#include <QPointer>
+#include <QVariantAnimation>
 
 #include <functional>
-
-class QVariantAnimation;
 
 // An on/off switch that reports each change the user makes to a stored
 // action with the new state. Setting the state in code reports nothing.
@@ -38,6 +38,6 @@ private:
     void slideKnob();
 
     ChangeBlock m_changeBlock;
-    QVariantAnimation *m_knob;
+    QPointer<QVariantAnimation> m_knob;
     qreal m_knobPosition = 0; // 0 off, 1 on
 };

@@ -1,6 +1,6 @@
 #include "toolkit/list/listrow.h"
 
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
 
 #include <QPainter>
 #include <QPalette>
@@ -42,18 +42,21 @@ qreal ListRow::swipePercentage() const
 void ListRow::animateSwipeOffset(qreal target, int durationMs, QEasingCurve::Type curve, std::function<void()> done)
 {
     stopSwipeAnimation();
-    m_animation = Tween::start(this, m_offset, target, durationMs, curve,
-                               [this](qreal offset) { setSwipeOffset(offset); }, std::move(done));
+    m_animation = ViewAnimation(this)
+                      .step(durationMs / 1000.0, curve)
+                      .value(m_offset, target, [this](qreal offset) { setSwipeOffset(offset); })
+                      .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                      .startDetached(std::move(done));
 }
 
 void ListRow::stopSwipeAnimation()
 {
-    Tween::stop(m_animation);
+    ViewAnimation::interrupt(m_animation);
 }
 
 bool ListRow::isSwipeAnimating() const
 {
-    return Tween::isRunning(m_animation);
+    return ViewAnimation::isRunning(m_animation);
 }
 
 void ListRow::setSwipeBandColor(const QColor &color)

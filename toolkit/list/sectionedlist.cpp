@@ -3,7 +3,7 @@
 #include "toolkit/list/listdatasource.h"
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/pullcontrol.h"
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
 
 #include <QAbstractButton>
 #include <QResizeEvent>
@@ -188,15 +188,19 @@ void SectionedList::deleteRow(const IndexPath &path)
         row->m_indexPath = {};
         row->lower();
     }
-    m_deleting.animation = Tween::start(
-        this, 0.0, 1.0, kDeleteSlideMs, QEasingCurve::InOutQuad,
-        [this, height](qreal progress) {
-            m_deleting.progress = progress;
-            m_deleting.height = height * (1.0 - progress);
-            rebuildLayout();
-            layoutViewport();
-        },
-        [this] { finishDeletion(); });
+    // Stops where it is when a new deletion or reload comes: finishDeletion()
+    // closes the gap itself.
+    m_deleting.animation = ViewAnimation(this)
+                               .step(kDeleteSlideMs / 1000.0, QEasingCurve::InOutQuad)
+                               .value(0.0, 1.0,
+                                      [this, height](qreal progress) {
+                                          m_deleting.progress = progress;
+                                          m_deleting.height = height * (1.0 - progress);
+                                          rebuildLayout();
+                                          layoutViewport();
+                                      })
+                               .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                               .startDetached([this] { finishDeletion(); });
 }
 
 void SectionedList::finishDeletion()
@@ -205,7 +209,7 @@ void SectionedList::finishDeletion()
         return;
     Deletion done = m_deleting;
     m_deleting = {};
-    Tween::stop(done.animation);
+    ViewAnimation::interrupt(done.animation);
     if (done.row)
         recycle(done.row);
     rebuildLayout();
@@ -403,22 +407,24 @@ void SectionedList::scrollToRow(const IndexPath &path, ScrollPosition position, 
 
 bool SectionedList::isScrollAnimating() const
 {
-    return Tween::isRunning(m_offsetAnimation);
+    return ViewAnimation::isRunning(m_offsetAnimation);
 }
 
 void SectionedList::animateOffsetTo(int target, int durationMs, QEasingCurve::Type curve)
 {
     stopMotion();
-    m_offsetAnimation = Tween::start(
-        this, contentOffset(), target, durationMs, curve,
-        [this](qreal offset) { verticalScrollBar()->setValue(roundToInt(offset)); },
-        [this] { emit scrollAnimationFinished(); });
+    m_offsetAnimation = ViewAnimation(this)
+                            .step(durationMs / 1000.0, curve)
+                            .value(contentOffset(), target,
+                                   [this](qreal offset) { verticalScrollBar()->setValue(roundToInt(offset)); })
+                            .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                            .startDetached([this] { emit scrollAnimationFinished(); });
 }
 
 // A finger on the content stops it where it is.
 void SectionedList::stopMotion()
 {
-    Tween::stop(m_offsetAnimation);
+    ViewAnimation::interrupt(m_offsetAnimation);
 }
 
 void SectionedList::setPullControl(PullControl *control)
@@ -457,10 +463,13 @@ qreal SectionedList::restingPull() const
 
 void SectionedList::animatePullTo(qreal target)
 {
-    Tween::stop(m_pullAnimation);
+    ViewAnimation::interrupt(m_pullAnimation);
     if (m_pull != target)
-        m_pullAnimation = Tween::start(this, m_pull, target, kPullReturnMs, QEasingCurve::OutCubic,
-                                       [this](qreal pull) { setPull(pull); });
+        m_pullAnimation = ViewAnimation(this)
+                              .step(kPullReturnMs / 1000.0, QEasingCurve::OutCubic)
+                              .value(m_pull, target, [this](qreal pull) { setPull(pull); })
+                              .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                              .startDetached();
 }
 
 void SectionedList::touchDown()
@@ -472,7 +481,7 @@ void SectionedList::touchDown()
 void SectionedList::scrollBegan()
 {
     m_dragging = true;
-    Tween::stop(m_pullAnimation);
+    ViewAnimation::interrupt(m_pullAnimation);
 }
 
 void SectionedList::scrollMoved(qreal dy, qreal)

@@ -1,6 +1,6 @@
 #include "toolkit/navigation/navigationstack.h"
 
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
 #include "toolkit/navigation/navigationbar.h"
 
 #include <cmath>
@@ -90,20 +90,22 @@ void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> s
         done();
         return;
     }
-    m_transitionDone = std::move(done);
-    m_transition = Tween::start(this, 0.0, 1.0, durationMs, QEasingCurve::OutCubic, std::move(step),
-                                [this] { finishTransition(); });
+    // Ended early, a transition jumps to its end and finishes as if it had arrived.
+    m_transition = ViewAnimation(this)
+                       .step(durationMs / 1000.0, QEasingCurve::OutCubic)
+                       .value(0.0, 1.0, std::move(step))
+                       .whenInterrupted(ViewAnimation::Interrupted::JumpToEnd)
+                       .startDetached(std::move(done));
+}
+
+bool NavigationStack::isAnimating() const
+{
+    return ViewAnimation::isRunning(m_transition);
 }
 
 void NavigationStack::finishTransition()
 {
-    if (!m_transition)
-        return;
-    Tween::stop(m_transition);
-    const std::function<void()> done = std::move(m_transitionDone);
-    m_transitionDone = nullptr;
-    if (done)
-        done();
+    ViewAnimation::interrupt(m_transition);
 }
 
 void NavigationStack::push(QWidget *screen, bool animated)

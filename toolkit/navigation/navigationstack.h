@@ -47,7 +47,7 @@ public:
     bool isBarHidden() const { return m_barHidden; }
     NavigationBar *navigationBar() const { return m_bar; }
 
-    bool isAnimating() const { return m_transition != nullptr; }
+    bool isAnimating() const;
 
 signals:
     // A transition has ended with this screen on top (presented or pushed).
@@ -69,5 +69,4 @@ private:
     QVector<QPointer<QWidget>> m_stack;
     QVector<QPointer<QWidget>> m_presented;
     QPointer<QVariantAnimation> m_transition;
-    std::function<void()> m_transitionDone;
 };

@@ -1,6 +1,6 @@
 #include "toolkit/sheets/sheetview.h"
 
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
 #include "toolkit/style/skinfont.h"
 
 #include <QEvent>
@@ -175,8 +175,17 @@ void SheetView::open(bool animated)
         emit opened();
         return;
     }
-    m_animation = Tween::start(this, 0.0, 1.0, kOpenMs, QEasingCurve::OutCubic,
-                               [this](qreal progress) { setProgress(progress); }, [this] { emit opened(); });
+    // A choice during the opening closes from where the sheet stands.
+    m_animation = ViewAnimation(this)
+                      .step(kOpenMs / 1000.0, QEasingCurve::OutCubic)
+                      .value(0.0, 1.0, [this](qreal progress) { setProgress(progress); })
+                      .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+                      .startDetached([this] { emit opened(); });
+}
+
+bool SheetView::isOpening() const
+{
+    return ViewAnimation::isRunning(m_animation);
 }
 
 void SheetView::setProgress(qreal progress)
@@ -199,16 +208,18 @@ void SheetView::choose(int actionIndex)
     if (m_closing)
         return;
     m_closing = true;
-    Tween::stop(m_animation);
+    ViewAnimation::interrupt(m_animation);
     for (QPushButton *b : std::as_const(m_buttons))
         b->setEnabled(false);
     // Out of the way at once; the window is the user's again.
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    Tween::start(this, m_progress, 0.0, kOpenMs, QEasingCurve::Linear, [this](qreal progress) { setProgress(progress); },
-                 [this] {
-                     hide();
-                     deleteLater();
-                 });
+    ViewAnimation(this)
+        .step(kOpenMs / 1000.0, QEasingCurve::Linear)
+        .value(m_progress, 0.0, [this](qreal progress) { setProgress(progress); })
+        .startDetached([this] {
+            hide();
+            deleteLater();
+        });
 
     const std::function<void()> handler =
         actionIndex >= 0 && actionIndex < m_request.actions.size() ? m_request.actions[actionIndex].handler : nullptr;

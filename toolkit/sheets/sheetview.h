@@ -37,7 +37,7 @@ public:
     QPoint arrowTip() const { return m_arrowTip; }
     QList<QPushButton *> buttons() const { return m_buttons; }
     QPushButton *button(const QString &title) const;
-    bool isOpening() const { return m_animation && m_animation->state() == QAbstractAnimation::Running; }
+    bool isOpening() const;
 
 signals:
     void opened();

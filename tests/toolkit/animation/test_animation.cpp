@@ -1,11 +1,13 @@
-// Layers, keyframe and view animations, the animation-clock timer and the
-// buttons' pops, all driven by the stepping driver on the fake clock.
+// Layers, keyframe and view animations with their rules for ending early, the
+// animation-clock timer and the buttons' pops, all driven by the stepping
+// driver on the fake clock.
 
 #include "toolkit/animation/animationclocktimer.h"
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/motion/tween.h"
 
 #include "core/foundation/mainthread.h"
 #include "tests/support/steppedtime.h"
@@ -148,6 +150,99 @@ TEST_F(AnimationTest, RemovingAViewAnimationJumpsToItsEndAndCompletes)
     EXPECT_EQ(completions, 1);
     m_time.advance(1000);
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, AValueRunStartsAtItsFromArrivesExactlyAndCompletesOnce)
+{
+    std::vector<qreal> values;
+    int completions = 0;
+    QPointer<QVariantAnimation> run = ViewAnimation(m_view)
+                                          .step(0.3, QEasingCurve::OutCubic)
+                                          .value(10, 30.3, [&](qreal v) { values.push_back(v); })
+                                          .startDetached([&] { ++completions; });
+    ASSERT_FALSE(values.empty());
+    EXPECT_EQ(values.front(), 10) << "from, before the call returns";
+    EXPECT_TRUE(ViewAnimation::isRunning(run));
+    m_time.advance(150);
+    EXPECT_NEAR(values.back(), 10 + 20.3 * QEasingCurve(QEasingCurve::OutCubic).valueForProgress(0.5), 0.01);
+    m_time.advance(150);
+    EXPECT_EQ(values.back(), 30.3) << "exactly the end value";
+    EXPECT_TRUE(std::is_sorted(values.begin(), values.end()));
+    EXPECT_EQ(completions, 1);
+    EXPECT_FALSE(ViewAnimation::isRunning(run));
+    m_time.advance(1000);
+    EXPECT_TRUE(run.isNull()) << "a detached run deletes itself";
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(AnimationTest, AnInterruptedRunJumpsToItsEndOrStopsWhereItIsByItsRule)
+{
+    struct Case
+    {
+        const char *name;
+        ViewAnimation::Interrupted rule;
+        bool onLayer; // interrupted by removing it from the view's layer
+        qreal valueAfter;
+        int completions;
+    };
+    const Case cases[] = {
+        {"jump, held", ViewAnimation::Interrupted::JumpToEnd, false, 100, 1},
+        {"jump, on the layer", ViewAnimation::Interrupted::JumpToEnd, true, 100, 1},
+        {"stop, held", ViewAnimation::Interrupted::StopWhereItIs, false, 25, 0},
+        {"stop, on the layer", ViewAnimation::Interrupted::StopWhereItIs, true, 25, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        qreal value = -1;
+        int completions = 0;
+        ViewAnimation animation(m_view);
+        animation.step(1.0, KeyframeAnimation::linear())
+            .value(0, 100, [&](qreal v) { value = v; })
+            .whenInterrupted(c.rule);
+        QPointer<QVariantAnimation> run =
+            c.onLayer ? animation.start("slide", [&] { ++completions; }) : animation.startDetached([&] { ++completions; });
+        m_time.advance(250);
+        if (c.onLayer)
+            ViewLayer::of(m_view)->removeAnimationForKey("slide");
+        else
+            ViewAnimation::interrupt(run);
+        EXPECT_EQ(value, c.valueAfter);
+        EXPECT_EQ(completions, c.completions);
+        EXPECT_FALSE(ViewAnimation::isRunning(run));
+        m_time.advance(1000);
+        EXPECT_EQ(value, c.valueAfter) << "nothing moves after the interruption";
+        EXPECT_EQ(completions, c.completions);
+    }
+}
+
+TEST_F(AnimationTest, ARunGoesWithItsOwnerWithoutCompleting)
+{
+    auto owner = std::make_unique<QObject>();
+    int completions = 0;
+    QPointer<QVariantAnimation> run =
+        ViewAnimation(owner.get()).step(0.1).value(0, 1, [](qreal) {}).startDetached([&] { ++completions; });
+    ASSERT_FALSE(run.isNull());
+    owner.reset();
+    EXPECT_TRUE(run.isNull());
+    m_time.advance(200);
+    EXPECT_EQ(completions, 0);
+    EXPECT_EQ(ViewAnimation(nullptr).step(0.1).startDetached(), nullptr);
+}
+
+TEST_F(AnimationTest, TheOldTweenIsAValueRunThatStopsWhereItIs)
+{
+    qreal value = -1;
+    int done = 0;
+    QPointer<QVariantAnimation> tween =
+        Tween::start(m_view, 0, 100, 1000, QEasingCurve::Linear, [&](qreal v) { value = v; }, [&] { ++done; });
+    m_time.advance(500);
+    EXPECT_TRUE(Tween::isRunning(tween));
+    Tween::stop(tween);
+    EXPECT_TRUE(tween.isNull());
+    m_time.advance(1000);
+    EXPECT_EQ(value, 50);
+    EXPECT_EQ(done, 0);
+    Tween::stop(tween); // stopping nothing is harmless
 }
 
 TEST_F(AnimationTest, PopsHaveTheirValuesDurationsAndKeys)
