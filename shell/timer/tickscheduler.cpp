@@ -1,18 +1,19 @@
 #include "shell/timer/tickscheduler.h"
 
-#include <QTimer>
+#include "toolkit/animation/animationclocktimer.h"
 
 namespace {
 
-class QtTick final : public ScheduledTick
+// On the animations' time line: real time in the application, the fake
+// clock in tests, like every other timer of the screens.
+class ClockTick final : public ScheduledTick
 {
 public:
-    QtTick(int ms, bool repeating, std::function<void()> fn)
+    ClockTick(int ms, bool repeating, std::function<void()> fn)
     {
         m_timer.setSingleShot(!repeating);
-        m_timer.setInterval(ms);
-        QObject::connect(&m_timer, &QTimer::timeout, [fn = std::move(fn)] { fn(); });
-        m_timer.start();
+        QObject::connect(&m_timer, &AnimationClockTimer::timeout, [fn = std::move(fn)] { fn(); });
+        m_timer.start(ms);
     }
 
     void cancel() override { m_timer.stop(); }
@@ -20,20 +21,20 @@ public:
     int intervalMs() const override { return m_timer.interval(); }
 
 private:
-    QTimer m_timer;
+    AnimationClockTimer m_timer;
 };
 
-class QtTickScheduler final : public TickScheduler
+class ClockTickScheduler final : public TickScheduler
 {
 public:
     std::unique_ptr<ScheduledTick> singleShot(int ms, std::function<void()> fn) override
     {
-        return std::make_unique<QtTick>(ms, false, std::move(fn));
+        return std::make_unique<ClockTick>(ms, false, std::move(fn));
     }
 
     std::unique_ptr<ScheduledTick> repeating(int ms, std::function<void()> fn) override
     {
-        return std::make_unique<QtTick>(ms, true, std::move(fn));
+        return std::make_unique<ClockTick>(ms, true, std::move(fn));
     }
 };
 
@@ -41,5 +42,5 @@ public:
 
 std::shared_ptr<TickScheduler> TickScheduler::mainThreadTimers()
 {
-    return std::make_shared<QtTickScheduler>();
+    return std::make_shared<ClockTickScheduler>();
 }

@@ -14,8 +14,10 @@ public:
     virtual int intervalMs() const = 0;
 };
 
-// Timers of the main thread. The application uses Qt's; tests use one that
-// fires as the fake clock moves, so that no test waits for real seconds.
+// Timers of the main thread. mainThreadTimers() runs them on the animations'
+// time line (toolkit/animation/animationclocktimer.h): real time in the
+// application; in a test with the stepping driver they fire as the fake clock
+// moves, so that no test waits for real seconds.
 class TickScheduler
 {
 public:
@@ -26,6 +28,6 @@ public:
     // fn runs on the main thread every ms milliseconds until the handle goes.
     virtual std::unique_ptr<ScheduledTick> repeating(int ms, std::function<void()> fn) = 0;
 
-    // Qt timers; handles are made and destroyed on the main thread.
+    // Handles are made and destroyed on the main thread.
     static std::shared_ptr<TickScheduler> mainThreadTimers();
 };

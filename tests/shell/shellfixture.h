@@ -1,8 +1,8 @@
 #pragma once
 
-// Recording stand-ins for the screens and overlays, a timer source driven by
-// the fake clock, and a fixture that ties the refresh machinery, the timer
-// and the change handling to them over the wrapper on the fake store.
+// Recording stand-ins for the screens and overlays, and a fixture that ties
+// the refresh machinery, the timer and the change handling to them over the
+// wrapper on the fake store, with the application's timers on the fake clock.
 
 #include "core/dates/commondateformtools.h"
 #include "core/dates/dateutil.h"
@@ -17,6 +17,7 @@
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
 #include "tests/core/calendar/wrapperfixture.h"
+#include "tests/support/steppedtime.h"
 
 #include <QMap>
 #include <QObject>
@@ -61,99 +62,52 @@ private:
     QStringList m_entries;
 };
 
-// Timers that fire as advance() moves the fake clock, in time order. Like
-// Qt's timers they count elapsed time, not the wall clock: a test that sets
-// the clock to another day does not make them fire.
-class FakeTickScheduler final : public TickScheduler
+// The application's timers, counted: which are active with which interval.
+class CountingTickScheduler final : public TickScheduler
 {
 public:
-    explicit FakeTickScheduler(std::shared_ptr<FakeClock> clock) : m_clock(std::move(clock)) {}
-
     std::unique_ptr<ScheduledTick> singleShot(int ms, std::function<void()> fn) override
     {
-        return add(ms, false, std::move(fn));
+        return counted(m_timers->singleShot(ms, std::move(fn)));
     }
     std::unique_ptr<ScheduledTick> repeating(int ms, std::function<void()> fn) override
     {
-        return add(ms, true, std::move(fn));
-    }
-
-    // Moves the clock by seconds, firing every timer that falls due on the
-    // way at its own moment; afterEach runs after each firing.
-    void advance(double seconds, const std::function<void()> &afterEach = {})
-    {
-        const qint64 target = m_elapsed + qint64(std::llround(seconds * 1000));
-        for (;;) {
-            std::shared_ptr<Entry> next;
-            for (const auto &entry : m_entries) {
-                if (entry->active && entry->due <= target && (!next || entry->due < next->due))
-                    next = entry;
-            }
-            if (!next)
-                break;
-            moveTo(next->due);
-            if (next->repeating)
-                next->due += next->interval;
-            else
-                next->active = false;
-            const auto fn = next->fn;
-            fn();
-            if (afterEach)
-                afterEach();
-        }
-        moveTo(target);
-        std::erase_if(m_entries, [](const auto &entry) { return !entry->active; });
+        return counted(m_timers->repeating(ms, std::move(fn)));
     }
 
     int activeCount(int intervalMs) const
     {
-        return int(std::count_if(m_entries.begin(), m_entries.end(),
-                                 [&](const auto &e) { return e->active && e->interval == intervalMs; }));
+        return int(std::count_if(m_live.begin(), m_live.end(), [&](const ScheduledTick *tick) {
+            return tick->isActive() && tick->intervalMs() == intervalMs;
+        }));
     }
 
 private:
-    struct Entry
-    {
-        qint64 due = 0;
-        qint64 interval = 0;
-        bool repeating = false;
-        bool active = true;
-        std::function<void()> fn;
-    };
-
     class Tick final : public ScheduledTick
     {
     public:
-        explicit Tick(std::shared_ptr<Entry> entry) : m_entry(std::move(entry)) {}
-        ~Tick() override { m_entry->active = false; }
-        void cancel() override { m_entry->active = false; }
-        bool isActive() const override { return m_entry->active; }
-        int intervalMs() const override { return int(m_entry->interval); }
+        Tick(std::unique_ptr<ScheduledTick> tick, std::vector<const ScheduledTick *> &live)
+            : m_tick(std::move(tick)), m_live(live)
+        {
+            m_live.push_back(this);
+        }
+        ~Tick() override { std::erase(m_live, this); }
+        void cancel() override { m_tick->cancel(); }
+        bool isActive() const override { return m_tick->isActive(); }
+        int intervalMs() const override { return m_tick->intervalMs(); }
 
     private:
-        std::shared_ptr<Entry> m_entry;
+        std::unique_ptr<ScheduledTick> m_tick;
+        std::vector<const ScheduledTick *> &m_live;
     };
 
-    std::unique_ptr<ScheduledTick> add(int ms, bool repeating, std::function<void()> fn)
+    std::unique_ptr<ScheduledTick> counted(std::unique_ptr<ScheduledTick> tick)
     {
-        auto entry = std::make_shared<Entry>();
-        entry->due = m_elapsed + ms;
-        entry->interval = ms;
-        entry->repeating = repeating;
-        entry->fn = std::move(fn);
-        m_entries.push_back(entry);
-        return std::make_unique<Tick>(entry);
+        return std::make_unique<Tick>(std::move(tick), m_live);
     }
 
-    void moveTo(qint64 elapsed)
-    {
-        m_clock->set(Clock::now().addMSecs(elapsed - m_elapsed));
-        m_elapsed = elapsed;
-    }
-
-    std::shared_ptr<FakeClock> m_clock;
-    qint64 m_elapsed = 0;
-    std::vector<std::shared_ptr<Entry>> m_entries;
+    std::shared_ptr<TickScheduler> m_timers = TickScheduler::mainThreadTimers();
+    std::vector<const ScheduledTick *> m_live;
 };
 
 // A day list that loads as the real one does: refresh1 takes the day's
@@ -424,8 +378,8 @@ private:
 
 // The machinery, the lists' operations, the change handling and the timer
 // over the wrapper on the fake store (both calendars chosen), with recording
-// screens and overlays and timers on the fake clock (Wednesday 20 March
-// 2024, 10:00).
+// screens and overlays; the timers and animations step with the fake clock
+// (Wednesday 20 March 2024, 10:00).
 class ShellTest : public WrapperTest
 {
 protected:
@@ -434,7 +388,8 @@ protected:
         WrapperTest::SetUp();
         settings()->userDefault()->setValue(QStringLiteral("choiceCalendarName"), QStringList{"home", "work"});
         manager(); // made on the main thread before any load asks for it
-        scheduler = std::make_shared<FakeTickScheduler>(clock);
+        time = std::make_unique<SteppedTime>(clock);
+        scheduler = std::make_shared<CountingTickScheduler>();
         machinery = RefreshMachinery::create(host);
         machinery->setMarkCountFactory([this](int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
             return std::make_shared<FakeMarkCount>(dayOffset, std::move(delegate), log);
@@ -452,6 +407,8 @@ protected:
         machinery.reset();
         ownedLists.clear();
         lists.reset();
+        scheduler.reset();
+        time.reset();
         WrapperTest::TearDown();
     }
 
@@ -503,8 +460,11 @@ protected:
     // loads they start finish after each.
     void advance(double seconds)
     {
-        scheduler->advance(seconds, [this] { settle(); });
+        time->advanceSeconds(seconds, [this] { settle(); });
     }
+
+    // Another moment on the clock; the timers do not count the jump.
+    void setClock(const QDateTime &now) { time->setClock(now); }
 
     std::shared_ptr<FakeEventStore> wrapperStore()
     {
@@ -514,7 +474,8 @@ protected:
     EventLog log;
     FakeDayListHost host;
     RecordingOverlays overlays;
-    std::shared_ptr<FakeTickScheduler> scheduler;
+    std::unique_ptr<SteppedTime> time;
+    std::shared_ptr<CountingTickScheduler> scheduler;
     std::shared_ptr<RefreshMachinery> machinery;
     std::unique_ptr<AllDayLists> lists;
     std::unique_ptr<StoreChangeHandler> changes;

@@ -16,15 +16,22 @@ AnimationClockTimer::~AnimationClockTimer()
     stop();
 }
 
+void AnimationClockTimer::setSingleShot(bool singleShot)
+{
+    m_singleShot = singleShot;
+    m_realTimer.setSingleShot(singleShot);
+}
+
 void AnimationClockTimer::start(int ms)
 {
     stop();
+    m_intervalMs = std::max(0, ms);
     if (SteppingAnimationDriver *driver = SteppingAnimationDriver::installed()) {
         m_onDriver = true;
-        driver->schedule(this, ms);
+        driver->schedule(this, m_intervalMs);
         return;
     }
-    m_realTimer.start(std::max(0, ms));
+    m_realTimer.start(m_intervalMs);
 }
 
 void AnimationClockTimer::stop()
@@ -44,7 +51,14 @@ bool AnimationClockTimer::isActive() const
 
 void AnimationClockTimer::fireFromDriver()
 {
-    m_onDriver = false;
+    // The next turn is booked before anyone hears of this one, so that a
+    // stop() or start() in a slot has the last word. A repeating timer of
+    // no interval waits a millisecond, or the driver would never move on.
+    SteppingAnimationDriver *driver = SteppingAnimationDriver::installed();
+    if (m_singleShot || !driver)
+        m_onDriver = false;
+    else
+        driver->schedule(this, std::max(1, m_intervalMs));
     emit timeout();
 }
 

@@ -5,11 +5,13 @@
 
 #include <functional>
 
-// A one-shot timer on the animations' time line: real time in the
-// application, the stepping driver's time while a test has one installed
+// A timer on the animations' time line: real time in the application, the
+// stepping driver's time while a test has one installed
 // (steppinganimationdriver.h), so that delays of the screens (a toast's stay,
-// a banner's display time) move with their animations. Use it instead of
-// QPauseAnimation, which Qt runs on a real timer of its own. Main thread only.
+// a banner's display time) move with their animations and the application's
+// timers move with the fake clock. Use it instead of QPauseAnimation, which Qt
+// runs on a real timer of its own. Single shot unless told otherwise. Main
+// thread only.
 class AnimationClockTimer : public QObject
 {
     Q_OBJECT
@@ -18,10 +20,16 @@ public:
     explicit AnimationClockTimer(QObject *parent = nullptr);
     ~AnimationClockTimer() override;
 
-    // Starts (or restarts) the timer; timeout() follows once, ms later.
+    // Repeating: timeout() every interval until stopped.
+    void setSingleShot(bool singleShot);
+    bool isSingleShot() const { return m_singleShot; }
+
+    // Starts (or restarts) the timer; timeout() follows ms later.
     void start(int ms);
     void stop();
     bool isActive() const;
+    // The ms of the last start.
+    int interval() const { return m_intervalMs; }
 
     // Runs fn once, ms later, unless context (when given) is gone by then.
     static void singleShot(int ms, QObject *context, std::function<void()> fn);
@@ -35,4 +43,6 @@ private:
 
     QTimer m_realTimer;
     bool m_onDriver = false;
+    bool m_singleShot = true;
+    int m_intervalMs = 0;
 };

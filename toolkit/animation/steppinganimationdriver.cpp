@@ -54,22 +54,54 @@ void SteppingAnimationDriver::stop()
     QAnimationDriver::stop();
 }
 
-void SteppingAnimationDriver::catchUp()
+void SteppingAnimationDriver::catchUp(const std::function<void()> &afterEachTimer)
 {
-    const qint64 target = Clock::nowMSecsSinceEpoch() - m_origin;
+    walkTo(Clock::nowMSecsSinceEpoch() - m_origin, afterEachTimer);
+}
+
+void SteppingAnimationDriver::advanceBy(qint64 ms, const std::function<void()> &afterEachTimer)
+{
+    Q_ASSERT(m_moveClock);
+    walkTo(m_now + std::max<qint64>(0, ms), afterEachTimer);
+}
+
+void SteppingAnimationDriver::walkTo(qint64 target, const std::function<void()> &afterEachTimer)
+{
     deliverPostedEvents();
-    while (fireOneDueTimer())
-        deliverPostedEvents();
+    fireDueTimers(afterEachTimer);
     while (m_now < target) {
         // Frames only while animations run; otherwise straight to the next timer.
         const qint64 frame = isRunning() ? m_now + m_frameMs : target;
         const qint64 next = std::min({frame, target, nextDue()});
         m_now = next;
+        moveClockToTimeLine();
         if (isRunning())
             advance();
         deliverPostedEvents();
-        while (fireOneDueTimer())
-            deliverPostedEvents();
+        fireDueTimers(afterEachTimer);
+    }
+}
+
+void SteppingAnimationDriver::moveClockToTimeLine()
+{
+    if (!m_moveClock)
+        return;
+    const qint64 behind = m_origin + m_now - Clock::nowMSecsSinceEpoch();
+    if (behind != 0)
+        m_moveClock(behind);
+}
+
+void SteppingAnimationDriver::clockWasSet()
+{
+    m_origin = Clock::nowMSecsSinceEpoch() - m_now;
+}
+
+void SteppingAnimationDriver::fireDueTimers(const std::function<void()> &afterEachTimer)
+{
+    while (fireOneDueTimer()) {
+        deliverPostedEvents();
+        if (afterEachTimer)
+            afterEachTimer();
     }
 }
 

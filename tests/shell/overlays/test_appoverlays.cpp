@@ -5,7 +5,6 @@
 
 #include "shell/overlays/appoverlays.h"
 
-#include "toolkit/animation/steppinganimationdriver.h"
 #include "toolkit/sound/soundutil.h"
 
 #include "core/foundation/notificationcenter.h"
@@ -43,7 +42,6 @@ protected:
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
 
-        m_driver = std::make_unique<SteppingAnimationDriver>();
         m_app = std::make_unique<AppOverlays>(AppOverlays::Sources{
             [this] { return m_tabView; }, [this] { return m_topScreen; }, [] { return 44; }});
         m_changes = std::make_unique<StoreChangeHandler>(*machinery, *lists, host, *m_app, *scheduler);
@@ -56,21 +54,9 @@ protected:
         m_timer.reset();
         m_changes.reset();
         m_app.reset();
-        m_driver.reset();
         m_window.reset();
         SoundUtil::setPlayer(nullptr);
         ShellTest::TearDown();
-    }
-
-    // Moves the fake clock; timers fire on the way, loads finish and the
-    // animations keep up.
-    void run(double seconds)
-    {
-        scheduler->advance(seconds, [this] {
-            settle();
-            m_driver->catchUp();
-        });
-        m_driver->catchUp();
     }
 
     bool coverUp() const
@@ -83,7 +69,6 @@ protected:
     std::unique_ptr<QWidget> m_window;
     QWidget *m_tabView = nullptr;
     QWidget *m_topScreen = nullptr;
-    std::unique_ptr<SteppingAnimationDriver> m_driver;
     std::unique_ptr<AppOverlays> m_app;
     std::unique_ptr<StoreChangeHandler> m_changes;
     std::unique_ptr<MainTimer> m_timer;
@@ -92,19 +77,19 @@ protected:
 TEST_F(AppOverlaysTest, APooledChangeCoversTheLoadingTabAndTheSupervisionTakesTheCoverDown)
 {
     addTab("today", 0);
-    run(60);
+    advance(60);
     m_changes->eventStoreChanged();
     machinery->setLockR1_atOffset(0);
-    run(1);
+    advance(1);
     m_changes->eventStoreChanged(); // pooled, while today's day loads
     ASSERT_TRUE(coverUp());
     EXPECT_EQ(m_app->waitView().waitView()->geometry(), m_tabView->rect());
-    run(0.1);
+    advance(0.1);
     EXPECT_TRUE(m_app->waitView().isSpinning());
 
-    run(1.6); // the pooled handling ends the pooling
+    advance(1.6); // the pooled handling ends the pooling
     EXPECT_TRUE(coverUp()) << "only the supervision takes it down";
-    run(6);
+    advance(6);
     EXPECT_FALSE(m_app->isShowWaitView());
     EXPECT_FALSE(coverUp());
     EXPECT_FALSE(m_app->waitView().isSpinning());
@@ -116,13 +101,13 @@ TEST_F(AppOverlaysTest, TheTimersSecondTickWithTheCoverUpTakesItDownAndAShowingC
     addTab("today", 0);
     m_timer->resetTimer();
     m_app->showWaitView(); // as a list does before it orders its own reload
-    run(MainTimer::kTickMs / 1000.0);
+    advance(MainTimer::kTickMs / 1000.0);
     EXPECT_EQ(m_timer->waitViewTimerCheckCnt(), 1);
     m_app->showWaitView();
     EXPECT_EQ(m_timer->waitViewTimerCheckCnt(), 0) << "showing counts anew";
-    run(MainTimer::kTickMs / 1000.0);
+    advance(MainTimer::kTickMs / 1000.0);
     EXPECT_TRUE(coverUp());
-    run(MainTimer::kTickMs / 1000.0 + 0.3);
+    advance(MainTimer::kTickMs / 1000.0 + 0.3);
     EXPECT_FALSE(coverUp()) << "faded out after the second tick in a row";
 }
 
@@ -131,7 +116,7 @@ TEST_F(AppOverlaysTest, ToastsReachTheTopScreenFromTheMachineryAndFromPosts)
     m_app->toastOnMainThreadMsg(MainTimer::kDateChangedToast);
     NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
                                              {{QStringLiteral("mes"), QStringLiteral("Posted")}});
-    run(1);
+    advance(1);
     const QList<QWidget *> bubbles = m_app->toasts().bubbles();
     ASSERT_EQ(bubbles.size(), 2);
     EXPECT_EQ(bubbles[0]->parentWidget(), m_topScreen);

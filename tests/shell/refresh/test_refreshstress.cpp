@@ -47,7 +47,7 @@ TEST_F(RefreshStressTest, RandomOrdersCancelsAndDateChangesEndWithEveryLockFree)
             break;
         case 3:
             if (pick(4) == 0) {
-                clock->set(QDateTime(Clock::now().date().addDays(1), QTime(0, 0, pick(50))));
+                setClock(QDateTime(Clock::now().date().addDays(1), QTime(0, 0, pick(50))));
                 ++dateChanges;
             }
             timer->looptimer();
@@ -59,7 +59,7 @@ TEST_F(RefreshStressTest, RandomOrdersCancelsAndDateChangesEndWithEveryLockFree)
             machinery->startCheckDotWithOffset(pick(28) - 3);
             break;
         case 6:
-            scheduler->advance(pick(13));
+            time->advanceSeconds(pick(13));
             break;
         case 7: {
             // Another program writes a file.

@@ -20,7 +20,7 @@ protected:
     // Ten seconds before midnight, the day handled, every list loaded.
     void eveOfThursday()
     {
-        clock->set(at(2024, 3, 20, 23, 59, 50));
+        setClock(at(2024, 3, 20, 23, 59, 50));
         setLastStart("20240320");
         loadAll();
         timer->resetTimer(); // ticks at 00:00:01, 00:00:12, ...

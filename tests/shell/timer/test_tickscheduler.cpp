@@ -1,32 +1,55 @@
-// The application's timers: Qt timers of the main thread behind the timer source.
+// The application's timers: on the animations' time line, so that they fire as
+// the fake clock moves in tests, and on real time without the stepping driver.
 #include "shell/timer/tickscheduler.h"
+#include "tests/support/steppedtime.h"
 #include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
-TEST(QtTickSchedulerTest, SingleShotsFireOnceRepeatingTimersUntilTheirHandleGoes)
+TEST(TickSchedulerTest, TimersFireAtTheirMomentsOfTheFakeClock)
+{
+    SteppedTime time(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    const auto timers = TickScheduler::mainThreadTimers();
+    QList<QTime> once;
+    QList<QTime> repeated;
+    auto single = timers->singleShot(1500, [&] { once.append(Clock::now().time()); });
+    auto repeating = timers->repeating(11000, [&] { repeated.append(Clock::now().time()); });
+    EXPECT_TRUE(single->isActive());
+    EXPECT_EQ(repeating->intervalMs(), 11000);
+
+    time.advance(33000);
+    EXPECT_EQ(once, QList<QTime>{QTime(10, 0, 1, 500)}) << "the clock reads the timer's own moment";
+    EXPECT_EQ(repeated, (QList<QTime>{QTime(10, 0, 11), QTime(10, 0, 22), QTime(10, 0, 33)}));
+    EXPECT_FALSE(single->isActive());
+    EXPECT_TRUE(repeating->isActive());
+
+    // A jump of the clock is not elapsed time.
+    time.setClock(QDateTime(QDate(2024, 3, 21), QTime(0, 0, 5)));
+    time.advance(10999);
+    EXPECT_EQ(repeated.size(), 3);
+    time.advance(1);
+    EXPECT_EQ(repeated.last(), QTime(0, 0, 16));
+
+    repeating.reset();
+    auto stopped = timers->singleShot(10, [&] { once.append(Clock::now().time()); });
+    stopped->cancel();
+    time.advance(60000);
+    EXPECT_EQ(repeated.size(), 4) << "a timer stops with its handle";
+    EXPECT_EQ(once.size(), 1) << "a cancelled timer never fires";
+}
+
+TEST(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
 {
     const auto timers = TickScheduler::mainThreadTimers();
     int once = 0;
     int repeated = 0;
     auto single = timers->singleShot(5, [&once] { ++once; });
     auto repeating = timers->repeating(5, [&repeated] { ++repeated; });
-    EXPECT_TRUE(single->isActive());
-    EXPECT_EQ(repeating->intervalMs(), 5);
-
     ASSERT_TRUE(testenv::pumpUntil([&] { return repeated >= 3; }));
     EXPECT_EQ(once, 1);
     EXPECT_FALSE(single->isActive());
-    EXPECT_TRUE(repeating->isActive());
-
     repeating.reset();
     const int seen = repeated;
     testenv::pumpFor(30);
     EXPECT_EQ(repeated, seen);
-
-    int cancelled = 0;
-    auto stopped = timers->singleShot(5, [&cancelled] { ++cancelled; });
-    stopped->cancel();
-    testenv::pumpFor(30);
-    EXPECT_EQ(cancelled, 0);
 }

@@ -360,6 +360,21 @@ TEST_F(AnimationTest, ClockTimerFiresAtItsMomentAndCanBeStoppedOrMoved)
     m_time.advance(1000);
     EXPECT_EQ(fired, 2);
 
+    // Repeating: every interval from the start, until a slot stops it.
+    AnimationClockTimer ticker;
+    ticker.setSingleShot(false);
+    QList<qint64> ticks;
+    QObject::connect(&ticker, &AnimationClockTimer::timeout, [&] {
+        ticks.append(m_time.driver->timeLine());
+        if (ticks.size() == 3)
+            ticker.stop();
+    });
+    const qint64 started = m_time.driver->timeLine();
+    ticker.start(250);
+    m_time.advance(2000);
+    EXPECT_EQ(ticks, (QList<qint64>{started + 250, started + 500, started + 750}));
+    EXPECT_FALSE(ticker.isActive());
+
     int once = 0;
     auto *context = new QObject;
     AnimationClockTimer::singleShot(100, context, [&] { ++once; });
