@@ -49,6 +49,15 @@ bool AnimationClockTimer::isActive() const
     return m_onDriver || m_realTimer.isActive();
 }
 
+int AnimationClockTimer::remainingTime() const
+{
+    if (m_onDriver) {
+        SteppingAnimationDriver *driver = SteppingAnimationDriver::installed();
+        return driver ? int(driver->remaining(this)) : -1;
+    }
+    return m_realTimer.remainingTime();
+}
+
 void AnimationClockTimer::fireFromDriver()
 {
     // The next turn is booked before anyone hears of this one, so that a

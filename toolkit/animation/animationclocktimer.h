@@ -28,6 +28,8 @@ public:
     void start(int ms);
     void stop();
     bool isActive() const;
+    // ms until the next timeout; -1 when not active.
+    int remainingTime() const;
     // The ms of the last start.
     int interval() const { return m_intervalMs; }
 

@@ -30,6 +30,10 @@ SteppingAnimationDriver::~SteppingAnimationDriver()
 {
     if (current() == this)
         current() = nullptr;
+    // Timers still waiting here will never fire: they are no longer active.
+    for (const Scheduled &s : m_timers)
+        if (s.timer)
+            s.timer->m_onDriver = false;
     uninstall();
 }
 
@@ -124,6 +128,14 @@ void SteppingAnimationDriver::schedule(AnimationClockTimer *timer, int ms)
 void SteppingAnimationDriver::cancel(AnimationClockTimer *timer)
 {
     std::erase_if(m_timers, [timer](const Scheduled &s) { return s.timer == timer || !s.timer; });
+}
+
+qint64 SteppingAnimationDriver::remaining(const AnimationClockTimer *timer) const
+{
+    for (const Scheduled &s : m_timers)
+        if (s.timer == timer)
+            return std::max<qint64>(0, s.due - m_now);
+    return -1;
 }
 
 qint64 SteppingAnimationDriver::nextDue() const

@@ -54,6 +54,7 @@ private:
     friend class AnimationClockTimer;
     void schedule(AnimationClockTimer *timer, int ms);
     void cancel(AnimationClockTimer *timer);
+    qint64 remaining(const AnimationClockTimer *timer) const;
     void walkTo(qint64 target, const std::function<void()> &afterEachTimer);
     void moveClockToTimeLine();
     bool fireOneDueTimer();

@@ -46,8 +46,7 @@ GestureRouter &GestureRouter::instance()
 
 GestureRouter::GestureRouter(QObject *parent) : QObject(parent)
 {
-    m_longPressTimer.setSingleShot(true);
-    connect(&m_longPressTimer, &QTimer::timeout, this, &GestureRouter::longPressTimeout);
+    connect(&m_longPressTimer, &AnimationClockTimer::timeout, this, &GestureRouter::longPressTimeout);
 }
 
 void GestureRouter::setLongPressHandler(QWidget *widget, LongPressOptions options, GestureHandler handler)

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "toolkit/animation/animationclocktimer.h"
+
 #include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPoint>
 #include <QPointF>
 #include <QPointer>
-#include <QTimer>
 #include <QVector>
 
 #include <functional>
@@ -140,7 +141,7 @@ private:
     QPointF m_lastGlobal;
     qint64 m_pressTimestamp = 0;
     QVector<Sample> m_samples;
-    QTimer m_longPressTimer;
+    AnimationClockTimer m_longPressTimer;
 
     // The filter sees one event again for every widget it propagates to.
     struct Seen

@@ -18,8 +18,7 @@ InputBlocker &InputBlocker::instance()
 
 InputBlocker::InputBlocker(QObject *parent) : QObject(parent)
 {
-    m_deadline.setSingleShot(true);
-    connect(&m_deadline, &QTimer::timeout, this, [this] { finish(true); });
+    connect(&m_deadline, &AnimationClockTimer::timeout, this, [this] { finish(true); });
 }
 
 void InputBlocker::begin(int deadlineMs)

@@ -1,7 +1,8 @@
 #pragma once
 
+#include "toolkit/animation/animationclocktimer.h"
+
 #include <QObject>
-#include <QTimer>
 
 #include <algorithm>
 
@@ -40,5 +41,6 @@ private:
     void finish(bool byDeadline);
 
     int m_depth = 0;
-    QTimer m_deadline;
+    // On the animations' clock, like the animations it guards.
+    AnimationClockTimer m_deadline;
 };

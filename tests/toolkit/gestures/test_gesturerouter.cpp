@@ -3,6 +3,7 @@
 #include "toolkit/gestures/inputblocker.h"
 
 #include "tests/support/mousedriver.h"
+#include "tests/support/steppedtime.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -93,6 +94,7 @@ protected:
         GestureRouter::instance().removeHandlers(plain);
     }
 
+    SteppedTime time;
     std::unique_ptr<RecordingScroller> scroller;
     RecordingRow *row = nullptr;
     QPushButton *button = nullptr;
@@ -196,7 +198,10 @@ TEST_F(GestureRouterTest, LongPressAlsoBeginsWhileTheFingerRestsWithoutEvents)
         began += e.phase == GesturePhase::Began;
     });
     mouse.press(plain, {100, 100});
-    EXPECT_TRUE(QTest::qWaitFor([&] { return began == 1; }, 1000));
+    time.advance(29);
+    EXPECT_EQ(began, 0);
+    time.advance(1);
+    EXPECT_EQ(began, 1);
     mouse.release();
 }
 

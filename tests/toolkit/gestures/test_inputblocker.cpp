@@ -1,6 +1,7 @@
 #include "toolkit/gestures/inputblocker.h"
 
 #include "tests/support/mousedriver.h"
+#include "tests/support/steppedtime.h"
 
 #include <QPushButton>
 #include <QSignalSpy>
@@ -26,6 +27,7 @@ protected:
     }
     static InputBlocker &blocker() { return InputBlocker::instance(); }
 
+    SteppedTime time;
     QPushButton button;
     MouseDriver mouse;
 };
@@ -62,17 +64,25 @@ TEST_F(InputBlockerTest, NestedBlocksNeedEveryEnd)
 TEST_F(InputBlockerTest, DeadlineEndsAForgottenBlock)
 {
     blocker().begin(10000);
+    time.advance(1000);
     blocker().begin(20); // cannot shorten the first
-    EXPECT_GT(blocker().remainingMs(), 5000);
+    EXPECT_EQ(blocker().remainingMs(), 9000);
+    blocker().begin(9500); // but can lengthen it
+    EXPECT_EQ(blocker().remainingMs(), 9500);
+    blocker().end();
     blocker().end();
     blocker().end();
 
     QSignalSpy ended(&blocker(), &InputBlocker::ended);
     blocker().begin(30);
     EXPECT_TRUE(blocker().isBlocking());
-    ASSERT_TRUE(ended.wait(2000));
+    time.advance(29);
+    EXPECT_TRUE(blocker().isBlocking());
+    time.advance(1);
+    ASSERT_EQ(ended.count(), 1);
     EXPECT_TRUE(ended.at(0).at(0).toBool());
     EXPECT_FALSE(blocker().isBlocking());
+    EXPECT_EQ(blocker().remainingMs(), 0);
 }
 
 TEST_F(InputBlockerTest, AReleaseOfAPressMadeBeforeTheBlockStillArrives)
