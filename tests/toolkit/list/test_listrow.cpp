@@ -8,6 +8,7 @@
 #include "toolkit/list/sectionedlist.h"
 
 #include "tests/support/mousedriver.h"
+#include "tests/support/steppedtime.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -118,6 +119,7 @@ protected:
         return r;
     }
 
+    SteppedTime time;
     std::unique_ptr<SectionedList> list;
     FourStateRow *row = nullptr;
     MouseDriver mouse;
@@ -160,7 +162,9 @@ TEST_F(FourStateListTest, ReleasedSwipesReportTheirStateAfterTheBounce)
         }
         mouse.release(200);
 
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isSwipeAnimating(); }, 2000));
+        time.advance(200); // the bounce past the origin...
+        time.advance(100); // ...then back
+        EXPECT_FALSE(row->isSwipeAnimating());
         EXPECT_DOUBLE_EQ(row->swipeOffset(), 0);
         EXPECT_EQ(row->reported, c.state ? std::vector{c.state} : std::vector<int>{});
         if (c.dx > 0) {
@@ -175,13 +179,20 @@ TEST_F(FourStateListTest, AFingerCatchingABouncingRowTakesItFromWhereItIs)
 {
     mouse.drag(list->viewport(), {40, 22}, {200, 22}, 4, 30, 200);
     ASSERT_TRUE(row->isSwipeAnimating());
+    time.advance(100);
     mouse.press(list->viewport(), {100, 22});
     const qreal caughtAt = row->swipeOffset();
-    mouse.moveBy({40, 0});
+    EXPECT_GT(caughtAt, 0);
+    EXPECT_LT(caughtAt, 160) << "caught on its way back";
+    mouse.moveBy({100, 0});
     EXPECT_FALSE(row->isSwipeAnimating());
-    EXPECT_DOUBLE_EQ(row->swipeOffset(), caughtAt + 40);
+    EXPECT_DOUBLE_EQ(row->swipeOffset(), caughtAt + 100);
+    time.advance(100);
+    EXPECT_DOUBLE_EQ(row->swipeOffset(), caughtAt + 100) << "the finger holds it";
     mouse.release(200);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isSwipeAnimating(); }, 2000));
+    time.advance(200);
+    time.advance(100);
+    EXPECT_FALSE(row->isSwipeAnimating());
     // The caught bounce never finished, so only the second release reports.
     EXPECT_EQ(row->reported, std::vector{1});
 }

@@ -3,6 +3,7 @@
 #include "toolkit/list/pullcontrol.h"
 
 #include "tests/support/mousedriver.h"
+#include "tests/support/steppedtime.h"
 #include "tests/toolkit/list/listtestsupport.h"
 
 #include <QScrollBar>
@@ -18,10 +19,8 @@ using namespace listtest;
 
 namespace {
 
-constexpr int kAnimationWaitMs = 2000;
-
 // Section 0: 3 rows under no header; section 1: 30 rows under a 20-pixel
-// header; 44-pixel rows in a 320 x 300 viewport.
+// header; 44-pixel rows in a 320 x 300 viewport. Slides step with the fake clock.
 class SectionedListTest : public ::testing::Test
 {
 protected:
@@ -45,6 +44,7 @@ protected:
         return QPoint(100, r.center().y() - list->contentOffset() + static_cast<int>(list->pullOffset()));
     }
 
+    SteppedTime time;
     TextSource source;
     std::unique_ptr<SectionedList> list;
     MouseDriver mouse;
@@ -110,17 +110,26 @@ TEST_F(SectionedListTest, AFastReleaseKeepsTheContentMovingAndATouchStopsIt)
     mouse.drag(viewport(), {100, 250}, {100, 150}, 5, 10, 1);
     EXPECT_EQ(list->contentOffset(), 100);
     EXPECT_TRUE(list->isScrollAnimating());
-    ASSERT_TRUE(finished.wait(kAnimationWaitMs));
+    time.advance(SectionedList::kFlingMs - 1);
+    EXPECT_EQ(finished.count(), 0);
+    EXPECT_GT(list->contentOffset(), 600);
+    time.advance(1);
+    ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(list->contentOffset(), 700);
 
     // A second fling, stopped by a tap that selects nothing.
     QSignalSpy tapped(list.get(), &SectionedList::rowTapped);
     mouse.drag(viewport(), {100, 250}, {100, 200}, 5, 10, 1);
     ASSERT_TRUE(list->isScrollAnimating());
+    time.advance(100);
+    const int caught = list->contentOffset();
+    EXPECT_GT(caught, 750);
     mouse.tap(viewport(), {100, 100});
     EXPECT_FALSE(list->isScrollAnimating());
     EXPECT_EQ(tapped.count(), 0);
-    EXPECT_LT(list->contentOffset(), 750 + 300);
+    time.advance(SectionedList::kFlingMs);
+    EXPECT_EQ(list->contentOffset(), caught) << "it stays where the touch stopped it";
+    EXPECT_EQ(finished.count(), 1);
 }
 
 TEST_F(SectionedListTest, WheelScrollsAndTheEndStopsIt)
@@ -179,7 +188,8 @@ TEST_F(SectionedListTest, ScrollToRowPutsItAtTheTopWithinTheContent)
 {
     QSignalSpy finished(list.get(), &SectionedList::scrollAnimationFinished);
     list->scrollToRow({1, 10});
-    ASSERT_TRUE(finished.wait(kAnimationWaitMs));
+    time.advance(SectionedList::kScrollAnimationMs);
+    ASSERT_EQ(finished.count(), 1);
     EXPECT_EQ(list->contentOffset(), list->rowRect({1, 10}).top());
     EXPECT_EQ(list->indexPathAt({5, 1}), (IndexPath{1, 10}));
     EXPECT_EQ(list->rowWidget({1, 10})->y(), 0);
@@ -207,13 +217,13 @@ TEST_F(SectionedListTest, DeletedRowSlidesOutLeftWhileTheRowsBelowMoveUp)
     EXPECT_EQ(below->indexPath(), (IndexPath{1, 1}));
     EXPECT_FALSE(gone->indexPath().isValid());
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return gone->x() < -100; }, kAnimationWaitMs));
-    if (list->isDeleting()) { // a busy machine may skip to the end
-        EXPECT_LT(below->y(), belowTop);
-        EXPECT_GT(below->y(), belowTop - 44);
-    }
+    time.advance(SectionedList::kDeleteSlideMs / 2);
+    EXPECT_TRUE(list->isDeleting());
+    EXPECT_NEAR(gone->x(), -160, 2) << "half way out to the left";
+    EXPECT_NEAR(below->y(), belowTop - 22, 2) << "and the rows below half way up";
 
-    ASSERT_TRUE(deleted.wait(kAnimationWaitMs));
+    time.advance(SectionedList::kDeleteSlideMs / 2);
+    ASSERT_EQ(deleted.count(), 1);
     EXPECT_EQ(deleted.at(0).at(0).value<IndexPath>(), (IndexPath{1, 1}));
     EXPECT_EQ(below->y(), belowTop - 44);
     EXPECT_FALSE(gone->isVisible());
@@ -287,7 +297,8 @@ TEST_F(SectionedListTest, HorizontalDragMovesTheRowNotTheList)
     EXPECT_EQ(list->contentOffset(), 0);
     mouse.release();
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !row->isSwipeAnimating(); }, kAnimationWaitMs));
+    time.advance(ListRow::kSpringBackMs);
+    EXPECT_FALSE(row->isSwipeAnimating());
     EXPECT_DOUBLE_EQ(row->swipeOffset(), 0);
     EXPECT_EQ(starred.count(), 0);
 }
@@ -332,13 +343,15 @@ TEST_F(SectionedListTest, PullingPastTheTopTriggersTheControlOnlyWhenFarEnough)
 
         EXPECT_EQ(triggered, c.triggers ? 1 : 0);
         const qreal rest = c.triggers ? PullControl::kRefreshingHeight : 0;
-        ASSERT_TRUE(QTest::qWaitFor([&] { return list->pullOffset() == rest; }, kAnimationWaitMs));
+        time.advance(SectionedList::kPullReturnMs);
+        ASSERT_EQ(list->pullOffset(), rest);
         EXPECT_EQ(list->contentOffset(), 0);
         if (c.triggers) {
             EXPECT_TRUE(control->isRefreshing());
             EXPECT_EQ(list->indexPathAt({5, PullControl::kRefreshingHeight + 1}), (IndexPath{0, 0}));
             control->endRefreshing();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return list->pullOffset() == 0; }, kAnimationWaitMs));
+            time.advance(SectionedList::kPullReturnMs);
+            ASSERT_EQ(list->pullOffset(), 0);
             EXPECT_FALSE(control->isVisible());
         }
     }

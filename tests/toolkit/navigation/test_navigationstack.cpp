@@ -2,6 +2,7 @@
 #include "toolkit/navigation/navigationstack.h"
 
 #include "tests/support/mousedriver.h"
+#include "tests/support/steppedtime.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -13,8 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 2000;
 
 QWidget *screen(const QString &title)
 {
@@ -36,6 +35,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
     }
 
+    SteppedTime time;
     std::unique_ptr<NavigationStack> stack;
     QPointer<QWidget> root;
     MouseDriver mouse;
@@ -52,8 +52,16 @@ TEST_F(NavigationStackTest, PushSlidesInFromTheRightAndShowsABackButton)
     EXPECT_EQ(editor->x(), 375);
     EXPECT_TRUE(editor->isVisible());
     EXPECT_TRUE(root->isVisible());
+    time.advance(NavigationStack::kSlideMs / 2);
+    EXPECT_GT(editor->x(), 0);
+    EXPECT_LT(editor->x(), 375 / 2) << "past half way: the slide slows towards its end";
+    EXPECT_LT(root->x(), 0) << "the screen below moves a little to the left";
+    EXPECT_GT(root->x(), -375 / 3);
+    EXPECT_EQ(shown.count(), 0);
 
-    ASSERT_TRUE(shown.wait(kWaitMs));
+    time.advance(NavigationStack::kSlideMs / 2);
+    EXPECT_FALSE(stack->isAnimating());
+    ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), editor.data());
     EXPECT_EQ(editor->geometry(), QRect(0, NavigationBar::kHeight, 375, 667 - NavigationBar::kHeight));
     EXPECT_FALSE(root->isVisible());
@@ -72,25 +80,32 @@ TEST_F(NavigationStackTest, TheBackButtonPopsAndTheScreenIsDeletedAfterItsSlide)
     EXPECT_TRUE(stack->isAnimating());
     EXPECT_EQ(stack->topScreen(), root);
     EXPECT_TRUE(root->isVisible());
-    ASSERT_TRUE(shown.wait(kWaitMs));
+    time.advance(NavigationStack::kSlideMs);
+    ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), root.data());
     EXPECT_EQ(root->pos(), QPoint(0, NavigationBar::kHeight));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return editor.isNull(); }, kWaitMs));
+    EXPECT_TRUE(editor.isNull());
     EXPECT_FALSE(stack->navigationBar()->backButton()->isVisible());
     EXPECT_FALSE(stack->pop());
 }
 
 TEST_F(NavigationStackTest, ANewTransitionEndsTheRunningOneFirst)
 {
+    QSignalSpy shown(stack.get(), &NavigationStack::didShow);
     QPointer<QWidget> a = screen(QStringLiteral("A"));
     QPointer<QWidget> b = screen(QStringLiteral("B"));
     stack->push(a);
+    time.advance(NavigationStack::kSlideMs / 3);
     stack->push(b);
     EXPECT_EQ(a->x(), 0); // jumped to its end
+    ASSERT_EQ(shown.count(), 1) << "and finished as if it had arrived";
+    EXPECT_EQ(shown.at(0).at(0).value<QWidget *>(), a.data());
     EXPECT_EQ(stack->depth(), 3);
     stack->popToRoot(false);
     EXPECT_EQ(stack->depth(), 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return a.isNull() && b.isNull(); }, kWaitMs));
+    time.advance(0);
+    EXPECT_TRUE(a.isNull());
+    EXPECT_TRUE(b.isNull());
     EXPECT_TRUE(root->isVisible());
 }
 
@@ -102,7 +117,8 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
     QPointer<QWidget> picker = screen(QStringLiteral("Calendars"));
     stack->presentFullScreen(picker);
     EXPECT_EQ(picker->y(), 667); // from below the window
-    ASSERT_TRUE(shown.wait(kWaitMs));
+    time.advance(NavigationStack::kPresentMs);
+    ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(picker->geometry(), QRect(0, 0, 375, 667));
     EXPECT_EQ(stack->presentedScreen(), picker);
 
@@ -113,7 +129,11 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
     EXPECT_TRUE(top == picker || picker->isAncestorOf(top));
 
     EXPECT_TRUE(stack->dismiss());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return picker.isNull(); }, kWaitMs));
+    time.advance(NavigationStack::kPresentMs / 2);
+    EXPECT_GT(picker->y(), 0);
+    EXPECT_LT(picker->y(), 667);
+    time.advance(NavigationStack::kPresentMs / 2);
+    EXPECT_TRUE(picker.isNull());
     EXPECT_EQ(stack->presentedScreen(), nullptr);
     EXPECT_FALSE(stack->dismiss());
     EXPECT_EQ(shown.last().at(0).value<QWidget *>(), below.data());

@@ -5,6 +5,7 @@
 
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
+#include "tests/support/steppedtime.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -16,8 +17,6 @@
 #include <memory>
 
 namespace {
-
-constexpr int kWaitMs = 2000;
 
 class SheetTest : public ::testing::Test
 {
@@ -53,10 +52,12 @@ protected:
     {
         SheetView *view = SheetPresenter::show(window.get(), request);
         QSignalSpy opened(view, &SheetView::opened);
-        EXPECT_TRUE(opened.wait(kWaitMs));
+        time.advance(SheetView::kOpenMs);
+        EXPECT_EQ(opened.count(), 1);
         return view;
     }
 
+    SteppedTime time;
     std::unique_ptr<QWidget> window;
     QLabel *list = nullptr;
     MouseDriver mouse;
@@ -72,7 +73,8 @@ TEST_F(SheetTest, PresentReturnsAtOnceAndTheChosenButtonRunsOnce)
     auto *view = window->findChild<SheetView *>();
     ASSERT_NE(view, nullptr);
     QSignalSpy opened(view, &SheetView::opened);
-    ASSERT_TRUE(opened.wait(kWaitMs));
+    time.advance(SheetView::kOpenMs);
+    ASSERT_EQ(opened.count(), 1);
     QPointer<SheetView> alive = view;
 
     QPushButton *button = view->button(QStringLiteral("YES"));
@@ -81,8 +83,23 @@ TEST_F(SheetTest, PresentReturnsAtOnceAndTheChosenButtonRunsOnce)
     EXPECT_EQ(yes, 1);
     mouse.tap(button, button->rect().center()); // closing: a second tap does nothing
     EXPECT_EQ(yes, 1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return alive.isNull(); }, kWaitMs));
+    time.advance(SheetView::kOpenMs);
+    EXPECT_TRUE(alive.isNull());
     EXPECT_EQ(deleted + cancelled, 0);
+}
+
+TEST_F(SheetTest, AChoiceWhileItOpensClosesFromWhereTheSheetStands)
+{
+    QPointer<SheetView> view = SheetPresenter::show(window.get(), question());
+    QSignalSpy opened(view, &SheetView::opened);
+    time.advance(SheetView::kOpenMs / 2);
+    ASSERT_TRUE(view->isOpening());
+    mouse.tap(view, {180, 100}); // beside the card: its cancel action
+    EXPECT_EQ(cancelled, 1);
+    EXPECT_FALSE(view->isOpening());
+    time.advance(SheetView::kOpenMs);
+    EXPECT_EQ(opened.count(), 0) << "an opening cut short never reports that it opened";
+    EXPECT_TRUE(view.isNull());
 }
 
 TEST_F(SheetTest, PhoneSheetSitsAtTheBottomWithItsCancelApart)
