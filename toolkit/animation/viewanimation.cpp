@@ -81,10 +81,14 @@ private:
     void apply(const ViewAnimation::Step &s, State &st, qreal t)
     {
         QWidget *view = m_view;
+        // Only steps that change the layer's values give the view a layer:
+        // a slide of positions or values leaves its drawing alone.
+        const bool layered = s.opacity || s.scaleX || s.scaleY;
         if (!st.begun) {
             st.begun = true;
-            if (view) {
+            if (view)
                 st.pos = view->pos();
+            if (view && layered) {
                 ViewLayer *layer = ViewLayer::of(view);
                 st.opacity = layer->opacity();
                 st.scaleX = layer->scaleX();
@@ -95,7 +99,7 @@ private:
             view->move(QPoint(int(std::lround(mix(st.pos.x(), s.pos->x(), t))),
                               int(std::lround(mix(st.pos.y(), s.pos->y(), t)))));
         }
-        if (view && (s.opacity || s.scaleX || s.scaleY)) {
+        if (view && layered) {
             ViewLayer *layer = ViewLayer::of(view);
             if (s.opacity)
                 layer->setOpacity(mix(st.opacity, *s.opacity, t));

@@ -173,6 +173,7 @@ TEST_F(AnimationTest, AValueRunStartsAtItsFromArrivesExactlyAndCompletesOnce)
     m_time.advance(1000);
     EXPECT_TRUE(run.isNull()) << "a detached run deletes itself";
     EXPECT_EQ(completions, 1);
+    EXPECT_EQ(ViewLayer::existing(m_view), nullptr) << "a slide of values leaves the view's drawing alone";
 }
 
 TEST_F(AnimationTest, AnInterruptedRunJumpsToItsEndOrStopsWhereItIsByItsRule)
