@@ -94,6 +94,10 @@ private:
                 st.scaleX = layer->scaleX();
                 st.scaleY = layer->scaleY();
             }
+            // Even a step begun late (a frame past its start, or one of no
+            // length) hands its value's start first.
+            if (t > 0 && s.value && s.value->apply)
+                s.value->apply(s.value->from);
         }
         if (view && s.pos) {
             view->move(QPoint(int(std::lround(mix(st.pos.x(), s.pos->x(), t))),

@@ -244,6 +244,11 @@ TEST_F(AnimationTest, TheOldTweenIsAValueRunThatStopsWhereItIs)
     EXPECT_EQ(value, 50);
     EXPECT_EQ(done, 0);
     Tween::stop(tween); // stopping nothing is harmless
+
+    std::vector<qreal> values;
+    Tween::start(m_view, 3, 4, 0, QEasingCurve::Linear, [&](qreal v) { values.push_back(v); }, [&] { ++done; });
+    EXPECT_EQ(values, (std::vector<qreal>{3, 4})) << "no time: the start, then the end at once";
+    EXPECT_EQ(done, 1);
 }
 
 TEST_F(AnimationTest, PopsHaveTheirValuesDurationsAndKeys)
