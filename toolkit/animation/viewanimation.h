@@ -76,6 +76,7 @@ public:
 
     static QEasingCurve defaultCurve();
 
+    // What a run is made of, step by step.
     struct Value
     {
         qreal from = 0;
