@@ -9,8 +9,10 @@
 #include "core/settings/gudmanager.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/plist/libplistcodec.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeeventstore.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/recordingcoreshell.h"
 #include "tests/support/testenvironment.h"
 
@@ -20,14 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ostream>
 #include <mutex>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A fake store that counts its day queries.
 class CountingFakeStore : public FakeEventStore
@@ -45,11 +40,6 @@ public:
 private:
     std::shared_ptr<std::atomic_int> m_queries;
 };
-
-inline QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 // A fresh wrapper over settings in memory, a fake calendar store with two
 // calendars, the real table files in the test's data folder, and recorders

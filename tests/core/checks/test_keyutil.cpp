@@ -1,15 +1,11 @@
 #include "core/checks/keyutil.h"
+#include "tests/support/dates.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
 
 TEST(KeyUtil, IdentifierPartTakesTextFromFirstColonAndCutsAtRid)
 {

@@ -1,6 +1,5 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/commonlangtools.h"
-#include "tests/support/testenvironment.h"
 
 #include <QLocale>
 
@@ -9,11 +8,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 class DateTexts : public ::testing::Test
 {

@@ -1,17 +1,9 @@
 #include "core/dates/dateutil.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-} // namespace
 
 TEST(DateUtil, ComponentsRollOverIntoTheNextField)
 {

@@ -1,15 +1,11 @@
 #include "core/dayquery/dayquery.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 class DayQueryTest : public ::testing::Test
 {

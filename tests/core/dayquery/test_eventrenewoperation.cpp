@@ -3,6 +3,7 @@
 #include "core/dayquery/eventrenewoperation.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/testenvironment.h"
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 QStringList titles(const QList<CalendarEvent> &events)
 {

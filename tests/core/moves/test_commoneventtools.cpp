@@ -3,17 +3,13 @@
 #include "core/foundation/localizer.h"
 #include "core/moves/commoneventtools.h"
 #include "core/settings/userdefmanager.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 class PostponeMemoTest : public ::testing::Test
 {

@@ -1,5 +1,6 @@
 #include "core/foundation/randomsource.h"
 #include "core/moves/movetargets.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 
 #include <gtest/gtest.h>
@@ -7,11 +8,6 @@
 #include <set>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 EventTimes timed(const QDateTime &start, const QDateTime &end)
 {

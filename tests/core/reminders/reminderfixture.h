@@ -4,6 +4,7 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/userdefmanager.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/fakeusernotificationcenter.h"
 #include "tests/support/scopedmemorysettings.h"
@@ -18,7 +19,7 @@ protected:
     {
         memorySettings = std::make_unique<ScopedMemorySettings>();
         center = FakeUserNotificationCenter::install();
-        clock = FakeClock::install(QDateTime(QDate(2026, 3, 10), QTime(6, 30)));
+        clock = FakeClock::install(at(2026, 3, 10, 6, 30));
         setLanguage(QStringLiteral("en"));
     }
 

@@ -3,15 +3,11 @@
 
 #include "core/foundation/notificationcenter.h"
 #include "core/store/eventidentifier.h"
+#include "tests/support/dates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int m, int d, int h = 0, int min = 0)
-{
-    return QDateTime(QDate(y, m, d), QTime(h, min));
-}
 
 QList<CalendarEvent> day(const EventStore &store, int y, int m, int d)
 {

@@ -6,18 +6,10 @@
 #include "core/texts/brchache.h"
 #include "core/texts/utilregularexpression.h"
 #include "core/texts/utilzurasistrchange.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 
 #include <gtest/gtest.h>
-
-namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-} // namespace
 
 TEST(UtilHolyday, ClassesDays)
 {

@@ -2,6 +2,7 @@
 #include "core/reminders/localnotifmanager.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/notifications/desktopnotificationcenter.h"
+#include "tests/support/dates.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/scopedmemorysettings.h"
 #include "tests/support/testenvironment.h"
@@ -17,7 +18,7 @@ class DesktopReminderTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        clock = FakeClock::install(QDateTime(QDate(2026, 3, 10), QTime(15, 0)));
+        clock = FakeClock::install(at(2026, 3, 10, 15, 0));
         DesktopNotificationCenter::Options options;
         options.stateFile = testenv::homeDir() + QStringLiteral("/desktop-reminders.json");
         QFile::remove(options.stateFile);
@@ -52,11 +53,11 @@ TEST_F(DesktopReminderTest, AfterMidnightTheBadgeShowsTomorrowsCount)
     EXPECT_EQ(pending, (QStringList{QStringLiteral("ZEROEVENT"), QStringLiteral("ALARM3_22")}));
 
     // (The 22:00 reminder, almost two hours late by this jump, is dropped.)
-    clock->set(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
+    clock->set(at(2026, 3, 10, 23, 59, 59));
     center->deliverDueRequests();
     EXPECT_EQ(center->applicationIconBadgeNumber(), 2);
 
-    clock->set(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+    clock->set(at(2026, 3, 11, 0, 0, 1));
     center->deliverDueRequests();
     EXPECT_EQ(center->applicationIconBadgeNumber(), 4);
     EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());

@@ -8,6 +8,7 @@
 #include "platform/settings/filesettingsstorage.h"
 #include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
+#include "tests/support/dates.h"
 #include "tests/support/recordingcoreshell.h"
 #include "tests/support/testenvironment.h"
 
@@ -305,7 +306,7 @@ TEST_F(SettingsFilesTest, DamagedOrForeignAppGroupFileNeverBreaksTheApplication)
     EXPECT_EQ(gud->arrayForKey("GUD_C_CALENDARS"), std::nullopt);
     const QVariantMap ticks = gud->dictionaryForKey("GUD_RET_CHECKS").value();
     EXPECT_EQ(ticks.keys(), QStringList{"k2"});
-    EXPECT_EQ(ticks.value("k2").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    EXPECT_EQ(ticks.value("k2").toDateTime(), at(2026, 1, 2, 9, 0));
     EXPECT_EQ(gud->takeArray(GudManager::kCommandArrayKey).size(), 1);
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
