@@ -1,7 +1,5 @@
 #include "wrapperfixture.h"
 
-#include <QElapsedTimer>
-
 #include <condition_variable>
 #include <thread>
 
@@ -93,14 +91,15 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     cloud()->setValue(kTimeKey, QStringLiteral("20240101 10:00:00"));
     settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
 
-    QElapsedTimer timer;
-    timer.start();
     auto wrapper = manager();
     EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
     EXPECT_TRUE(wrapper->isChanged());
+    // One second later.
+    clock->advanceMSecs(999);
+    testenv::pumpFor(20);
     EXPECT_TRUE(recordedToasts().isEmpty());
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }, 3000));
-    EXPECT_GE(timer.elapsed(), 900);
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
     EXPECT_EQ(recordedToasts(),
               QStringList{QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、チェック/スターがはずれて"
                                          "しまった可能性があります。\n iCloud [20240101 10:00:00]\n Local [20240102 09:00:00] ")});
@@ -108,7 +107,8 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     // The third warning adds the advice to switch synchronisation off.
     for (int load = 2; load <= 3; ++load) {
         EXPECT_EQ(wrapper->loadCheck(), EventManager::Outcome::Done);
-        ASSERT_TRUE(testenv::pumpUntil([&] { return recordedToasts().size() >= load + (load == 3 ? 1 : 0); }, 3000));
+        clock->advanceSeconds(1);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return recordedToasts().size() >= load + (load == 3 ? 1 : 0); }));
     }
     const QStringList toasts = recordedToasts();
     ASSERT_EQ(toasts.size(), 4);
@@ -162,8 +162,10 @@ TEST_F(CheckPersistenceTest, OnlyACloudCopyWithAUsableNewerTimeReplacesTheLocalT
         // The next save puts the local tables and a good time into the cloud.
         EXPECT_EQ(manager()->isChanged(), !c.cloudWins);
     }
-    testenv::pumpFor(1200);
+    clock->advanceSeconds(2);
+    testenv::pumpFor(20);
     EXPECT_TRUE(recordedToasts().isEmpty());
+    EXPECT_EQ(clock->waitingWork(), 0);
 }
 
 TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
@@ -235,8 +237,13 @@ TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFrom
 
     gate->release();
     busySaver.join();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }, 3000));
-    testenv::pumpFor(700);
+    // Half a second later both run again, on the main thread.
+    clock->advanceMSecs(499);
+    testenv::pumpFor(20);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).size(), 1);
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }));
+    testenv::pumpFor(20);
     EXPECT_EQ(wrapper->dicChecks().size(), 2);
 }
 
@@ -272,7 +279,8 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     loader.join();
     EXPECT_EQ(wrapper->dicChecks().size(), kTicks);
     // Pending repeats end; the last save holds every tick.
-    testenv::pumpFor(700);
+    clock->advanceSeconds(1);
+    testenv::pumpFor(20);
     ASSERT_TRUE(testenv::pumpUntil([&] {
         wrapper->autoSaveCheck();
         return fileTable(CheckFiles::ticksPath()).size() == kTicks;

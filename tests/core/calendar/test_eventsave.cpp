@@ -233,7 +233,12 @@ TEST_F(EventSave, WithoutAccessThePrivacyToastComesFromTheFourthWrapperOn)
     EXPECT_TRUE(recordedToasts().isEmpty());
     EventManager::dropManager();
     manager();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }, 5000));
+    // Three seconds later.
+    clock->advanceMSecs(2999);
+    testenv::pumpFor(20);
+    EXPECT_TRUE(recordedToasts().isEmpty());
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
     EXPECT_EQ(recordedToasts(), QStringList{L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))});
 }
 
