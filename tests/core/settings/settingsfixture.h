@@ -4,8 +4,8 @@
 #include "core/foundation/localizer.h"
 #include "core/interfaces/settingsstorage.h"
 #include "core/settings/gudmanager.h"
-#include "core/settings/memorykeyvaluestore.h"
 #include "core/settings/userdefmanager.h"
+#include "tests/support/faultykeyvaluestore.h"
 #include "tests/support/recordingcoreshell.h"
 #include "tests/support/scopedmemorysettings.h"
 
@@ -13,35 +13,6 @@
 
 #include <atomic>
 #include <vector>
-
-// A mirror that fails its writes while told to, and reports one fault.
-class FaultyStore : public MemoryKeyValueStore
-{
-public:
-    bool setValue(const QString &key, const QVariant &value) override
-    {
-        if (failWrites)
-            return false;
-        return MemoryKeyValueStore::setValue(key, value);
-    }
-    QString lastError() const override { return failWrites ? QStringLiteral("disk full") : QString(); }
-    QString takeFault() override { return std::exchange(fault, QString()); }
-
-    std::atomic_bool failWrites{false};
-    QString fault;
-};
-
-// Records the keys written, in order.
-class RecordingStore : public MemoryKeyValueStore
-{
-public:
-    bool setValue(const QString &key, const QVariant &value) override
-    {
-        writes.append(key);
-        return MemoryKeyValueStore::setValue(key, value);
-    }
-    QStringList writes;
-};
 
 // Fresh stores in memory, a recorder for alerts and the process ending, and
 // no background fetch.
@@ -86,8 +57,8 @@ protected:
 
     std::unique_ptr<ScopedMemorySettings> settings;
     MemorySettingsStorage *storage = nullptr;
-    std::shared_ptr<RecordingStore> defaults = std::make_shared<RecordingStore>();
-    std::shared_ptr<FaultyStore> mirror = std::make_shared<FaultyStore>();
+    std::shared_ptr<FaultyKeyValueStore> defaults = std::make_shared<FaultyKeyValueStore>();
+    std::shared_ptr<FaultyKeyValueStore> mirror = std::make_shared<FaultyKeyValueStore>();
     std::shared_ptr<RecordingCoreShell> alerts;
     std::vector<int> terminations;
     std::atomic_bool backFetch{false};

@@ -42,7 +42,7 @@ TEST_F(AppDefaultTest, EmptyStoreReceivesEveryFirstRunValueInOrder)
         EXPECT_EQ(store->integerForKey(key), value) << key.toStdString();
         order.append(key);
     }
-    EXPECT_EQ(defaults->writes, order);
+    EXPECT_EQ(defaults->writtenKeys(), order);
     EXPECT_FALSE(GudManager::sharedManager()->objectForKey("GUD_C_CALENDARS").isValid());
     testenv::pumpFor(20);
     EXPECT_TRUE(alerts->banners().isEmpty()) << "no announcement on a first run";
@@ -125,8 +125,8 @@ TEST_F(AppDefaultTest, AnnouncementOnceForAnExistingJapaneseUser)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.existingUser ? " existing" : " new"));
         TearDown();
-        defaults = std::make_shared<RecordingStore>();
-        mirror = std::make_shared<FaultyStore>();
+        defaults = std::make_shared<FaultyKeyValueStore>();
+        mirror = std::make_shared<FaultyKeyValueStore>();
         SetUp();
         setLanguage(c.language);
         if (c.existingUser)

@@ -228,8 +228,8 @@ TEST_F(UserDefManagerTest, UnreadableMirrorIsRebuiltFromTheUserDefaults)
         store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
     }
     // The mirror file was found damaged and set aside: it starts empty.
-    auto fresh = std::make_shared<FaultyStore>();
-    fresh->fault = "mirror.json could not be read";
+    auto fresh = std::make_shared<FaultyKeyValueStore>();
+    fresh->setFault("mirror.json could not be read");
     storage->setKeychainMirror(fresh);
 
     auto store = relaunch();
@@ -250,13 +250,7 @@ TEST_F(UserDefManagerTest, KeychainProbeAnswersYesWhenTheValueReadsBack)
 
 TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
 {
-    class Unusable : public MemoryKeyValueStore
-    {
-    public:
-        bool synchronize() override { return usable; }
-        bool usable = true;
-    };
-    auto cloud = std::make_shared<Unusable>();
+    auto cloud = std::make_shared<FaultyKeyValueStore>();
     storage->setCloudStore(cloud);
     auto store = UserDefManager::sharedManager();
 
@@ -264,7 +258,7 @@ TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
     EXPECT_EQ(store->iCloudStore(), cloud);
     EXPECT_TRUE(store->isTekiseiIcloud());
 
-    cloud->usable = false;
+    cloud->failSync = true;
     EXPECT_EQ(store->iCloudStore(), nullptr);
     EXPECT_FALSE(store->isTekiseiIcloud());
 
@@ -272,7 +266,7 @@ TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
     EXPECT_EQ(store->iCloudStore(), nullptr);
     EXPECT_TRUE(store->isTekiseiIcloud());
 
-    cloud->usable = true;
+    cloud->failSync = false;
     store->setInteger(1, "USERDEF_SETTINGS_ICLOUD_USE");
     EXPECT_EQ(store->iCloudStore(), cloud);
 }
@@ -316,7 +310,7 @@ TEST_F(UserDefManagerTest, CreationFromAWorkerWhileTheMainThreadAsksToo)
     auto fromMain = UserDefManager::sharedManager();
     worker.join();
     EXPECT_EQ(fromMain, fromWorker);
-    EXPECT_EQ(defaults->writes.count("SETTINGS_DEFAULT_LENGTH"), 1);
+    EXPECT_EQ(defaults->writtenKeys().count("SETTINGS_DEFAULT_LENGTH"), 1);
 }
 
 TEST_F(UserDefManagerTest, DroppedInstanceStaysUsableForItsHolders)
