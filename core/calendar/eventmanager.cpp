@@ -9,6 +9,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
+#include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/interfaces/coreshell.h"
 #include "core/moves/commoneventtools.h"
@@ -36,10 +37,12 @@ constexpr int kMaxCalendarTextLength = 1024;
 
 struct Shared
 {
-    // Recursive: the main thread may serve a blocking request that asks for
-    // the wrapper while it is being made.
-    std::recursive_mutex mutex;
+    std::mutex mutex;
     std::shared_ptr<EventManager> instance;
+    // The wrapper the main thread is making. Making it may wait for a save of
+    // the tick files and serve the workers' requests meanwhile; a request for
+    // the wrapper then gets this one.
+    std::shared_ptr<EventManager> underConstruction;
 };
 
 Shared &shared()
@@ -79,15 +82,37 @@ QString baseDay(const QDateTime &date)
 
 std::shared_ptr<EventManager> EventManager::sharedManager()
 {
-    std::unique_lock lock(shared().mutex);
-    if (shared().instance)
-        return shared().instance;
+    {
+        std::lock_guard lock(shared().mutex);
+        if (shared().instance)
+            return shared().instance;
+        if (shared().underConstruction && MainThread::isCurrent())
+            return shared().underConstruction;
+    }
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only, so that its store's signals and
+        // timers live there; a worker waits for it.
+        std::shared_ptr<EventManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
+    }
+    const std::shared_ptr<EventManager> made = makeOnMainThread();
+    std::lock_guard lock(shared().mutex);
+    shared().instance = made;
+    return made;
+}
+
+std::shared_ptr<EventManager> EventManager::makeOnMainThread()
+{
     std::shared_ptr<EventManager> manager(new EventManager());
     manager->m_self = manager;
-    shared().instance = manager;
-    // Made under the lock, so that two threads never make two wrappers; the
-    // initialisation reads only its own fields and the stores.
+    {
+        std::lock_guard lock(shared().mutex);
+        shared().underConstruction = manager;
+    }
     manager->init();
+    std::lock_guard lock(shared().mutex);
+    shared().underConstruction.reset();
     return manager;
 }
 
@@ -99,6 +124,22 @@ void EventManager::dropManager()
         dropped = std::move(shared().instance);
     }
     // Released outside the lock; holders on other threads keep theirs.
+}
+
+void EventManager::replaceOnMainThread(const EventManager *current)
+{
+    {
+        std::lock_guard lock(shared().mutex);
+        if (shared().instance.get() != current)
+            return;
+    }
+    const std::shared_ptr<EventManager> fresh = makeOnMainThread();
+    std::shared_ptr<EventManager> dropped;
+    std::lock_guard lock(shared().mutex);
+    if (shared().instance.get() == current) {
+        dropped = std::move(shared().instance);
+        shared().instance = fresh;
+    }
 }
 
 EventManager::EventManager() = default;
@@ -113,13 +154,29 @@ void EventManager::init()
 
 std::shared_ptr<EventStore> EventManager::eventStore()
 {
-    std::lock_guard lock(m_storeMutex);
-    if (!m_eventStore) {
-        m_eventStore = EventStore::create();
-        if (!m_eventStore)
-            qCWarning(lcEventManager) << "no calendar store installed";
+    {
+        std::lock_guard lock(m_storeMutex);
+        if (m_eventStore)
+            return m_eventStore;
     }
-    return m_eventStore;
+    // Stores are made on the main thread only, so that their change signal
+    // and timers live there; a worker waits. Made outside the lock, so that
+    // the main thread never waits for a worker here.
+    std::shared_ptr<EventStore> store;
+    MainThread::runBlocking([this, &store] {
+        {
+            std::lock_guard lock(m_storeMutex);
+            store = m_eventStore;
+        }
+        if (store)
+            return;
+        store = EventStore::create();
+        if (!store)
+            qCWarning(lcEventManager) << "no calendar store installed";
+        std::lock_guard lock(m_storeMutex);
+        m_eventStore = store;
+    });
+    return store;
 }
 
 void EventManager::checkPrivacy(const std::shared_ptr<EventStore> &store)
@@ -679,13 +736,10 @@ void EventManager::dropAndForceReset()
     // must be there first.
     if (m_tables->isChanged())
         CheckPersistence::saveCheckNow(m_tables);
-    bool current = false;
-    {
-        std::lock_guard lock(shared().mutex);
-        current = shared().instance.get() == this;
-    }
-    if (current)
-        dropManager();
+    // The replacement and its store are made on the main thread whichever
+    // thread asked (a worker waits), so that the store's change signal reaches
+    // the application. Until it is in place this one stays the shared one.
+    MainThread::runBlocking([this] { replaceOnMainThread(this); });
     forceReset();
 }
 

@@ -32,6 +32,9 @@ class EventManager
 public:
     using Outcome = CheckPersistence::Outcome;
 
+    // The instance, made on the main thread (the start-up object makes it
+    // there; a worker that finds none waits for the main thread to make it).
+    // Null only for a worker once shutdown began and no instance exists.
     static std::shared_ptr<EventManager> sharedManager();
     // Forgets the instance; the next sharedManager() makes a fresh one, which
     // loads the tables from storage again.
@@ -44,8 +47,8 @@ public:
     // Makes sure the wrapper exists early (start-up).
     void dummycall() {}
 
-    // The store; a new one is made whenever none is held. Null only when the
-    // application installed no store factory.
+    // The store; a new one is made (on the main thread) whenever none is
+    // held. Null only when the application installed no store factory.
     std::shared_ptr<EventStore> eventStore();
 
     CalendarEvent selectedEvent() const;
@@ -143,7 +146,9 @@ public:
     // The same without telling the user: a failure comes back in error
     // (when given). For work the user did not ask for.
     bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
-    // Saves the tables, rebuilds the wrapper and returns the lists to today.
+    // Saves the tables, replaces the shared wrapper by a fresh one made on the
+    // main thread (from any thread; a worker waits for it) and returns the
+    // lists to today.
     void dropAndForceReset();
     static void forceReset();
     void refreshSourcesIfNecessary();
@@ -180,6 +185,8 @@ public:
 
 private:
     EventManager();
+    static std::shared_ptr<EventManager> makeOnMainThread();
+    static void replaceOnMainThread(const EventManager *current);
     void init();
     void checkPrivacy(const std::shared_ptr<EventStore> &store);
     void reportSaveFailure(const StoreError &error);

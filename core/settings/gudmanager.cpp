@@ -1,5 +1,6 @@
 #include "core/settings/gudmanager.h"
 
+#include "core/foundation/mainthread.h"
 #include "core/interfaces/settingsstorage.h"
 
 #include <QDebug>
@@ -24,10 +25,21 @@ std::shared_ptr<GudManager> &instance()
 
 std::shared_ptr<GudManager> GudManager::sharedManager()
 {
+    {
+        std::lock_guard lock(instanceMutex());
+        if (instance())
+            return instance();
+    }
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only; a worker waits for it.
+        std::shared_ptr<GudManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
+    }
+    std::shared_ptr<GudManager> made(new GudManager(SettingsStorage::current()->appGroup(kSuiteName)));
     std::lock_guard lock(instanceMutex());
-    if (!instance())
-        instance().reset(new GudManager(SettingsStorage::current()->appGroup(kSuiteName)));
-    return instance();
+    instance() = made;
+    return made;
 }
 
 void GudManager::dropManager()

@@ -18,6 +18,9 @@ public:
     // More pending commands than this are refused.
     static constexpr int kMaxArrayEntries = 10000;
 
+    // The instance, made on the main thread (a worker that finds none waits
+    // for the main thread to make it). Null only for a worker once shutdown
+    // began and no instance exists.
     static std::shared_ptr<GudManager> sharedManager();
     static void dropManager();
 

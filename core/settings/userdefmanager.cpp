@@ -14,10 +14,8 @@
 #include <QDebug>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
@@ -29,8 +27,6 @@ struct Shared
 {
     std::mutex instanceMutex;
     std::shared_ptr<UserDefManager> instance;
-    // Held while an instance is being made; see sharedManager().
-    std::mutex creationMutex;
 
     std::mutex hooksMutex;
     std::function<bool()> backFetchSource;
@@ -61,20 +57,13 @@ std::shared_ptr<UserDefManager> UserDefManager::sharedManager()
         if (shared().instance)
             return shared().instance;
     }
-    // Creation runs the first-run values on the main thread while the creating
-    // thread waits. The main thread must therefore not block on the lock while
-    // a worker creates: it keeps serving blocking requests as it waits.
-    std::unique_lock creation(shared().creationMutex, std::defer_lock);
-    while (!creation.try_lock()) {
-        if (MainThread::isCurrent())
-            MainThread::processBlockingRequests();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only; a worker waits for it.
+        std::shared_ptr<UserDefManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
     }
-    {
-        std::lock_guard lock(shared().instanceMutex);
-        if (shared().instance)
-            return shared().instance;
-    }
+    // Only the main thread makes one, so two are never made at once.
     std::shared_ptr<UserDefManager> made(new UserDefManager);
     std::lock_guard lock(shared().instanceMutex);
     shared().instance = made;
@@ -94,7 +83,7 @@ UserDefManager::UserDefManager()
     : m_defaults(SettingsStorage::current()->standardDefaults()),
       m_mirror(SettingsStorage::current()->keychainMirror())
 {
-    MainThread::runBlocking([this] { setAppDefault(); });
+    setAppDefault();
     attachMirror();
 }
 

@@ -6,6 +6,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QThread>
 #include <QTimeZone>
 
 #include <thread>
@@ -303,13 +304,21 @@ TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
     EXPECT_EQ(fromWorker, cloud);
 }
 
-TEST_F(UserDefManagerTest, CreationFromAWorkerWhileTheMainThreadAsksToo)
+TEST_F(UserDefManagerTest, AWorkerThatAsksFirstWaitsForTheMainThreadToMakeIt)
 {
+    std::atomic_bool workerDone{false};
     std::shared_ptr<UserDefManager> fromWorker;
-    std::thread worker([&] { fromWorker = UserDefManager::sharedManager(); });
-    auto fromMain = UserDefManager::sharedManager();
+    std::thread worker([&] {
+        fromWorker = UserDefManager::sharedManager();
+        workerDone = true;
+    });
+    QThread::msleep(20);
+    // Nothing is made on the worker: it waits for the main thread.
+    EXPECT_FALSE(workerDone);
+    EXPECT_TRUE(defaults->writtenKeys().isEmpty());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return workerDone.load(); }));
     worker.join();
-    EXPECT_EQ(fromMain, fromWorker);
+    EXPECT_EQ(UserDefManager::sharedManager(), fromWorker);
     EXPECT_EQ(defaults->writtenKeys().count("SETTINGS_DEFAULT_LENGTH"), 1);
 }
 
