@@ -17,14 +17,6 @@ class FakeClock final : public Clock
 public:
     explicit FakeClock(const QDateTime &start) : m_now(start) {}
 
-    // Installs a fake clock set to start for the whole process and returns it.
-    static std::shared_ptr<FakeClock> install(const QDateTime &start)
-    {
-        auto clock = std::make_shared<FakeClock>(start);
-        Clock::install(clock);
-        return clock;
-    }
-
     void set(const QDateTime &now)
     {
         {

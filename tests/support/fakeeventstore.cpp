@@ -201,12 +201,9 @@ FakeEventStore::~FakeEventStore()
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
 }
 
-std::shared_ptr<FakeCalendarDisk> FakeEventStore::installFactory(std::shared_ptr<FakeCalendarDisk> disk)
+EventStore::Factory FakeEventStore::factory(std::shared_ptr<FakeCalendarDisk> disk)
 {
-    if (!disk)
-        disk = std::make_shared<FakeCalendarDisk>();
-    EventStore::setFactory([disk] { return EventStore::adopt(new FakeEventStore(disk)); });
-    return disk;
+    return [disk = std::move(disk)] { return EventStore::adopt(new FakeEventStore(disk)); };
 }
 
 EventCalendar FakeEventStore::addCalendar(const QString &identifier, const QString &title, bool writable,

@@ -62,8 +62,8 @@ public:
     explicit FakeEventStore(std::shared_ptr<FakeCalendarDisk> disk = {});
     ~FakeEventStore() override;
 
-    // Makes EventStore::create() hand out fakes on disk; returns the disk.
-    static std::shared_ptr<FakeCalendarDisk> installFactory(std::shared_ptr<FakeCalendarDisk> disk = {});
+    // For the start-up's store factory: fakes on disk.
+    static EventStore::Factory factory(std::shared_ptr<FakeCalendarDisk> disk);
 
     std::shared_ptr<FakeCalendarDisk> disk() const { return m_disk; }
 

@@ -78,7 +78,7 @@ TEST_F(CheckPersistenceTest, CloudTicksWithLocalStars)
                            {QStringLiteral("not a key"), QStringLiteral("*")},
                            {QStringLiteral("20240320_00:00:00 :N"), 7}};
     cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), cloudTicks);
-    auto wrapper = manager();
+    auto wrapper = relaunch();
     EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
     EXPECT_EQ(wrapper->dicStars().keys(), QStringList{kStar});
 }
@@ -91,7 +91,7 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     cloud()->setValue(kTimeKey, QStringLiteral("20240101 10:00:00"));
     settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
 
-    auto wrapper = manager();
+    auto wrapper = relaunch();
     EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
     EXPECT_TRUE(wrapper->isChanged());
     // One second later.
@@ -218,9 +218,9 @@ public:
 
 TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFromThreadsWithoutEventLoop)
 {
-    auto wrapper = manager();
     auto gate = std::make_shared<GateCodec>();
-    PropertyListCodec::install(gate);
+    standIns.propertyListCodec = gate;
+    auto wrapper = relaunch();
     wrapper->setCheckWithKey(kTick);
     std::thread busySaver([wrapper] { wrapper->saveCheck(); });
     gate->waitUntilEntered();

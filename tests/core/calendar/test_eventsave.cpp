@@ -44,7 +44,7 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + c.language);
         setLanguage(QString::fromLatin1(c.language));
-        shell = RecordingCoreShell::install();
+        shell->clear();
         {
             std::lock_guard lock(postsMutex);
             posts.clear();
@@ -218,13 +218,16 @@ TEST_F(EventSave, SearchSameEventNeedsExactlyOneMatch)
 TEST_F(EventSave, WithoutAccessThePrivacyToastComesFromTheFourthWrapperOn)
 {
     setup->setDefaultCalendarIdentifier(QString());
-    EventStore::setFactory([disk = disk] {
+    standIns.storeFactory = [disk = disk] {
         auto *store = new FakeEventStore(disk);
         store->setAccessGranted(false);
         return EventStore::adopt(store);
-    });
+    };
+    // The first wrapper comes with the start, two more after it.
+    relaunch();
     for (int creation = 1; creation <= 3; ++creation) {
-        EventManager::dropManager();
+        if (creation > 1)
+            EventManager::dropManager();
         if (!manager()->eventStore()->defaultCalendarForNewEvents().isNull())
             GTEST_SKIP() << "the fake store proposes a calendar without access";
     }

@@ -1,11 +1,14 @@
 #include "core/checks/keyutil.h"
 #include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+using KeyUtilInLocales = EnvironmentTest;
 
 TEST(KeyUtil, IdentifierPartTakesTextFromFirstColonAndCutsAtRid)
 {
@@ -53,14 +56,12 @@ TEST(KeyUtil, NoIdentifierMeansNoKey)
     EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:") + QString(2000, u'x'), at(2024, 3, 15)).isEmpty());
 }
 
-TEST(KeyUtil, KeyTextIgnoresTheLocaleCalendarAndDigits)
+TEST_F(KeyUtilInLocales, KeyTextIgnoresTheLocaleCalendarAndDigits)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+    setLocale(QLocale(QStringLiteral("ar_EG")));
     const QString arabic = KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U"), at(2024, 3, 15, 9, 5, 7));
-    QLocale::setDefault(QLocale(QStringLiteral("th_TH")));
+    setLocale(QLocale(QStringLiteral("th_TH")));
     const QString thai = KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U"), at(2024, 3, 15, 9, 5, 7));
-    QLocale::setDefault(previous);
     EXPECT_EQ(arabic, QStringLiteral("20240315_09:05:07 :U"));
     EXPECT_EQ(thai, arabic);
 }

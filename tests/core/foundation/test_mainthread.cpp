@@ -1,7 +1,7 @@
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/mainthread.h"
 #include "tests/support/dates.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -141,9 +141,10 @@ TEST(DelayedBlock, RequestFromAThreadWithoutEventLoopRunsOnTheMainThread)
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
-TEST(DelayedBlock, MainThreadDelaysRunWhenTheProjectClockPassesThem)
+using DelayedBlockOnTheClock = EnvironmentTest;
+
+TEST_F(DelayedBlockOnTheClock, MainThreadDelaysRunWhenTheProjectClockPassesThem)
 {
-    auto clock = FakeClock::install(at(2024, 3, 5, 10));
     QStringList order;
     QThread *ranOn = nullptr;
     performBlock([&] { order << "three seconds"; }, 3.0);

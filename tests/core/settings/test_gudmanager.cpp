@@ -1,7 +1,12 @@
 #include "tests/core/settings/settingsfixture.h"
 #include "tests/support/dates.h"
 
-using GudManagerTest = SettingsTest;
+// The app-group store needs nothing prepared before the start.
+class GudManagerTest : public SettingsTest
+{
+protected:
+    GudManagerTest() { startsInSetUp = true; }
+};
 
 TEST_F(GudManagerTest, TypedReadsAnswerNilForAnotherType)
 {

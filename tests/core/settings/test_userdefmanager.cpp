@@ -15,7 +15,7 @@ using UserDefManagerTest = SettingsTest;
 
 TEST_F(UserDefManagerTest, FirstLaunchMarksBothStoresAliveAndReadsTheUserDefaults)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(defaults->integerForKey("USERDEF_ALIVE"), 1);
     EXPECT_EQ(mirror->integerForKey("USERDEF_ALIVE"), 1);
@@ -27,7 +27,7 @@ TEST_F(UserDefManagerTest, FirstLaunchMarksBothStoresAliveAndReadsTheUserDefault
 
 TEST_F(UserDefManagerTest, WritesReachBothStoresNilChangesNothingRemovalClearsBoth)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->setString("#ff0000", "CALCOLOR_local/Home:1");
     store->setInteger(42, "USERDEF_ZURASI_ROWS");
     store->setBool(true, "USERDEF_TODAYTAB_ONSTART");
@@ -54,7 +54,7 @@ TEST_F(UserDefManagerTest, WritesReachBothStoresNilChangesNothingRemovalClearsBo
 
 TEST_F(UserDefManagerTest, TypedGettersAnswerAbsentValuesAndOtherTypes)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_EQ(store->integerForKey("NO_SUCH_KEY"), 0);
     EXPECT_FALSE(store->boolForKey("NO_SUCH_KEY"));
     EXPECT_TRUE(store->stringForKey("NO_SUCH_KEY").isNull());
@@ -72,7 +72,7 @@ TEST_F(UserDefManagerTest, TypedGettersAnswerAbsentValuesAndOtherTypes)
 
 TEST_F(UserDefManagerTest, OptionIndexesTurnIntoTheirValues)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     const std::vector<std::pair<int, int>> unit = {{0, 1}, {1, 5}, {2, 10}, {3, 15}, {4, 30}, {6, 30}};
     for (const auto &[index, minutes] : unit) {
         store->setInteger(index, "USERDEF_SETTINGS_DATEPICKER_UNIT");
@@ -85,7 +85,7 @@ TEST_F(UserDefManagerTest, OptionIndexesTurnIntoTheirValues)
 
 TEST_F(UserDefManagerTest, CalendarChoiceKeysStayOutOfTheMirror)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->setObject(QStringList{"cal-1"}, "choiceCalendarName");
     store->userDefault()->setValue("USERDEF_SETTINGS_AUTODEL_CALENDAR", "cal-2");
     EXPECT_FALSE(mirror->contains("choiceCalendarName"));
@@ -96,7 +96,7 @@ TEST_F(UserDefManagerTest, CalendarChoiceKeysStayOutOfTheMirror)
 TEST_F(UserDefManagerTest, LostUserDefaultsGiveBackupModeUntilForceAliveSet)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
         store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
     }
@@ -119,14 +119,14 @@ TEST_F(UserDefManagerTest, LostUserDefaultsGiveBackupModeUntilForceAliveSet)
 TEST_F(UserDefManagerTest, BackgroundFetchLeavesTheMirrorAlone)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
     }
     storage->setStandardDefaults(std::make_shared<MemoryKeyValueStore>());
     auto store = relaunch();
     ASSERT_TRUE(store->isBackupMode());
 
-    backFetch = true;
+    *backFetch = true;
     mirror->failWrites = true;
     store->setString("bf", "USERDEF_LASTSTART_BF");
     store->removeObjectForKey("SETTINGS_DEFAULT_LENGTH");
@@ -135,14 +135,14 @@ TEST_F(UserDefManagerTest, BackgroundFetchLeavesTheMirrorAlone)
     EXPECT_EQ(store->stringForKey("USERDEF_LASTSTART_BF"), "bf");
     // Reads fall back to the user defaults while the mirror is out of reach.
     EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 0);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
     EXPECT_TRUE(alerts->alerts().empty());
 }
 
 TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroStatus)
 {
-    FakeClock::install(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30), QTimeZone::utc()));
-    auto store = UserDefManager::sharedManager();
+    clock->set(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30), QTimeZone::utc()));
+    auto store = launchSettings();
     int saveRequests = 0;
     NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT",
                                                     [&](const QVariantMap &) { ++saveRequests; });
@@ -158,8 +158,8 @@ TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroSta
                                             "[2026-03-04 10:20:30 +0000] code[%1]")
                                  .arg(UserDefManager::kErrorMirrorWrite));
     EXPECT_EQ(saveRequests, 1);
-    ASSERT_EQ(terminations.size(), 1u);
-    EXPECT_NE(terminations.front(), 0);
+    ASSERT_EQ(recordedTerminations().size(), 1u);
+    EXPECT_NE(recordedTerminations().front(), 0);
     // The value is not lost with the mirror.
     EXPECT_EQ(defaults->integerForKey("USERDEF_ZURASI_ROWS"), 9);
 }
@@ -216,16 +216,16 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
 
 TEST_F(UserDefManagerTest, ItemNotFoundIsNoError)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->keychainAccessReceivedError(UserDefManager::kErrorItemNotFound, "not found");
     EXPECT_TRUE(alerts->alerts().empty());
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(UserDefManagerTest, UnreadableMirrorIsRebuiltFromTheUserDefaults)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
     }
     // The mirror file was found damaged and set aside: it starts empty.
@@ -237,12 +237,12 @@ TEST_F(UserDefManagerTest, UnreadableMirrorIsRebuiltFromTheUserDefaults)
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(fresh->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
     EXPECT_EQ(fresh->integerForKey("USERDEF_ALIVE"), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(UserDefManagerTest, KeychainProbeAnswersYesWhenTheValueReadsBack)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_TRUE(store->checkKeyChainAvailable());
     EXPECT_EQ(store->integerForKey("UD_KEY_chainAvaiable"), 1);
     EXPECT_TRUE(store->checkKeyChainAvailable());
@@ -253,7 +253,7 @@ TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
 {
     auto cloud = std::make_shared<FaultyKeyValueStore>();
     storage->setCloudStore(cloud);
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
 
     ASSERT_TRUE(store->isUseIcloud()); // on by default
     EXPECT_EQ(store->iCloudStore(), cloud);
@@ -288,7 +288,7 @@ TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
     };
     auto cloud = std::make_shared<MadeOnTheMainThread>();
     storage->setCloudStore(cloud);
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
 
     std::atomic_bool workerDone{false};
     std::shared_ptr<KeyValueStore> fromWorker;
@@ -304,8 +304,11 @@ TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
     EXPECT_EQ(fromWorker, cloud);
 }
 
-TEST_F(UserDefManagerTest, AWorkerThatAsksFirstWaitsForTheMainThreadToMakeIt)
+TEST_F(UserDefManagerTest, AWorkerThatFindsNoneWaitsForTheMainThreadToMakeIt)
 {
+    launchSettings();
+    UserDefManager::dropManager();
+    const qsizetype writesBefore = defaults->writtenKeys().size();
     std::atomic_bool workerDone{false};
     std::shared_ptr<UserDefManager> fromWorker;
     std::thread worker([&] {
@@ -315,16 +318,18 @@ TEST_F(UserDefManagerTest, AWorkerThatAsksFirstWaitsForTheMainThreadToMakeIt)
     QThread::msleep(20);
     // Nothing is made on the worker: it waits for the main thread.
     EXPECT_FALSE(workerDone);
-    EXPECT_TRUE(defaults->writtenKeys().isEmpty());
+    EXPECT_EQ(defaults->writtenKeys().size(), writesBefore);
     ASSERT_TRUE(testenv::pumpUntil([&] { return workerDone.load(); }));
     worker.join();
+    ASSERT_TRUE(fromWorker);
     EXPECT_EQ(UserDefManager::sharedManager(), fromWorker);
-    EXPECT_EQ(defaults->writtenKeys().count("SETTINGS_DEFAULT_LENGTH"), 1);
+    // The first-run values ran once more, for the new instance.
+    EXPECT_GT(defaults->writtenKeys().size(), writesBefore);
 }
 
 TEST_F(UserDefManagerTest, DroppedInstanceStaysUsableForItsHolders)
 {
-    auto old = UserDefManager::sharedManager();
+    auto old = launchSettings();
     UserDefManager::dropManager();
     old->setInteger(5, "USERDEF_ZURASI_ROWS");
     EXPECT_EQ(UserDefManager::sharedManager()->integerForKey("USERDEF_ZURASI_ROWS"), 5);

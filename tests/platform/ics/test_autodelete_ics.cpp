@@ -3,9 +3,7 @@
 #include "core/reminders/eventreminderhost.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/ics/icsfolderstore.h"
-#include "tests/support/dates.h"
-#include "tests/support/fakeclock.h"
-#include "tests/support/scopedmemorysettings.h"
+#include "tests/support/environmentfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,13 +36,14 @@ public:
     std::shared_ptr<IcsFolderStore> store;
 };
 
-class AutoDeleteOnFoldersTest : public ::testing::Test
+class AutoDeleteOnFoldersTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        clock = FakeClock::install(at(2026, 3, 20, 12, 0));
+        clock->set(at(2026, 3, 20, 12, 0));
+        EnvironmentTest::SetUp();
         root = dir.path() + QStringLiteral("/calendars");
         write(QStringLiteral("work"), QStringLiteral("displayname"), "Work");
         write(QStringLiteral("home"), QStringLiteral("displayname"), "Home");
@@ -85,8 +84,6 @@ protected:
 
     QTemporaryDir dir;
     QString root;
-    std::shared_ptr<FakeClock> clock;
-    ScopedMemorySettings settings;
 };
 
 TEST_F(AutoDeleteOnFoldersTest, RemovesOnlyOldOccurrencesOfTheChosenCalendar)

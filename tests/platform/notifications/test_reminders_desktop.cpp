@@ -3,8 +3,7 @@
 #include "core/settings/userdefmanager.h"
 #include "platform/notifications/desktopnotificationcenter.h"
 #include "tests/support/dates.h"
-#include "tests/support/fakeclock.h"
-#include "tests/support/scopedmemorysettings.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QFile>
@@ -13,23 +12,19 @@
 
 namespace {
 
-class DesktopReminderTest : public ::testing::Test
+class DesktopReminderTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    DesktopReminderTest()
     {
-        clock = FakeClock::install(at(2026, 3, 10, 15, 0));
+        clock->set(at(2026, 3, 10, 15, 0));
         DesktopNotificationCenter::Options options;
         options.stateFile = testenv::homeDir() + QStringLiteral("/desktop-reminders.json");
         QFile::remove(options.stateFile);
         center = std::make_shared<DesktopNotificationCenter>(options);
-        UserNotificationCenter::install(center);
+        standIns.notificationCenter = center;
     }
 
-    void TearDown() override { UserNotificationCenter::install(nullptr); }
-
-    ScopedMemorySettings settings;
-    std::shared_ptr<FakeClock> clock;
     std::shared_ptr<DesktopNotificationCenter> center;
 };
 

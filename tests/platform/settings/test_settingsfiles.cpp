@@ -9,7 +9,7 @@
 #include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
 #include "tests/support/dates.h"
-#include "tests/support/recordingcoreshell.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -28,34 +28,28 @@
 namespace {
 
 // Every case starts on an empty data folder with file-backed stores.
-class SettingsFilesTest : public ::testing::Test
+class SettingsFilesTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    SettingsFilesTest()
     {
         QDir(testenv::homeDir()).removeRecursively();
         QDir().mkpath(testenv::homeDir());
-        shell = RecordingCoreShell::install();
-        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); });
-        relaunch();
     }
+
+    // Each start reads the files anew.
+    void prepare() override { standIns.settingsStorage = std::make_shared<FileSettingsStorage>(); }
 
     void TearDown() override
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        UserDefManager::setProcessTerminator(nullptr);
-        SettingsStorage::install(nullptr);
-        CoreShell::install(nullptr);
+        EnvironmentTest::TearDown();
         NotificationCenter::defaultCenter().removeObserver(this);
     }
 
     // As at the next start of the application: new stores read from the files.
     std::shared_ptr<UserDefManager> relaunch()
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        FileSettingsStorage::install();
+        EnvironmentTest::relaunch();
         return UserDefManager::sharedManager();
     }
 
@@ -70,9 +64,6 @@ protected:
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return QString::fromUtf8(helper.readAllStandardOutput());
     }
-
-    std::shared_ptr<RecordingCoreShell> shell;
-    std::vector<int> terminations;
 };
 
 } // namespace
@@ -97,7 +88,7 @@ TEST_F(SettingsFilesTest, ValuesReachBothFiles)
 TEST_F(SettingsFilesTest, LostSettingsFileGivesBackupModeFromTheMirror)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     ASSERT_TRUE(QFile::remove(FileSettingsStorage::standardDefaultsPath()));
 
     auto store = relaunch();
@@ -113,7 +104,7 @@ TEST_F(SettingsFilesTest, LostSettingsFileGivesBackupModeFromTheMirror)
 TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     QFile file(FileSettingsStorage::standardDefaultsPath());
     ASSERT_TRUE(file.resize(file.size() / 2));
 
@@ -125,13 +116,13 @@ TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
     relaunch();
     testenv::pumpFor(20);
     EXPECT_EQ(shell->banners().size(), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(SettingsFilesTest, DamagedMirrorIsRebuiltFromTheSettingsFile)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     QFile file(FileSettingsStorage::keychainMirrorPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{\"USERDEF_ALIVE\"");
@@ -141,7 +132,7 @@ TEST_F(SettingsFilesTest, DamagedMirrorIsRebuiltFromTheSettingsFile)
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_ALIVE"), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
@@ -156,8 +147,8 @@ TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
     store->setInteger(3, "USERDEF_SOUNDON");
     ASSERT_EQ(shell->alerts().size(), 1u);
     EXPECT_EQ(shell->alerts().front().title, "DATA ERROR");
-    ASSERT_EQ(terminations.size(), 1u);
-    EXPECT_NE(terminations.front(), 0);
+    ASSERT_EQ(recordedTerminations().size(), 1u);
+    EXPECT_NE(recordedTerminations().front(), 0);
     EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
 }
 
