@@ -11,6 +11,7 @@
 #include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/moves/commoneventtools.h"
 #include "core/reminders/eventautodelete.h"
@@ -49,12 +50,6 @@ Shared &shared()
 {
     static Shared s;
     return s;
-}
-
-void postToast(const QString &message)
-{
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
-                                             {{QStringLiteral("mes"), message}});
 }
 
 QStringList boundedTexts(const std::optional<QStringList> &texts)
@@ -187,7 +182,7 @@ void EventManager::checkPrivacy(const std::shared_ptr<EventStore> &store)
     const QString countKey = QStringLiteral("ENABLE_PRIVACY_MESSAGE_3times_SKIP");
     const qint64 count = settings->integerForKey(countKey);
     if (count > 2)
-        performBlock([] { postToast(L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))); }, 3.0);
+        performBlock([] { PostNames::postToast(L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))); }, 3.0);
     else
         settings->setInteger(count + 1, countKey);
 
@@ -219,7 +214,7 @@ void EventManager::setSelectedEvent(const CalendarEvent &event)
 
 QString EventManager::getEventKeyWithStrDate(const QString &strDate, const QString &identifier) const
 {
-    const bool cut = UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE")) == 1;
+    const bool cut = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE) == 1;
     const QString part = cut ? KeyUtil::identifierPart(identifier) : identifier;
     if (strDate.isEmpty() || KeyUtil::isEmptyIdentifierPart(part))
         return {};
@@ -607,7 +602,7 @@ QList<EventCalendar> EventManager::getSelectedCalList()
 
         if (!selection.takenByTitle.isEmpty() || !selection.missingTitles.isEmpty())
             settings->setBool(true, QStringLiteral("CALENDER_RECHECK_WARNING"));
-        if (settings->integerForKey(QStringLiteral("USERDEF_SETTINGS_AUTO_RECHECK_CAL")) == 0)
+        if (settings->integerForKey(SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL) == 0)
             takenByTitle = selection.takenByTitle;
         missingTitles = selection.missingTitles;
 
@@ -616,9 +611,9 @@ QList<EventCalendar> EventManager::getSelectedCalList()
     }
     // Toasts go out after the lock: their receiver may wait for the main thread.
     for (const QString &title : std::as_const(takenByTitle))
-        postToast(L(QStringLiteral("CALENDAR_WARNING1")).arg(title));
+        PostNames::postToast(L(QStringLiteral("CALENDAR_WARNING1")).arg(title));
     for (const QString &title : std::as_const(missingTitles))
-        postToast(L(QStringLiteral("CALENDAR_WARNING2")).arg(title));
+        PostNames::postToast(L(QStringLiteral("CALENDAR_WARNING2")).arg(title));
     return result;
 }
 
@@ -695,7 +690,7 @@ bool EventManager::commitEvent()
         dropAndForceReset();
         CoreShell::current()->alertMsg(QStringLiteral("カレンダーエラー。リロードします"));
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SEND_WATCH);
     return committed;
 }
 
@@ -745,7 +740,7 @@ void EventManager::dropAndForceReset()
 
 void EventManager::forceReset()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_FORCE_GO_TODAY"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_FORCE_GO_TODAY);
 }
 
 void EventManager::refreshSourcesIfNecessary()
@@ -788,7 +783,7 @@ bool EventManager::canStarEvent(const CalendarEvent &event) const
 
 int EventManager::getDefaultEventLength() const
 {
-    const qint64 index = UserDefManager::sharedManager()->integerForKey(QStringLiteral("SETTINGS_DEFAULT_LENGTH"));
+    const qint64 index = UserDefManager::sharedManager()->integerForKey(SettingsKeys::SETTINGS_DEFAULT_LENGTH);
     switch (index) {
     case 5:
         return 90;

@@ -2,6 +2,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/settingsstorage.h"
+#include "core/settings/settingskeys.h"
 
 #include <QDebug>
 
@@ -53,14 +54,14 @@ GudManager::GudManager(std::shared_ptr<KeyValueStore> store) : m_store(std::move
 const QHash<QString, ValueShape> &GudManager::expectedShapes()
 {
     static const QHash<QString, ValueShape> shapes = {
-        {QStringLiteral("GUD_CHECKS"), ValueShape::TextMap},
-        {QStringLiteral("GUD_STARS"), ValueShape::TextMap},
-        {QStringLiteral("formatStringFromDateTimeFull"), ValueShape::Text},
-        {QStringLiteral("GUD_C_CALENDARS"), ValueShape::TextList},
+        {SettingsKeys::GUD_CHECKS, ValueShape::TextMap},
+        {SettingsKeys::GUD_STARS, ValueShape::TextMap},
+        {SettingsKeys::formatStringFromDateTimeFull, ValueShape::Text},
+        {SettingsKeys::GUD_C_CALENDARS, ValueShape::TextList},
         {QStringLiteral("GUD_ZURASI_TIME_MODE"), ValueShape::Integer},
         {QStringLiteral("GUD_RET_CHECKS"), ValueShape::DateMap},
-        {QStringLiteral("GUD_COMMANDARRAY"), ValueShape::CommandList},
-        {QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE"), ValueShape::Integer},
+        {SettingsKeys::GUD_COMMANDARRAY, ValueShape::CommandList},
+        {SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE, ValueShape::Integer},
     };
     return shapes;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/keyvaluestore.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/valueshape.h"
 
 #include <memory>
@@ -14,7 +15,7 @@ class GudManager
 {
 public:
     static inline const QString kSuiteName = QStringLiteral("group.plovik.derur");
-    static inline const QString kCommandArrayKey = QStringLiteral("GUD_COMMANDARRAY");
+    static inline const QString &kCommandArrayKey = SettingsKeys::GUD_COMMANDARRAY;
     // More pending commands than this are refused.
     static constexpr int kMaxArrayEntries = 10000;
 
