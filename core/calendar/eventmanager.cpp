@@ -97,7 +97,7 @@ std::shared_ptr<EventManager> EventManager::sharedManager()
     return made;
 }
 
-std::shared_ptr<EventManager> EventManager::makeOnMainThread()
+std::shared_ptr<EventManager> EventManager::makeOnMainThread(const CheckTables *unsaved)
 {
     std::shared_ptr<EventManager> manager(new EventManager());
     manager->m_self = manager;
@@ -106,6 +106,11 @@ std::shared_ptr<EventManager> EventManager::makeOnMainThread()
         shared().underConstruction = manager;
     }
     manager->init();
+    if (unsaved) {
+        // Still changed, so that the next save writes them.
+        manager->m_tables->finishReload(unsaved->checks(), unsaved->stars());
+        manager->m_tables->setChanged(true);
+    }
     std::lock_guard lock(shared().mutex);
     shared().underConstruction.reset();
     return manager;
@@ -121,14 +126,14 @@ void EventManager::dropManager()
     // Released outside the lock; holders on other threads keep theirs.
 }
 
-void EventManager::replaceOnMainThread(const EventManager *current)
+void EventManager::replaceOnMainThread(const EventManager *current, const CheckTables *unsaved)
 {
     {
         std::lock_guard lock(shared().mutex);
         if (shared().instance.get() != current)
             return;
     }
-    const std::shared_ptr<EventManager> fresh = makeOnMainThread();
+    const std::shared_ptr<EventManager> fresh = makeOnMainThread(unsaved);
     std::shared_ptr<EventManager> dropped;
     std::lock_guard lock(shared().mutex);
     if (shared().instance.get() == current) {
@@ -296,8 +301,10 @@ void EventManager::dataMigration()
             const qsizetype rid = key.indexOf(QStringLiteral("/RID="));
             return rid >= 0 ? key.left(rid) : key;
         });
-        CheckPersistence::saveCheckNow(m_tables);
-        settings->setString(ridStep, ridStep);
+        // A step counts as done only once its keys are on disk; else it
+        // runs again at the next start (it changes nothing twice).
+        if (CheckPersistence::saveCheckNow(m_tables) == Outcome::Done)
+            settings->setString(ridStep, ridStep);
     }
     const QString keyStep = QStringLiteral("DM_V5_0_6");
     if (settings->stringForKey(keyStep).isNull()) {
@@ -316,8 +323,8 @@ void EventManager::dataMigration()
             if (!event.isNull())
                 setStarWithEvent(event);
         }
-        CheckPersistence::saveCheckNow(m_tables);
-        settings->setString(keyStep, keyStep);
+        if (CheckPersistence::saveCheckNow(m_tables) == Outcome::Done)
+            settings->setString(keyStep, keyStep);
     }
 }
 
@@ -498,10 +505,10 @@ void EventManager::cleanCheck()
     m_tables->removeKeysBefore(baseDay(Clock::now().addSecs(-kCleanCheckSeconds)));
 }
 
-void EventManager::resetCheck()
+EventManager::Outcome EventManager::resetCheck()
 {
     m_tables->reset();
-    autoSaveCheck();
+    return autoSaveCheck();
 }
 
 // --- Persistence ------------------------------------------------------------------
@@ -728,13 +735,14 @@ bool EventManager::eventRemoveQuietly(const CalendarEvent &event, EventSpan span
 void EventManager::dropAndForceReset()
 {
     // The new wrapper loads the tables from storage: unsaved ticks and stars
-    // must be there first.
-    if (m_tables->isChanged())
-        CheckPersistence::saveCheckNow(m_tables);
+    // must be there first, or else go over in memory.
+    const bool saved = !m_tables->isChanged() || CheckPersistence::saveCheckNow(m_tables) == Outcome::Done;
+    if (!saved)
+        qCWarning(lcEventManager) << "ticks and stars not saved before the rebuild; the new wrapper keeps them";
     // The replacement and its store are made on the main thread whichever
     // thread asked (a worker waits), so that the store's change signal reaches
     // the application. Until it is in place this one stays the shared one.
-    MainThread::runBlocking([this] { replaceOnMainThread(this); });
+    MainThread::runBlocking([this, saved] { replaceOnMainThread(this, saved ? nullptr : m_tables.get()); });
     forceReset();
 }
 

@@ -115,13 +115,15 @@ public:
     // Drops keys older than nine days; not a change, not saved.
     void cleanCheck();
     // Empties both tables and saves the empty tables.
-    void resetCheck();
+    [[nodiscard]] Outcome resetCheck();
 
     // --- Persistence --------------------------------------------------------
-    Outcome autoSaveCheck();
-    Outcome saveCheck();
+    // A failed save keeps the tables changed, so the next save tries again; a
+    // deferred one repeats by itself.
+    [[nodiscard]] Outcome autoSaveCheck();
+    [[nodiscard]] Outcome saveCheck();
     void saveGUDCheck();
-    Outcome loadCheck();
+    [[nodiscard]] Outcome loadCheck();
 
     // --- Calendars ----------------------------------------------------------
     QList<EventCalendar> calendars();
@@ -138,17 +140,18 @@ public:
     // Each returns whether the store accepted the change; failures are
     // shown to the user as well. The first adds the postpone memo to the
     // notes when the save moves the start, then saves this occurrence.
-    bool eventSave(CalendarEvent &event);
-    bool eventSave(CalendarEvent &event, EventSpan span);
-    bool commitEvent();
-    bool eventRemove(const CalendarEvent &event);
-    bool eventRemove(const CalendarEvent &event, EventSpan span);
+    [[nodiscard]] bool eventSave(CalendarEvent &event);
+    [[nodiscard]] bool eventSave(CalendarEvent &event, EventSpan span);
+    [[nodiscard]] bool commitEvent();
+    [[nodiscard]] bool eventRemove(const CalendarEvent &event);
+    [[nodiscard]] bool eventRemove(const CalendarEvent &event, EventSpan span);
     // The same without telling the user: a failure comes back in error
     // (when given). For work the user did not ask for.
-    bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
+    [[nodiscard]] bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
     // Saves the tables, replaces the shared wrapper by a fresh one made on the
     // main thread (from any thread; a worker waits for it) and returns the
-    // lists to today.
+    // lists to today. When the tables cannot be saved, the fresh wrapper takes
+    // them over instead of loading older ones from the files.
     void dropAndForceReset();
     static void forceReset();
     void refreshSourcesIfNecessary();
@@ -185,8 +188,8 @@ public:
 
 private:
     EventManager();
-    static std::shared_ptr<EventManager> makeOnMainThread();
-    static void replaceOnMainThread(const EventManager *current);
+    static std::shared_ptr<EventManager> makeOnMainThread(const CheckTables *unsaved = nullptr);
+    static void replaceOnMainThread(const EventManager *current, const CheckTables *unsaved);
     void init();
     void checkPrivacy(const std::shared_ptr<EventStore> &store);
     void reportSaveFailure(const StoreError &error);

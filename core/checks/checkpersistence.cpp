@@ -220,8 +220,8 @@ CheckPersistence::Outcome CheckPersistence::loadCheck(const std::shared_ptr<Chec
     return loadLocked(*tables);
 }
 
-CheckPersistence::Outcome CheckPersistence::loadCheckNow(const std::shared_ptr<CheckTables> &tables)
+void CheckPersistence::loadCheckNow(const std::shared_ptr<CheckTables> &tables)
 {
     std::unique_lock busy = waitForBusyFlag();
-    return loadLocked(*tables);
+    loadLocked(*tables);
 }

@@ -42,6 +42,7 @@ int EventAutoDelete::execAutodel()
         return a.startDate() < b.startDate();
     });
 
+    int attempts = 0;
     int removed = 0;
     int refused = 0;
     StoreError firstRefusal;
@@ -51,7 +52,7 @@ int EventAutoDelete::execAutodel()
         // one still going on, or ended within the last 9 days, stays.
         if (event.endDate() >= newest || event.startDate() <= oldest)
             continue;
-        if (removed >= kMaxPerRun) {
+        if (attempts >= kMaxPerRun) {
             qCDebug(lcAutoDelete) << "[1231]　20件削除で一旦やめ";
             break;
         }

@@ -90,10 +90,11 @@ public:
     EventCalendar defaultCalendarForNewEvents() const override;
     QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override;
     CalendarEvent eventWithIdentifier(const QString &identifier) const override;
-    bool saveEvent(CalendarEvent &event, EventSpan span, bool commit, StoreError *error = nullptr) override;
-    bool commit(StoreError *error = nullptr) override;
+    [[nodiscard]] bool saveEvent(CalendarEvent &event, EventSpan span, bool commit,
+                                 StoreError *error = nullptr) override;
+    [[nodiscard]] bool commit(StoreError *error = nullptr) override;
     void reset() override;
-    bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
+    [[nodiscard]] bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
     void refreshSourcesIfNecessary() override;
 
 private:

@@ -62,7 +62,7 @@ TEST_F(CheckPersistenceTest, WithCloudSynchronisationOffNothingReachesTheCloud)
     setCloudSync(false);
     auto wrapper = manager();
     wrapper->setCheckWithKey(kTick);
-    wrapper->saveCheck();
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(cloud()->contains(QStringLiteral("ICLOUD_CHECK")));
     EXPECT_FALSE(cloud()->contains(kTimeKey));
     EXPECT_TRUE(settings()->stringForKey(kTimeKey).isNull());
@@ -117,7 +117,7 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     EXPECT_EQ(settings()->integerForKey(QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1")), 3);
 
     // The next save pushes the local tables to the cloud.
-    wrapper->autoSaveCheck();
+    EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
     EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
 }
 
@@ -222,7 +222,8 @@ TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFrom
     standIns.propertyListCodec = gate;
     auto wrapper = relaunch();
     wrapper->setCheckWithKey(kTick);
-    std::thread busySaver([wrapper] { wrapper->saveCheck(); });
+    EventManager::Outcome busy = EventManager::Outcome::Failed;
+    std::thread busySaver([wrapper, &busy] { busy = wrapper->saveCheck(); });
     gate->waitUntilEntered();
 
     // A tick and a save from a thread that runs no event loop (the watch).
@@ -237,6 +238,7 @@ TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFrom
 
     gate->release();
     busySaver.join();
+    EXPECT_EQ(busy, EventManager::Outcome::Done);
     // Half a second later both run again, on the main thread.
     clock->advanceMSecs(499);
     testenv::pumpFor(20);
@@ -257,7 +259,8 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
         for (int i = 0; i < kTicks; ++i) {
             wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :T%1").arg(i));
             if (i % 10 == 0) {
-                wrapper->saveCheck();
+                // Any outcome: a deferred save repeats, a later one catches up.
+                (void)wrapper->saveCheck();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -265,14 +268,14 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     });
     std::thread loader([&] {
         for (int round = 0; round < 40 && !done; ++round) {
-            wrapper->loadCheck();
-            wrapper->saveCheck();
+            (void)wrapper->loadCheck();
+            (void)wrapper->saveCheck();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     while (!done) {
         (void)wrapper->dicChecks();
-        wrapper->autoSaveCheck();
+        (void)wrapper->autoSaveCheck();
         testenv::pumpFor(1);
     }
     ticker.join();
@@ -282,7 +285,7 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     clock->advanceSeconds(1);
     testenv::pumpFor(20);
     ASSERT_TRUE(testenv::pumpUntil([&] {
-        wrapper->autoSaveCheck();
+        (void)wrapper->autoSaveCheck();
         return fileTable(CheckFiles::ticksPath()).size() == kTicks;
     }, 3000));
     EXPECT_EQ(relaunch()->dicChecks().size(), kTicks);

@@ -80,6 +80,27 @@ TEST_F(EventSave, ARebuildKeepsUnsavedTicksAndStars)
     EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
 }
 
+TEST_F(EventSave, ARebuildWhoseTablesCannotBeSavedHandsThemOverInMemory)
+{
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
+    wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
+    // A folder where the tick file belongs: no save gets through.
+    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
+    CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
+    EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
+    auto rebuilt = manager();
+    ASSERT_NE(rebuilt, wrapper);
+    EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
+    EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+    // Still to be written: the next save that can, does.
+    EXPECT_TRUE(rebuilt->isChanged());
+    ASSERT_TRUE(QDir(CheckFiles::ticksPath()).removeRecursively());
+    EXPECT_EQ(rebuilt->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_TRUE(relaunch()->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
+}
+
 TEST_F(EventSave, SuccessfulSaveRecordsHistoriesButNotMarkedTitles)
 {
     auto wrapper = manager();

@@ -178,7 +178,7 @@ TEST_F(CheckFilesChild, WriteForever)
         KeyTable table;
         for (int i = 0; i < 2000 + round % 7; ++i)
             table.insert(QStringLiteral("20240315_00:00:00 :%1-%2").arg(round).arg(i), QStringLiteral("*"));
-        CheckFiles::write(path, table);
+        ASSERT_TRUE(CheckFiles::write(path, table));
         if (round == 0)
             std::fputs("WRITING\n", stdout), std::fflush(stdout);
     }

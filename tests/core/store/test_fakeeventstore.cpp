@@ -115,10 +115,10 @@ TEST_F(FakeEventStoreTest, SpanOneOnLaterOccurrenceSplitsTheSeries)
 TEST_F(FakeEventStoreTest, RemovalsBySpan)
 {
     dailySeries();
-    store.removeEvent(day(store, 2026, 3, 3).constFirst(), EventSpan::ThisEvent);
+    ASSERT_TRUE(store.removeEvent(day(store, 2026, 3, 3).constFirst(), EventSpan::ThisEvent));
     EXPECT_TRUE(day(store, 2026, 3, 3).isEmpty());
     EXPECT_EQ(day(store, 2026, 3, 4).size(), 1);
-    store.removeEvent(day(store, 2026, 3, 5).constFirst(), EventSpan::FutureEvents);
+    ASSERT_TRUE(store.removeEvent(day(store, 2026, 3, 5).constFirst(), EventSpan::FutureEvents));
     EXPECT_EQ(day(store, 2026, 3, 4).size(), 1);
     EXPECT_TRUE(day(store, 2026, 3, 5).isEmpty());
     EXPECT_TRUE(day(store, 2026, 3, 6).isEmpty());
@@ -154,7 +154,7 @@ TEST_F(FakeEventStoreTest, OneChangeAnnouncementOnTheMainThread)
     dailySeries();
     CalendarEvent event = day(store, 2026, 3, 2).constFirst();
     event.setTitle(QStringLiteral("Again"));
-    store.saveEvent(event, EventSpan::ThisEvent, true);
+    ASSERT_TRUE(store.saveEvent(event, EventSpan::ThisEvent, true));
     EXPECT_EQ(posts, 0);
     testenv::pumpFor(20);
     EXPECT_EQ(posts, 1);
