@@ -37,6 +37,8 @@ class FakeCalendarDisk
 public:
     void addCalendar(const EventCalendar &calendar);
     QList<EventCalendar> calendars() const;
+    // The calendar's owner lets it take changes or not.
+    void setCalendarWritable(const QString &calendarIdentifier, bool writable);
 
     QMap<QString, FakeSeries> series() const;
     // A change by another program: the stores see it and announce it.
