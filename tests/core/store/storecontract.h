@@ -440,6 +440,20 @@ TEST_P(StoreContract, SavesThatCannotBeKeptAreRefusedWithTheirCodes)
     // Nothing was staged.
     ASSERT_TRUE(store->commit());
     EXPECT_TRUE(dayText(*harness->open(), kMonday).isEmpty());
+
+    // Nothing to remove: an event never saved, or no event at all.
+    CalendarEvent unsaved = CalendarEvent::eventWithEventStore(*store);
+    unsaved.setCalendar(calendar(*store, QStringLiteral("Home")));
+    StoreError error;
+    EXPECT_FALSE(store->removeEvent(unsaved, EventSpan::ThisEvent, &error));
+    EXPECT_EQ(error.code(), StoreError::NoCalendar);
+    error = {};
+    EXPECT_FALSE(store->removeEvent(CalendarEvent(), EventSpan::ThisEvent, &error));
+    EXPECT_EQ(error.code(), StoreError::NoCalendar);
+    CalendarEvent null;
+    error = {};
+    EXPECT_FALSE(store->saveEvent(null, EventSpan::ThisEvent, false, &error));
+    EXPECT_TRUE(error.isError());
 }
 
 TEST_P(StoreContract, AReadOnlyCalendarRefusesSavesRemovalsAndMovesOut)
@@ -497,6 +511,18 @@ TEST_P(StoreContract, StaleDataIsRefusedWithCode11)
     read.setTitle(QStringLiteral("Mine"));
     error = {};
     EXPECT_FALSE(later->saveEvent(read, EventSpan::ThisEvent, false, &error));
+    EXPECT_EQ(error.code(), StoreError::StaleData);
+
+    // An event another program removed meanwhile.
+    CalendarEvent gone = first(*later, kMonday);
+    ASSERT_TRUE(other->removeEvent(first(*other, kMonday), EventSpan::FutureEvents));
+    later->refreshSourcesIfNecessary();
+    gone.setTitle(QStringLiteral("Mine"));
+    error = {};
+    EXPECT_FALSE(later->saveEvent(gone, EventSpan::ThisEvent, false, &error));
+    EXPECT_EQ(error.code(), StoreError::StaleData);
+    error = {};
+    EXPECT_FALSE(later->removeEvent(gone, EventSpan::ThisEvent, &error));
     EXPECT_EQ(error.code(), StoreError::StaleData);
 }
 
