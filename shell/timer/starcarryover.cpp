@@ -61,7 +61,8 @@ void StarCarryOver::forwardStarEvents_exec()
         m_lists.allEventReload();
         m_overlays.toastOnMainThreadMsg(L(QStringLiteral("STARS_NOT_MOVED")).arg(notMoved));
     }
+    // A failed save keeps the tables changed for the next one.
     if (moved + notMoved > 0)
-        wrapper()->autoSaveCheck();
+        (void)wrapper()->autoSaveCheck();
     LastStartDay::setLastStart();
 }
