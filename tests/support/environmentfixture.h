@@ -42,7 +42,7 @@ protected:
         standIns.randomSeed = 20240320;
         standIns.preferredLanguages = [language = m_language] {
             std::lock_guard lock(language->mutex);
-            return QStringList{language->first};
+            return language->preferred;
         };
         standIns.settingsStorage = storage;
         standIns.notificationCenter = notifications;
@@ -91,11 +91,14 @@ protected:
     void end() { m_environment.reset(); }
 
     // The first preferred interface language from now on ("en", "ja", ...).
-    void setLanguage(const QString &language)
+    void setLanguage(const QString &language) { setPreferredLanguages({language}); }
+
+    // The preferred interface languages from now on, first first.
+    void setPreferredLanguages(const QStringList &languages)
     {
         {
             std::lock_guard lock(m_language->mutex);
-            m_language->first = language;
+            m_language->preferred = languages;
         }
         // Texts and formats are chosen anew.
         CommonLangTools::resetCache();
@@ -135,10 +138,10 @@ protected:
     bool startsInSetUp = true;
 
 private:
-    struct Language
+    struct LanguageChoice
     {
         std::mutex mutex;
-        QString first = QStringLiteral("en");
+        QStringList preferred{QStringLiteral("en")};
     };
     struct Terminations
     {
@@ -146,7 +149,7 @@ private:
         std::vector<int> values;
     };
 
-    std::shared_ptr<Language> m_language = std::make_shared<Language>();
+    std::shared_ptr<LanguageChoice> m_language = std::make_shared<LanguageChoice>();
     std::shared_ptr<Terminations> terminations = std::make_shared<Terminations>();
     std::unique_ptr<CoreEnvironment> m_environment;
     bool m_launched = false;

@@ -44,12 +44,6 @@ public:
         return int(m_waiting.size());
     }
 
-    void advanceMSecs(qint64 milliseconds)
-    {
-        std::lock_guard lock(m_mutex);
-        m_now = m_now.addMSecs(milliseconds);
-    }
-
 protected:
     QDateTime currentDateTime() const override
     {

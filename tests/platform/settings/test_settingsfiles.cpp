@@ -156,7 +156,7 @@ TEST_F(SettingsFilesTest, ALockLeftByACrashEndsNothing)
 {
     // Empty lock files beside the settings and the mirror, as a process killed
     // while taking them leaves them: a restart right after must work.
-    UserDefManager::dropManager();
+    end();
     for (const QString &file : {FileSettingsStorage::standardDefaultsPath(), FileSettingsStorage::keychainMirrorPath()}) {
         QFile lock(file + ".lock");
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -167,7 +167,7 @@ TEST_F(SettingsFilesTest, ALockLeftByACrashEndsNothing)
     store->setInteger(3, "USERDEF_SOUNDON");
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(shell->alerts().empty());
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
     EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SOUNDON"), 3);
 }
