@@ -177,9 +177,21 @@ TEST_F(SheetTest, ThePopoverStaysInsideTheWindowNearAnEdge)
     EXPECT_GE(view->cardRect().top(), 8);
 }
 
-TEST(RecordingAlertPresenter, RecordsRequestsAndChoosesByTitle)
+// The screens' alerts go to a recorder for the case.
+class RecordingAlertPresenterTest : public EnvironmentTest
 {
-    ScopedRecordingAlertPresenter recorder;
+protected:
+    RecordingAlertPresenterTest()
+    {
+        standIns.above.push_back({[presenter = recorder] { AlertPresenter::install(presenter); },
+                                  [] { AlertPresenter::install(nullptr); }});
+    }
+
+    std::shared_ptr<RecordingAlertPresenter> recorder = std::make_shared<RecordingAlertPresenter>();
+};
+
+TEST_F(RecordingAlertPresenterTest, RecordsRequestsAndChoosesByTitle)
+{
     int moved = 0;
     AlertRequest request;
     request.title = QStringLiteral("Move back?");
