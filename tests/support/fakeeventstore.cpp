@@ -2,6 +2,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/store/eventidentifier.h"
+#include "tests/support/newevent.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -254,13 +255,7 @@ CalendarEvent FakeEventStore::addEvent(const QString &calendarIdentifier, const 
                                        const QDateTime &start, const QDateTime &end, bool allDay,
                                        const QList<RecurrenceRule> &rules)
 {
-    CalendarEvent event = CalendarEvent::eventWithEventStore(*this);
-    event.setCalendar(calendarWithIdentifier(calendarIdentifier));
-    event.setTitle(title);
-    event.setStartDate(start);
-    event.setEndDate(end);
-    event.setAllDay(allDay);
-    event.setRecurrenceRules(rules);
+    CalendarEvent event = newEvent(*this, calendarWithIdentifier(calendarIdentifier), title, start, end, allDay, rules);
     StoreError error;
     if (!saveEvent(event, EventSpan::FutureEvents, true, &error))
         qWarning("FakeEventStore::addEvent failed: %s", qPrintable(error.localizedDescription()));

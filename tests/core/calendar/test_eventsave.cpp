@@ -11,6 +11,23 @@ protected:
     {
         return *dynamic_cast<FakeEventStore *>(wrapper->eventStore().get());
     }
+    // A tick and a star not yet saved, then a save that rebuilds the wrapper;
+    // the new wrapper, which must hold both marks.
+    std::shared_ptr<EventManager> rebuildWithUnsavedMarks()
+    {
+        auto wrapper = manager();
+        wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
+        wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
+        store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
+        CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
+        EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
+        auto rebuilt = manager();
+        EXPECT_NE(rebuilt, wrapper);
+        EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
+        EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+        return rebuilt == wrapper ? nullptr : rebuilt;
+    }
+
     CalendarEvent newEvent(const std::shared_ptr<EventManager> &wrapper, const QString &title)
     {
         CalendarEvent event = CalendarEvent::eventWithEventStore(*wrapper->eventStore());
@@ -68,32 +85,17 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
 
 TEST_F(EventSave, ARebuildKeepsUnsavedTicksAndStars)
 {
-    auto wrapper = manager();
-    wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
-    wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
-    store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
-    CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
-    EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
-    auto rebuilt = manager();
-    ASSERT_NE(rebuilt, wrapper);
-    EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
-    EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+    const auto rebuilt = rebuildWithUnsavedMarks();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_FALSE(rebuilt->isChanged()) << "saved before the rebuild";
 }
 
 TEST_F(EventSave, ARebuildWhoseTablesCannotBeSavedHandsThemOverInMemory)
 {
-    auto wrapper = manager();
-    wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
-    wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
     // A folder where the tick file belongs: no save gets through.
     ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
-    store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
-    CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
-    EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
-    auto rebuilt = manager();
-    ASSERT_NE(rebuilt, wrapper);
-    EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
-    EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+    const auto rebuilt = rebuildWithUnsavedMarks();
+    ASSERT_TRUE(rebuilt);
     // Still to be written: the next save that can, does.
     EXPECT_TRUE(rebuilt->isChanged());
     ASSERT_TRUE(QDir(CheckFiles::ticksPath()).removeRecursively());

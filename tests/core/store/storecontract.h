@@ -10,6 +10,7 @@
 #include "core/foundation/notificationcenter.h"
 #include "core/store/eventidentifier.h"
 #include "tests/support/dates.h"
+#include "tests/support/newevent.h"
 #include "tests/support/qtprinters.h"
 #include "tests/support/storeharness.h"
 #include "tests/support/testenvironment.h"
@@ -60,13 +61,7 @@ protected:
     CalendarEvent add(const QString &title, const QDateTime &start, const QDateTime &end, bool allDay = false,
                       const QList<RecurrenceRule> &rules = {}, const QString &calendarTitle = QStringLiteral("Home"))
     {
-        CalendarEvent event = CalendarEvent::eventWithEventStore(*store);
-        event.setCalendar(calendar(*store, calendarTitle));
-        event.setTitle(title);
-        event.setStartDate(start);
-        event.setEndDate(end);
-        event.setAllDay(allDay);
-        event.setRecurrenceRules(rules);
+        CalendarEvent event = newEvent(*store, calendar(*store, calendarTitle), title, start, end, allDay, rules);
         StoreError error;
         EXPECT_TRUE(store->saveEvent(event, EventSpan::FutureEvents, true, &error))
             << title.toStdString() << ": " << error.localizedDescription().toStdString();
@@ -706,16 +701,15 @@ TEST_P(RecurrenceContract, ListsTheOccurrencesOfTheRule)
     const RecurrenceCase &c = GetParam().recurrence;
     const auto harness = GetParam().kind.make();
     const auto store = harness->open();
-    CalendarEvent event = CalendarEvent::eventWithEventStore(*store);
+    EventCalendar home;
     for (const EventCalendar &calendar : store->calendarsForEntityType(EventStore::EntityTypeEvent)) {
         if (calendar.title() == QStringLiteral("Home"))
-            event.setCalendar(calendar);
+            home = calendar;
     }
-    event.setTitle(QStringLiteral("Case"));
-    event.setStartDate(c.start);
-    event.setAllDay(c.lengthSeconds < 0);
-    event.setEndDate(c.lengthSeconds < 0 ? QDateTime(c.start.date(), QTime(23, 59, 59)) : c.start.addSecs(c.lengthSeconds));
-    event.setRecurrenceRules({c.rule});
+    const bool allDay = c.lengthSeconds < 0;
+    CalendarEvent event = newEvent(*store, home, QStringLiteral("Case"), c.start,
+                                   allDay ? QDateTime(c.start.date(), QTime(23, 59, 59)) : c.start.addSecs(c.lengthSeconds),
+                                   allDay, {c.rule});
     StoreError error;
     ASSERT_TRUE(store->saveEvent(event, EventSpan::FutureEvents, true, &error))
         << error.localizedDescription().toStdString();
