@@ -453,8 +453,9 @@ MarkMove EventManager::moveMarks(const CalendarEvent &from, const CalendarEvent 
     MarkMove move({starKey(from), countsDayStar ? dayKey(from, from.startDate()) : QString()},
                   {starKey(moved), countsDayStar ? dayKey(from, moved.startDate()) : QString()}, tick,
                   countsDayStar);
+    // A save that fails keeps the tables changed for the next one.
     if (move.apply(*m_tables))
-        autoSaveCheck();
+        (void)autoSaveCheck();
     return move;
 }
 
@@ -463,7 +464,7 @@ void EventManager::undoMarks(const MarkMove &move)
     if (!move.moved())
         return;
     move.undo(*m_tables);
-    autoSaveCheck();
+    (void)autoSaveCheck();
 }
 
 int EventManager::getStarTimesWithEventkey(const QString &key) const

@@ -42,7 +42,6 @@ int EventAutoDelete::execAutodel()
         return a.startDate() < b.startDate();
     });
 
-    int attempts = 0;
     int removed = 0;
     int refused = 0;
     StoreError firstRefusal;
@@ -52,7 +51,7 @@ int EventAutoDelete::execAutodel()
         // one still going on, or ended within the last 9 days, stays.
         if (event.endDate() >= newest || event.startDate() <= oldest)
             continue;
-        if (attempts >= kMaxPerRun) {
+        if (removed >= kMaxPerRun) {
             qCDebug(lcAutoDelete) << "[1231]　20件削除で一旦やめ";
             break;
         }

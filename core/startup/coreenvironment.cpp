@@ -70,7 +70,8 @@ void CoreEnvironment::install()
     UserNotificationCenter::install(m_standIns.notificationCenter);
     CoreShell::install(m_standIns.shell);
     UserDefManager::setBackFetchSource(m_standIns.backFetchSource);
-    UserDefManager::setProcessTerminator(m_standIns.processTerminator);
+    UserDefManager::setProcessTerminator(
+        m_standIns.processTerminator, m_standIns.dataErrorAlertWaitMs.value_or(UserDefManager::kDataErrorAlertWaitMs));
     for (const LayerStandIn &layer : m_standIns.above) {
         if (layer.install)
             layer.install();

@@ -47,6 +47,9 @@ struct CoreStandIns
     std::function<bool()> backFetchSource;
     // How the process ends after a data error; null: it ends at once.
     std::function<void(int status)> processTerminator;
+    // How long a data error's alert waits for its answer before the process
+    // ends; none: the settings store's own wait.
+    std::optional<int> dataErrorAlertWaitMs;
     // The layers above, in their order.
     std::vector<LayerStandIn> above;
 };
