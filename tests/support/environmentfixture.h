@@ -129,6 +129,12 @@ protected:
         return terminations->values;
     }
 
+    void clearRecordedTerminations()
+    {
+        std::lock_guard lock(terminations->mutex);
+        terminations->values.clear();
+    }
+
     std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(at(2024, 3, 20, 10));
     std::shared_ptr<MemorySettingsStorage> storage = std::make_shared<MemorySettingsStorage>();
     std::shared_ptr<FakeUserNotificationCenter> notifications = std::make_shared<FakeUserNotificationCenter>();

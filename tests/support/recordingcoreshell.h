@@ -84,6 +84,7 @@ public:
         m_refreshOrders.clear();
         m_reloadFlags.clear();
         m_alerts.clear();
+        m_answers.clear();
     }
 
     QStringList banners() const

@@ -263,7 +263,7 @@ TEST_F(EventRenewOperationTest, ColoursAfterTheClockChangeOfTheDay)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock::install(c.now);
+        clock->set(c.now);
         const CalendarEvent event = store.addEvent("home", c.what, c.start, c.start.addSecs(600));
         const auto operation = load(0);
         const QString title = QString::fromLatin1(c.what);
@@ -272,6 +272,6 @@ TEST_F(EventRenewOperationTest, ColoursAfterTheClockChangeOfTheDay)
                                                                                   : QStringLiteral("plain");
         EXPECT_EQ(colour.toStdString(), c.colour);
         ASSERT_TRUE(receiver->timed.contains(title));
-        store.removeEvent(event, EventSpan::ThisEvent);
+        ASSERT_TRUE(store.removeEvent(event, EventSpan::ThisEvent));
     }
 }

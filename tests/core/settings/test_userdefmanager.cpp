@@ -180,14 +180,14 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        terminations.clear();
-        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); }, 300);
-        alerts = RecordingCoreShell::install();
+        clearRecordedTerminations();
+        standIns.dataErrorAlertWaitMs = 300;
+        alerts->clear();
         alerts->setHasWindow(c.window);
         auto store = relaunch();
         int saveRequests = 0;
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT", [&](const QVariantMap &) {
-            EXPECT_TRUE(terminations.empty()) << "saved before the end";
+            EXPECT_TRUE(recordedTerminations().empty()) << "saved before the end";
             ++saveRequests;
         });
         LogCapture log;
@@ -200,15 +200,15 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
         EXPECT_EQ(log.messages(QtCriticalMsg).filter(message).size(), 1) << "the message is in the log";
         EXPECT_EQ(saveRequests, 1);
         if (c.ends == Ends::AtOnce) {
-            EXPECT_EQ(terminations, std::vector<int>{1});
+            EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         } else {
             testenv::pumpFor(50);
-            EXPECT_TRUE(terminations.empty()) << "the alert stays up";
+            EXPECT_TRUE(recordedTerminations().empty()) << "the alert stays up";
             if (c.answer)
                 alerts->answerAlerts();
-            EXPECT_TRUE(testenv::pumpUntil([&] { return !terminations.empty(); }, 2000));
+            EXPECT_TRUE(testenv::pumpUntil([&] { return !recordedTerminations().empty(); }, 2000));
             testenv::pumpFor(c.answer ? 400 : 50); // the deadline of an answered alert ends nothing more
-            EXPECT_EQ(terminations, std::vector<int>{1});
+            EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         }
         NotificationCenter::defaultCenter().removeObserver(this);
     }
