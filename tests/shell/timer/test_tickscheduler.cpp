@@ -42,7 +42,7 @@ TEST_F(TickSchedulerTest, TimersFireAtTheirMomentsOfTheFakeClock)
     EXPECT_EQ(once.size(), 1) << "a cancelled timer never fires";
 }
 
-TEST(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
+TEST_F(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
 {
     const auto timers = TickScheduler::mainThreadTimers();
     int once = 0;
