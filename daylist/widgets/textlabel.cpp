@@ -94,12 +94,16 @@ TextLabel::Layout TextLabel::layoutText() const
         // The last line takes the rest of the text, cut to the width.
         QString rest = text.mid(lastStart);
         rest.replace(QChar::LineSeparator, QLatin1Char(' '));
-        result.lines.last() = metrics.elidedText(rest.trimmed() + QStringLiteral("…"), Qt::ElideRight, width());
+        while (!rest.isEmpty() && rest.back().isSpace())
+            rest.chop(1);
+        result.lines.last() = metrics.elidedText(rest + QStringLiteral("…"), Qt::ElideRight, width());
         result.truncated = true;
     }
+    // A wrapped line ends in the blank it broke at; leading blanks are the text's own.
     for (QString &line : result.lines) {
         line.remove(QChar::LineSeparator);
-        line = line.trimmed();
+        while (!line.isEmpty() && line.back().isSpace())
+            line.chop(1);
     }
     if (!result.truncated && !result.lines.isEmpty()) {
         const QString &last = result.lines.last();
