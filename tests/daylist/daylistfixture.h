@@ -12,6 +12,7 @@
 #include "tests/daylist/recordinglistappdelegate.h"
 #include "tests/support/mousedriver.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -20,6 +21,14 @@
 
 #include <memory>
 #include <vector>
+
+// Sounds asked for, by file, never played.
+class RecordingSoundPlayer : public SoundPlayer
+{
+public:
+    void play(const QString &path) override { played << path; }
+    QStringList played;
+};
 
 class DayListTest : public WrapperTest
 {
@@ -34,6 +43,8 @@ protected:
         StyleInputs::setDarkModeOverride(false);
         StyleInputs::setScreenWidthOverride(kPhone.width());
         setSkin(0);
+        SoundUtil::setPlayer(sounds);
+        SoundUtil::resetSound();
         manager();
     }
 
@@ -45,6 +56,7 @@ protected:
         StyleInputs::setDarkModeOverride(std::nullopt);
         StyleInputs::setScreenWidthOverride(std::nullopt);
         setRegion(QLocale(QLocale::English, QLocale::UnitedStates));
+        SoundUtil::setPlayer(nullptr);
         WrapperTest::TearDown();
     }
 
@@ -138,6 +150,7 @@ protected:
         return QPoint(r.center().x(), r.center().y() - table->contentOffset() + int(table->pullOffset()));
     }
 
+    std::shared_ptr<RecordingSoundPlayer> sounds = std::make_shared<RecordingSoundPlayer>();
     RecordingListAppDelegate host;
     MouseDriver mouse;
     std::vector<std::unique_ptr<QWidget>> windows;

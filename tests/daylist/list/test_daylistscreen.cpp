@@ -201,8 +201,11 @@ TEST_F(DayListScreen, TheSwitchFlipsBetweenHidingAndShowingTickedRows)
     EXPECT_EQ(rowTitles(list, 1), QStringList{"Open"});
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOffImage().name);
 
+    setInt("USERDEF_SOUNDON", 2);
     mouse.tap(kirikae, kirikae->rect().center());
     EXPECT_TRUE(list->isFlipping());
+    ASSERT_EQ(sounds->played.size(), 1);
+    EXPECT_EQ(sounds->played.first(), SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf")));
     EXPECT_EQ(rowTitles(list, 1), (QStringList{"Open", "Done"}));
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOnImage().name);
     EXPECT_EQ(kirikae->highlightedBackgroundImage().name, sm.changeBtnOnHLImage().name);
@@ -365,6 +368,42 @@ TEST_F(DayListScreen, ALoadTakesTheLocksAsksLaterAndReloadsOnceMoreWhenAskedMean
     host.setLockR2_atOffset(0);
     host.deliver(RecordingListAppDelegate::load(0));
     EXPECT_TRUE(list->flgNeedReload());
+}
+
+TEST_F(DayListScreen, TheModalListAndTheTabListOfOneDayKeepTheirOwnLists)
+{
+    const CalendarEvent call = addTimed(QStringLiteral("Call"), today(11));
+    addTimed(QStringLiteral("Post"), today(12));
+    PlovikViewController *tab = showList(0);
+    PlovikViewController *modal = showList(0, false);
+    host.modal = modal;
+    tab->refresh1();
+    ASSERT_TRUE(passTimeUntil([this] { return !host.loadRequests.isEmpty(); }));
+    host.runLoads();
+    ASSERT_EQ(rowTitles(modal, 1), (QStringList{"Call", "Post"}));
+    ASSERT_EQ(rowTitles(tab, 1), (QStringList{"Call", "Post"}));
+
+    // What a tick on the modal list does to its own lists.
+    EXPECT_EQ(modal->content().removeFromUncheckedLists(call), (IndexPath{1, 0}));
+    modal->content().addToUnCompTaskCnt(-1);
+    modal->myTableView()->deleteRow({1, 0});
+    EXPECT_EQ(modal->content().arNoAlldayEventLists_NoCheck().size(), 1);
+    EXPECT_EQ(tab->content().arNoAlldayEventLists_NoCheck().size(), 2);
+    EXPECT_EQ(tab->content().unCompTaskCnt(), 2);
+    EXPECT_EQ(rowTitles(tab, 1), (QStringList{"Call", "Post"}));
+}
+
+TEST_F(DayListScreen, AnOpenedRowComesBackWhenTheListIsOnScreenAgain)
+{
+    addTimed(QStringLiteral("Call"), today(11));
+    PlovikViewController *list = showList(0);
+    load(list);
+    mouse.tap(list->myTableView()->viewport(), centreOf(list, {1, 0}));
+    ASSERT_EQ(list->myTableView()->selectedIndexPath(), (IndexPath{1, 0}));
+    RootViewCell *row = rowAt(list, {1, 0});
+    row->setRowAlpha(0.5); // dimmed by the row's opening
+    list->viewWillAppear();
+    EXPECT_TRUE(passTimeUntil([row] { return row->rowAlpha() == 1.0; }));
 }
 
 TEST_F(DayListScreen, AReloadOfAnUnchangedShapeRefreshesOnlyTheVisibleRows)
