@@ -185,6 +185,7 @@ void PlovikViewController::installQuickBar()
     const int base = quickBarBase();
     m_quickSpace = base;
     layoutScreen();
+    applyViewBackground();
     m_quickBar->install(this, base);
     m_quickBar->tableFrameChanged(m_table->geometry());
 }
@@ -449,14 +450,20 @@ void PlovikViewController::resetStyle()
     viewport.setBrush(QPalette::Window, sm.tableBackColor());
     viewport.setBrush(QPalette::Base, sm.tableBackColor());
     m_table->viewport()->setPalette(viewport);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, m_quickSpace > 0 && sm.isTabbarDarkColor() ? QColor(Qt::darkGray)
-                                                                                 : QColor(Qt::white));
-    setPalette(palette);
+    applyViewBackground();
     if (m_quickBar && m_quickSpace > 0)
         m_quickBar->resetStyle();
     // Rows and section headers take the new skin now, not at their next use.
     m_table->reloadData();
+}
+
+void PlovikViewController::applyViewBackground()
+{
+    // What shows beside the table is the quick bar's ground: dark under a dark tab bar.
+    QPalette palette = this->palette();
+    const bool dark = m_quickSpace > 0 && StyleManager::sharedManager().isTabbarDarkColor();
+    palette.setColor(QPalette::Window, dark ? QColor(Qt::darkGray) : QColor(Qt::white));
+    setPalette(palette);
 }
 
 int PlovikViewController::preferredStatusBarStyle() const

@@ -190,6 +190,7 @@ private:
     void makePullControl();
     void installQuickBar();
     void layoutScreen();
+    void applyViewBackground();
     void showHeaderTexts();
     RootViewCell *makeRow();
     void drawCountdown();

@@ -250,6 +250,11 @@ TEST_F(DayListSeams, TheQuickBarGetsItsRoomBesideTheTable)
         EXPECT_EQ(quickBar.tableFrame, list->myTableView()->geometry());
     }
 
+    // The ground beside the table follows the tab bar's colour.
+    setInt("USERDEF_SETTINGS_TABBARCOLOR_TYPE", 1);
+    PlovikViewController *dark = showWithHandlers();
+    EXPECT_EQ(dark->palette().color(QPalette::Window), QColor(Qt::darkGray));
+
     quickBar = {};
     setInt("USERDEF_QUICKBAR_OFF", 0);
     showWithHandlers(true);
