@@ -122,17 +122,7 @@ public:
         EventRenewOperation operation;
         operation.setFlgDayOffset(dayOffset);
         operation.buildLists(EventUtil().getEventsTodayOffset(dayOffset), EventManager::sharedManager()->dicChecks());
-        LoadedDay day;
-        day.dayOffset = dayOffset;
-        day.arAlldayEventLists = operation.arAlldayEventLists();
-        day.arAlldayEventLists_NoCheck = operation.arAlldayEventLists_NoCheck();
-        day.arEventLists = operation.arEventLists();
-        day.arNoAlldayEventLists = operation.arNoAlldayEventLists();
-        day.arNoAlldayEventLists_NoCheck = operation.arNoAlldayEventLists_NoCheck();
-        day.redEventCount = operation.redEventCount();
-        day.arRedEventTitles = operation.arRedEventTitles();
-        day.arYellowEventTitles = operation.arYellowEventTitles();
-        return day;
+        return operation.loadedDay();
     }
 
     void deliver(const LoadedDay &day)
