@@ -4,20 +4,11 @@
 #include "daylist/widgets/skinbutton.h"
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
+#include "toolkit/style/headerlayout.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
 namespace {
-
-// The date texts sit around the bar's middle: the day number ends left of
-// it, the weekday and the month start just left of it.
-constexpr int kDayRightOfCentre = -10;
-constexpr int kDayWidth = 60;
-constexpr int kDayHeight = 44;
-constexpr int kSideLeftOfCentre = 4;
-constexpr int kSideWidth = 120;
-constexpr int kSideHeight = 20;
-constexpr int kSideDrop = 4;
 
 QPointF offsetOf(const QSizeF &size)
 {
@@ -89,15 +80,14 @@ void DayTopBar::resizeEvent(QResizeEvent *event)
 void DayTopBar::layoutBar()
 {
     const StyleManager &sm = StyleManager::sharedManager();
-    const int w = width();
-    const int centre = w / 2;
     m_topImageView->setGeometry(rect());
-    const int dayX = centre + kDayRightOfCentre - kDayWidth;
-    const int sideX = centre - kSideLeftOfCentre;
-    m_lblDispDate->setGeometry(dayX, int(sm.lblDispDateYOffset()), kDayWidth, kDayHeight);
-    m_lblDispDateWeek->setGeometry(sideX, int(sm.lblDispWeekYOffset()) + kSideDrop, kSideWidth, kSideHeight);
-    m_lblDispDateYearMonth->setGeometry(sideX, int(sm.lblDispYearYOffset()) + kSideDrop, kSideWidth, kSideHeight);
-    m_btnTopMinicalOpen->setGeometry(dayX, headerBase(), sideX + kSideWidth - dayX, 44);
+    const HeaderLayout header = HeaderLayout::forBarWidth(sm, width());
+    m_lblDispDate->setGeometry(header.date.toRect());
+    m_lblDispDateWeek->setGeometry(header.week.toRect());
+    m_lblDispDateYearMonth->setGeometry(header.yearMonth.toRect());
+    // The date as a whole opens the mini calendar.
+    const QRectF texts = header.date.united(header.week).united(header.yearMonth);
+    m_btnTopMinicalOpen->setGeometry(QRectF(texts.left(), headerBase(), texts.width(), 44).toRect());
     m_btnKirikae->setGeometry(sm.changeBtnFrame().toRect());
-    m_btnAdd->setGeometry(sm.addBtnFrameBaseWidth(w).toRect());
+    m_btnAdd->setGeometry(sm.addBtnFrameBaseWidth(width()).toRect());
 }

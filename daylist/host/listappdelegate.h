@@ -3,6 +3,7 @@
 #include <QString>
 
 class PlovikViewController;
+struct UserActivity;
 class QWidget;
 
 // What a day list asks of the application delegate: the load locks, loads
@@ -12,9 +13,6 @@ class QWidget;
 class ListAppDelegate
 {
 public:
-    // The user activities a list offers while it is on screen.
-    enum class Activity { ShowToday, SpeechToday };
-
     virtual ~ListAppDelegate() = default;
 
     // --- Load locks of a day (R1: a load is under way; R2: its lists are being applied)
@@ -59,7 +57,8 @@ public:
     virtual PlovikViewController *modalCalView() const = 0;
     // Places the modal day list again.
     virtual void resetListViewFrame() = 0;
-    virtual void setUserActivity(Activity activity) = 0;
+    // The activity the list offers while it is on screen.
+    virtual void setUserActivity(const UserActivity &activity) = 0;
 
     // --- Badges
     // The badge of the list's tab; empty removes it. A list without a tab

@@ -29,6 +29,7 @@
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
+#include "toolkit/util/useractivity.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QShowEvent>
@@ -193,8 +194,8 @@ void PlovikViewController::installQuickBar()
 void PlovikViewController::viewWillAppear()
 {
     performBlock(this, [this] { initDisp2(); }, kAppearDelayMs / 1000.0);
-    m_appdel.setUserActivity(m_dayOffset == 0 ? ListAppDelegate::Activity::ShowToday
-                                              : ListAppDelegate::Activity::SpeechToday);
+    m_appdel.setUserActivity(m_dayOffset == 0 ? PlovikActivities::activityShowToday()
+                                              : PlovikActivities::activitySpeechToday());
 }
 
 void PlovikViewController::initDisp2()

@@ -149,6 +149,7 @@ public:
     // The show-ticked switch: flips the list to show or hide ticked events.
     void tapKirikae();
     bool isFlipping() const { return !m_flip.isNull(); }
+    const FlipTransition *flipTransition() const { return m_flip.data(); }
     // Fills a row for the event of path (nullopt: the row's own place).
     void updateCell(RootViewCell &row, std::optional<IndexPath> path = std::nullopt);
     bool flgRefreshOnNextViewWillAppear() const { return m_refreshOnNextAppear; }

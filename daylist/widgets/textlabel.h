@@ -5,10 +5,13 @@
 #include <QString>
 #include <QWidget>
 
+class TextBlock;
+
 // Plain text (never markup: titles and notes come from calendars) in a
 // font, colour and optional hard shadow, wrapped into as many lines as fit
-// its height up to a maximum, the last one cut with "…" when text is left
-// over. Line breaks in the text are kept. Passes mouse events through.
+// its height (at least one) up to a maximum, the last one cut with "…" when
+// text is left over (TextBlock). Line breaks in the text are kept. Passes
+// mouse events through.
 class TextLabel : public QWidget
 {
 public:
@@ -37,16 +40,8 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    struct Layout
-    {
-        QStringList lines;
-        bool truncated = false;
-    };
-    Layout layoutText() const;
-    // The distance between lines: the font's own, but at most 1.2 times its
-    // size (the Japanese faces keep a wide gap that would leave room for one
-    // line where two belong).
-    qreal linePitch() const;
+    // The height the lines may take: the label's, but always room for one line.
+    qreal linesHeight(const TextBlock &block) const;
 
     QString m_text;
     QColor m_color = Qt::black;

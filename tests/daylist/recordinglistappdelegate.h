@@ -12,6 +12,7 @@
 #include "core/moves/eventutil.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "toolkit/util/useractivity.h"
 
 #include <QHash>
 #include <QPointer>
@@ -95,7 +96,7 @@ public:
     void setRootNavigationBarHidden(bool hidden, bool) override { navigationBarHidden = hidden; }
     PlovikViewController *modalCalView() const override { return modal; }
     void resetListViewFrame() override { calls << QStringLiteral("resetListViewFrame"); }
-    void setUserActivity(Activity activity) override { activities.append(activity); }
+    void setUserActivity(const UserActivity &activity) override { activities.append(activity.activityType); }
 
     void setTabBadge(PlovikViewController *list, const QString &badge) override
     {
@@ -161,7 +162,7 @@ public:
     QList<QWidget *> waitViewOver;
     QStringList toasts;
     bool navigationBarHidden = false;
-    QList<Activity> activities;
+    QStringList activities;
     QHash<PlovikViewController *, QString> tabBadges;
     QList<int> applicationBadges;
     QStringList spoken;

@@ -9,7 +9,9 @@
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
 #include "tests/daylist/daylistfixture.h"
+#include "toolkit/animation/steppinganimationdriver.h"
 #include "toolkit/list/pullcontrol.h"
+#include "toolkit/util/useractivity.h"
 
 #include <gtest/gtest.h>
 
@@ -202,19 +204,28 @@ TEST_F(DayListScreen, TheSwitchFlipsBetweenHidingAndShowingTickedRows)
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOffImage().name);
 
     setInt("USERDEF_SOUNDON", 2);
+    SteppingAnimationDriver driver; // the flip runs on the fake clock
     mouse.tap(kirikae, kirikae->rect().center());
-    EXPECT_TRUE(list->isFlipping());
+    ASSERT_TRUE(list->isFlipping());
+    clock->set(Clock::now().addMSecs(250));
+    driver.catchUp();
+    ASSERT_TRUE(list->isFlipping());
+    EXPECT_NEAR(list->flipTransition()->progress(), 0.5, 0.1) << "half way after a quarter of a second";
     ASSERT_EQ(sounds->played.size(), 1);
     EXPECT_EQ(sounds->played.first(), SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf")));
     EXPECT_EQ(rowTitles(list, 1), (QStringList{"Open", "Done"}));
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOnImage().name);
     EXPECT_EQ(kirikae->highlightedBackgroundImage().name, sm.changeBtnOnHLImage().name);
-    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 3000));
+    clock->set(Clock::now().addMSecs(260));
+    driver.catchUp();
+    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 100)) << "over after half a second";
 
     mouse.tap(kirikae, kirikae->rect().center());
     EXPECT_EQ(rowTitles(list, 1), QStringList{"Open"});
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOffImage().name);
-    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 3000));
+    clock->set(Clock::now().addMSecs(510));
+    driver.catchUp();
+    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 100));
 
     // A new list starts from the setting.
     setInt("USERDEF_SETTINGS_DEF_COMP_DISP", 1);
@@ -482,14 +493,14 @@ TEST_F(DayListScreen, ComingOnScreenRunsTheStartUpCheckOnlyOnTheTodayList)
     PlovikViewController *tomorrow = showList(1);
     ASSERT_TRUE(passTimeUntil([this] { return host.navigationBarHidden; }));
     EXPECT_TRUE(host.matching(QStringLiteral("startupCheckProc")).isEmpty());
-    EXPECT_EQ(host.activities.last(), ListAppDelegate::Activity::SpeechToday);
+    EXPECT_EQ(host.activities.last(), PlovikActivities::typeSpeechToday());
     EXPECT_EQ(host.matching(QStringLiteral("openMessage")).size(), 1);
 
     host.navigationBarHidden = false;
     showList(0);
     ASSERT_TRUE(passTimeUntil([this] { return host.navigationBarHidden; }));
     EXPECT_EQ(host.matching(QStringLiteral("startupCheckProc")).size(), 1);
-    EXPECT_EQ(host.activities.last(), ListAppDelegate::Activity::ShowToday);
+    EXPECT_EQ(host.activities.last(), PlovikActivities::typeShowToday());
     (void)tomorrow;
 }
 

@@ -42,9 +42,9 @@ TEST_F(TextLabelTest, LongTextWrapsIntoTheLinesThatFitAndTheLastIsCut)
     EXPECT_EQ(label.visibleLines().size(), 3) << "never more than the maximum";
 }
 
+// The list's title face with Japanese text: two lines at the face's pitch.
 TEST_F(TextLabelTest, JapaneseWrapsWithoutBlanks)
 {
-    label.setFont(SkinFont{QStringLiteral("HiraKakuProN-W6"), 14}.font());
     label.setText(QStringLiteral("チームミーティング：四半期の振り返りと来期の計画"));
     const QStringList lines = label.visibleLines();
     ASSERT_EQ(lines.size(), 2);
@@ -61,6 +61,13 @@ TEST_F(TextLabelTest, LineBreaksAreKeptAndAOneLineLabelShowsTheFirst)
     ASSERT_EQ(lines.size(), 1);
     EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Bring the card")));
     EXPECT_TRUE(label.isTruncated());
+}
+
+TEST_F(TextLabelTest, ALabelLowerThanALineStillShowsOne)
+{
+    label.resize(200, 8);
+    label.setText(QStringLiteral("Next 02:06"));
+    EXPECT_EQ(label.visibleLines(), QStringList{"Next 02:06"});
 }
 
 TEST_F(TextLabelTest, MarkupIsShownAsText)
