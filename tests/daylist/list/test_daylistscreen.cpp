@@ -504,6 +504,20 @@ TEST_F(DayListScreen, ComingOnScreenRunsTheStartUpCheckOnlyOnTheTodayList)
     (void)tomorrow;
 }
 
+TEST_F(DayListScreen, BackFromAnOpenedRowAMarkedListOrdersItsReloadUnderTheWaitView)
+{
+    PlovikViewController *list = showList(1);
+    list->setFlgRefreshOnNextViewWillAppear(true);
+    list->setFlgNeedReload(true);
+    list->initDisp2();
+    EXPECT_EQ(host.waitViewOver, QList<QWidget *>{list});
+    EXPECT_EQ(host.refreshOrders, QList<int>{1});
+    EXPECT_FALSE(list->flgRefreshOnNextViewWillAppear());
+
+    list->initDisp2();
+    EXPECT_EQ(host.refreshOrders.size(), 1) << "consumed";
+}
+
 TEST_F(DayListScreen, AResultListShowsEveryMatchWithItsDateAndSetsNoBadge)
 {
     addTimed(QStringLiteral("Dentist"), today(12, 30));
