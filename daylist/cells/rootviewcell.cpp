@@ -7,6 +7,8 @@
 
 #include <QGraphicsOpacityEffect>
 
+#include <algorithm>
+
 const QString RootViewCell::kReuseIdentifier = QStringLiteral("Derur_RootViewCell");
 
 namespace {
