@@ -3,9 +3,8 @@
 #include "daylist/widgets/skinbutton.h"
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
-#include "toolkit/motion/tween.h"
-
-#include <QGraphicsOpacityEffect>
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
 
 #include <algorithm>
 
@@ -73,27 +72,18 @@ void RootViewCell::setSeparatorShown(bool shown)
 
 void RootViewCell::setRowAlpha(qreal alpha)
 {
-    if (alpha >= 1.0) {
-        // No effect at rest: it would draw the row through a buffer.
-        setGraphicsEffect(nullptr);
-        return;
-    }
-    if (!m_opacity) {
-        m_opacity = new QGraphicsOpacityEffect(this);
-        setGraphicsEffect(m_opacity);
-    }
-    m_opacity->setOpacity(alpha);
+    ViewLayer::of(this)->setOpacity(alpha);
 }
 
 qreal RootViewCell::rowAlpha() const
 {
-    return m_opacity ? m_opacity->opacity() : 1.0;
+    const ViewLayer *layer = ViewLayer::existing(this);
+    return layer ? layer->opacity() : 1.0;
 }
 
 void RootViewCell::animateRowAlpha(qreal alpha, int durationMs)
 {
-    Tween::start(this, rowAlpha(), alpha, durationMs, QEasingCurve::InOutQuad,
-                 [this](qreal value) { setRowAlpha(value); });
+    ViewAnimation(this).step(durationMs / 1000.0).opacity(alpha).start(QStringLiteral("rowAlpha"));
 }
 
 void RootViewCell::resizeEvent(QResizeEvent *event)

@@ -2,9 +2,6 @@
 
 #include "toolkit/list/listrow.h"
 
-#include <QPointer>
-
-class QGraphicsOpacityEffect;
 class SkinButton;
 class SkinImageView;
 class TextLabel;
@@ -75,5 +72,4 @@ private:
     qint64 m_tag = kUndressedTag;
     bool m_thinBar = false;
     bool m_notesShown = false;
-    QPointer<QGraphicsOpacityEffect> m_opacity;
 };

@@ -1,6 +1,6 @@
 #include "daylist/list/fliptransition.h"
 
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
 
 #include <QPainter>
 #include <QTransform>
@@ -34,9 +34,10 @@ FlipTransition *FlipTransition::run(QWidget *target, int durationMs, const std::
     flip->m_after = pictureOf(target);
     flip->raise();
     flip->show();
-    Tween::start(
-        flip, 0.0, 1.0, durationMs, QEasingCurve::InOutQuad, [flip](qreal progress) { flip->setProgress(progress); },
-        [flip] { flip->deleteLater(); });
+    ViewAnimation(flip)
+        .step(durationMs / 1000.0)
+        .value(0.0, 1.0, [flip](qreal progress) { flip->setProgress(progress); })
+        .startDetached([flip] { flip->deleteLater(); });
     return flip;
 }
 

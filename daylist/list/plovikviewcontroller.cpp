@@ -25,13 +25,13 @@
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
-#include "toolkit/motion/tween.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/util/useractivity.h"
 
-#include <QGraphicsOpacityEffect>
 #include <QShowEvent>
 #include <QTimer>
 
@@ -119,17 +119,8 @@ void PlovikViewController::loadViewIfNeeded()
     m_table->setRowLongPress(LongPressOptions{kRowLongPressMs, kRowLongPressMovement});
 
     // The list fades in on its first showing.
-    auto *fade = new QGraphicsOpacityEffect(m_table);
-    fade->setOpacity(kFadeInFrom);
-    m_table->setGraphicsEffect(fade);
-    QPointer<QGraphicsOpacityEffect> guard(fade);
-    Tween::start(
-        m_table, kFadeInFrom, 1.0, kFadeInMs, QEasingCurve::InOutQuad,
-        [guard](qreal opacity) {
-            if (guard)
-                guard->setOpacity(opacity);
-        },
-        [this] { m_table->setGraphicsEffect(nullptr); });
+    ViewLayer::of(m_table)->setOpacity(kFadeInFrom);
+    ViewAnimation(m_table).step(kFadeInMs / 1000.0).opacity(1.0).start(QStringLiteral("fadeIn"));
 
     initDisp1();
 }

@@ -9,6 +9,7 @@
 #include "daylist/cells/rootviewcell.h"
 #include "daylist/header/daytopbar.h"
 #include "tests/daylist/daylistfixture.h"
+#include "toolkit/animation/viewlayer.h"
 
 #include <QDir>
 #include <QPainter>
@@ -69,7 +70,10 @@ protected:
         PlovikViewController *list = showList(0);
         load(list);
         // The first showing fades the list in.
-        EXPECT_TRUE(passTimeUntil([list] { return list->myTableView()->graphicsEffect() == nullptr; }));
+        EXPECT_TRUE(passTimeUntil([list] {
+            const ViewLayer *layer = ViewLayer::existing(list->myTableView());
+            return !layer || layer->presentedOpacity() == 1.0;
+        }));
         testenv::pumpFor(20);
         checkTextsFit(list);
 
