@@ -12,7 +12,7 @@ packages=(
   libical-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus
-  fonts-noto-cjk fonts-dejavu-core fonts-liberation2
+  fonts-noto-cjk fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
 )
 
 missing=()

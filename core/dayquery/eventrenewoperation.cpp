@@ -5,6 +5,7 @@
 #include "core/dayquery/dayquery.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
+#include "core/interfaces/daylistview.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
 #include "core/moves/eventutil.h"
 
@@ -224,6 +225,23 @@ QStringList EventRenewOperation::arYellowEventTitles() const
 {
     std::lock_guard lock(m_mutex);
     return m_lists.yellowTitles;
+}
+
+LoadedDay EventRenewOperation::loadedDay() const
+{
+    std::lock_guard lock(m_mutex);
+    LoadedDay day;
+    day.dayOffset = m_dayOffset;
+    day.arAlldayEventLists = m_lists.allDay;
+    day.arAlldayEventLists_NoCheck = m_lists.allDayNoCheck;
+    day.arEventLists = m_lists.all;
+    day.arNoAlldayEventLists = m_lists.timed;
+    day.arNoAlldayEventLists_NoCheck = m_lists.timedNoCheck;
+    day.redEventCount = m_lists.redCount;
+    day.arRedEventTitles = m_lists.redTitles;
+    day.arYellowEventTitles = m_lists.yellowTitles;
+    day.cancelled = m_lists.cancelled;
+    return day;
 }
 
 QList<CalendarEvent> EventRenewOperation::eventsWithAllDay(bool allDay) const

@@ -14,6 +14,7 @@
 #include <mutex>
 
 class PlovikAppDelegateDelegate;
+struct LoadedDay;
 
 // Loads one day for a day list on the serial loading queue: the day's events
 // in list order, split into all-day and timed events, the ones not ticked on
@@ -60,6 +61,8 @@ public:
     int redEventCount() const;
     QStringList arRedEventTitles() const;
     QStringList arYellowEventTitles() const;
+    // All of the above at once, as a day list takes them.
+    LoadedDay loadedDay() const;
 
     QList<CalendarEvent> getAlldayEvents() const { return eventsWithAllDay(true); }
     QList<CalendarEvent> getNoAlldayEvents() const { return eventsWithAllDay(false); }

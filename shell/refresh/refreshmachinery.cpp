@@ -179,18 +179,7 @@ void RefreshMachinery::tomorrowAutoLoad()
 
 LoadedDay RefreshMachinery::loadedDayOf(EventRenewOperation &operation)
 {
-    LoadedDay day;
-    day.dayOffset = operation.flgDayOffset();
-    day.arAlldayEventLists = operation.arAlldayEventLists();
-    day.arAlldayEventLists_NoCheck = operation.arAlldayEventLists_NoCheck();
-    day.arEventLists = operation.arEventLists();
-    day.arNoAlldayEventLists = operation.arNoAlldayEventLists();
-    day.arNoAlldayEventLists_NoCheck = operation.arNoAlldayEventLists_NoCheck();
-    day.redEventCount = operation.redEventCount();
-    day.arRedEventTitles = operation.arRedEventTitles();
-    day.arYellowEventTitles = operation.arYellowEventTitles();
-    day.cancelled = operation.wasCancelled();
-    return day;
+    return operation.loadedDay();
 }
 
 void RefreshMachinery::finishRefreshArrayData(EventRenewOperation &operation)

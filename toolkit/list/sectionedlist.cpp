@@ -287,7 +287,8 @@ void SectionedList::layoutViewport()
         const QRect r = rowRect(it.key());
         it.value()->setGeometry(0, viewportY(r.top()), width, r.height());
     }
-    for (int s = 0; s < m_headers.size(); ++s) {
+    // Headers are made again after the layout when a reload changes the sections.
+    for (int s = 0; s < m_headers.size() && s < m_sections.size(); ++s) {
         if (QWidget *header = m_headers[s])
             header->setGeometry(0, viewportY(m_sections[s].top), width, m_sections[s].headerHeight);
     }

@@ -55,6 +55,29 @@ QSizeF TextBlock::size(qreal maxHeight, int maxLines) const
     return {width, height};
 }
 
+// The line as drawn: the last of count lines ends in "…" when text is left over.
+QString TextBlock::lineText(int index, int count) const
+{
+    const Line &line = m_lines[index];
+    QString text = m_text.mid(line.start, line.length);
+    const bool cut = index == count - 1 && count < lineCount();
+    if (cut)
+        text = QFontMetricsF(m_font).elidedText(m_text.mid(line.start).replace(QChar::LineSeparator, QLatin1Char(' ')),
+                                                Qt::ElideRight, m_width);
+    while (text.endsWith(QChar::LineSeparator) || text.endsWith(QLatin1Char(' ')))
+        text.chop(1);
+    return text;
+}
+
+QStringList TextBlock::lines(qreal maxHeight, int maxLines) const
+{
+    const int count = fittingLines(maxHeight, maxLines);
+    QStringList texts;
+    for (int i = 0; i < count; ++i)
+        texts.append(lineText(i, count));
+    return texts;
+}
+
 void TextBlock::draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight, int maxLines,
                      Qt::Alignment horizontal) const
 {
@@ -65,13 +88,7 @@ void TextBlock::draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight,
     qreal y = topLeft.y();
     for (int i = 0; i < count; ++i) {
         const Line &line = m_lines[i];
-        QString text = m_text.mid(line.start, line.length);
-        const bool cut = i == count - 1 && count < lineCount();
-        if (cut)
-            text = metrics.elidedText(m_text.mid(line.start).replace(QChar::LineSeparator, QLatin1Char(' ')),
-                                      Qt::ElideRight, m_width);
-        while (text.endsWith(QChar::LineSeparator) || text.endsWith(QLatin1Char(' ')))
-            text.chop(1);
+        const QString text = lineText(i, count);
         const qreal width = std::min(metrics.horizontalAdvance(text), m_width);
         qreal x = topLeft.x();
         if (horizontal & Qt::AlignHCenter)

@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QTextOption>
 
 #include <limits>
@@ -27,6 +28,8 @@ public:
     // number): the widest line's width and the lines' summed height.
     QSizeF size(qreal maxHeight = kUnbounded, int maxLines = 0) const;
     int lineCount() const { return int(m_lines.size()); }
+    // The texts of the lines that fit, as draw() shows them.
+    QStringList lines(qreal maxHeight = kUnbounded, int maxLines = 0) const;
 
     // Draws the lines that fit, aligned left, centred or right within the
     // width; the last drawn line ends in "…" when text is left over.
@@ -43,6 +46,7 @@ private:
         qreal ascent;
     };
     int fittingLines(qreal maxHeight, int maxLines) const;
+    QString lineText(int index, int count) const;
 
     QString m_text;
     QFont m_font;

@@ -246,6 +246,17 @@ TEST_F(SectionedListTest, DeletingWhatTheSourceStillHasReloadsInstead)
     EXPECT_EQ(deleted.count(), 0);
 }
 
+TEST_F(SectionedListTest, AReloadWithFewerSectionsDuringADeletionReloads)
+{
+    source.sections[1].removeAt(1);
+    list->deleteRow({1, 1});
+    ASSERT_TRUE(list->isDeleting());
+    list->setDataSource(nullptr);
+    EXPECT_FALSE(list->isDeleting());
+    EXPECT_EQ(list->numberOfSections(), 0);
+    EXPECT_EQ(list->headerWidget(1), nullptr);
+}
+
 TEST_F(SectionedListTest, TapsSelectRowsButTheirButtonsActForThemselves)
 {
     QSignalSpy tapped(list.get(), &SectionedList::rowTapped);

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "toolkit/list/listrow.h"
+
+class SkinButton;
+class SkinImageView;
+class TextLabel;
+
+// The row of one event on a day list: the views the list fills (RowContent)
+// and lays out. It has no behaviour of its own; the swipe cell of the row
+// actions derives from it. The views stay with a row in the reuse pool until
+// the list fills it again.
+class RootViewCell : public ListRow
+{
+    Q_OBJECT
+public:
+    static const QString kReuseIdentifier;
+    static constexpr int kRowHeight = 44;
+    static constexpr int kStarSize = 44;
+    // The view tag of a row never dressed for a skin (no skin has the number).
+    static constexpr qint64 kUndressedTag = 9999;
+
+    explicit RootViewCell(QWidget *parent = nullptr);
+
+    TextLabel *lblDate() const { return m_lblDate; }
+    TextLabel *lblName() const { return m_lblName; }
+    TextLabel *lblNote() const { return m_lblNote; }
+    SkinButton *btn1() const { return m_btn1; }
+    SkinButton *btn2() const { return m_btn2; }
+    SkinButton *btnStar() const { return m_btnStar; }
+    SkinImageView *imgV1() const { return m_imgV1; }
+    SkinImageView *bgimgV1() const { return m_bgimgV1; }
+    SkinImageView *bgimgV2() const { return m_bgimgV2; }
+
+    // The row showed a ticked event when last filled.
+    bool flgChecked() const { return m_flgChecked; }
+    void setFlgChecked(bool checked) { m_flgChecked = checked; }
+
+    // The skin number the row was last dressed for.
+    qint64 tag() const { return m_tag; }
+    void setTag(qint64 tag) { m_tag = tag; }
+
+    // Layout choices of the list: the thin or wide colour bar, the notes line.
+    void setThinColorBar(bool thin);
+    bool hasThinColorBar() const { return m_thinBar; }
+    void setNotesShown(bool shown);
+    bool notesShown() const { return m_notesShown; }
+    void setSeparatorShown(bool shown);
+
+    // The whole row's opacity (a row opened from the list is dimmed).
+    void setRowAlpha(qreal alpha);
+    qreal rowAlpha() const;
+    void animateRowAlpha(qreal alpha, int durationMs);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void layoutContent();
+
+    TextLabel *m_lblDate;
+    TextLabel *m_lblName;
+    TextLabel *m_lblNote;
+    SkinButton *m_btn1;
+    SkinButton *m_btn2;
+    SkinButton *m_btnStar;
+    SkinImageView *m_imgV1;
+    SkinImageView *m_bgimgV1;
+    SkinImageView *m_bgimgV2;
+    QWidget *m_separator;
+    bool m_flgChecked = false;
+    qint64 m_tag = kUndressedTag;
+    bool m_thinBar = false;
+    bool m_notesShown = false;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QWidget>
+
+class SkinImageView;
+class TextLabel;
+
+// The band over a section of a day list: the skin's header image with a
+// label in the skin's header font (the countdown of the timed section).
+class SectionHeaderView : public QWidget
+{
+public:
+    explicit SectionHeaderView(QWidget *parent = nullptr);
+
+    TextLabel *label() const { return m_label; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    SkinImageView *m_image;
+    TextLabel *m_label;
+};

@@ -1,0 +1,73 @@
+#pragma once
+
+#include <QString>
+
+class PlovikViewController;
+struct UserActivity;
+class QWidget;
+
+// What a day list asks of the application delegate: the load locks, loads
+// and refresh orders of the refresh machinery, the overlays, the screens
+// around the list, the badges and the read-out. The shell implements it;
+// screen tests use a recording one. Main thread only.
+class ListAppDelegate
+{
+public:
+    virtual ~ListAppDelegate() = default;
+
+    // --- Load locks of a day (R1: a load is under way; R2: its lists are being applied)
+    virtual bool isLockR1_atOffset(int dayOffset) const = 0;
+    virtual void setLockR1_atOffset(int dayOffset) = 0;
+    virtual void removeLockR1_atOffset(int dayOffset) = 0;
+    virtual bool isLockR2_atOffset(int dayOffset) const = 0;
+    virtual void setLockR2_atOffset(int dayOffset) = 0;
+    virtual void removeLockR2_atOffset(int dayOffset) = 0;
+
+    // --- Loads and refresh orders
+    // Queues a load of the day; its lists come back through the list's
+    // setLoadedDay() and refresh2().
+    virtual void startRefreshArrayDataWithOffset(int dayOffset) = 0;
+    // True while the loading queue holds any operation.
+    virtual bool isEventLoading() const = 0;
+    // Reloads the lists of the day after the loads already queued.
+    virtual void refreshOrder(int dayOffset) = 0;
+    // The list of the day applied the ordered reload.
+    virtual void completeRefreshOrder(int dayOffset) = 0;
+    // Recounts the mini calendar's mark of the day.
+    virtual void refreshMiniCalDotAtOffset(int dayOffset) = 0;
+    // The next event over the tab lists becomes the today list's next event.
+    virtual void resetMaseterScDate() = 0;
+
+    // --- Overlays
+    // The wait view over a view, or over the tabs for nullptr; the
+    // supervision (autoWaitView) takes it down.
+    virtual void showWaitView(QWidget *over) = 0;
+    virtual void autoWaitView() = 0;
+    // A toast; callable from any thread.
+    virtual void toastFrom2ndThreadMsg(const QString &message) = 0;
+
+    // --- Screens around the list
+    // The start-up check and the one-time messages, asked for by a list
+    // coming on screen.
+    virtual void startupCheckProc() = 0;
+    virtual void openMessage() = 0;
+    // The bar of the root navigation stack.
+    virtual void setRootNavigationBarHidden(bool hidden, bool animated) = 0;
+    // The day list laid over the tabs while one is open, else nullptr.
+    virtual PlovikViewController *modalCalView() const = 0;
+    // Places the modal day list again.
+    virtual void resetListViewFrame() = 0;
+    // The activity the list offers while it is on screen.
+    virtual void setUserActivity(const UserActivity &activity) = 0;
+
+    // --- Badges
+    // The badge of the list's tab; empty removes it. A list without a tab
+    // (the modal list, a search result list) has none to set.
+    virtual void setTabBadge(PlovikViewController *list, const QString &badge) = 0;
+    // The application's badge; 0 hides it.
+    virtual void setApplicationIconBadgeNumber(int number) = 0;
+
+    // --- Read-out
+    // Speaks the text only when a read-out was asked for.
+    virtual void speechWithStr(const QString &text) = 0;
+};

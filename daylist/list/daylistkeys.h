@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+// The settings the day list reads, named once. The texts are stored in the
+// users' settings, so they never change.
+namespace DayListKeys {
+
+// 1: timed events above the all-day events; otherwise all-day events first.
+inline const QString USERDEF_ALLDAYUNDER = QStringLiteral("USERDEF_ALLDAYUNDER");
+// Non-zero: a new list shows ticked events.
+inline const QString USERDEF_SETTINGS_DEF_COMP_DISP = QStringLiteral("USERDEF_SETTINGS_DEF_COMP_DISP");
+// The pull-down action; 4: no pull-down control.
+inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");
+// The quick bar: off (non-zero), and its larger buttons (1).
+inline const QString USERDEF_QUICKBAR_OFF = QStringLiteral("USERDEF_QUICKBAR_OFF");
+inline const QString USERDEF_QUICKBAR_LARGE = QStringLiteral("USERDEF_QUICKBAR_LARGE");
+// Set while the start-up check is still to run.
+inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
+// What the tab badge counts: 0 unticked events, 1 overdue ones, other: left alone.
+inline const QString USERDEF_BADGEMODE = QStringLiteral("USERDEF_BADGEMODE");
+// What the application badge shows: 0 nothing, 1 unticked, 2 overdue, other: left alone.
+inline const QString USERDEF_APP_BADGE = QStringLiteral("USERDEF_APP_BADGE");
+
+// Rows.
+// 1: thin calendar colour bar; otherwise wide.
+inline const QString USERDEF_SETTINGS_CAL_COLOR_WIDTH = QStringLiteral("USERDEF_SETTINGS_CAL_COLOR_WIDTH");
+// Non-zero: a notes line under a one-line title.
+inline const QString USERDEF_SETTINGS_LISTNOTE = QStringLiteral("USERDEF_SETTINGS_LISTNOTE");
+// Non-zero: stars are switched off.
+inline const QString USERDEF_STAR_HIDE = QStringLiteral("USERDEF_STAR_HIDE");
+// 1: a bell before the title of an event with alarms.
+inline const QString USERDEF_SETTINGS_CALNODISP = QStringLiteral("USERDEF_SETTINGS_CALNODISP");
+
+} // namespace DayListKeys

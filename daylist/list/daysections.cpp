@@ -1,0 +1,9 @@
+#include "daylist/list/daysections.h"
+
+#include "daylist/list/daylistkeys.h"
+#include "toolkit/style/styleinputs.h"
+
+DaySections DaySections::current()
+{
+    return fromAlldayUnder(StyleInputs::integerSetting(DayListKeys::USERDEF_ALLDAYUNDER));
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+// The day list's gestures besides its rows': the pull-down menu, the day
+// swipes and the taps below the rows, and the add action they share with
+// the add button. The list owns one and calls it; without one a pull only
+// springs back and the add button does nothing.
+class ListGestureHandler
+{
+public:
+    virtual ~ListGestureHandler() = default;
+
+    // Once, when the list builds its screen: its swipe and tap recognisers.
+    virtual void addGesture() {}
+    // The pull-down control's title; empty leaves it unchanged.
+    virtual QString pullToTitle() const { return {}; }
+    // The user pulled the list down far enough and let go.
+    virtual void doPullToRefresh() {}
+    // The add button of the top bar.
+    virtual void doBtnAdd() {}
+};

@@ -1,0 +1,613 @@
+#include "daylist/list/plovikviewcontroller.h"
+
+#include "core/dates/commondateformtools.h"
+#include "core/dates/dateutil.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
+#include "core/moves/eventutil.h"
+#include "core/settings/userdefmanager.h"
+#include "daylist/cells/rootviewcell.h"
+#include "daylist/cells/rowcontent.h"
+#include "daylist/header/daytopbar.h"
+#include "daylist/header/nextcountdown.h"
+#include "daylist/header/sectionheaderview.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/list/daylistbadges.h"
+#include "daylist/list/daylistkeys.h"
+#include "daylist/list/fliptransition.h"
+#include "daylist/list/listgesturehandler.h"
+#include "daylist/list/listnavigationhandler.h"
+#include "daylist/list/quickbarhandler.h"
+#include "daylist/list/rowactionhandler.h"
+#include "daylist/widgets/skinbutton.h"
+#include "daylist/widgets/textlabel.h"
+#include "toolkit/list/listrow.h"
+#include "toolkit/list/pullcontrol.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+#include "toolkit/util/useractivity.h"
+
+#include <QShowEvent>
+#include <QTimer>
+
+#include <cmath>
+
+namespace {
+
+qint64 setting(const QString &key)
+{
+    return StyleInputs::integerSetting(key);
+}
+
+} // namespace
+
+PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffset, QWidget *parent)
+    : QWidget(parent), m_appdel(appdel), m_dayOffset(dayOffset)
+{
+    setAutoFillBackground(true);
+    m_topBar = new DayTopBar(this);
+    m_table = new SectionedList(this);
+    m_table->viewport()->setAutoFillBackground(true);
+    m_content.setSections(DaySections::current());
+    m_table->setDataSource(this);
+
+    connect(m_topBar->btnKirikae(), &QAbstractButton::clicked, this, [this] { tapKirikae(); });
+    connect(m_topBar->btnAdd(), &QAbstractButton::clicked, this, [this] {
+        if (m_gestures)
+            m_gestures->doBtnAdd();
+    });
+    connect(m_topBar->btnTopMinicalOpen(), &QAbstractButton::clicked, this, [this] { tapOpenList(true); });
+    connect(m_table, &SectionedList::rowTapped, this, [this](const IndexPath &path) {
+        if (rows())
+            rows()->rowSelected(path);
+    });
+    connect(m_table, &SectionedList::rowLongPressed, this, [this](const IndexPath &path, GesturePhase phase) {
+        if (rows())
+            rows()->rowLongPressed(path, phase);
+    });
+    layoutScreen();
+}
+
+PlovikViewController::~PlovikViewController()
+{
+    GestureRouter::instance().removeHandlers(m_topBar->btnTopMinicalOpen());
+    // The rows and headers go with the table; it must not ask a half-gone source.
+    m_table->setDataSource(nullptr);
+}
+
+// --- Handlers -------------------------------------------------------------------------
+
+void PlovikViewController::setRowActionHandler(std::unique_ptr<RowActionHandler> handler)
+{
+    m_rowActions = std::move(handler);
+}
+
+void PlovikViewController::setNavigationHandler(std::unique_ptr<ListNavigationHandler> handler)
+{
+    m_navigation = std::move(handler);
+}
+
+void PlovikViewController::setQuickBarHandler(std::unique_ptr<QuickBarHandler> handler)
+{
+    m_quickBar = std::move(handler);
+}
+
+void PlovikViewController::setGestureHandler(std::unique_ptr<ListGestureHandler> handler)
+{
+    m_gestures = std::move(handler);
+}
+
+// --- View lifecycle --------------------------------------------------------------------
+
+void PlovikViewController::loadViewIfNeeded()
+{
+    if (m_viewLoaded)
+        return;
+    m_viewLoaded = true;
+
+    GestureRouter::instance().setLongPressHandler(
+        m_topBar->btnTopMinicalOpen(), LongPressOptions{kMinicalLongPressMs, GestureRouter::kDragSlop},
+        [this](const GestureEvent &event) {
+            if (m_navigation)
+                m_navigation->minicalLongPressed(event.phase);
+        });
+    m_table->setRowLongPress(LongPressOptions{kRowLongPressMs, kRowLongPressMovement});
+
+    // The list fades in on its first showing.
+    ViewLayer::of(m_table)->setOpacity(kFadeInFrom);
+    ViewAnimation(m_table).step(kFadeInMs / 1000.0).opacity(1.0).start(QStringLiteral("fadeIn"));
+
+    initDisp1();
+}
+
+void PlovikViewController::initDisp1()
+{
+    refleshRowAlldayIndex();
+    showHeaderTexts();
+    m_appdel.removeLockR1_atOffset(m_dayOffset);
+    setFlgComTaskDisp(setting(DayListKeys::USERDEF_SETTINGS_DEF_COMP_DISP) != 0);
+    refreshBadge();
+    resetStyle();
+    if (m_gestures)
+        m_gestures->addGesture();
+    makePullControl();
+    installQuickBar();
+}
+
+void PlovikViewController::makePullControl()
+{
+    if (setting(DayListKeys::USERDEF_SETTINGS_PULLTO_SETTING) == kNoPullControl) {
+        m_table->setBounces(false);
+        m_table->setPullControl(nullptr);
+        return;
+    }
+    auto *control = new PullControl;
+    connect(control, &PullControl::triggered, this, [this, control] {
+        if (m_gestures)
+            m_gestures->doPullToRefresh();
+        else
+            control->endRefreshing();
+    });
+    m_table->setPullControl(control);
+    if (m_gestures) {
+        if (const QString title = m_gestures->pullToTitle(); !title.isEmpty())
+            control->setTitle(title);
+    }
+    m_table->setBounces(true);
+}
+
+int PlovikViewController::quickBarBase()
+{
+    const int large = setting(DayListKeys::USERDEF_QUICKBAR_LARGE) == 1 ? 10 : 0;
+    return int(std::lround(StyleInputs::mainScreenWidth() / 32.0)) + 12 + large;
+}
+
+void PlovikViewController::installQuickBar()
+{
+    m_quickSpace = 0;
+    if (!m_quickBar || setting(DayListKeys::USERDEF_QUICKBAR_OFF) != 0 || isSearchMode()) {
+        layoutScreen();
+        return;
+    }
+    const int base = quickBarBase();
+    m_quickSpace = base;
+    layoutScreen();
+    applyViewBackground();
+    m_quickBar->install(this, base);
+    m_quickBar->tableFrameChanged(m_table->geometry());
+}
+
+void PlovikViewController::viewWillAppear()
+{
+    performBlock(this, [this] { initDisp2(); }, kAppearDelayMs / 1000.0);
+    m_appdel.setUserActivity(m_dayOffset == 0 ? PlovikActivities::activityShowToday()
+                                              : PlovikActivities::activitySpeechToday());
+}
+
+void PlovikViewController::initDisp2()
+{
+    forceFullReload();
+    const DaySections before = m_content.sections();
+    refleshRowAlldayIndex();
+    // Rows already shown belong to the old order of the sections.
+    if (!(m_content.sections() == before))
+        m_table->reloadData();
+    m_appdel.setRootNavigationBarHidden(true, true);
+    if (m_dayOffset == 0 && !isSearchMode()
+        && UserDefManager::sharedManager()->boolForKey(DayListKeys::NEED_STARTUPCHECK))
+        m_appdel.startupCheckProc();
+    m_appdel.openMessage();
+    if (m_refreshOnNextAppear) {
+        if (m_needReload)
+            refreshOrder();
+        m_refreshOnNextAppear = false;
+    }
+    const auto restoreSelected = [](SectionedList *table) {
+        if (auto *row = qobject_cast<RootViewCell *>(table->rowWidget(table->selectedIndexPath())))
+            row->animateRowAlpha(1.0, kRowAlphaMs);
+    };
+    restoreSelected(m_table);
+    PlovikViewController *modal = m_appdel.modalCalView();
+    if (modal && modal != this)
+        restoreSelected(modal->myTableView());
+    refreshBadge();
+    if (m_gestures && refreshControl()) {
+        if (const QString title = m_gestures->pullToTitle(); !title.isEmpty())
+            refreshControl()->setTitle(title);
+    }
+    if (modal)
+        m_appdel.resetListViewFrame();
+}
+
+void PlovikViewController::viewDidAppear()
+{
+    initDisp3();
+}
+
+void PlovikViewController::initDisp3()
+{
+    if (m_appdel.modalCalView())
+        m_appdel.resetListViewFrame();
+    for (ListRow *row : m_table->visibleRows()) {
+        if (auto *cell = qobject_cast<RootViewCell *>(row))
+            updateCell(*cell);
+    }
+}
+
+void PlovikViewController::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (event->spontaneous())
+        return;
+    loadViewIfNeeded();
+    viewWillAppear();
+    QTimer::singleShot(0, this, [this] { viewDidAppear(); });
+}
+
+void PlovikViewController::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutScreen();
+}
+
+void PlovikViewController::layoutScreen()
+{
+    const int top = DayTopBar::barHeight();
+    m_topBar->setGeometry(0, 0, width(), top);
+    m_table->setGeometry(0, top, std::max(0, width() - m_quickSpace), std::max(0, height() - top));
+    if (m_quickBar && m_quickSpace > 0)
+        m_quickBar->tableFrameChanged(m_table->geometry());
+}
+
+// --- The day ---------------------------------------------------------------------------
+
+void PlovikViewController::setTodayDate(const QDateTime &date)
+{
+    m_todayDate = date;
+    m_strToday = CommonDateFormTools::getBaseDateFormat(date);
+}
+
+QString PlovikViewController::getStrTodayWithEvent(const CalendarEvent &event) const
+{
+    return isSearchMode() ? CommonDateFormTools::getBaseDateFormat(event.startDate()) : m_strToday;
+}
+
+void PlovikViewController::refleshRowAlldayIndex()
+{
+    m_content.setSections(DaySections::current());
+}
+
+void PlovikViewController::showHeaderTexts()
+{
+    m_topBar->setTexts(m_headerTexts);
+}
+
+// --- Loads ------------------------------------------------------------------------------
+
+void PlovikViewController::refresh1()
+{
+    if (isSearchMode()) {
+        refresh_search();
+        return;
+    }
+    if (!m_appdel.isLockR1_atOffset(m_dayOffset)) {
+        m_appdel.setLockR1_atOffset(m_dayOffset);
+        m_needReload = false;
+        // The calendar day at the offset, at the present time of day: a
+        // day is not always 86,400 s long.
+        setTodayDate(DateUtil().dateByAddingDay(Clock::now(), m_dayOffset));
+        m_headerTexts = DayHeaderTexts::forDate(m_todayDate, StyleManager::sharedManager().dispDateForceUSformat());
+        showHeaderTexts();
+        m_needReload = false;
+        const int offset = m_dayOffset;
+        performBlock(this, [this, offset] { m_appdel.startRefreshArrayDataWithOffset(offset); },
+                     kLoadDelayMs / 1000.0);
+        return;
+    }
+    if (m_appdel.isEventLoading())
+        m_needReload = true;
+}
+
+void PlovikViewController::setLoadedDay(const LoadedDay &day)
+{
+    if (m_content.setLoadedDay(day))
+        forceFullReload();
+}
+
+void PlovikViewController::refresh2()
+{
+    if (m_appdel.isLockR2_atOffset(m_dayOffset)) {
+        m_needReload = true;
+        return;
+    }
+    m_appdel.setLockR2_atOffset(m_dayOffset);
+    m_content.recountUnCompTaskCnt();
+    searchNextSchedule();
+    m_appdel.resetMaseterScDate();
+    // No next event is left: no countdown to a past one.
+    if (m_dayOffset == 0 && !m_nextScheduleDate.isValid())
+        clearCountdown();
+    refreshBadge();
+    autoReload();
+    showHeaderTexts();
+    m_appdel.removeLockR1_atOffset(m_dayOffset);
+    m_appdel.removeLockR2_atOffset(m_dayOffset);
+    if (PullControl *control = refreshControl(); control && control->isRefreshing())
+        control->endRefreshing();
+    m_appdel.autoWaitView();
+    m_appdel.completeRefreshOrder(m_dayOffset);
+    if (m_needReload)
+        refresh1();
+    if (m_dayOffset == 0)
+        doSpeach();
+}
+
+void PlovikViewController::refresh_search()
+{
+    QTimer::singleShot(0, this, [this] {
+        m_content.setSearchResults(EventUtil().getEventsSearchword(m_searchText));
+        forceFullReload();
+        autoReload();
+    });
+}
+
+void PlovikViewController::refreshOrder()
+{
+    m_appdel.showWaitView(this);
+    m_appdel.refreshOrder(m_dayOffset);
+}
+
+// --- Display -----------------------------------------------------------------------------
+
+void PlovikViewController::autoReload()
+{
+    const int rows0 = numberOfRows(0);
+    const int rows1 = numberOfRows(1);
+    if (m_pastOffset == m_dayOffset && rows0 == m_pastRows0 && rows1 == m_pastRows1)
+        m_table->reloadVisibleRows();
+    else
+        m_table->reloadData();
+    m_pastRows0 = rows0;
+    m_pastRows1 = rows1;
+    m_pastOffset = m_dayOffset;
+}
+
+void PlovikViewController::refreshBadge()
+{
+    // A result list is no day of the tabs: it has no badge to give.
+    if (isSearchMode())
+        return;
+    const int unComp = m_content.unCompTaskCnt();
+    const int red = m_content.redEventCount();
+    if (const auto badge = DayListBadges::tabBadge(setting(DayListKeys::USERDEF_BADGEMODE), unComp, red))
+        m_appdel.setTabBadge(this, *badge);
+    if (m_dayOffset != 0)
+        return;
+    if (const auto number = DayListBadges::applicationBadge(setting(DayListKeys::USERDEF_APP_BADGE), unComp, red))
+        m_appdel.setApplicationIconBadgeNumber(*number);
+}
+
+void PlovikViewController::refleshBtnKirikae()
+{
+    m_topBar->refleshBtnKirikae(flgComTaskDisp());
+}
+
+void PlovikViewController::doSpeach()
+{
+    QString text;
+    const QStringList red = m_content.arRedEventTitles();
+    const QStringList yellow = m_content.arYellowEventTitles();
+    if (!red.isEmpty())
+        text += L(QStringLiteral("SPEECH_MES_EXP_TASKS")).arg(red.size());
+    if (!yellow.isEmpty()) {
+        text += L(QStringLiteral("SPEECH_MES_TASKS")).arg(yellow.size());
+        for (const QString &title : yellow)
+            text += QStringLiteral("%1、").arg(title);
+        text += L(QStringLiteral("SPEECH_MES_THATSALL"));
+    } else {
+        text += L(QStringLiteral("SPEECH_MES_NO_TASKS"));
+    }
+    m_appdel.speechWithStr(text);
+}
+
+void PlovikViewController::tapKirikae()
+{
+    SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_CLICK);
+    setFlgComTaskDisp(!flgComTaskDisp());
+    if (m_flip)
+        delete m_flip.data();
+    m_flip = FlipTransition::run(m_table, kFlipMs, [this] {
+        refleshBtnKirikae();
+        m_table->reloadData();
+    });
+}
+
+void PlovikViewController::tapOpenList(bool fromTopBar)
+{
+    if (m_navigation)
+        m_navigation->tapOpenList(fromTopBar);
+}
+
+void PlovikViewController::resetStyle()
+{
+    const StyleManager &sm = StyleManager::sharedManager();
+    m_topBar->resetStyle();
+    refleshBtnKirikae();
+    QPalette viewport = m_table->viewport()->palette();
+    viewport.setBrush(QPalette::Window, sm.tableBackColor());
+    viewport.setBrush(QPalette::Base, sm.tableBackColor());
+    m_table->viewport()->setPalette(viewport);
+    applyViewBackground();
+    if (m_quickBar && m_quickSpace > 0)
+        m_quickBar->resetStyle();
+    // Rows and section headers take the new skin now, not at their next use.
+    m_table->reloadData();
+}
+
+void PlovikViewController::applyViewBackground()
+{
+    // What shows beside the table is the quick bar's ground: dark under a dark tab bar.
+    QPalette palette = this->palette();
+    const bool dark = m_quickSpace > 0 && StyleManager::sharedManager().isTabbarDarkColor();
+    palette.setColor(QPalette::Window, dark ? QColor(Qt::darkGray) : QColor(Qt::white));
+    setPalette(palette);
+}
+
+int PlovikViewController::preferredStatusBarStyle() const
+{
+    return StyleManager::sharedManager().statusBarStyle();
+}
+
+PullControl *PlovikViewController::refreshControl() const
+{
+    return m_table->pullControl();
+}
+
+// --- Countdown ----------------------------------------------------------------------------
+
+void PlovikViewController::setNextScheduleDate(const QDateTime &date)
+{
+    m_nextScheduleDate = date;
+    if (m_dayOffset == 0 && !date.isValid())
+        clearCountdown();
+}
+
+void PlovikViewController::searchNextSchedule()
+{
+    m_nextScheduleDate = m_content.nextScheduleAfter(Clock::now());
+}
+
+void PlovikViewController::reloadHeader1()
+{
+    searchNextSchedule();
+    m_appdel.resetMaseterScDate();
+    if (m_dayOffset != 0)
+        return;
+    if (!m_nextScheduleDate.isValid()) {
+        clearCountdown();
+        return;
+    }
+    drawCountdown();
+}
+
+void PlovikViewController::drawCountdown()
+{
+    const auto countdown = NextCountdown::to(m_nextScheduleDate, Clock::now());
+    // An event that started over 30 s ago leaves the header as it was until
+    // the next search moves on.
+    if (!countdown)
+        return;
+    m_preMatiHour = countdown->hours;
+    m_preMatiMinut = countdown->minutes;
+    // After the current call: a redraw asked for during a reload lands after it.
+    QTimer::singleShot(0, this, [this, text = countdown->text()] {
+        if (m_lblSecHdrText) {
+            m_lblSecHdrText->setText(text);
+            emit countdownChanged();
+        }
+    });
+}
+
+void PlovikViewController::clearCountdown()
+{
+    // What the timer counts for no next event, so it asks for no redraws.
+    m_preMatiHour = 0;
+    m_preMatiMinut = 0;
+    if (m_lblSecHdrText && !m_lblSecHdrText->text().isEmpty()) {
+        m_lblSecHdrText->setText(QString());
+        emit countdownChanged();
+    }
+}
+
+// --- Table ----------------------------------------------------------------------------------
+
+int PlovikViewController::numberOfSections() const
+{
+    return DaySections::kSectionCount;
+}
+
+int PlovikViewController::numberOfRows(int section) const
+{
+    return m_content.numberOfRows(section);
+}
+
+int PlovikViewController::headerHeight(int section) const
+{
+    const DaySections sections = m_content.sections();
+    if (section == sections.ROW_ALLDAY)
+        return section == 0 ? 0 : kSectionHeaderHeight;
+    if (section == sections.ROW_NO_ALLDAY)
+        return kSectionHeaderHeight;
+    return kOtherHeaderHeight;
+}
+
+QWidget *PlovikViewController::headerAt(SectionedList &, int section)
+{
+    auto *header = new SectionHeaderView;
+    const DaySections sections = m_content.sections();
+    if (section != sections.ROW_NO_ALLDAY || section == sections.ROW_ALLDAY)
+        return header;
+    m_lblSecHdrText = header->label();
+    if (m_dayOffset == 0 && m_nextScheduleDate.isValid()) {
+        if (const auto countdown = NextCountdown::to(m_nextScheduleDate, Clock::now())) {
+            m_preMatiHour = countdown->hours;
+            m_preMatiMinut = countdown->minutes;
+            header->label()->setText(countdown->text());
+        }
+    }
+    return header;
+}
+
+RootViewCell *PlovikViewController::makeRow()
+{
+    RootViewCell *row = rows() ? rows()->makeRow() : nullptr;
+    if (!row)
+        row = new RootViewCell;
+    RowContent::dressNewRow(*row);
+    QPointer<RootViewCell> guard(row);
+    connect(row->btn1(), &QAbstractButton::clicked, this, [this, guard] {
+        if (guard && rows())
+            rows()->tapCheck(*guard, *guard->btn1());
+    });
+    connect(row->btn2(), &QAbstractButton::clicked, this, [this, guard] {
+        if (guard && rows())
+            rows()->tapAction(*guard, *guard->btn2());
+    });
+    connect(row->btnStar(), &QAbstractButton::clicked, this, [this, guard] {
+        if (guard && rows() && guard->btnStar()->tag() >= 0)
+            rows()->tapStar(*guard, *guard->btnStar());
+    });
+    return row;
+}
+
+ListRow *PlovikViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
+{
+    auto *row = qobject_cast<RootViewCell *>(list.dequeueReusableRow(RootViewCell::kReuseIdentifier));
+    if (!row)
+        row = makeRow();
+    if (rows())
+        rows()->prepareRow(*row, indexPath);
+    RowContent::applySettings(*row);
+    RowContent::applySkinIfChanged(*row);
+    updateCell(*row, indexPath);
+    return row;
+}
+
+void PlovikViewController::updateCell(RootViewCell &row, std::optional<IndexPath> path)
+{
+    const IndexPath at = path ? *path : m_table->indexPathForRow(&row);
+    const CalendarEvent event = m_content.eventWithIndexPath(at);
+    RowContext context;
+    // A result list has no day of its own: an event is ticked on its own day.
+    context.todayDate = isSearchMode() ? event.startDate() : m_todayDate;
+    context.dayOffset = m_dayOffset;
+    context.searchMode = isSearchMode();
+    context.eventIndex = m_content.indexInEventLists(event);
+    context.now = Clock::now();
+    RowContent::fill(row, event, context);
+}

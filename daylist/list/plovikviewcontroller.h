@@ -1,0 +1,230 @@
+#pragma once
+
+#include "core/interfaces/daylistview.h"
+#include "daylist/header/dayheadertexts.h"
+#include "daylist/list/daylistcontent.h"
+#include "daylist/list/fliptransition.h"
+#include "daylist/widgets/textlabel.h"
+#include "toolkit/list/listdatasource.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class DayTopBar;
+class ListAppDelegate;
+class ListGestureHandler;
+class ListNavigationHandler;
+class PullControl;
+class QuickBarHandler;
+class RootViewCell;
+class RowActionHandler;
+class SectionedList;
+
+// The screen that shows one day as a checklist: a top bar with the day's
+// date texts, the show-ticked switch and the add button, and a list with a
+// section of all-day events and one of timed events. One exists per day tab,
+// one more for the modal day list, and the search screen makes one for its
+// results (search mode).
+//
+// The application drives it through DayListView (loads, reload marks, the
+// countdown, skins) and it reaches the application through ListAppDelegate.
+// What its rows, top bar and gestures do lives in handler objects it owns:
+// RowActionHandler (ticks, stars, postpone, delete, tap and long press on
+// rows), ListNavigationHandler (mini calendar, search), QuickBarHandler (the
+// side buttons) and ListGestureHandler (pull-down menu, day swipes, taps below
+// the rows, add). Without them the list shows its day and nothing more.
+// Main thread only.
+class PlovikViewController : public QWidget, public DayListView, private ListDataSource
+{
+    Q_OBJECT
+public:
+    // Delays and animations (milliseconds).
+    static constexpr int kLoadDelayMs = 100;     // header texts first, then the load
+    static constexpr int kAppearDelayMs = 200;   // on screen, then initDisp2
+    static constexpr int kFlipMs = 500;          // the show-ticked switch
+    static constexpr int kFadeInMs = 500;        // the list on its first showing
+    static constexpr int kRowAlphaMs = 500;      // an opened row comes back
+    static constexpr qreal kFadeInFrom = 0.1;
+    // Header heights (points).
+    static constexpr int kSectionHeaderHeight = 20;
+    static constexpr int kOtherHeaderHeight = 10;
+    // The long presses of the date (mini calendar button) and of the rows.
+    static constexpr int kMinicalLongPressMs = 500;
+    static constexpr int kRowLongPressMs = 350;
+    static constexpr qreal kRowLongPressMovement = 15;
+    // The value of USERDEF_SETTINGS_PULLTO_SETTING that means no pull-down control.
+    static constexpr int kNoPullControl = 4;
+
+    // The creator sets the handlers (and, for a result list, the search
+    // text), then calls loadViewIfNeeded() or shows the screen.
+    PlovikViewController(ListAppDelegate &appdel, int dayOffset, QWidget *parent = nullptr);
+    ~PlovikViewController() override;
+
+    // --- Handlers (owned) --------------------------------------------------
+    void setRowActionHandler(std::unique_ptr<RowActionHandler> handler);
+    RowActionHandler *rowActionHandler() const { return m_rowActions.get(); }
+    void setNavigationHandler(std::unique_ptr<ListNavigationHandler> handler);
+    ListNavigationHandler *navigationHandler() const { return m_navigation.get(); }
+    void setQuickBarHandler(std::unique_ptr<QuickBarHandler> handler);
+    QuickBarHandler *quickBarHandler() const { return m_quickBar.get(); }
+    void setGestureHandler(std::unique_ptr<ListGestureHandler> handler);
+    ListGestureHandler *gestureHandler() const { return m_gestures.get(); }
+
+    ListAppDelegate &appdel() const { return m_appdel; }
+
+    // --- Search mode ----------------------------------------------------------
+    // A result list shows the events whose titles hold the text, all in the
+    // all-day section; set before the view loads.
+    void setSearchText(const QString &text) { m_searchText = text; }
+    QString searchText() const { return m_searchText; }
+    bool isSearchMode() const { return !m_searchText.isNull(); }
+
+    // --- View lifecycle -------------------------------------------------------
+    // Builds the screen once: recognisers, the switch from the settings, the
+    // pull-down control, the quick bar; releases the day's first load lock.
+    void loadViewIfNeeded();
+    bool isViewLoaded() const { return m_viewLoaded; }
+    // Coming on screen: initDisp2 kAppearDelayMs later; then initDisp3.
+    void viewWillAppear();
+    void viewDidAppear();
+    void initDisp2();
+    void initDisp3();
+
+    // --- DayListView -----------------------------------------------------------
+    int flgDayOffset() const override { return m_dayOffset; }
+    // Before the view loads.
+    void setFlgDayOffset(int dayOffset) { m_dayOffset = dayOffset; }
+    bool flgNeedReload() const override { return m_needReload; }
+    void setFlgNeedReload(bool needReload) override { m_needReload = needReload; }
+    void refresh1() override;
+    void setLoadedDay(const LoadedDay &day) override;
+    void refresh2() override;
+    QString strToday() const override { return m_strToday; }
+    QDateTime nextScheduleDate() const override { return m_nextScheduleDate; }
+    // The today list redraws its countdown for the new date at once.
+    void setNextScheduleDate(const QDateTime &date) override;
+    void searchNextSchedule() override;
+    int preMatiHour() const override { return m_preMatiHour; }
+    int preMatiMinut() const override { return m_preMatiMinut; }
+    void setPreMatiHour(int hour) override { m_preMatiHour = hour; }
+    void setPreMatiMinut(int minute) override { m_preMatiMinut = minute; }
+    void reloadHeader1() override;
+    void resetStyle() override;
+
+    // --- The day --------------------------------------------------------------------
+    // The moment the last load started, on the calendar day of the offset.
+    QDateTime todayDate() const { return m_todayDate; }
+    void setTodayDate(const QDateTime &date);
+    // The day key under which an event of this list is ticked: the list's
+    // day, or in search mode the day of the event's own start.
+    QString getStrTodayWithEvent(const CalendarEvent &event) const;
+    DayHeaderTexts headerTexts() const { return m_headerTexts; }
+
+    // --- Lists -----------------------------------------------------------------------
+    DayListContent &content() { return m_content; }
+    const DayListContent &content() const { return m_content; }
+    bool flgComTaskDisp() const { return m_content.flgComTaskDisp(); }
+    void setFlgComTaskDisp(bool show) { m_content.setFlgComTaskDisp(show); }
+    int ROW_ALLDAY() const { return m_content.sections().ROW_ALLDAY; }
+    int ROW_NO_ALLDAY() const { return m_content.sections().ROW_NO_ALLDAY; }
+    void refleshRowAlldayIndex();
+    CalendarEvent eventWithIndexPath(const IndexPath &path) const { return m_content.eventWithIndexPath(path); }
+    CalendarEvent getEventSection(int section, int row) const { return m_content.getEventSection(section, row); }
+
+    // --- Display ---------------------------------------------------------------------
+    // The wait view over this screen and a reload of its day after the loads queued.
+    void refreshOrder();
+    void refresh_search();
+    // The next autoReload reloads the whole table.
+    void forceFullReload() { m_pastOffset = kForceFullReload; }
+    // The whole table when its day or shape changed, else only the visible rows.
+    void autoReload();
+    void refreshBadge();
+    void refleshBtnKirikae();
+    void doSpeach();
+    // The show-ticked switch: flips the list to show or hide ticked events.
+    void tapKirikae();
+    bool isFlipping() const { return !m_flip.isNull(); }
+    const FlipTransition *flipTransition() const { return m_flip.data(); }
+    // Fills a row for the event of path (nullopt: the row's own place).
+    void updateCell(RootViewCell &row, std::optional<IndexPath> path = std::nullopt);
+    bool flgRefreshOnNextViewWillAppear() const { return m_refreshOnNextAppear; }
+    void setFlgRefreshOnNextViewWillAppear(bool refresh) { m_refreshOnNextAppear = refresh; }
+    // Opens the mini calendar (through the navigation handler).
+    void tapOpenList(bool fromTopBar);
+    // The side buttons' width (points) when the quick bar is on, else 0.
+    int quickBarSpace() const { return m_quickSpace; }
+    // The side buttons' width the settings ask for.
+    static int quickBarBase();
+    int preferredStatusBarStyle() const;
+
+    // --- Views -------------------------------------------------------------------------
+    DayTopBar *topBar() const { return m_topBar; }
+    SectionedList *myTableView() const { return m_table; }
+    PullControl *refreshControl() const;
+    // The label of the timed section's header, while one is shown.
+    TextLabel *lblSecHdrText() const { return m_lblSecHdrText; }
+
+signals:
+    // The countdown label was drawn or cleared.
+    void countdownChanged();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static constexpr int kForceFullReload = 999;
+
+    // ListDataSource
+    int numberOfSections() const override;
+    int numberOfRows(int section) const override;
+    ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) override;
+    int headerHeight(int section) const override;
+    QWidget *headerAt(SectionedList &list, int section) override;
+
+    void initDisp1();
+    void makePullControl();
+    void installQuickBar();
+    void layoutScreen();
+    void applyViewBackground();
+    void showHeaderTexts();
+    RootViewCell *makeRow();
+    void drawCountdown();
+    void clearCountdown();
+    RowActionHandler *rows() const { return m_rowActions.get(); }
+
+    ListAppDelegate &m_appdel;
+    int m_dayOffset;
+    QString m_searchText;
+    bool m_viewLoaded = false;
+
+    QDateTime m_todayDate;
+    QString m_strToday;
+    DayHeaderTexts m_headerTexts;
+    DayListContent m_content;
+
+    bool m_needReload = false;
+    bool m_refreshOnNextAppear = false;
+    int m_pastRows0 = 0;
+    int m_pastRows1 = 0;
+    int m_pastOffset = kForceFullReload;
+    QDateTime m_nextScheduleDate;
+    int m_preMatiHour = 0;
+    int m_preMatiMinut = 0;
+    int m_quickSpace = 0;
+
+    DayTopBar *m_topBar;
+    SectionedList *m_table;
+    QPointer<TextLabel> m_lblSecHdrText;
+    QPointer<FlipTransition> m_flip;
+
+    std::unique_ptr<RowActionHandler> m_rowActions;
+    std::unique_ptr<ListNavigationHandler> m_navigation;
+    std::unique_ptr<QuickBarHandler> m_quickBar;
+    std::unique_ptr<ListGestureHandler> m_gestures;
+};
