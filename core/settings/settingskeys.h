@@ -54,6 +54,11 @@ inline const QString USERDEF_FLATSKIN_BACKCOLOR = QStringLiteral("USERDEF_FLATSK
 inline const QString USERDEF_SETTINGS_LISTFONTSIZE = QStringLiteral("USERDEF_SETTINGS_LISTFONTSIZE");
 inline const QString USERDEF_SOUNDON = QStringLiteral("USERDEF_SOUNDON");
 
+// The day list: its pull-down action (4: no pull-down control) and whether
+// stars are switched off (non-zero).
+inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");
+inline const QString USERDEF_STAR_HIDE = QStringLiteral("USERDEF_STAR_HIDE");
+
 // Cloud synchronisation on (1) or off; kept in the app-group store as well.
 inline const QString USERDEF_SETTINGS_ICLOUD_USE = QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE");
 

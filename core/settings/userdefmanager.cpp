@@ -431,8 +431,8 @@ void UserDefManager::setAppDefault()
         set(1, "USERDEF_TOMORROW_DISP");
     if (absent(SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE))
         set(2, SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE);
-    if (absent("USERDEF_SETTINGS_PULLTO_SETTING"))
-        set(4, "USERDEF_SETTINGS_PULLTO_SETTING");
+    if (absent(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING))
+        set(4, SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
     if (absent(SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT))
         set(57, SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
     if (absent(SettingsKeys::USERDEF_SOUNDON))
