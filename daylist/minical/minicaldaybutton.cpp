@@ -105,6 +105,11 @@ QLabel *MiniCalDayButton::markLabel()
     return m_mark;
 }
 
+void MiniCalDayButton::setMarkColor(const QColor &color)
+{
+    setTextColor(markLabel(), color);
+}
+
 void MiniCalDayButton::showFirstOfMonthHighlight(qreal fadeSeconds)
 {
     removeFirstOfMonthHighlight();

@@ -33,6 +33,7 @@ public:
 
     // The mark label, made the first time it is asked for.
     QLabel *markLabel();
+    void setMarkColor(const QColor &color);
     QLabel *existingMarkLabel() const { return m_mark; }
 
     // The green round highlight of the 1st of a month: shown fading in over

@@ -246,6 +246,8 @@ void MiniCalViewController::setBtnText(MiniCalDayButton *button, int dayOffset, 
     button->setTitleColor(title);
     button->setBackgroundImage(background);
 
+    // The mark stays readable on the dark highlight.
+    button->setMarkColor(onHighlight ? QColor(Qt::white) : kDefaultTitle);
     QLabel *mark = button->markLabel();
     if (const auto cached = m_dotChace.constFind(date.date()); cached != m_dotChace.cend())
         mark->setText(*cached);

@@ -6,7 +6,10 @@
 #include "core/interfaces/plovikappdelegatedelegate.h"
 #include "tests/support/fakeeventstore.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/style/contrastratio.h"
 #include "toolkit/style/stylemanager.h"
+
+#include <QPainter>
 
 namespace {
 
@@ -129,6 +132,7 @@ TEST_F(MiniCalTest, TodayAndTheDayOfTheListInFrontAreHighlighted)
         grid->refreshBtns();
         EXPECT_EQ(day(0)->backgroundImage().name, style.minical_cell_today().name);
         EXPECT_EQ(textColor(day(0)->titleLabel()), QColor(Qt::white));
+        EXPECT_EQ(textColor(day(0)->markLabel()), QColor(Qt::white)) << "the mark reads on the highlight too";
         for (int offset = -3; offset < 25; ++offset) {
             if (offset == 0)
                 continue;
@@ -137,6 +141,7 @@ TEST_F(MiniCalTest, TodayAndTheDayOfTheListInFrontAreHighlighted)
                       selected ? style.minical_cell_select().name : style.minical_cell_day().name)
                 << offset;
             EXPECT_EQ(textColor(day(offset)->titleLabel()), selected ? QColor(Qt::white) : kDarkGrey) << offset;
+            EXPECT_EQ(textColor(day(offset)->markLabel()), selected ? QColor(Qt::white) : kDarkGrey) << offset;
         }
     }
 }
@@ -182,6 +187,44 @@ TEST_F(MiniCalHolidayTest, AJapaneseInterfaceColoursHolidaysAndWeekends)
             << "en, offset " << e.offset;
     }
     EXPECT_EQ(textColor(grid->lblW(0)), kRed) << "the header is coloured in every language";
+}
+
+// Every title and mark colour the grid uses on a cell reads at 4.5:1 over
+// that cell's image, in every skin.
+TEST_F(MiniCalTest, TitlesAndMarksAreReadableOnEveryCellOfEverySkin)
+{
+    const QColor white(Qt::white);
+    const QColor holidayOnHighlight = rgb(1.0, 0.7, 0.2);
+    const QColor saturdayOnHighlight = rgb(0.6, 0.8, 1.0);
+    for (qint64 skin : StyleManager::allStyleTypes()) {
+        StyleInputs::setIntegerSetting(QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT"), skin);
+        const StyleManager &style = StyleManager::sharedManager();
+        const struct
+        {
+            const char *cell;
+            SkinImage image;
+            QList<QColor> inks;
+        } cells[] = {
+            {"day", style.minical_cell_day(), {kDarkGrey, kRed, kBlue}},
+            {"today", style.minical_cell_today(), {white, holidayOnHighlight, saturdayOnHighlight}},
+            {"selected", style.minical_cell_select(), {white, holidayOnHighlight, saturdayOnHighlight}},
+        };
+        for (const auto &c : cells) {
+            ASSERT_FALSE(c.image.isNull()) << c.cell;
+            QImage drawn(45, 45, QImage::Format_ARGB32);
+            drawn.fill(rgb(0.93, 0.93, 0.92)); // the grid's base
+            {
+                QPainter p(&drawn);
+                c.image.paint(p, QRectF(0, 0, 45, 45));
+            }
+            // Where the title and the mark stand.
+            for (const QPoint at : {QPoint(22, 16), QPoint(15, 16), QPoint(22, 36)}) {
+                for (const QColor &ink : c.inks)
+                    EXPECT_GE(ContrastRatio::of(ink, drawn.pixelColor(at)), 4.5)
+                        << "skin " << skin << ", " << c.cell << " cell, ink " << ink.name().toStdString();
+            }
+        }
+    }
 }
 
 // --- Marks ---------------------------------------------------------------------------------
