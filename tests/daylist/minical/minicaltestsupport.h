@@ -11,6 +11,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "tests/support/mousedriver.h"
+#include "tests/support/recordingsoundplayer.h"
 #include "tests/support/scopedmemorysettings.h"
 #include "tests/support/steppedtime.h"
 #include "toolkit/sound/soundutil.h"
@@ -35,12 +36,6 @@ public:
     std::optional<int> current = 0;
 };
 
-class RecordingSoundPlayer : public SoundPlayer
-{
-public:
-    void play(const QString &path) override { played.append(path); }
-    QStringList played;
-};
 
 class MiniCalTest : public ::testing::Test
 {
