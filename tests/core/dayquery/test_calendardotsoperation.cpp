@@ -1,9 +1,7 @@
-#include "core/checks/keyutil.h"
 #include "core/dayquery/calendardotsoperation.h"
-#include "core/dayquery/dayquery.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
-#include "tests/support/fakeclock.h"
+#include "tests/core/dayquery/daysnapshotsupport.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
@@ -11,11 +9,6 @@
 #include <atomic>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 // Records each count handed over, and on which thread.
 class RecordingReceiver : public PlovikAppDelegateDelegate
@@ -34,50 +27,20 @@ public:
     std::tuple<int, int, int> last{-99, -1, -1};
 };
 
-class CalendarDotsOperationTest : public ::testing::Test
+class CalendarDotsOperationTest : public QueueDayTest
 {
 protected:
-    CalendarDotsOperationTest()
-    {
-        FakeClock::install(at(2024, 5, 15, 15)); // a Wednesday
-        home = store.addCalendar("home", "Home");
-        work = store.addCalendar("work", "Work");
-    }
-
     std::shared_ptr<CalendarDotsOperation> operationFor(int dayOffset)
     {
         auto operation = std::static_pointer_cast<CalendarDotsOperation>(
             CalendarDotsOperation::forDay(dayOffset, receiver));
-        operation->setSnapshotSource([this](int offset) {
-            return DaySnapshot{
-                DayQuery::eventsOfDay(store, QList<EventCalendar>{home, work}, offset, [this] { return overDayUse; }),
-                checks};
-        });
+        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
         return operation;
     }
 
-    // Counts on a serial queue, as the application does.
-    std::shared_ptr<CalendarDotsOperation> count(int dayOffset)
-    {
-        auto operation = operationFor(dayOffset);
-        queue.addOperation(operation);
-        EXPECT_TRUE(queue.waitUntilDrained(5000));
-        return operation;
-    }
+    std::shared_ptr<CalendarDotsOperation> count(int dayOffset) { return run(operationFor(dayOffset)); }
 
-    void tick(const CalendarEvent &event, const QDateTime &viewedDay)
-    {
-        checks.insert(KeyUtil::getKeyWithEventIdentifier(event.eventIdentifier(),
-                                                         KeyUtil::getTargetDate(viewedDay, event.startDate())),
-                      "*");
-    }
-
-    FakeEventStore store;
-    EventCalendar home, work;
-    KeyTable checks;
-    int overDayUse = 2;
     std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
-    SerialQueue queue{"loader"};
 };
 
 } // namespace
@@ -160,7 +123,7 @@ TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
     operation->setSnapshotSource([this, self](int offset) {
         if (const auto op = self.lock())
             op->cancel();
-        return DaySnapshot{DayQuery::eventsOfDay(store, QList<EventCalendar>{home}, offset, [] { return 2; }), {}};
+        return daytest::snapshotOf(store, {home}, offset, 2, {});
     });
     queue.addOperation(operation);
     ASSERT_TRUE(queue.waitUntilDrained(5000));

@@ -5,11 +5,10 @@
 
 #include "tests/daylist/minical/minicaltestsupport.h"
 
+#include "tests/support/gallerysheet.h"
 #include "toolkit/controls/dummyviewcontroller.h"
 #include "toolkit/style/stylemanager.h"
 
-#include <QDir>
-#include <QPainter>
 
 namespace {
 
@@ -61,25 +60,6 @@ TEST_F(MiniCalSheet, TwoSkinsInEnglishAndJapanese)
         }
     }
 
-    const int columns = 4;
-    const int captionHeight = 24;
-    const int gap = 12;
-    QImage sheet(columns * (kWidth + gap) + gap, kHeight + captionHeight + 2 * gap, QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(QColor(0xdd, 0xdd, 0xdd));
-    QPainter p(&sheet);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        const int x = gap + int(i) * (kWidth + gap);
-        p.setPen(Qt::black);
-        p.drawText(QRect(x, gap, kWidth, captionHeight), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
-        QImage panel = panels[i];
-        panel.setDevicePixelRatio(1.0);
-        p.drawImage(QRect(x, gap + captionHeight, kWidth, kHeight), panel);
-    }
-    p.end();
-
-    const QString folder = QStringLiteral(PLOVIK_GALLERY_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/minical.png");
-    ASSERT_TRUE(sheet.save(file)) << file.toStdString();
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/minical.png"), panels, captions,
+                                   QSize(kWidth, kHeight)));
 }

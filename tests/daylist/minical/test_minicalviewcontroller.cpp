@@ -1,9 +1,8 @@
 #include "tests/daylist/minical/minicaltestsupport.h"
 
 #include "core/dayquery/calendardotsoperation.h"
-#include "core/dayquery/dayquery.h"
-#include "core/checks/keyutil.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
+#include "tests/core/dayquery/daysnapshotsupport.h"
 #include "tests/support/fakeeventstore.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/style/contrastratio.h"
@@ -304,17 +303,11 @@ TEST_F(MiniCalTest, MarksFollowTheCounterAsEventsAreTicked)
         auto operation = std::make_shared<CalendarDotsOperation>();
         operation->setFlgDayOffset(dayOffset);
         operation->setDelegate(forward);
-        operation->setSnapshotSource([&](int offset) {
-            return DaySnapshot{DayQuery::eventsOfDay(store, QList<EventCalendar>{home}, offset, [] { return 2; }),
-                               checks};
-        });
+        operation->setSnapshotSource([&](int offset) { return daytest::snapshotOf(store, {home}, offset, 2, checks); });
         queue.addOperation(operation);
         ASSERT_TRUE(queue.waitUntilDrained(5000));
     };
-    auto tick = [&](const CalendarEvent &event) {
-        const QDateTime day(QDate(2026, 3, 27), QTime(0, 0));
-        checks.insert(KeyUtil::getKeyWithEvent(event, KeyUtil::getTargetDate(day, event)), "*");
-    };
+    auto tick = [&](const CalendarEvent &event) { daytest::tick(checks, event, QDateTime(QDate(2026, 3, 27), QTime(0, 0))); };
 
     open();
     count(2);

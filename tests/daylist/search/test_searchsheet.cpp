@@ -2,9 +2,8 @@
 // in English and Japanese, into the build's gallery folder (search.png).
 
 #include "tests/daylist/search/searchtestsupport.h"
+#include "tests/support/gallerysheet.h"
 
-#include <QDir>
-#include <QPainter>
 #include <QPushButton>
 
 namespace {
@@ -54,27 +53,5 @@ TEST_F(SearchSheet, TwoSkinsInEnglishAndJapanese)
         }
     }
 
-    const int columns = 4;
-    const int captionHeight = 24;
-    const int gap = 12;
-    const QSize size = kPhone;
-    QImage sheet(columns * (size.width() + gap) + gap, size.height() + captionHeight + 2 * gap,
-                 QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(QColor(0xdd, 0xdd, 0xdd));
-    QPainter p(&sheet);
-    p.setFont(QFont(QStringLiteral("Noto Sans CJK JP"), 9));
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        const int x = gap + int(i) * (size.width() + gap);
-        p.setPen(Qt::black);
-        p.drawText(QRect(x, gap, size.width(), captionHeight), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
-        QImage panel = panels[i];
-        panel.setDevicePixelRatio(1.0);
-        p.drawImage(QRect(QPoint(x, gap + captionHeight), size), panel);
-    }
-    p.end();
-
-    const QString folder = QStringLiteral(PLOVIK_GALLERY_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/search.png");
-    ASSERT_TRUE(sheet.save(file)) << file.toStdString();
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/search.png"), panels, captions, kPhone));
 }
