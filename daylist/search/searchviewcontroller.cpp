@@ -117,8 +117,8 @@ void SearchViewController::viewDidLoad()
 
 void SearchViewController::viewWillAppear()
 {
-    if (m_resuliList)
-        m_resuliList->viewWillAppear();
+    // The result list comes on screen with this one: as a shown child it
+    // gets its own show event, which runs its appear steps once.
     m_watchingKeyboard = true;
 }
 
@@ -197,6 +197,7 @@ void SearchViewController::tapKeyOff()
 
 void SearchViewController::keyboardWasShown()
 {
+    m_keyboardUp = true;
     ViewLayer::of(m_btnKeyoff)->setOpacity(0);
     m_btnKeyoff->show();
     m_btnKeyoff->raise();
@@ -207,9 +208,11 @@ void SearchViewController::keyboardWasShown()
 
 void SearchViewController::keyboardWasHidden()
 {
-    QPointer<QAbstractButton> button = m_btnKeyoff;
-    ViewAnimation(m_btnKeyoff).step(kKeyOffFadeSeconds).opacity(0).start(QStringLiteral("keyoff"), [button] {
-        if (button)
-            button->hide();
+    m_keyboardUp = false;
+    QPointer<SearchViewController> self = this;
+    ViewAnimation(m_btnKeyoff).step(kKeyOffFadeSeconds).opacity(0).start(QStringLiteral("keyoff"), [self] {
+        // A fade cut short by the keyboard coming back leaves the button up.
+        if (self && !self->m_keyboardUp)
+            self->m_btnKeyoff->hide();
     });
 }

@@ -38,8 +38,8 @@ public:
 
     // Once, on the first showing: the bar fades in and takes the keyboard.
     void viewDidLoad();
-    // Coming on screen: the result list comes on screen too, and the
-    // keyboard is watched; leaving it, no longer.
+    // Coming on screen the keyboard is watched (the result list, a child,
+    // comes on screen with the screen); leaving it, no longer.
     void viewWillAppear();
     void viewWillDisappear();
 
@@ -66,4 +66,5 @@ private:
     QPointer<PlovikViewController> m_resuliList;
     bool m_viewLoaded = false;
     bool m_watchingKeyboard = false;
+    bool m_keyboardUp = false;
 };

@@ -105,6 +105,29 @@ TEST_F(SearchTest, ASecondSearchReplacesTheFirstList)
     EXPECT_EQ(rowTitles(screen->resuliList(), 0), QStringList{"Bank"});
 }
 
+// Back on screen (a screen pushed over it was popped), the results run their
+// appear steps once, and the keyboard is watched again.
+TEST_F(SearchTest, BackOnScreenTheResultsAppearOnceAndTheKeyboardIsWatchedAgain)
+{
+    addTimed(QStringLiteral("Dentist"), day(3, 21, 9));
+    SearchViewController *screen = openSearch();
+    search(screen, QStringLiteral("Dentist"));
+    passTimeUntil([] { return false; }, 300);
+    const qsizetype appeared = host.matching(QStringLiteral("openMessage")).size();
+    screen->hide();
+    screen->searchbar()->field()->setFocus();
+    EXPECT_TRUE(screen->btnKeyoff()->isHidden()) << "not watched while away";
+    screen->show();
+    passTimeUntil([] { return false; }, 300);
+    EXPECT_EQ(host.matching(QStringLiteral("openMessage")).size(), appeared + 1);
+    // The keyboard going and coming back at once: the button stays up.
+    screen->setFocus();
+    screen->searchbar()->field()->setFocus();
+    advance(400);
+    EXPECT_FALSE(screen->btnKeyoff()->isHidden());
+    EXPECT_NEAR(opacityOf(screen->btnKeyoff()), 1.0, 0.01);
+}
+
 TEST_F(SearchTest, CancelReloadsEveryDayListAndClosesWithOrWithoutResults)
 {
     addTimed(QStringLiteral("Dentist"), day(3, 21, 9));
