@@ -12,7 +12,8 @@
 #include "core/foundation/localizer.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingsoundplayer.h"
-#include "tests/support/scopedmemorysettings.h"
+#include "core/settings/userdefmanager.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
@@ -36,19 +37,19 @@ public:
     std::optional<int> current = 0;
 };
 
-
-class MiniCalTest : public ::testing::Test
+class MiniCalTest : public EnvironmentTest
 {
 protected:
     // Wednesday 25 March 2026, 10:00: with weeks from Sunday the grid starts
     // on Sunday the 22nd (offset -3), and April 1st is offset 7.
     static QDateTime wednesday() { return QDateTime(QDate(2026, 3, 25), QTime(10, 0)); }
 
-    explicit MiniCalTest(const QDateTime &now = wednesday()) : time(now) {}
+    explicit MiniCalTest(const QDateTime &now = wednesday()) : time(clock, now) {}
 
     void SetUp() override
     {
-        setLanguage(QStringLiteral("en"));
+        EnvironmentTest::SetUp();
+        time.start();
         setWeekStart(0);
         setStoredWeeks(3); // four weeks
         StyleInputs::setIntegerSetting(QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT"), 57);
@@ -66,17 +67,9 @@ protected:
     {
         window.reset();
         SoundUtil::setPlayer(nullptr);
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        CommonLangTools::resetCache();
-        Localizer::reset();
+        EnvironmentTest::TearDown();
     }
 
-    static void setLanguage(const QString &language)
-    {
-        CommonLangTools::setPreferredLanguagesSource([language] { return QStringList{language}; });
-        CommonLangTools::resetCache();
-        Localizer::reset();
-    }
     static void setWeekStart(qint64 value)
     {
         UserDefManager::sharedManager()->setInteger(value, QStringLiteral("USERDEF_SETTINGS_WEEKSTART"));
@@ -110,7 +103,6 @@ protected:
         return grid->buttonWithTag(dayOffset + MiniCalViewController::kTagBase);
     }
 
-    ScopedMemorySettings settings;
     SteppedTime time;
     MouseDriver mouse;
     RecordingMiniCalHost host;

@@ -173,12 +173,12 @@ TEST_F(MiniCalHolidayTest, AJapaneseInterfaceColoursHolidaysAndWeekends)
         {12, kBlue},                   // an ordinary Saturday
         {13, kRed},                    // an ordinary Sunday
     };
-    setLanguage("ja");
+    setLanguage(QStringLiteral("ja"));
     grid->refreshBtns();
     for (const Expect &e : cases)
         EXPECT_EQ(textColor(day(e.offset)->titleLabel()), e.ja) << "ja, offset " << e.offset;
 
-    setLanguage("en");
+    setLanguage(QStringLiteral("en"));
     grid->refreshBtns();
     for (const Expect &e : cases) {
         const bool highlighted = e.offset == 0 || e.offset == 4;
