@@ -59,7 +59,7 @@ const QHash<QString, ValueShape> &GudManager::expectedShapes()
         {SettingsKeys::formatStringFromDateTimeFull, ValueShape::Text},
         {SettingsKeys::GUD_C_CALENDARS, ValueShape::TextList},
         {QStringLiteral("GUD_ZURASI_TIME_MODE"), ValueShape::Integer},
-        {QStringLiteral("GUD_RET_CHECKS"), ValueShape::DateMap},
+        {SettingsKeys::GUD_RET_CHECKS, ValueShape::DateMap},
         {SettingsKeys::GUD_COMMANDARRAY, ValueShape::CommandList},
         {SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE, ValueShape::Integer},
     };
@@ -144,12 +144,32 @@ bool GudManager::appendToArray(const QVariant &entry, const QString &key)
     return false;
 }
 
-QVariantList GudManager::takeArray(const QString &key)
+QVariant GudManager::takeConformed(const QString &key)
 {
     const std::optional<QVariant> taken = m_store->take(key);
     if (!taken) {
         qWarning().noquote() << "app-group store: cannot take" << key << ":" << m_store->lastError();
         return {};
     }
-    return KeyValueStore::toArray(conformToShapes(expectedShapes(), key, *taken)).value_or(QVariantList());
+    return conformToShapes(expectedShapes(), key, *taken);
+}
+
+QVariantList GudManager::takeArray(const QString &key)
+{
+    return KeyValueStore::toArray(takeConformed(key)).value_or(QVariantList());
+}
+
+QVariantMap GudManager::takeDictionary(const QString &key)
+{
+    return KeyValueStore::toDictionary(takeConformed(key)).value_or(QVariantMap());
+}
+
+bool GudManager::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)
+{
+    const bool ok = m_store->modify(key, [&](const QVariant &current) {
+        return change(conformToShapes(expectedShapes(), key, current));
+    });
+    if (!ok)
+        qWarning().noquote() << "app-group store: cannot change" << key << ":" << m_store->lastError();
+    return ok;
 }

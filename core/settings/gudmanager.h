@@ -4,6 +4,7 @@
 #include "core/settings/settingskeys.h"
 #include "core/settings/valueshape.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -45,12 +46,19 @@ public:
     bool appendToArray(const QVariant &entry, const QString &key);
     // Takes the whole array and removes the key in one step.
     QVariantList takeArray(const QString &key);
+    // Takes the whole dictionary and removes the key in one step.
+    QVariantMap takeDictionary(const QString &key);
+    // Read-modify-write of one key in one step that no other process can
+    // interleave with: change gets the value as its shape lets it be read
+    // (invalid when absent) and returns the new one (invalid removes the key).
+    bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change);
 
     static const QHash<QString, ValueShape> &expectedShapes();
 
 private:
     explicit GudManager(std::shared_ptr<KeyValueStore> store);
     void written(bool ok, const QString &key);
+    QVariant takeConformed(const QString &key);
 
     std::shared_ptr<KeyValueStore> m_store;
 };

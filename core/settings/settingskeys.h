@@ -30,6 +30,25 @@ inline const QString USERDEF_SETTINGS_AUTODEL_CALENDAR = QStringLiteral("USERDEF
 // Which events get reminders (0 none ... 3).
 inline const QString USERDEF_SETTINGS_NOTIFICATIONMODE = QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE");
 
+// A command that arrived by URL until it has run: the command word, the
+// decoded parameter pieces, and whether it came with the x-callback scheme.
+inline const QString USERDEF_SCHEME_URL_COMMAND = QStringLiteral("USERDEF_SCHEME_URL_COMMAND");
+inline const QString USERDEF_SCHEME_URL_PARAS = QStringLiteral("USERDEF_SCHEME_URL_PARAS");
+inline const QString USERDEF_SCHEME_XCALLBACK = QStringLiteral("USERDEF_SCHEME_XCALLBACK");
+// The return trip of an add by URL: opened after a save, and after a cancel.
+inline const QString CALLBACK_URL_STRING = QStringLiteral("CALLBACK_URL_STRING");
+inline const QString CALLBACK_ERROR_URL_STRING = QStringLiteral("CALLBACK_ERROR_URL_STRING");
+// In the app-group store: occurrences ticked outside the lists (key -> time
+// of the tick), taken over when the application becomes active.
+inline const QString GUD_RET_CHECKS = QStringLiteral("GUD_RET_CHECKS");
+// Which set of shortcut items the tray and the desktop entry offer.
+inline const QString USERDEF_SHORTCUT_SPEECH = QStringLiteral("USERDEF_SHORTCUT_SPEECH");
+// Background fetch: wanted (non-zero); every 3 x interval-th fetch does the
+// work; the count of fetches that did nothing.
+inline const QString USERDEF_BACKGROUNDFETCH_ON = QStringLiteral("USERDEF_BACKGROUNDFETCH_ON");
+inline const QString USERDEF_BACKGROUNDFETCH_INTERVAL = QStringLiteral("USERDEF_BACKGROUNDFETCH_INTERVAL");
+inline const QString USERDEF_BACKGROUNDFETCH_CNT = QStringLiteral("USERDEF_BACKGROUNDFETCH_CNT");
+
 // The time codes of the four time bands (morning, afternoon, evening, night),
 // used by the moves to a band and by the band reminders.
 inline const QString USERDEF_ZURASI_TIMEZONE1 = QStringLiteral("USERDEF_ZURASI_TIMEZONE1");

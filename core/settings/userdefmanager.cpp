@@ -437,8 +437,8 @@ void UserDefManager::setAppDefault()
         set(57, SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
     if (absent(SettingsKeys::USERDEF_SOUNDON))
         set(2, SettingsKeys::USERDEF_SOUNDON);
-    if (absent("USERDEF_BACKGROUNDFETCH_ON"))
-        set(1, "USERDEF_BACKGROUNDFETCH_ON");
+    if (absent(SettingsKeys::USERDEF_BACKGROUNDFETCH_ON))
+        set(1, SettingsKeys::USERDEF_BACKGROUNDFETCH_ON);
     if (integer("USERDEF_QUICKBAR_START1") == 0)
         set(7, "USERDEF_QUICKBAR_START1");
     if (integer("USERDEF_QUICKBAR_START2") == 0)

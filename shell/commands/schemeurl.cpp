@@ -1,0 +1,71 @@
+#include "shell/commands/schemeurl.h"
+
+#include "toolkit/util/util.h"
+
+#include <QRegularExpression>
+#include <QUrl>
+
+QString SchemeUrl::commandScheme()
+{
+    // "plovik3://" without its "://".
+    return Util().getMyScheme().chopped(3);
+}
+
+QString SchemeUrl::xCallbackScheme()
+{
+    return Util().getMyScheme_XCallback_getsn();
+}
+
+QString SchemeUrl::snippetReturnScheme()
+{
+    return Util().getMyScheme_TE_getsn();
+}
+
+bool SchemeUrl::isOwnScheme(const QString &scheme)
+{
+    const QString lower = scheme.toLower();
+    return lower == commandScheme() || lower == xCallbackScheme() || lower == snippetReturnScheme();
+}
+
+QString SchemeUrl::schemeOf(const QString &text)
+{
+    static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));
+    const QRegularExpressionMatch match = scheme.match(text);
+    return match.hasMatch() ? match.captured(1).toLower() : QString();
+}
+
+QString SchemeUrl::rebuiltText(const QString &text)
+{
+    QString rebuilt = text;
+    rebuilt.replace(QStringLiteral("%3F"), QStringLiteral("?"), Qt::CaseInsensitive);
+    return rebuilt;
+}
+
+std::optional<SchemeRequest> SchemeUrl::parse(const QString &text)
+{
+    if (text.size() > kMaxUrlLength)
+        return std::nullopt;
+    const QString rebuilt = rebuiltText(text);
+    const QUrl url(rebuilt, QUrl::TolerantMode);
+    if (!url.isValid() || !isOwnScheme(url.scheme()))
+        return std::nullopt;
+
+    SchemeRequest request;
+    request.xCallback = url.scheme().toLower() == xCallbackScheme();
+    // The command word comes from before the query only, so that a return
+    // URL among the parameters cannot name another command.
+    const QString beforeQuery = rebuilt.section(QLatin1Char('?'), 0, 0).section(QLatin1Char('#'), 0, 0);
+    request.command = beforeQuery.section(QLatin1Char('/'), -1);
+
+    // The query as it came: QUrl would encode every "%" of a query that holds
+    // one malformed escape.
+    const qsizetype mark = rebuilt.indexOf(QLatin1Char('?'));
+    const QString query = mark < 0 ? QString() : rebuilt.mid(mark + 1).section(QLatin1Char('#'), 0, 0);
+    if (query.isEmpty())
+        return request;
+    const Util util;
+    const QStringList pieces = query.split(separator(request.xCallback));
+    for (const QString &piece : pieces.mid(0, kMaxPieces))
+        request.parameters.append(util.decodeUrlStr(piece).value_or(piece));
+    return request;
+}
