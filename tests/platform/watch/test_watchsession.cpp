@@ -1,0 +1,134 @@
+// The watch session's socket: framing, context, replies and its bounds.
+#include "platform/watch/framestream.h"
+#include "platform/watch/watchsession.h"
+#include "tests/platform/watch/watchpeer.h"
+#include "tests/support/testenvironment.h"
+
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FrameStream, SplitsAndJoinsMessagesAndRefusesOversizedLengths)
+{
+    const QByteArray stream = FrameStream::encode("one", 100) + FrameStream::encode("", 100)
+                              + FrameStream::encode("three", 100);
+    // Whatever way the bytes arrive, the same messages come out.
+    for (int chunk : {1, 2, 5, 100}) {
+        SCOPED_TRACE(chunk);
+        FrameStream::Reader reader(100);
+        QList<QByteArray> out;
+        for (int i = 0; i < stream.size(); i += chunk)
+            out += reader.feed(stream.mid(i, chunk));
+        EXPECT_EQ(out, (QList<QByteArray>{"one", "", "three"}));
+        EXPECT_FALSE(reader.isBroken());
+    }
+    EXPECT_TRUE(FrameStream::encode(QByteArray(101, 'x'), 100).isEmpty());
+
+    FrameStream::Reader reader(100);
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(0xFFFFFFFFu, header.data());
+    EXPECT_TRUE(reader.feed(header).isEmpty());
+    EXPECT_TRUE(reader.isBroken());
+    // Nothing after the break counts.
+    EXPECT_TRUE(reader.feed(FrameStream::encode("late", 100)).isEmpty());
+}
+
+} // namespace
+
+class WatchSessionAtPath : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        path = testenv::homeDir() + QStringLiteral("/run-watch/")
+               + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
+               + QStringLiteral(".sock");
+        session = std::make_unique<WatchSession>(path);
+        ASSERT_TRUE(session->activate()) << session->errorString().toStdString();
+        session->setMessageHandler([this](const QJsonObject &message, const WatchSession::ReplyHandler &reply) {
+            messages.append(message);
+            if (message.value("COMMAND").toString() != "silent")
+                reply({{"echo", message}});
+        });
+    }
+
+    bool waitForPeers(int count)
+    {
+        return testenv::pumpUntil([&] { return session->isWatchAppInstalled() == (count > 0); });
+    }
+
+    QString path;
+    std::unique_ptr<WatchSession> session;
+    QList<QJsonObject> messages;
+};
+
+TEST_F(WatchSessionAtPath, SocketAndFolderAreUserOnly)
+{
+    const QFileInfo folder(QFileInfo(path).path());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                                      | QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    const QFileInfo socket(path);
+    EXPECT_TRUE(socket.exists());
+    EXPECT_EQ(socket.permissions() & (QFile::WriteGroup | QFile::WriteOther), QFile::Permissions());
+}
+
+TEST_F(WatchSessionAtPath, AWatchGetsTheContextNowAndLaterAndItsReplies)
+{
+    EXPECT_FALSE(session->isWatchAppInstalled());
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 1}}}});
+    QSignalSpy connected(session.get(), &WatchSession::peerConnected);
+    WatchPeer peer(path);
+    ASSERT_TRUE(peer.isConnected());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return connected.size() == 1; }));
+    EXPECT_TRUE(session->isWatchAppInstalled());
+    EXPECT_EQ(peer.context().value("VALUE").toObject().value("n").toInt(), 1);
+
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 2}}}});
+    EXPECT_EQ(peer.context(2).value("VALUE").toObject().value("n").toInt(), 2);
+
+    peer.sendMessage(7, {{"COMMAND", "ping"}});
+    peer.sendMessage(8, {{"COMMAND", "silent"}});
+    peer.sendMessage(9, {{"COMMAND", "pong"}});
+    EXPECT_EQ(peer.replyTo(9).value("echo").toObject().value("COMMAND").toString(), "pong");
+    EXPECT_EQ(peer.replyTo(7).value("echo").toObject().value("COMMAND").toString(), "ping");
+    EXPECT_TRUE(peer.replyTo(8, 50).isEmpty());
+    EXPECT_EQ(messages.size(), 3);
+
+    peer.socket().disconnectFromServer();
+    EXPECT_TRUE(waitForPeers(0));
+}
+
+TEST_F(WatchSessionAtPath, MalformedMessagesAreIgnoredAndAnOversizedOneDropsTheWatch)
+{
+    WatchPeer peer(path);
+    ASSERT_TRUE(peer.isConnected());
+    ASSERT_TRUE(waitForPeers(1));
+    for (const QByteArray &payload : {QByteArray("not json"), QByteArray("[1,2]"), QByteArray(R"({"kind":"message"})"),
+                                      QByteArray(R"({"kind":"other","id":1,"message":{}})")})
+        peer.sendRaw(FrameStream::encode(payload, WatchSession::kMaxIncomingBytes));
+    peer.sendMessage(2, {{"COMMAND", "after"}});
+    EXPECT_FALSE(peer.replyTo(2).isEmpty());
+    EXPECT_EQ(messages.size(), 1);
+
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(WatchSession::kMaxIncomingBytes + 1, header.data());
+    peer.sendRaw(header);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !peer.isConnected(); }));
+    EXPECT_TRUE(waitForPeers(0));
+    EXPECT_EQ(messages.size(), 1);
+}
+
+TEST_F(WatchSessionAtPath, AtMostSoManyWatchesAtOnce)
+{
+    std::vector<std::unique_ptr<WatchPeer>> peers;
+    for (int i = 0; i < WatchSession::kMaxPeers + 1; ++i)
+        peers.push_back(std::make_unique<WatchPeer>(path));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !peers.back()->isConnected(); }));
+    for (int i = 0; i < WatchSession::kMaxPeers; ++i)
+        EXPECT_TRUE(peers[i]->isConnected()) << i;
+}
