@@ -66,6 +66,13 @@ bool Localizer::hasKey(const QString &key)
     return currentTable().contains(key);
 }
 
+QString Localizer::textInLanguage(const QString &key, const QString &language)
+{
+    static const QHash<QString, QString> english = loadTable(QStringLiteral(":/i18n/en.json"));
+    static const QHash<QString, QString> japanese = loadTable(QStringLiteral(":/i18n/ja.json"));
+    return (language == QStringLiteral("ja") ? japanese : english).value(key, key);
+}
+
 void Localizer::reset()
 {
     std::lock_guard lock(tables().mutex);

@@ -10,6 +10,9 @@ class Localizer
 public:
     static QString text(const QString &key);
     static bool hasKey(const QString &key);
+    // The text in one table whatever the interface language: Japanese for
+    // "ja", English otherwise (files that carry both, as a desktop entry).
+    static QString textInLanguage(const QString &key, const QString &language);
 
     // Forget the loaded table (after a test changed the language).
     static void reset();
