@@ -1,7 +1,6 @@
 #include "shell/commands/backgroundfetch.h"
 
 #include "core/calendar/eventmanager.h"
-#include "core/foundation/localizer.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
 #include "core/settings/settingskeys.h"
@@ -91,17 +90,4 @@ void BackgroundFetch::finishWork(Completion completion)
     m_fetching = false;
     if (completion)
         completion(Result::NewData);
-}
-
-bool BackgroundFetch::shouldWarnAboutRefresh(RefreshStatus status)
-{
-    return status == RefreshStatus::Denied
-           && UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_BACKGROUNDFETCH_ON) != 0;
-}
-
-void BackgroundFetch::checkBackFetchSetting(RefreshStatus status,
-                                            const std::function<void(const QString &, const QString &)> &alert)
-{
-    if (shouldWarnAboutRefresh(status) && alert)
-        alert(L(QStringLiteral("BACKGROUND_FETCH_TITLE")), L(QStringLiteral("BACKGROUND_FETCH_MESSAGE")));
 }

@@ -31,7 +31,9 @@ public:
 // one for 0) does the work: takes the tables from the files, runs the
 // start-up check, orders today's reload and waits for that order alone (at
 // most kLoadTimeoutMs, never blocking the main thread), saves, marks every
-// list for reload and sends the watch its data. Main thread.
+// list for reload and sends the watch its data. The desktop never refuses
+// the fetch, so there is no warning that background refresh is off. Main
+// thread.
 class BackgroundFetch
 {
 public:
@@ -52,14 +54,6 @@ public:
     // One fetch; a fetch asked for while one still waits ends at once with no data.
     void performFetch(Completion completion = {});
     bool isFetching() const { return m_fetching; }
-
-    // Whether the user is to be told that background refresh is off: the
-    // fetch is wanted but the desktop refuses it. The desktop never refuses.
-    enum class RefreshStatus { Available, Denied, Restricted };
-    static bool shouldWarnAboutRefresh(RefreshStatus status);
-    // The warning's title and message, when it is due.
-    static void checkBackFetchSetting(RefreshStatus status,
-                                      const std::function<void(const QString &title, const QString &message)> &alert);
 
 private:
     void waitForToday(qint64 waitedMs, Completion completion);

@@ -146,19 +146,4 @@ TEST_F(BackgroundFetchTest, TheTimerRunsInTheBackgroundWhileTheSettingWantsIt)
     EXPECT_FALSE(backgroundFetch.isScheduled());
 }
 
-TEST_F(BackgroundFetchTest, TheWarningOnlyWhenTheDesktopDeniesAWantedFetch)
-{
-    QStringList alerts;
-    const auto alert = [&alerts](const QString &title, const QString &) { alerts.append(title); };
-    settings()->setInteger(1, SettingsKeys::USERDEF_BACKGROUNDFETCH_ON);
-    BackgroundFetch::checkBackFetchSetting(BackgroundFetch::RefreshStatus::Available, alert);
-    BackgroundFetch::checkBackFetchSetting(BackgroundFetch::RefreshStatus::Restricted, alert);
-    EXPECT_TRUE(alerts.isEmpty());
-    BackgroundFetch::checkBackFetchSetting(BackgroundFetch::RefreshStatus::Denied, alert);
-    EXPECT_EQ(alerts, QStringList{L("BACKGROUND_FETCH_TITLE")});
-    settings()->setInteger(0, SettingsKeys::USERDEF_BACKGROUNDFETCH_ON);
-    BackgroundFetch::checkBackFetchSetting(BackgroundFetch::RefreshStatus::Denied, alert);
-    EXPECT_EQ(alerts.size(), 1);
-}
-
 } // namespace
