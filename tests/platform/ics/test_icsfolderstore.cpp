@@ -425,7 +425,9 @@ TEST_F(IcsFolderStoreTest, HostileFilesNeitherCrashNorHangNorEscape)
                         + vevent("yearly", "SUMMARY:Far\nDTSTART;VALUE=DATE:00010302\nRRULE:FREQ=YEARLY")));
     writeFile(QStringLiteral("home"), QStringLiteral("escape.ics"),
               vcalendar(vevent("../../../escape", "SUMMARY:Escape\nDTSTART:20260302T150000\nDURATION:PT1H")));
-    auto store = std::make_unique<IcsFolderStore>(QStringList{root}, IcsFolderStore::Options{100000, true});
+    IcsFolderStore::Options options;
+    options.maxFileSize = 100000;
+    auto store = std::make_unique<IcsFolderStore>(QStringList{root}, options);
     EXPECT_EQ(store->skippedFiles(), (QStringList{homePath(QStringLiteral("garbage.ics")), homePath(QStringLiteral("huge.ics"))}));
 
     const QList<CalendarEvent> monday = eventsOn(*store, kMon);

@@ -1,0 +1,182 @@
+#pragma once
+
+// The inside of IcsFolderStore, shared by its source files: the scanning and
+// indexing (icsfolderstore.cpp), the occurrence queries
+// (icsfolderstorequeries.cpp) and the saves and commits
+// (icsfolderstoresaves.cpp).
+
+#include "platform/ics/icsadapter.h"
+#include "platform/ics/icsfolderstore.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QFileSystemWatcher;
+
+namespace IcsStore {
+constexpr qint64 kDay = 86400;
+// Occurrences are indexed in blocks of UTC time, built when first asked for.
+constexpr qint64 kBlockSeconds = 28 * kDay;
+} // namespace IcsStore
+
+struct IcsFolderStore::Private
+{
+    static constexpr qint64 kDay = IcsStore::kDay;
+    static constexpr qint64 kBlockSeconds = IcsStore::kBlockSeconds;
+
+    struct Stamp
+    {
+        qint64 modified = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const Stamp &other) const = default;
+    };
+    struct Folder
+    {
+        EventCalendar calendar;
+        QString path; // canonical
+        QString root; // canonical
+    };
+    // Every VEVENT of one UID in one file, with what is derived from it for
+    // the process's current zone.
+    struct Series
+    {
+        QString key;
+        QString calendarIdentifier;
+        QString uid;
+        QString path;
+        IcsSeriesData data;
+        quint64 revision = 0;
+
+        bool recurring = false;
+        bool allDay = false;
+        QTimeZone zone;
+        qint64 startInstant = 0;
+        qint64 length = 0;       // exact seconds (timed)
+        int nominalDays = 0;     // calendar days (DURATION, all-day length)
+        qint64 maxLength = 0;    // bound on one instance's length
+        qint64 untilInstant = LLONG_MAX;
+        QSet<qint64> exceptions;                 // instants, or julian days for all-day
+        QHash<qint64, int> overrideByOccurrence; // same keys
+        std::vector<std::pair<qint64, qint64>> overrideTimes;
+        std::vector<CalendarEvent> templates; // the series', then each override's
+
+        qint64 occurrenceKey(qint64 instant) const;
+    };
+    struct FileEntry
+    {
+        QString path;
+        QString calendarIdentifier;
+        QByteArray text;
+        Stamp stamp;       // on disk when read or written by us
+        bool onDisk = false;
+        quint64 revision = 0;
+        QStringList seriesKeys;
+    };
+    struct Staged
+    {
+        QByteArray text; // empty: delete the file
+        Stamp base;      // what the disk held when we first changed it
+        bool existed = false;
+        QString calendarIdentifier;
+    };
+    struct Occurrence
+    {
+        qint64 start;
+        qint64 end;
+        const Series *series;
+        int overrideIndex; // -1: the series' own instance
+        qint64 occurrence;
+    };
+    struct Block
+    {
+        std::vector<Occurrence> items; // by start
+        qint64 maxLength = 0;
+    };
+
+    Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
+
+    // Scanning and reading (icsfolderstore.cpp).
+    void scan(bool announceChanges);
+    bool ensureDefaultCalendar();
+    void loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp);
+    void indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed = nullptr);
+    void dropFile(const QString &path);
+    void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
+    static Stamp stampOf(const QString &path);
+    bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
+    const Folder *folder(const QString &calendarIdentifier) const;
+    void scheduleAnnouncement();
+    void invalidateBlocksLocked();
+
+    // Queries (icsfolderstorequeries.cpp).
+    void ensureZoneCurrent() const;
+    void deriveSeries(Series &series) const;
+    CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
+    const Block &block(qint64 index) const;
+    void expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out) const;
+    CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
+                            qint64 end) const;
+    QDateTime localDateTime(qint64 secs) const;
+    CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
+    QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
+                                           const std::optional<QList<EventCalendar>> &calendars) const;
+    CalendarEvent eventWithIdentifierLocked(const QString &identifier) const;
+
+    // Saving (icsfolderstoresaves.cpp).
+    struct SaveTarget;
+    bool fail(StoreError *error, StoreError::Code code, const QString &detail = {}) const;
+    bool checkBinding(const CalendarEvent &event, StoreError *error) const;
+    bool saveLocked(CalendarEvent &event, EventSpan span, StoreError *error);
+    bool saveNew(CalendarEvent &event, const QString &targetId, StoreError *error);
+    bool moveToCalendar(SaveTarget &target, const QString &targetId, StoreError *error);
+    bool saveSingle(SaveTarget &target);
+    bool movesOntoAnotherOccurrence(const SaveTarget &target) const;
+    bool saveOccurrence(SaveTarget &target);
+    bool saveWholeSeries(SaveTarget &target);
+    bool splitSeries(SaveTarget &target);
+    void finishSave(CalendarEvent &event, const SaveTarget &target) const;
+    bool removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error);
+    bool commitLocked(StoreError *error);
+    void stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text);
+    QString newFilePath(const QString &calendarIdentifier) const;
+    IcsChanges changesFor(const CalendarEvent &event, const CalendarEvent &stored, const IcsComponentData &component,
+                          bool full) const;
+    IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
+    IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
+    IcsTime untilBefore(const Series &series, qint64 occurrence) const;
+    int instancesBefore(const Series &series, qint64 occurrence) const;
+    QStringList overridesFrom(const Series &series, qint64 occurrence) const;
+    bool writeFile(const QString &path, const Staged &staged, QString *error);
+    void resetLocked();
+
+    IcsFolderStore *q;
+    QStringList roots;
+    QString defaultCalendar;
+    Options options;
+
+    mutable std::recursive_mutex mutex;
+    QList<Folder> folders;
+    QHash<QString, FileEntry> files;
+    QHash<QString, std::shared_ptr<Series>> seriesByKey;
+    QHash<QString, Staged> pending; // staged writes by path
+    QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
+    QStringList skipped;
+    quint64 nextRevision = 1;
+    mutable QByteArray zoneKey;
+    mutable QHash<qint64, std::shared_ptr<Block>> blocks;
+    mutable QList<std::shared_ptr<Series>> underived;
+    mutable QHash<qint64, QDateTime> localTimes;
+
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer announceTimer;
+    QTimer rescanTimer;
+};
