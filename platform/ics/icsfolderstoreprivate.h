@@ -155,7 +155,14 @@ struct IcsFolderStore::Private
     IcsTime untilBefore(const Series &series, qint64 occurrence) const;
     int instancesBefore(const Series &series, qint64 occurrence) const;
     QStringList overridesFrom(const Series &series, qint64 occurrence) const;
-    bool writeFile(const QString &path, const Staged &staged, QString *error);
+    struct WrittenFile
+    {
+        QString path;
+        std::optional<QByteArray> previous; // none: the file is new
+    };
+    bool writeStaged(const QString &path, const Staged &staged, QString *error);
+    void undoWrites(const QList<WrittenFile> &written);
+    void recordWritten(const QString &path);
     void resetLocked();
 
     IcsFolderStore *q;

@@ -1,7 +1,7 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
-#include "core/foundation/atomicfile.h"
 #include "core/store/eventidentifier.h"
+#include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
 
 #include <QFile>
@@ -10,8 +10,8 @@
 
 #include <algorithm>
 
-#include <fcntl.h>
-#include <unistd.h>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -469,48 +469,50 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
 // ---------------------------------------------------------------------------
 // Commits
 
-bool IcsFolderStore::Private::writeFile(const QString &path, const Staged &staged, QString *error)
+bool IcsFolderStore::Private::writeStaged(const QString &path, const Staged &staged, QString *error)
 {
     if (!isInsideRoot(path, staged.calendarIdentifier)) {
         *error = QStringLiteral("%1 is outside the calendar folders").arg(path);
         return false;
     }
-    if (staged.text.isEmpty()) {
-        if (QFile::exists(path) && !QFile::remove(path)) {
-            *error = QStringLiteral("cannot remove %1").arg(path);
-            return false;
+    if (options.failWrite && options.failWrite(path)) {
+        *error = QString::fromLocal8Bit(strerror(ENOSPC));
+        return false;
+    }
+    return staged.existed ? IcsFileIo::replace(path, staged.text, error) : IcsFileIo::create(path, staged.text, error);
+}
+
+void IcsFolderStore::Private::undoWrites(const QList<WrittenFile> &written)
+{
+    for (auto it = written.crbegin(); it != written.crend(); ++it) {
+        QString reason;
+        const bool undone = it->previous ? IcsFileIo::replace(it->path, *it->previous, &reason)
+                                         : IcsFileIo::remove(it->path, &reason);
+        if (!undone) {
+            // What stays is a whole file with the new text: nothing is lost.
+            qWarning("Cannot undo the write of calendar file %s: %s", qPrintable(it->path), qPrintable(reason));
+            continue;
         }
-        return true;
+        IcsFileIo::syncFolder(QFileInfo(it->path).path());
+        // A later commit compares against what is on disk now.
+        if (it->previous)
+            pending[it->path].base = stampOf(it->path);
     }
-    if (staged.existed)
-        return AtomicFile::write(path, staged.text, error);
-    // A new file: written beside, flushed to disk, then linked under its name,
-    // which fails rather than replace a file that appeared meanwhile.
-    const QString temporary = QFileInfo(path).path() + QStringLiteral("/.plovik-")
-        + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".tmp");
-    QFile file(temporary);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
-        *error = file.errorString();
-        return false;
+}
+
+void IcsFolderStore::Private::recordWritten(const QString &path)
+{
+    FileEntry &entry = files[path];
+    lineage[path].append(entry.revision);
+    entry.revision = nextRevision++;
+    entry.stamp = stampOf(path);
+    entry.onDisk = true;
+    for (const QString &key : std::as_const(entry.seriesKeys)) {
+        if (const std::shared_ptr<Series> series = seriesByKey.value(key)) {
+            series->revision = entry.revision;
+            underived.append(series);
+        }
     }
-    file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const bool written = file.write(staged.text) == staged.text.size() && file.flush() && ::fsync(file.handle()) == 0;
-    const QString writeError = file.errorString();
-    file.close();
-    const QByteArray from = QFile::encodeName(temporary);
-    const QByteArray to = QFile::encodeName(path);
-    const bool linked = written && ::link(from.constData(), to.constData()) == 0;
-    const int linkErrno = errno;
-    ::unlink(from.constData());
-    if (!written) {
-        *error = writeError;
-        return false;
-    }
-    if (!linked) {
-        *error = QString::fromLocal8Bit(strerror(linkErrno));
-        return false;
-    }
-    return true;
 }
 
 bool IcsFolderStore::Private::commitLocked(StoreError *error)
@@ -523,33 +525,70 @@ bool IcsFolderStore::Private::commitLocked(StoreError *error)
         if (changedOnDisk)
             return fail(error, StoreError::StaleData);
     }
-    const QStringList paths = pending.keys();
-    for (const QString &path : paths) {
-        const Staged staged = pending.value(path);
+    // An event that moves lives in two files: new files are written first,
+    // changed ones next and removals come last, so that a failure or a crash
+    // leaves it in one place or, for a moment, in both, never in none.
+    QStringList created;
+    QStringList changed;
+    QStringList removed;
+    for (auto it = pending.constBegin(); it != pending.constEnd(); ++it)
+        (it->text.isEmpty() ? removed : it->existed ? changed : created).append(it.key());
+    created.sort();
+    changed.sort();
+    removed.sort();
+
+    QList<WrittenFile> written;
+    QSet<QString> folders;
+    for (const QString &path : created + changed) {
+        const Staged &staged = pending[path];
+        WrittenFile done{path, std::nullopt};
         QString reason;
-        if (!writeFile(path, staged, &reason)) {
+        if (staged.existed) {
+            QByteArray previous;
+            if (!IcsFileIo::readRegular(path, -1, &previous, &reason)) {
+                undoWrites(written);
+                qWarning("Cannot read calendar file %s: %s", qPrintable(path), qPrintable(reason));
+                return fail(error, StoreError::IoFailure, reason);
+            }
+            done.previous = std::move(previous);
+        }
+        if (!writeStaged(path, staged, &reason)) {
             qWarning("Cannot write calendar file %s: %s", qPrintable(path), qPrintable(reason));
+            undoWrites(written);
             return fail(error, StoreError::IoFailure, reason);
         }
-        pending.remove(path);
-        if (staged.text.isEmpty()) {
+        written.append(std::move(done));
+        folders.insert(QFileInfo(path).path());
+    }
+    for (const QString &folder : std::as_const(folders))
+        IcsFileIo::syncFolder(folder);
+    for (const WrittenFile &done : std::as_const(written)) {
+        pending.remove(done.path);
+        recordWritten(done.path);
+    }
+
+    QString removalFailure;
+    folders.clear();
+    for (const QString &path : std::as_const(removed)) {
+        QString reason;
+        if (!isInsideRoot(path, pending[path].calendarIdentifier)) {
+            reason = QStringLiteral("%1 is outside the calendar folders").arg(path);
+        } else if (IcsFileIo::remove(path, &reason)) {
+            pending.remove(path);
             dropFile(path);
             lineage.remove(path);
+            folders.insert(QFileInfo(path).path());
             continue;
         }
-        FileEntry &entry = files[path];
-        lineage[path].append(entry.revision);
-        entry.revision = nextRevision++;
-        entry.stamp = stampOf(path);
-        entry.onDisk = true;
-        for (const QString &key : std::as_const(entry.seriesKeys)) {
-            if (const std::shared_ptr<Series> series = seriesByKey.value(key)) {
-                series->revision = entry.revision;
-                underived.append(series);
-            }
-        }
+        // The file stays, with the event in it: nothing is lost.
+        qWarning("Cannot remove calendar file %s: %s", qPrintable(path), qPrintable(reason));
+        removalFailure = reason;
     }
+    for (const QString &folder : std::as_const(folders))
+        IcsFileIo::syncFolder(folder);
     scheduleAnnouncement();
+    if (!removalFailure.isEmpty())
+        return fail(error, StoreError::IoFailure, removalFailure);
     return true;
 }
 
