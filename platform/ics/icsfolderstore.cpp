@@ -4,6 +4,7 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/store/eventidentifier.h"
+#include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
 
 #include <QCryptographicHash>
@@ -21,10 +22,13 @@ namespace {
 
 constexpr qint64 kSmallFileLimit = 4096;
 
+// The first line of a "displayname" or "color" file; like the calendar
+// files, never read through a link.
 QString readSmallText(const QString &path)
 {
     QByteArray content;
-    if (!AtomicFile::read(path, &content, kSmallFileLimit))
+    QString error;
+    if (!IcsFileIo::readRegular(path, kSmallFileLimit, &content, &error))
         return {};
     return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
@@ -323,7 +327,7 @@ void IcsFolderStore::Private::loadFile(const QString &path, const QString &calen
     QString error;
     if (stamp.size > options.maxFileSize) {
         error = QStringLiteral("larger than %1 bytes").arg(options.maxFileSize);
-    } else if (!AtomicFile::read(path, &text, options.maxFileSize, &error)) {
+    } else if (!IcsFileIo::readRegular(path, options.maxFileSize, &text, &error)) {
         text.clear();
     }
     QList<IcsSeriesData> parsed;
