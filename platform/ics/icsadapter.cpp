@@ -120,6 +120,8 @@ IcsTime timeOfProperty(icalproperty *p, icaltimetype t)
     return timeOf(t, paramTzid(p));
 }
 
+// The VEVENTs of a file, nested calendars included, in file order. Walked
+// with a stack of its own: the depth of a file is not ours to choose.
 QList<icalcomponent *> collectEvents(icalcomponent *root)
 {
     QList<icalcomponent *> events;
@@ -132,13 +134,26 @@ QList<icalcomponent *> collectEvents(icalcomponent *root)
     }
     if (kind != ICAL_VCALENDAR_COMPONENT && kind != ICAL_XROOT_COMPONENT)
         return events;
-    for (icalcomponent *child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child;
-         child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+    // Depth first, in file order; each component keeps its own cursor, so a
+    // parent's walk resumes where it stood.
+    QList<icalcomponent *> parents{root};
+    icalcomponent *child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT);
+    while (!parents.isEmpty()) {
+        if (!child) {
+            parents.removeLast();
+            if (!parents.isEmpty())
+                child = icalcomponent_get_next_component(parents.last(), ICAL_ANY_COMPONENT);
+            continue;
+        }
         const icalcomponent_kind childKind = icalcomponent_isa(child);
+        if (childKind == ICAL_VCALENDAR_COMPONENT) {
+            parents.append(child);
+            child = icalcomponent_get_first_component(child, ICAL_ANY_COMPONENT);
+            continue;
+        }
         if (childKind == ICAL_VEVENT_COMPONENT)
             events.append(child);
-        else if (childKind == ICAL_VCALENDAR_COMPONENT)
-            events += collectEvents(child);
+        child = icalcomponent_get_next_component(parents.last(), ICAL_ANY_COMPONENT);
     }
     return events;
 }

@@ -4,6 +4,7 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/store/eventidentifier.h"
+#include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
 
@@ -315,27 +316,22 @@ void IcsFolderStore::Private::scan(bool announceChanges)
 
 void IcsFolderStore::Private::loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp)
 {
+    IcsCalendarFile file;
+    if (stamp.size > options.maxFileSize)
+        file.error = QStringLiteral("larger than %1 bytes").arg(options.maxFileSize);
+    else
+        file = IcsCalendarFile::read(path, options.maxFileSize);
     FileEntry &entry = files[path];
     entry.path = path;
     entry.calendarIdentifier = calendarIdentifier;
     entry.stamp = stamp;
     entry.onDisk = true;
     entry.revision = nextRevision++;
-    entry.text.clear();
+    entry.text = file.text;
     skipped.removeAll(path);
-    QByteArray text;
-    QString error;
-    if (stamp.size > options.maxFileSize) {
-        error = QStringLiteral("larger than %1 bytes").arg(options.maxFileSize);
-    } else if (!IcsFileIo::readRegular(path, options.maxFileSize, &text, &error)) {
-        text.clear();
-    }
-    QList<IcsSeriesData> parsed;
-    if (error.isEmpty() && IcsAdapter::parse(text, &parsed, &error))
-        entry.text = text;
-    indexText(entry, &parsed);
-    if (!error.isEmpty()) {
-        qWarning("Skipping calendar file %s: %s", qPrintable(path), qPrintable(error));
+    indexText(entry, &file.series);
+    if (!file.isValid()) {
+        qWarning("Skipping calendar file %s: %s", qPrintable(path), qPrintable(file.error));
         skipped.append(path);
     }
 }
@@ -350,8 +346,8 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
     QList<IcsSeriesData> parsed;
     if (alreadyParsed)
         parsed = *alreadyParsed;
-    else if (!entry.text.isEmpty() && !IcsAdapter::parse(entry.text, &parsed, nullptr))
-        parsed.clear();
+    else if (!entry.text.isEmpty())
+        parsed = IcsCalendarFile::parse(entry.text).series;
     for (const IcsSeriesData &data : std::as_const(parsed)) {
         const QString key = EventIdentifier::make(entry.calendarIdentifier, data.uid);
         if (seriesByKey.contains(key)) {

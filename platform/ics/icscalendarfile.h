@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/ics/icsadapter.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+// One calendar file, read and parsed on its own: nothing here touches a store,
+// so that files can be read on worker threads.
+struct IcsCalendarFile
+{
+    QByteArray text; // without a byte-order mark; empty when the file is skipped
+    QList<IcsSeriesData> series;
+    QString error; // why the file is skipped; empty when it was read
+
+    bool isValid() const { return error.isEmpty(); }
+
+    // Reads a regular file (never through a link) of at most maxSize bytes.
+    static IcsCalendarFile read(const QString &path, qint64 maxSize);
+    // Checks the text against the input bounds, then parses it.
+    static IcsCalendarFile parse(QByteArray text);
+};
