@@ -340,9 +340,11 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
 {
     // Kept alive until the occurrence blocks no longer point at them.
     QList<std::shared_ptr<Series>> removed;
-    for (const QString &key : std::as_const(entry.seriesKeys))
+    const QStringList previousKeys = entry.seriesKeys;
+    for (const QString &key : previousKeys)
         removed.append(seriesByKey.take(key));
     entry.seriesKeys.clear();
+    forgetRepeats(entry);
     QList<IcsSeriesData> parsed;
     if (alreadyParsed)
         parsed = *alreadyParsed;
@@ -353,6 +355,9 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
         if (seriesByKey.contains(key)) {
             qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
                      qPrintable(data.uid));
+            // Kept in mind: when the other file lets go, this one takes over.
+            repeats[key].insert(entry.path);
+            entry.repeatedKeys.append(key);
             continue;
         }
         auto series = std::make_shared<Series>();
@@ -369,6 +374,46 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
     for (const QString &key : std::as_const(entry.seriesKeys))
         added.append(seriesByKey.value(key));
     updateBlocks(removed, added);
+    QStringList released;
+    for (const QString &key : previousKeys) {
+        if (!seriesByKey.contains(key))
+            released.append(key);
+    }
+    handOver(released, entry.path);
+}
+
+void IcsFolderStore::Private::forgetRepeats(FileEntry &entry)
+{
+    for (const QString &key : std::as_const(entry.repeatedKeys)) {
+        auto found = repeats.find(key);
+        if (found == repeats.end())
+            continue;
+        found->remove(entry.path);
+        if (found->isEmpty())
+            repeats.erase(found);
+    }
+    entry.repeatedKeys.clear();
+}
+
+void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QString &fromPath)
+{
+    // A sync tool that writes the new file before it deletes the old one
+    // leaves two files with one UID for a while; the one that stays counts.
+    for (const QString &key : releasedKeys) {
+        if (seriesByKey.contains(key))
+            continue;
+        QStringList holders = repeats.value(key).values();
+        holders.removeAll(fromPath);
+        holders.sort();
+        for (const QString &path : std::as_const(holders)) {
+            const auto found = files.find(path);
+            if (found == files.end())
+                continue;
+            indexText(*found);
+            if (seriesByKey.contains(key))
+                break;
+        }
+    }
 }
 
 void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> &removed,
@@ -407,11 +452,14 @@ void IcsFolderStore::Private::dropFile(const QString &path)
     if (found == files.end())
         return;
     QList<std::shared_ptr<Series>> removed;
-    for (const QString &key : std::as_const(found->seriesKeys))
+    const QStringList released = found->seriesKeys;
+    for (const QString &key : released)
         removed.append(seriesByKey.take(key));
+    forgetRepeats(*found);
     files.erase(found);
     updateBlocks(removed, {});
     skipped.removeAll(path);
+    handOver(released, path);
 }
 
 bool IcsFolderStore::Private::isInsideRoot(const QString &path, const QString &calendarIdentifier) const

@@ -80,6 +80,7 @@ struct IcsFolderStore::Private
         bool onDisk = false;
         quint64 revision = 0;
         QStringList seriesKeys;
+        QStringList repeatedKeys; // held by another file first
     };
     struct Staged
     {
@@ -110,6 +111,8 @@ struct IcsFolderStore::Private
     void loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp);
     void indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed = nullptr);
     void dropFile(const QString &path);
+    void forgetRepeats(FileEntry &entry);
+    void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
     static Stamp stampOf(const QString &path);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
@@ -175,6 +178,7 @@ struct IcsFolderStore::Private
     QHash<QString, FileEntry> files;
     QHash<QString, std::shared_ptr<Series>> seriesByKey;
     QHash<QString, Staged> pending; // staged writes by path
+    QHash<QString, QSet<QString>> repeats; // series key: other files that hold it too
     QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
     QStringList skipped;
     quint64 nextRevision = 1;
