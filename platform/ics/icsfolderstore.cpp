@@ -3,7 +3,7 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
-#include "core/store/eventidentifier.h"
+#include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
@@ -351,7 +351,7 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
     else if (!entry.text.isEmpty())
         parsed = IcsCalendarFile::parse(entry.text).series;
     for (const IcsSeriesData &data : std::as_const(parsed)) {
-        const QString key = EventIdentifier::make(entry.calendarIdentifier, data.uid);
+        const QString key = IcsEventIdentifier::make(entry.calendarIdentifier, data.uid);
         if (seriesByKey.contains(key)) {
             qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
                      qPrintable(data.uid));

@@ -1,6 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
-#include "core/store/eventidentifier.h"
+#include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icstimerules.h"
 
 #include <algorithm>
@@ -211,7 +211,7 @@ CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int ov
     CalendarEvent::StoreState state;
     state.storeInstance = q->instanceId();
     state.calendarItemIdentifier = series.uid;
-    state.eventIdentifier = EventIdentifier::make(series.calendarIdentifier, series.uid,
+    state.eventIdentifier = IcsEventIdentifier::make(series.calendarIdentifier, series.uid,
                                                   overrideIndex < 0 ? QString() : c.recurrenceIdText);
     state.detached = overrideIndex >= 0;
     state.hasAttendees = c.hasAttendees;
@@ -302,9 +302,9 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
 CalendarEvent IcsFolderStore::Private::eventWithIdentifierLocked(const QString &identifier) const
 {
     EventIdentifier id;
-    if (!EventIdentifier::parse(identifier, &id))
+    if (!IcsEventIdentifier::parse(identifier, &id))
         return {};
-    const auto found = seriesByKey.constFind(EventIdentifier::make(id.calendarIdentifier, id.uid));
+    const auto found = seriesByKey.constFind(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
     if (found == seriesByKey.constEnd())
         return {};
     const Series &series = *found.value();

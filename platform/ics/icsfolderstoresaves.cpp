@@ -1,6 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
-#include "core/store/eventidentifier.h"
+#include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
 
@@ -73,9 +73,9 @@ bool IcsFolderStore::Private::checkBinding(const CalendarEvent &event, StoreErro
     if (event.eventIdentifier().isEmpty())
         return true;
     EventIdentifier id;
-    if (!EventIdentifier::parse(event.eventIdentifier(), &id))
+    if (!IcsEventIdentifier::parse(event.eventIdentifier(), &id))
         return fail(error, StoreError::StaleData);
-    const auto found = seriesByKey.constFind(EventIdentifier::make(id.calendarIdentifier, id.uid));
+    const auto found = seriesByKey.constFind(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
     if (found == seriesByKey.constEnd())
         return fail(error, StoreError::StaleData);
     const quint64 revision = event.storeState().revision;
@@ -241,8 +241,8 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
         return saveNew(event, targetId, error);
 
     EventIdentifier id;
-    EventIdentifier::parse(event.eventIdentifier(), &id);
-    SaveTarget target(event, seriesByKey.value(EventIdentifier::make(id.calendarIdentifier, id.uid)));
+    IcsEventIdentifier::parse(event.eventIdentifier(), &id);
+    SaveTarget target(event, seriesByKey.value(IcsEventIdentifier::make(id.calendarIdentifier, id.uid)));
     const Folder *origin = folder(target.series->calendarIdentifier);
     if (!origin || !origin->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
@@ -283,7 +283,7 @@ bool IcsFolderStore::Private::saveNew(CalendarEvent &event, const QString &targe
         fields.rules = event.recurrenceRules();
     const QString path = newFilePath(targetId);
     stage(path, targetId, IcsAdapter::createFile(uid, fields));
-    const auto created = seriesByKey.constFind(EventIdentifier::make(targetId, uid));
+    const auto created = seriesByKey.constFind(IcsEventIdentifier::make(targetId, uid));
     if (created == seriesByKey.constEnd())
         return fail(error, StoreError::IoFailure, QStringLiteral("the new event could not be written"));
     event = occurrenceEvent(**created, (*created)->startInstant);
@@ -301,7 +301,7 @@ bool IcsFolderStore::Private::moveToCalendar(SaveTarget &target, const QString &
     stage(target.path, target.series->calendarIdentifier,
           alone ? QByteArray() : IcsAdapter::removeSeries(target.text, uid));
     stage(newPath, targetId, moved);
-    target.series = seriesByKey.value(EventIdentifier::make(targetId, uid));
+    target.series = seriesByKey.value(IcsEventIdentifier::make(targetId, uid));
     if (!target.series)
         return fail(error, StoreError::IoFailure, QStringLiteral("the event could not be moved"));
     target.path = newPath;
@@ -412,7 +412,7 @@ bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
     const QString calendarId = series.calendarIdentifier;
     stage(target.path, calendarId, old);
     stage(newFilePath(calendarId), calendarId, rest);
-    target.resultKey = EventIdentifier::make(calendarId, restUid);
+    target.resultKey = IcsEventIdentifier::make(calendarId, restUid);
     target.resultOccurrence = -1;
     return true;
 }
@@ -423,7 +423,7 @@ void IcsFolderStore::Private::finishSave(CalendarEvent &event, const SaveTarget 
     if (!result)
         return;
     if (!target.resultRid.isEmpty())
-        event = eventWithIdentifierLocked(EventIdentifier::make(result->calendarIdentifier, result->uid, target.resultRid));
+        event = eventWithIdentifierLocked(IcsEventIdentifier::make(result->calendarIdentifier, result->uid, target.resultRid));
     else
         event = occurrenceEvent(*result, target.resultOccurrence < 0 ? result->startInstant : target.resultOccurrence);
 }
@@ -438,8 +438,8 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
     if (!checkBinding(event, error))
         return false;
     EventIdentifier id;
-    EventIdentifier::parse(event.eventIdentifier(), &id);
-    const std::shared_ptr<Series> series = seriesByKey.value(EventIdentifier::make(id.calendarIdentifier, id.uid));
+    IcsEventIdentifier::parse(event.eventIdentifier(), &id);
+    const std::shared_ptr<Series> series = seriesByKey.value(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
     const Folder *owner = folder(series->calendarIdentifier);
     if (!owner || !owner->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
