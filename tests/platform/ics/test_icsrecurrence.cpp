@@ -157,6 +157,18 @@ TEST(DayQueryTool, PrintsOccurrencesSortedInTheProcessZone)
                              "2026-03-02T17:00 2026-03-02T18:00 0 Beta\n"
                              "2026-03-03T17:00 2026-03-03T17:30 0 Alpha\n"));
 
+    // Titles are outside text: control characters never reach the terminal.
+    write(dir.path() + QStringLiteral("/one/cal/c.ics"),
+          "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Red\x1b[31m \x07" "bell\\ntwo\\\\x\r\nDTSTART:20260304T080000Z\r\n"
+          "DURATION:PT1H\r\nEND:VEVENT\r\n");
+    QProcess escaped;
+    escaped.setProcessEnvironment(environment);
+    escaped.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path() + QStringLiteral("/one"),
+                                                   QStringLiteral("--from"), QStringLiteral("2026-03-04")});
+    ASSERT_TRUE(escaped.waitForFinished(20000));
+    EXPECT_EQ(escaped.readAllStandardOutput().toStdString(),
+              "2026-03-04T17:00 2026-03-04T18:00 0 Red\\x1B[31m \\x07bell\\ntwo\\\\x\n");
+
     QProcess bad;
     bad.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path(), QStringLiteral("--from"),
                                                QStringLiteral("yesterday")});
