@@ -34,6 +34,15 @@ QString readSmallText(const QString &path)
     return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
+// About how many instances a day the rules of a series make.
+double dailyRate(const IcsSeriesData &data)
+{
+    double rate = 0;
+    for (const IcsRulePlan &plan : data.plans)
+        rate = std::max(rate, plan.dailyRate);
+    return rate;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -321,6 +330,7 @@ void IcsFolderStore::Private::loadFile(const QString &path, const QString &calen
         file.error = QStringLiteral("larger than %1 bytes").arg(options.maxFileSize);
     else
         file = IcsCalendarFile::read(path, options.maxFileSize);
+    orderedPathsValid = orderedPathsValid && files.contains(path);
     FileEntry &entry = files[path];
     entry.path = path;
     entry.calendarIdentifier = calendarIdentifier;
@@ -333,6 +343,8 @@ void IcsFolderStore::Private::loadFile(const QString &path, const QString &calen
     if (!file.isValid()) {
         qWarning("Skipping calendar file %s: %s", qPrintable(path), qPrintable(file.error));
         skipped.append(path);
+    } else if (!file.warning.isEmpty()) {
+        warnOnce(path, file.warning);
     }
 }
 
@@ -367,6 +379,8 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
         series->path = entry.path;
         series->data = data;
         series->revision = entry.revision;
+        series->cursors.resize(size_t(data.master.ruleTexts.size()));
+        series->dailyRate = dailyRate(data);
         seriesByKey.insert(key, series);
         entry.seriesKeys.append(key);
     }
@@ -425,8 +439,13 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         return;
     }
     // One file changed: its occurrences are swapped in the blocks already built.
-    for (const std::shared_ptr<Series> &series : added)
+    QStringList paths;
+    for (const std::shared_ptr<Series> &series : added) {
         deriveSeries(*series);
+        if (!paths.contains(series->path))
+            paths.append(series->path);
+    }
+    const QList<const Series *> fresh = seriesInOrder(paths);
     QSet<const Series *> gone;
     for (const std::shared_ptr<Series> &series : removed)
         gone.insert(series.get());
@@ -436,13 +455,7 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                      [&](const Occurrence &item) { return gone.contains(item.series); }),
                       b.items.end());
-        for (const std::shared_ptr<Series> &series : added)
-            expandSeries(*series, from, from + kBlockSeconds - 1, &b.items);
-        std::sort(b.items.begin(), b.items.end(),
-                  [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
-        b.maxLength = 0;
-        for (const Occurrence &item : b.items)
-            b.maxLength = std::max(b.maxLength, item.end - item.start);
+        fillBlock(b, from, from + kBlockSeconds - 1, fresh);
     }
 }
 
@@ -457,6 +470,7 @@ void IcsFolderStore::Private::dropFile(const QString &path)
         removed.append(seriesByKey.take(key));
     forgetRepeats(*found);
     files.erase(found);
+    orderedPathsValid = false;
     updateBlocks(removed, {});
     skipped.removeAll(path);
     handOver(released, path);

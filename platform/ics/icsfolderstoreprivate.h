@@ -25,6 +25,15 @@ namespace IcsStore {
 constexpr qint64 kDay = 86400;
 // Occurrences are indexed in blocks of UTC time, built when first asked for.
 constexpr qint64 kBlockSeconds = 28 * kDay;
+// Budgets of one block (work in units of IcsWorkBudget): the files are other
+// programs', so each may spend only so much, and all of them together too.
+constexpr qint64 kFileWorkPerBlock = 100000;
+constexpr qint64 kWorkPerBlock = 1000000;
+constexpr qint64 kFileOccurrencesPerBlock = 25000;
+constexpr qint64 kOccurrencesPerBlock = 250000;
+// Occurrences one query hands out, and occurrences kept in built blocks.
+constexpr qint64 kOccurrencesPerQuery = 100000;
+constexpr qint64 kCachedOccurrences = 1000000;
 } // namespace IcsStore
 
 struct IcsFolderStore::Private
@@ -68,6 +77,13 @@ struct IcsFolderStore::Private
         QHash<qint64, int> overrideByOccurrence; // same keys
         std::vector<std::pair<qint64, qint64>> overrideTimes;
         std::vector<CalendarEvent> templates; // the series', then each override's
+        // Where the walks of each rule found nothing (wall-clock times, so
+        // they outlive a change of zone).
+        mutable std::vector<IcsRuleCursor> cursors;
+        // About how many instances a day its rules make: a file's rare
+        // events are expanded before its frequent ones, so that a flood cut
+        // by the file's budget takes nothing else with it.
+        double dailyRate = 0;
 
         qint64 occurrenceKey(qint64 instant) const;
     };
@@ -101,7 +117,17 @@ struct IcsFolderStore::Private
     {
         std::vector<Occurrence> items; // by start
         qint64 maxLength = 0;
+        mutable quint64 lastUse = 0;
     };
+    // What one expansion may still spend.
+    struct Allowance
+    {
+        qint64 work;
+        qint64 occurrences;
+        bool spent() const { return work <= 0 || occurrences <= 0; }
+    };
+    // Why a series gave fewer occurrences than it has.
+    enum class Cut { None, TooFrequent, FileOccurrences, FileWork, Rules };
 
     Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
 
@@ -124,8 +150,15 @@ struct IcsFolderStore::Private
     void ensureZoneCurrent() const;
     void deriveSeries(Series &series) const;
     CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
-    const Block &block(qint64 index) const;
-    void expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out) const;
+    std::shared_ptr<const Block> block(qint64 index) const;
+    void fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
+    void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
+    Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
+                     Allowance *all) const;
+    void warnCut(const Series &series, Cut cut) const;
+    void warnOnce(const QString &path, const QString &text) const;
+    const QStringList &pathsInOrder() const;
+    QList<const Series *> seriesInOrder(const QStringList &paths) const;
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
                             qint64 end) const;
     QDateTime localDateTime(qint64 secs) const;
@@ -156,7 +189,7 @@ struct IcsFolderStore::Private
     IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
     IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
     IcsTime untilBefore(const Series &series, qint64 occurrence) const;
-    int instancesBefore(const Series &series, qint64 occurrence) const;
+    std::optional<qint64> instancesBefore(const Series &series, qint64 occurrence) const;
     QStringList overridesFrom(const Series &series, qint64 occurrence) const;
     struct WrittenFile
     {
@@ -184,6 +217,11 @@ struct IcsFolderStore::Private
     quint64 nextRevision = 1;
     mutable QByteArray zoneKey;
     mutable QHash<qint64, std::shared_ptr<Block>> blocks;
+    mutable quint64 blockUses = 0;
+    mutable QHash<QString, quint64> warned; // file: the revision it was warned about
+    mutable bool warnedQueryCut = false;
+    mutable QStringList orderedPaths; // files by path, for a stable order of work
+    mutable bool orderedPathsValid = false;
     mutable QList<std::shared_ptr<Series>> underived;
     mutable QHash<qint64, QDateTime> localTimes;
 

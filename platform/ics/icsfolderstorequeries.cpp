@@ -7,9 +7,11 @@
 
 namespace {
 
-using IcsStore::kDay;
-// Hostile rules (every second, no end) give at most this many instances per block.
-constexpr int kMaxInstancesPerWindow = 2000;
+using namespace IcsStore;
+// Walks of rules below a day start this far before the window in wall-clock
+// time, for the offsets of the zone; libical walks start two days before.
+constexpr qint64 kSteppedMargin = 3 * 3600;
+constexpr qint64 kWalkedMargin = 2 * kDay;
 // Windows of recurring series look back at most this far for long instances.
 constexpr qint64 kMaxInstanceLength = 366 * kDay;
 
@@ -123,21 +125,61 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
         s.templates.push_back(makeTemplate(s, i));
 }
 
-void IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to, std::vector<Occurrence> *out) const
+IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to,
+                                                                   std::vector<Occurrence> *out, Allowance *file,
+                                                                   Allowance *all) const
 {
     const IcsComponentData &m = s.data.master;
+    Cut cut = Cut::None;
     auto overlaps = [&](qint64 start, qint64 end) { return start <= to && end >= from; };
+    auto take = [&](qint64 start, qint64 end, int overrideIndex, qint64 occurrence) {
+        if (file->occurrences <= 0 || all->occurrences <= 0) {
+            cut = Cut::FileOccurrences;
+            return false;
+        }
+        out->push_back({start, end, &s, overrideIndex, occurrence});
+        --file->occurrences;
+        --all->occurrences;
+        return true;
+    };
+    if (file->occurrences <= 0 || all->occurrences <= 0)
+        return Cut::FileOccurrences;
     if (s.data.hasMaster) {
         QList<qint64> instants;
         if (s.recurring) {
             const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
-            const qint64 fromWall = IcsTimeRules::wallOf(from - s.maxLength, zone) - 2 * kDay;
-            const qint64 toWall = IcsTimeRules::wallOf(to, zone) + 2 * kDay;
+            const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
+            const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
+            if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
+                instants.append(s.startInstant); // the start is always the first instance
+            // Up to one instance a minute for the time asked; more is cut.
+            const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
             QList<qint64> walls;
-            if (m.start.wall >= fromWall && m.start.wall <= toWall)
-                walls.append(m.start.wall); // the start is always the first instance
-            for (const QByteArray &rule : m.ruleTexts)
-                walls += IcsAdapter::expandRule(rule, m.start, fromWall, toWall, kMaxInstancesPerWindow);
+            for (qsizetype i = 0; i < m.ruleTexts.size() && cut == Cut::None; ++i) {
+                const IcsRulePlan plan = s.data.plans.value(i);
+                if (plan.kind == IcsRulePlan::Cut) {
+                    cut = Cut::Rules;
+                    break;
+                }
+                if (file->work <= 0 || all->work <= 0) {
+                    cut = Cut::FileWork;
+                    break;
+                }
+                const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
+                IcsWorkBudget budget(std::min(file->work, all->work));
+                const qint64 before = budget.left();
+                const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
+                                                              firstWall - margin, lastWall + margin,
+                                                              allowed - walls.size(), &budget, &walls);
+                file->work -= before - budget.left();
+                all->work -= before - budget.left();
+                if (end == IcsWalkEnd::Capped)
+                    cut = Cut::TooFrequent;
+                else if (end == IcsWalkEnd::OverBudget)
+                    cut = Cut::FileWork;
+                else if (end == IcsWalkEnd::CountCut)
+                    cut = Cut::Rules;
+            }
             for (qint64 wall : std::as_const(walls))
                 instants.append(IcsTimeRules::instantOf(wall, zone));
             for (const IcsTime &extra : m.extraDates) {
@@ -159,35 +201,139 @@ void IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 
             if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
                 continue;
             const auto [start, end] = instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
-            if (overlaps(start, end))
-                out->push_back({start, end, &s, -1, instant});
+            if (overlaps(start, end) && !take(start, end, -1, instant))
+                return cut;
         }
     }
     // Every override shows at its own time, whether or not the rule still
     // makes the instance it replaces.
     for (int i = 0; i < s.data.overrides.size(); ++i) {
         const auto &[start, end] = s.overrideTimes[size_t(i)];
-        if (overlaps(start, end))
-            out->push_back({start, end, &s, i, IcsTimeRules::instantOf(s.data.overrides[i].recurrenceId)});
+        if (overlaps(start, end) && !take(start, end, i, IcsTimeRules::instantOf(s.data.overrides[i].recurrenceId)))
+            return cut;
+    }
+    return cut;
+}
+
+const QStringList &IcsFolderStore::Private::pathsInOrder() const
+{
+    if (!orderedPathsValid) {
+        orderedPaths = files.keys();
+        orderedPaths.sort();
+        orderedPathsValid = true;
+    }
+    return orderedPaths;
+}
+
+QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesInOrder(const QStringList &paths) const
+{
+    QList<const Series *> ordered;
+    for (const QString &path : paths) {
+        const qsizetype first = ordered.size();
+        for (const QString &key : files.value(path).seriesKeys) {
+            if (const auto found = seriesByKey.constFind(key); found != seriesByKey.constEnd())
+                ordered.append(found.value().get());
+        }
+        std::stable_sort(ordered.begin() + first, ordered.end(),
+                         [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
+    }
+    return ordered;
+}
+
+void IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to, const QList<const Series *> &series) const
+{
+    // Files in the order of their paths and series in file order, so that
+    // what a budget cuts does not depend on the order of a hash.
+    Allowance all{kWorkPerBlock, kOccurrencesPerBlock};
+    Allowance file{0, 0};
+    QString currentPath;
+    for (const Series *s : series) {
+        if (all.spent()) {
+            qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
+                     "the rest is cut",
+                     qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)));
+            break;
+        }
+        if (s->path != currentPath) {
+            currentPath = s->path;
+            file = {kFileWorkPerBlock, kFileOccurrencesPerBlock};
+        }
+        const Cut cut = expandSeries(*s, from, to, &b.items, &file, &all);
+        if (cut != Cut::None)
+            warnCut(*s, cut);
+    }
+    std::stable_sort(b.items.begin(), b.items.end(),
+                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+    b.maxLength = 0;
+    for (const Occurrence &item : b.items)
+        b.maxLength = std::max(b.maxLength, item.end - item.start);
+}
+
+void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Block> &built) const
+{
+    built->lastUse = ++blockUses;
+    blocks.insert(index, built);
+    // Built blocks are kept within a bound, the least recently used going first.
+    qint64 kept = 0;
+    for (const std::shared_ptr<Block> &b : std::as_const(blocks))
+        kept += qint64(b->items.size());
+    while (kept > kCachedOccurrences && blocks.size() > 1) {
+        auto oldest = blocks.begin();
+        for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+            if (it.value()->lastUse < oldest.value()->lastUse)
+                oldest = it;
+        }
+        kept -= qint64(oldest.value()->items.size());
+        blocks.erase(oldest);
     }
 }
 
-const IcsFolderStore::Private::Block &IcsFolderStore::Private::block(qint64 index) const
+std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::block(qint64 index) const
 {
     auto found = blocks.constFind(index);
-    if (found != blocks.constEnd())
-        return *found.value();
+    if (found != blocks.constEnd()) {
+        found.value()->lastUse = ++blockUses;
+        return found.value();
+    }
     auto built = std::make_shared<Block>();
     const qint64 from = index * kBlockSeconds;
-    const qint64 to = from + kBlockSeconds - 1;
-    for (const std::shared_ptr<Series> &series : seriesByKey)
-        expandSeries(*series, from, to, &built->items);
-    std::sort(built->items.begin(), built->items.end(),
-              [](const Occurrence &a, const Occurrence &b) { return a.start < b.start; });
-    for (const Occurrence &item : built->items)
-        built->maxLength = std::max(built->maxLength, item.end - item.start);
-    blocks.insert(index, built);
-    return *built;
+    fillBlock(*built, from, from + kBlockSeconds - 1, seriesInOrder(pathsInOrder()));
+    keepBlock(index, built);
+    return built;
+}
+
+void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
+{
+    QString text;
+    switch (cut) {
+    case Cut::TooFrequent:
+        text = QStringLiteral("the event %1 occurs more often than once a minute; its occurrences are cut")
+                   .arg(series.uid);
+        break;
+    case Cut::FileOccurrences:
+        text = QStringLiteral("more than %1 occurrences in four weeks; the rest are cut").arg(kFileOccurrencesPerBlock);
+        break;
+    case Cut::FileWork:
+        text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
+        break;
+    case Cut::Rules:
+        text = QStringLiteral("the event %1 takes too much work to repeat; cut").arg(series.uid);
+        break;
+    case Cut::None:
+        return;
+    }
+    warnOnce(series.path, text);
+}
+
+void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
+{
+    // One warning per file as it stands; a new version of it may warn again.
+    const quint64 revision = files.value(path).revision;
+    const auto found = warned.constFind(path);
+    if (found != warned.constEnd() && found.value() == revision)
+        return;
+    warned.insert(path, revision);
+    qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
 }
 
 CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int overrideIndex) const
@@ -282,10 +428,10 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
     const qint64 firstBlock = floorDiv(from, kBlockSeconds);
     const qint64 lastBlock = floorDiv(to, kBlockSeconds);
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-        const Block &b = block(index);
-        auto it = std::lower_bound(b.items.begin(), b.items.end(), from - b.maxLength,
+        const std::shared_ptr<const Block> b = block(index);
+        auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
                                    [](const Occurrence &item, qint64 value) { return item.start < value; });
-        for (; it != b.items.end() && it->start <= to; ++it) {
+        for (; it != b->items.end() && it->start <= to; ++it) {
             if (it->end < from)
                 continue;
             // An occurrence in several blocks is taken from the first one asked.
@@ -293,6 +439,16 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
                 continue;
             if (calendars && !wanted.contains(it->series->calendarIdentifier))
                 continue;
+            if (out.size() >= kOccurrencesPerQuery) {
+                if (!warnedQueryCut) {
+                    warnedQueryCut = true;
+                    qWarning("Calendar store: a query from %s to %s holds more than %lld occurrences; the rest are "
+                             "cut",
+                             qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)),
+                             kOccurrencesPerQuery);
+                }
+                return out;
+            }
             out.append(makeEvent(*it->series, it->overrideIndex, it->occurrence, it->start, it->end));
         }
     }

@@ -1,5 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
@@ -9,6 +10,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <climits>
 
 #include <cerrno>
 #include <cstring>
@@ -114,6 +116,7 @@ void IcsFolderStore::Private::stage(const QString &path, const QString &calendar
     if (entry.path.isEmpty()) {
         entry.path = path;
         entry.revision = nextRevision++;
+        orderedPathsValid = false;
     }
     entry.calendarIdentifier = calendarIdentifier;
     entry.text = text;
@@ -200,13 +203,14 @@ IcsTime IcsFolderStore::Private::untilBefore(const Series &series, qint64 occurr
     return IcsTime::fromWall(IcsTime::Utc, occurrence - 1);
 }
 
-int IcsFolderStore::Private::instancesBefore(const Series &series, qint64 occurrence) const
+std::optional<qint64> IcsFolderStore::Private::instancesBefore(const Series &series, qint64 occurrence) const
 {
     const IcsComponentData &m = series.data.master;
     if (m.ruleTexts.isEmpty())
         return 0;
     const qint64 wall = IcsTimeRules::wallOf(occurrence, series.allDay ? IcsTimeRules::localZone() : series.zone);
-    return int(IcsAdapter::expandRule(m.ruleTexts.constFirst(), m.start, m.start.wall, wall - 1, 1000000).size());
+    IcsWorkBudget budget(IcsCalendarFile::kSeriesWork);
+    return IcsAdapter::instancesBefore(m.ruleTexts.constFirst(), m.start, series.data.plans.value(0), wall, &budget);
 }
 
 QStringList IcsFolderStore::Private::overridesFrom(const Series &series, qint64 occurrence) const
@@ -342,8 +346,10 @@ bool IcsFolderStore::Private::movesOntoAnotherOccurrence(const SaveTarget &targe
     if (newDay == target.stored.startDate().toLocalTime().date())
         return false;
     std::vector<Occurrence> sameDay;
+    Allowance file{IcsStore::kFileWorkPerBlock, IcsStore::kFileOccurrencesPerBlock};
+    Allowance all = file;
     expandSeries(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
-                 QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay);
+                 QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
     for (const Occurrence &other : sameDay) {
         if (other.occurrence != target.occurrence && QDateTime::fromSecsSinceEpoch(other.start).date() == newDay)
             return true;
@@ -392,7 +398,11 @@ bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
     const Series &series = *target.series;
     const IcsComponentData &master = series.data.master;
     const bool counted = !master.ruleTexts.isEmpty() && IcsAdapter::ruleCount(master.ruleTexts.constFirst()) > 0;
-    const int before = counted ? instancesBefore(series, target.occurrence) : 0;
+    // A count too long to walk cannot be shared out between the two parts.
+    const std::optional<qint64> walked = counted ? instancesBefore(series, target.occurrence) : 0;
+    if (!walked)
+        return false;
+    const int before = int(std::min<qint64>(*walked, INT_MAX));
     const int total = counted ? IcsAdapter::ruleCount(master.ruleTexts.constFirst()) : 0;
     const IcsTime until = untilBefore(series, target.occurrence);
     const QStringList later = overridesFrom(series, target.occurrence);
