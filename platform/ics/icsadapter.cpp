@@ -3,6 +3,7 @@
 #include "core/foundation/clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 
 #include <libical/ical.h>
@@ -722,20 +723,22 @@ qint64 instancesPerPeriod(const icalrecurrencetype &r)
     return std::max<qint64>(1, instances);
 }
 
-// What libical spends per day it walks, in thousandths of a work unit:
-// measured on libical 3.0 with rules that never match, the dearest kind.
-qint64 milliUnitsPerDay(const icalrecurrencetype &r)
+// What libical spends per day it walks, in thousandths of a work unit, as
+// measured on libical 3.0: from one instance to the next of a rule that
+// matches, and across stretches where nothing matches (dearer: every
+// candidate day or month is built and thrown away).
+qint64 milliUnitsPerDay(const icalrecurrencetype &r, bool empty)
 {
     qint64 base = 2000;
     switch (r.freq) {
     case ICAL_WEEKLY_RECURRENCE:
-        base = 300;
+        base = empty ? 300 : 600;
         break;
     case ICAL_MONTHLY_RECURRENCE:
-        base = hasAny(r.by_set_pos) ? 3500 : 250;
+        base = !empty ? 300 : hasAny(r.by_set_pos) ? 3500 : 1300;
         break;
     case ICAL_YEARLY_RECURRENCE:
-        base = hasAny(r.by_day) || hasAny(r.by_week_no) || hasAny(r.by_year_day) || hasAny(r.by_set_pos)
+        base = empty || hasAny(r.by_day) || hasAny(r.by_week_no) || hasAny(r.by_year_day) || hasAny(r.by_set_pos)
                 || hasAny(r.by_month_day)
             ? 600
             : 50;
@@ -746,16 +749,91 @@ qint64 milliUnitsPerDay(const icalrecurrencetype &r)
     return std::max<qint64>(1, base / std::max<qint64>(1, r.interval));
 }
 
-// The work of one step of a walk from one wall-clock time to another.
+// The work of one step of a walk, from one instance to the next; a gap of
+// more than a year is an empty stretch.
 qint64 walkCost(const icalrecurrencetype &r, qint64 fromWall, qint64 toWall)
 {
     const qint64 days = std::max<qint64>(0, toWall - fromWall) / 86400;
-    return 1 + days * milliUnitsPerDay(r) / 1000;
+    const qint64 usual = std::min<qint64>(days, 366);
+    return 1 + (usual * milliUnitsPerDay(r, false) + (days - usual) * milliUnitsPerDay(r, true)) / 1000;
+}
+
+// The work of a walk across an empty stretch.
+qint64 emptyWalkCost(const icalrecurrencetype &r, qint64 fromWall, qint64 toWall)
+{
+    return 1 + std::max<qint64>(0, toWall - fromWall) / 86400 * milliUnitsPerDay(r, true) / 1000;
+}
+
+// For a rule of days, weeks or months with an interval, a start whole
+// intervals after DTSTART and close after the probe year; none when the rule
+// has no interval or its periods are longer than a year.
+std::optional<qint64> phasedProbeStart(const icalrecurrencetype &r, const IcsTime &start, bool isDate)
+{
+    const qint64 interval = r.interval > 0 ? r.interval : 1;
+    const QDate from = start.date();
+    const QDate probe(kProbeYear, 1, 1);
+    if (interval == 1 || from >= probe)
+        return std::nullopt;
+    QDate shifted;
+    switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+    case ICAL_WEEKLY_RECURRENCE: {
+        const qint64 period = (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * interval;
+        if (period > 366)
+            return std::nullopt;
+        shifted = from.addDays((from.daysTo(probe) + period - 1) / period * period);
+        break;
+    }
+    case ICAL_MONTHLY_RECURRENCE: {
+        if (interval > 12)
+            return std::nullopt;
+        const qint64 months = qint64(probe.year() - from.year()) * 12 + probe.month() - from.month();
+        shifted = QDate(from.year(), from.month(), 1).addMonths(int((months + interval - 1) / interval * interval));
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return IcsTime::wallOf(shifted, isDate ? QTime(0, 0) : start.time());
 }
 
 qint64 lastWalkedWall()
 {
     return IcsTime::wallOf(QDate(kLastYear, 1, 1), QTime(0, 0));
+}
+
+struct Probe
+{
+    bool matches = false;
+    qint64 cost = 0; // what the look costs, charged each time
+};
+
+// Does the rule match from probeStart on? libical looks for a first
+// instance up to its last year, which from today takes it a good part of a
+// second; 28 years hold every kind of year, so looking from 28 years before
+// that last year gives the same answer for a fraction of the work. Answers
+// are remembered by rule and start, as many series share them.
+Probe probeOnce(const icalrecurrencetype &probe, qint64 probeStart, bool isDate)
+{
+    static QHash<QByteArray, Probe> answers;
+    QByteArray key = takeC(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&probe)));
+    key += ';' + QByteArray::number(probeStart) + (isDate ? ";date" : "");
+    if (const auto found = answers.constFind(key); found != answers.constEnd())
+        return found.value();
+    icalrecur_iterator *it = icalrecur_iterator_new(probe, wallToIcal(probeStart, isDate));
+    icaltimetype first = icaltime_null_time();
+    if (it) {
+        first = icalrecur_iterator_next(it);
+        icalrecur_iterator_free(it);
+    }
+    icalerror_clear_errno();
+    Probe answer;
+    answer.matches = !icaltime_is_null_time(first);
+    answer.cost = emptyWalkCost(probe, probeStart, answer.matches ? wallOfIcal(first) : lastWalkedWall());
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(key, answer);
+    return answer;
 }
 
 // At most how many periods of the rule start in [fromWall, toWall].
@@ -777,6 +855,82 @@ qint64 periodsBetween(const IcsRulePlan &plan, qint64 fromWall, qint64 toWall)
     default:
         return days / interval + 1;
     }
+}
+
+// The latest wall-clock time up to which no stretch from DTSTART can hold
+// all of the rule's COUNT instances.
+qint64 countSafeUntil(const IcsRulePlan &plan, const IcsTime &start)
+{
+    auto holdsAll = [&](qint64 wall) {
+        return 1 + periodsBetween(plan, start.wall, wall) * plan.perPeriodMax >= plan.count;
+    };
+    if (!holdsAll(lastWalkedWall()))
+        return LLONG_MAX;
+    // Periods that surely leave the count short, as a span of days.
+    const qint64 periods = (plan.count - 2) / plan.perPeriodMax - 2;
+    if (periods <= 0)
+        return start.wall - 1;
+    const QDate from = start.date();
+    const qint64 interval = std::max(1, plan.interval);
+    QDate until;
+    switch (plan.frequency) {
+    case ICAL_WEEKLY_RECURRENCE:
+        until = from.addDays(periods * 7 * interval);
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        until = from.addMonths(int(std::min<qint64>(periods * interval, 12 * 3000)));
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        until = from.addYears(int(std::min<qint64>(periods * interval, 3000)));
+        break;
+    default:
+        until = from.addDays(periods * interval);
+        break;
+    }
+    const qint64 wall = IcsTime::wallOf(until, QTime(0, 0));
+    return wall > start.wall && !holdsAll(wall) ? wall : start.wall - 1;
+}
+
+// Walks a counted rule from DTSTART to its last instance, once, into the
+// cursor; a walk that runs out of work keeps how far it got.
+void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan, IcsRuleCursor *cursor,
+               IcsWorkBudget *budget)
+{
+    Locked lock;
+    cursor->countWalked = true;
+    icalrecurrencetype counted = icalrecurrencetype_from_string(rule.constData());
+    icalerror_clear_errno();
+    counted.until = icaltime_null_time();
+    icalrecur_iterator *it = icalrecur_iterator_new(counted, wallToIcal(start.wall, start.isDate()));
+    qint64 previous = start.wall;
+    qint64 instances = 0;
+    qint64 last = LLONG_MIN;
+    budget->spend(kIteratorCost);
+    while (it) {
+        if (budget->exhausted()) {
+            cursor->countCut = true;
+            cursor->countKnownTo = instances > 0 ? last : start.wall - 1;
+            cursor->countKnownInstances = instances;
+            break;
+        }
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next)) {
+            // Short of the count, libical looked on to its last year.
+            if (instances < plan.count)
+                budget->spend(emptyWalkCost(counted, previous, lastWalkedWall()));
+            break;
+        }
+        const qint64 wall = wallOfIcal(next);
+        budget->spend(walkCost(counted, previous, wall));
+        previous = wall;
+        last = wall;
+        ++instances;
+    }
+    if (it)
+        icalrecur_iterator_free(it);
+    icalerror_clear_errno();
+    if (!cursor->countCut)
+        cursor->countEnd = last;
 }
 
 } // namespace
@@ -888,24 +1042,22 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
         return plan;
     plan.perPeriodMax = instancesPerPeriod(r);
 
-    // Does the rule match at all? libical looks for a first instance up to
-    // its last year, which from today takes it a good part of a second;
-    // 28 years hold every kind of year, so looking from 28 years before
-    // that last year gives the same answer for a fraction of the work.
+    // Does the rule match at all (see probeOnce)?
     icalrecurrencetype probe = r;
     probe.interval = 1;
-    const qint64 probeStart = IcsTime::wallOf(QDate(kProbeYear, 1, 1), start.time());
-    icalrecur_iterator *it = icalrecur_iterator_new(probe, wallToIcal(probeStart, isDate));
-    icaltimetype first = icaltime_null_time();
-    if (it) {
-        first = icalrecur_iterator_next(it);
-        icalrecur_iterator_free(it);
-    }
-    icalerror_clear_errno();
-    const bool matches = !icaltime_is_null_time(first);
-    budget->spend(walkCost(probe, probeStart, matches ? wallOfIcal(first) : lastWalkedWall()));
-    if (!matches)
+    const Probe answer = probeOnce(probe, IcsTime::wallOf(QDate(kProbeYear, 1, 1), start.time()), isDate);
+    budget->spend(answer.cost);
+    if (!answer.matches)
         return plan;
+    // An interval can keep a rule off every day it would match (every
+    // seventh day of a rule for Mondays, from a Tuesday): the same look,
+    // from a start whole intervals after DTSTART.
+    if (const std::optional<qint64> phased = phasedProbeStart(r, start, isDate)) {
+        const Probe phasedAnswer = probeOnce(r, *phased, isDate);
+        budget->spend(phasedAnswer.cost);
+        if (!phasedAnswer.matches)
+            return plan;
+    }
     plan.kind = IcsRulePlan::Walked;
     const double periodDays = r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : r.freq == ICAL_MONTHLY_RECURRENCE ? 30
                             : r.freq == ICAL_YEARLY_RECURRENCE ? 365 : 1;
@@ -913,40 +1065,7 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
     if (plan.count == 0)
         return plan;
 
-    // A count that no stretch up to libical's last year can hold needs no walk.
-    if (1 + periodsBetween(plan, start.wall, lastWalkedWall()) * plan.perPeriodMax < plan.count)
-        return plan;
-    // Otherwise the count is walked once, to the wall time of its last instance.
-    icalrecurrencetype counted = icalrecurrencetype_from_string(rule.constData());
-    counted.until = icaltime_null_time();
-    it = icalrecur_iterator_new(counted, wallToIcal(start.wall, isDate));
-    qint64 previous = start.wall;
-    qint64 instances = 0;
-    qint64 last = LLONG_MIN;
-    budget->spend(kIteratorCost);
-    while (it) {
-        if (budget->exhausted()) {
-            plan.countCut = true;
-            plan.countKnownTo = instances > 0 ? last : start.wall - 1;
-            plan.countKnownInstances = instances;
-            break;
-        }
-        const icaltimetype next = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(next)) {
-            budget->spend(walkCost(counted, previous, lastWalkedWall()));
-            break;
-        }
-        const qint64 wall = wallOfIcal(next);
-        budget->spend(walkCost(counted, previous, wall));
-        previous = wall;
-        last = wall;
-        ++instances;
-    }
-    if (it)
-        icalrecur_iterator_free(it);
-    icalerror_clear_errno();
-    if (!plan.countCut)
-        plan.countEnd = last;
+    plan.countSafeUntil = countSafeUntil(plan, start);
     return plan;
 }
 
@@ -974,14 +1093,20 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
     }
 
     IcsWalkEnd end = IcsWalkEnd::Complete;
-    if (plan.count > 0) {
-        if (!plan.countCut) {
-            toWall = std::min(toWall, plan.countEnd);
-        } else if (toWall > plan.countKnownTo
-                   && plan.countKnownInstances + periodsBetween(plan, plan.countKnownTo, toWall) * plan.perPeriodMax
+    if (plan.count > 0 && toWall > plan.countSafeUntil) {
+        if (!cursor->countWalked) {
+            IcsWorkBudget own(kCountWork);
+            walkCount(rule, start, plan, cursor, &own);
+            budget->spend(kCountWork - own.left());
+        }
+        if (!cursor->countCut) {
+            toWall = std::min(toWall, cursor->countEnd);
+        } else if (toWall > cursor->countKnownTo
+                   && cursor->countKnownInstances
+                           + periodsBetween(plan, cursor->countKnownTo, toWall) * plan.perPeriodMax
                        >= plan.count) {
             // The count may end in here, and how far it reaches is not known.
-            toWall = plan.countKnownTo;
+            toWall = cursor->countKnownTo;
             end = IcsWalkEnd::CountCut;
         }
         if (toWall < fromWall)
@@ -1043,7 +1168,7 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
         icalrecur_iterator_free(it);
     icalerror_clear_errno();
     if (exhausted)
-        budget->spend(walkCost(r, previous, lastWalkedWall()));
+        budget->spend(emptyWalkCost(r, previous, lastWalkedWall()));
     if (end == IcsWalkEnd::Complete || end == IcsWalkEnd::CountCut) {
         if (exhausted || firstBeyond != LLONG_MIN) {
             cursor->quietFrom = std::max(walkFrom, lastFound == LLONG_MIN ? walkFrom : lastFound + 1);

@@ -68,14 +68,10 @@ struct IcsRulePlan
     Kind kind = None;
     qint64 step = 0;
     qint64 count = 0; // COUNT; 0: none
-    // Counted walked rules: the wall-clock start of the last counted
-    // instance (LLONG_MAX: beyond any year libical walks). When the count
-    // could not be walked to its end, instances up to countKnownTo are
-    // within it and countKnownInstances of them precede it.
-    qint64 countEnd = LLONG_MAX;
-    bool countCut = false;
-    qint64 countKnownTo = 0;
-    qint64 countKnownInstances = 0;
+    // Instances that start up to this wall-clock time are surely within
+    // COUNT, without walking (LLONG_MAX: the count reaches past every year
+    // libical walks); beyond it the count is walked once, when first asked.
+    qint64 countSafeUntil = LLONG_MAX;
     // For bounds on how many instances a stretch of time can hold.
     int frequency = 0;
     int interval = 1;
@@ -91,6 +87,14 @@ struct IcsRuleCursor
 {
     qint64 quietFrom = 0;
     qint64 quietTo = 0;
+    // The count, once walked: the wall-clock start of its last instance;
+    // or, when the walk ran out of work, how far it got and how many
+    // instances it counted up to there.
+    bool countWalked = false;
+    bool countCut = false;
+    qint64 countEnd = LLONG_MAX;
+    qint64 countKnownTo = 0;
+    qint64 countKnownInstances = 0;
 };
 
 // How a walk over a window ended.
@@ -158,14 +162,17 @@ public:
     // without UID or DTSTART are left out.
     static bool parse(const QByteArray &text, QList<IcsSeriesData> *out, QString *error);
 
+    // Work one count walk may take.
+    static constexpr qint64 kCountWork = 100000;
+
     // Works out what the rule is (see IcsRulePlan), within the budget: a
     // rule that never matches is found without walking to libical's last
-    // year, and a count is walked to its end once. Plans of rules beyond the
-    // budget are Cut.
+    // year. Plans of rules beyond the budget are Cut.
     static IcsRulePlan planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget);
     // Appends the wall-clock starts of the rule's instances from fromWall to
     // toWall (inclusive), at most maxInstances, ignoring UNTIL (left to the
-    // caller) and honouring COUNT.
+    // caller) and honouring COUNT (walked once, within kCountWork, and kept
+    // in the cursor).
     static IcsWalkEnd expandRule(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan,
                                  IcsRuleCursor *cursor, qint64 fromWall, qint64 toWall, qint64 maxInstances,
                                  IcsWorkBudget *budget, QList<qint64> *walls);

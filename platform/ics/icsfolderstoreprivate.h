@@ -27,7 +27,7 @@ constexpr qint64 kDay = 86400;
 constexpr qint64 kBlockSeconds = 28 * kDay;
 // Budgets of one block (work in units of IcsWorkBudget): the files are other
 // programs', so each may spend only so much, and all of them together too.
-constexpr qint64 kFileWorkPerBlock = 100000;
+constexpr qint64 kFileWorkPerBlock = 200000;
 constexpr qint64 kWorkPerBlock = 1000000;
 constexpr qint64 kFileOccurrencesPerBlock = 25000;
 constexpr qint64 kOccurrencesPerBlock = 250000;
