@@ -28,6 +28,18 @@ struct RecurrenceCase
 };
 
 const RecurrenceCase kCases[] = {
+    {"a timed series whose UNTIL is a date keeps its last day",
+     "DTSTART:20260302T233000\nDURATION:PT15M\nRRULE:FREQ=DAILY;UNTIL=20260304", "2026-03-01", 7,
+     "2026-03-02 23:30,2026-03-03 23:30,2026-03-04 23:30"},
+    {"a zoned series whose UNTIL is a date keeps its last day",
+     "DTSTART;TZID=Europe/Berlin:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;UNTIL=20260316", "2026-03-01", 21,
+     "2026-03-02 09:00,2026-03-09 09:00,2026-03-16 09:00"},
+    {"an hourly COUNT gives exactly that many",
+     "DTSTART:20260302T090000\nDURATION:PT30M\nRRULE:FREQ=HOURLY;COUNT=3", "2026-03-02", 1,
+     "2026-03-02 09:00,2026-03-02 10:00,2026-03-02 11:00"},
+    {"a minutely COUNT gives exactly that many",
+     "DTSTART:20260302T090000\nRRULE:FREQ=MINUTELY;INTERVAL=20;COUNT=3", "2026-03-02", 1,
+     "2026-03-02 09:00,2026-03-02 09:20,2026-03-02 09:40"},
     {"exception dates count toward COUNT",
      "DTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=3\nEXDATE:20260303T090000", "2026-03-01", 7,
      "2026-03-02 09:00,2026-03-04 09:00"},
