@@ -659,7 +659,9 @@ bool monthDaysNeverMatch(const icalrecurrencetype &r)
     return true;
 }
 
-// At most how many days one period of the rule can select.
+// At most how many days one period of the rule can select: the parts that
+// add days are counted as if each added its own (however libical combines
+// them), so this is never below the real number.
 qint64 daysPerPeriod(const icalrecurrencetype &r)
 {
     const qint64 months = hasAny(r.by_month) ? listSize(r.by_month) : 12;
@@ -669,30 +671,24 @@ qint64 daysPerPeriod(const icalrecurrencetype &r)
             days += icalrecurrencetype_day_position(r.by_day[i]) != 0 ? 1 : perWeekday;
         return days;
     };
-    qint64 days = 1;
+    qint64 days = 0;
     switch (r.freq) {
     case ICAL_WEEKLY_RECURRENCE:
-        days = hasAny(r.by_day) ? std::min<qint64>(7, listSize(r.by_day)) : 1;
+        days = std::min<qint64>(7, listSize(r.by_day));
         break;
     case ICAL_MONTHLY_RECURRENCE:
-        days = hasAny(r.by_month_day) ? listSize(r.by_month_day) : hasAny(r.by_day) ? weekdays(5) : 1;
+        days = listSize(r.by_month_day) + weekdays(5) + listSize(r.by_year_day);
         break;
     case ICAL_YEARLY_RECURRENCE:
-        if (hasAny(r.by_year_day))
-            days = listSize(r.by_year_day);
-        else if (hasAny(r.by_week_no))
-            days = 7 * listSize(r.by_week_no);
-        else if (hasAny(r.by_month_day))
-            days = listSize(r.by_month_day) * months;
-        else if (hasAny(r.by_day))
-            days = hasAny(r.by_month) ? weekdays(5) * months : weekdays(53);
-        else
-            days = hasAny(r.by_month) ? months : 1;
+        days = listSize(r.by_year_day) + 7 * listSize(r.by_week_no) + listSize(r.by_month_day) * months
+            + (hasAny(r.by_month) ? weekdays(5) * months : weekdays(53));
+        if (days == 0 && hasAny(r.by_month))
+            days = months;
         break;
     default:
         break;
     }
-    return std::min<qint64>(days, 366);
+    return std::clamp<qint64>(days, 1, 366);
 }
 
 qint64 timesPerDay(const icalrecurrencetype &r)
@@ -717,10 +713,13 @@ bool setPositionsNeverMatch(const icalrecurrencetype &r)
 
 qint64 instancesPerPeriod(const icalrecurrencetype &r)
 {
-    qint64 instances = daysPerPeriod(r) * timesPerDay(r);
+    // libical 3.0 picks BYSETPOS among the days and then adds the times of
+    // each day; the standard picks among all instances. Either stays within
+    // this.
+    qint64 days = daysPerPeriod(r);
     if (hasAny(r.by_set_pos) && (r.freq == ICAL_MONTHLY_RECURRENCE || r.freq == ICAL_YEARLY_RECURRENCE))
-        instances = std::min(instances, listSize(r.by_set_pos));
-    return std::max<qint64>(1, instances);
+        days = std::min(days, listSize(r.by_set_pos));
+    return std::max<qint64>(1, days * timesPerDay(r));
 }
 
 // What libical spends per day it walks, in thousandths of a work unit, as
