@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace IcsStore;
+
 constexpr qint64 kSmallFileLimit = 4096;
 
 // The first line of a "displayname" or "color" file; like the calendar

@@ -38,9 +38,6 @@ constexpr qint64 kCachedOccurrences = 1000000;
 
 struct IcsFolderStore::Private
 {
-    static constexpr qint64 kDay = IcsStore::kDay;
-    static constexpr qint64 kBlockSeconds = IcsStore::kBlockSeconds;
-
     struct Stamp
     {
         qint64 modified = -1;

@@ -17,7 +17,7 @@
 
 namespace {
 
-using IcsStore::kDay;
+using namespace IcsStore;
 
 QString newUid()
 {
@@ -346,7 +346,7 @@ bool IcsFolderStore::Private::movesOntoAnotherOccurrence(const SaveTarget &targe
     if (newDay == target.stored.startDate().toLocalTime().date())
         return false;
     std::vector<Occurrence> sameDay;
-    Allowance file{IcsStore::kFileWorkPerBlock, IcsStore::kFileOccurrencesPerBlock};
+    Allowance file{kFileWorkPerBlock, kFileOccurrencesPerBlock};
     Allowance all = file;
     expandSeries(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
                  QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
