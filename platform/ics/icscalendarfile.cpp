@@ -1,6 +1,6 @@
 #include "platform/ics/icscalendarfile.h"
 
-#include "platform/ics/icsfileio.h"
+#include "core/foundation/atomicfile.h"
 #include "platform/ics/icsinputguard.h"
 
 #include <algorithm>
@@ -9,7 +9,7 @@ IcsCalendarFile IcsCalendarFile::read(const QString &path, qint64 maxSize)
 {
     QByteArray text;
     QString error;
-    if (!IcsFileIo::readRegular(path, maxSize, &text, &error)) {
+    if (!AtomicFile::read(path, &text, maxSize, &error)) {
         IcsCalendarFile file;
         file.error = error;
         return file;

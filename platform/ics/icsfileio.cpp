@@ -1,5 +1,7 @@
 #include "platform/ics/icsfileio.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -49,10 +51,13 @@ bool writeAll(int fd, const QByteArray &content)
     return true;
 }
 
+const QString kTemporaryPrefix = QStringLiteral(".plovik-");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
 QString temporaryBeside(const QString &path)
 {
-    return QFileInfo(path).path() + QStringLiteral("/.plovik-") + QUuid::createUuid().toString(QUuid::Id128)
-        + QStringLiteral(".tmp");
+    return QFileInfo(path).path() + QLatin1Char('/') + kTemporaryPrefix + QUuid::createUuid().toString(QUuid::Id128)
+        + kTemporarySuffix;
 }
 
 // A temporary beside path with the content, synced; its name on success.
@@ -78,51 +83,6 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
 }
 
 } // namespace
-
-bool IcsFileIo::readRegular(const QString &path, qint64 maxSize, QByteArray *content, QString *error)
-{
-    const QByteArray name = QFile::encodeName(path);
-    Descriptor file(::open(name.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    if (file.fd < 0) {
-        *error = errno == ELOOP ? QStringLiteral("a link, not a plain file") : systemError(errno);
-        return false;
-    }
-    struct stat info;
-    if (::fstat(file.fd, &info) != 0) {
-        *error = systemError(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = QStringLiteral("not a plain file");
-        return false;
-    }
-    if (maxSize >= 0 && info.st_size > maxSize) {
-        *error = QStringLiteral("larger than %1 bytes").arg(maxSize);
-        return false;
-    }
-    // Bounded even when the file grows while it is read.
-    QByteArray read;
-    read.reserve(qsizetype(info.st_size));
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(file.fd, chunk, sizeof chunk);
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            *error = systemError(errno);
-            return false;
-        }
-        if (got == 0)
-            break;
-        read.append(chunk, got);
-        if (maxSize >= 0 && read.size() > maxSize) {
-            *error = QStringLiteral("larger than %1 bytes").arg(maxSize);
-            return false;
-        }
-    }
-    *content = std::move(read);
-    return true;
-}
 
 bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString *error)
 {
@@ -175,4 +135,15 @@ bool IcsFileIo::syncFolder(const QString &path)
 {
     Descriptor folder(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+}
+
+void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAge.count());
+    const QFileInfoList found = QDir(folder).entryInfoList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
+                                                          QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : found) {
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
+    }
 }

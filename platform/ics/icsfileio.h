@@ -3,16 +3,16 @@
 #include <QByteArray>
 #include <QString>
 
-// File access in the calendar folders. Other programs share these folders, so
-// a read never follows a link and never blocks on a pipe, and a write never
-// leaves a torn file: it goes to a temporary beside the target, is synced,
-// then takes the target's name.
+#include <chrono>
+
+// Writes in the calendar folders (reads go through AtomicFile::read, which
+// neither follows links nor blocks). Other programs share these folders, so a
+// write never leaves a torn file: it goes to a temporary beside the target,
+// is synced, then takes the target's name; and a file another program made
+// keeps its mode.
 class IcsFileIo
 {
 public:
-    // The whole of a regular file; false with a reason for a link, a pipe, a
-    // device, a missing file or one larger than maxSize.
-    static bool readRegular(const QString &path, qint64 maxSize, QByteArray *content, QString *error);
     // Replaces an existing file, keeping its mode (and, where allowed, owner).
     static bool replace(const QString &path, const QByteArray &content, QString *error);
     // Writes a new user-only file; fails rather than replace one that exists.
@@ -21,4 +21,7 @@ public:
     static bool remove(const QString &path, QString *error);
     // Makes the names created, renamed or removed in a folder durable.
     static bool syncFolder(const QString &path);
+    // Removes temporaries of writes that a killed process left in a folder,
+    // when not touched for minAge.
+    static void removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge);
 };

@@ -30,8 +30,7 @@ constexpr qint64 kSmallFileLimit = 4096;
 QString readSmallText(const QString &path)
 {
     QByteArray content;
-    QString error;
-    if (!IcsFileIo::readRegular(path, kSmallFileLimit, &content, &error))
+    if (!AtomicFile::read(path, &content, kSmallFileLimit))
         return {};
     return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
@@ -65,6 +64,11 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
     d->scan(false);
     if (d->options.createMissing && d->ensureDefaultCalendar())
         d->scan(false);
+    // Writes of a process killed half way left their temporaries behind.
+    for (const Private::Folder &folder : std::as_const(d->folders)) {
+        if (folder.calendar.allowsContentModifications())
+            IcsFileIo::removeStaleTemporaries(folder.path, AtomicFile::kStaleTemporaryAge);
+    }
 }
 
 IcsFolderStore::~IcsFolderStore() = default;

@@ -1,5 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include "core/foundation/atomicfile.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
@@ -555,7 +556,7 @@ bool IcsFolderStore::Private::commitLocked(StoreError *error)
         QString reason;
         if (staged.existed) {
             QByteArray previous;
-            if (!IcsFileIo::readRegular(path, -1, &previous, &reason)) {
+            if (!AtomicFile::read(path, &previous, -1, &reason)) {
                 undoWrites(written);
                 qWarning("Cannot read calendar file %s: %s", qPrintable(path), qPrintable(reason));
                 return fail(error, StoreError::IoFailure, reason);

@@ -212,6 +212,19 @@ TEST_F(IcsFaultsTest, AFailedCommitCanBeRetried)
     EXPECT_EQ(titlesOn(*open(), kMon), "Walk@Work");
 }
 
+TEST_F(IcsFaultsTest, TemporariesOfAKilledWriteGoWhenTheStoreOpens)
+{
+    write(QStringLiteral("home"), QStringLiteral(".plovik-0123.tmp"), "half a file");
+    write(QStringLiteral("home"), QStringLiteral(".plovik-4567.tmp"), "a write going on now");
+    write(QStringLiteral("home"), QStringLiteral(".other.tmp"), "not ours");
+    QFile old(path(QStringLiteral("home"), QStringLiteral(".plovik-0123.tmp")));
+    ASSERT_TRUE(old.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(old.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    old.close();
+    auto store = open();
+    EXPECT_EQ(fileNamesOf(QStringLiteral("home")), ".other.tmp, .plovik-4567.tmp");
+}
+
 // ---------------------------------------------------------------------------
 // Links planted in a calendar folder are not followed.
 
