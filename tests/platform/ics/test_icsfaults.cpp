@@ -5,6 +5,7 @@
 
 #include "core/checks/keyutil.h"
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,22 +20,9 @@ namespace {
 
 const QDate kMon(2026, 3, 2);
 
-QByteArray vcalendar(const QByteArray &body)
-{
-    QByteArray text = "BEGIN:VCALENDAR\nVERSION:2.0\nPRODID:-//Test//Test//EN\n" + body + "END:VCALENDAR\n";
-    return text.replace("\n", "\r\n");
-}
-
-QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
-{
-    return "BEGIN:VEVENT\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "\nEND:VEVENT\n";
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using icstest::readAll;
+constexpr auto vcalendar = icstest::calendar;
+constexpr auto vevent = icstest::event;
 
 class IcsFaultsTest : public ::testing::Test
 {

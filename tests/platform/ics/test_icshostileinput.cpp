@@ -7,6 +7,8 @@
 // still be answered every day. Budgets here are CPU time of the tool's
 // process, so a loaded machine does not fail the case.
 
+#include "tests/platform/ics/icstestfiles.h"
+
 #include <QDir>
 #include <QFile>
 #include <QMap>
@@ -32,13 +34,12 @@ constexpr long kMemoryLimitMb = 200;
 
 QByteArray vcalendar(const QByteArray &body)
 {
-    return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\n" + body + "END:VCALENDAR\r\n";
+    return icstest::calendar(body);
 }
 
 QByteArray vevent(const QByteArray &uid, const QByteArray &summary, const QByteArray &lines)
 {
-    QByteArray text = "BEGIN:VEVENT\nUID:" + uid + "\nSUMMARY:" + summary + "\n" + lines + "\nEND:VEVENT\n";
-    return text.replace("\n", "\r\n");
+    return icstest::event(uid, "SUMMARY:" + summary + "\n" + lines);
 }
 
 QByteArray repeated(int count, const std::function<QByteArray(int)> &event)
