@@ -16,12 +16,16 @@
 #include "toolkit/style/stylemanager.h"
 
 #include <QPointer>
+#include <QVariantAnimation>
 
 #include <cmath>
 
 namespace {
 
-bool s_opening = false;
+// The opening under way: one at a time in the application. Held by its run,
+// so a run that is gone with its view never leaves the menu shut.
+QPointer<QVariantAnimation> s_opening;
+bool s_starting = false;
 
 QPoint topLeftForCentre(const QWidget *view, qreal cx, qreal cy)
 {
@@ -48,7 +52,7 @@ PostponeOpener::~PostponeOpener()
 
 bool PostponeOpener::isOpening()
 {
-    return s_opening;
+    return s_starting || ViewAnimation::isRunning(s_opening);
 }
 
 void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
@@ -59,15 +63,15 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
     InputBlocker::instance().begin(kInputDeadlineMs);
     // A second request while the menu opens: the first one's end of the
     // block lets touches back.
-    if (s_opening)
+    if (isOpening())
         return;
-    s_opening = true;
+    s_starting = true;
 
     ListAppDelegate &appdel = m_list.appdel();
     EventMoveMenu *menu = appdel.eventMoveMenuViewController();
     if (event.isNull() || !menu) {
         m_list.myTableView()->reloadData();
-        s_opening = false;
+        s_starting = false;
         endInputBlock();
         return;
     }
@@ -121,11 +125,12 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
         rise.scale(kOvershootScale, kOvershootScale).step(kSettleMs / 1000.0).scale(1.0, 1.0);
     else
         rise.step(kSettleMs / 1000.0);
-    rise.start(QStringLiteral("openMenu"), [view = QPointer<QWidget>(view), phone] {
+    s_opening = rise.start(QStringLiteral("openMenu"), [view = QPointer<QWidget>(view), phone] {
         if (view && phone)
             ViewLayer::of(view)->resetTransform();
-        s_opening = false;
+        s_opening = nullptr;
     });
+    s_starting = false;
     if (backdrop) {
         ViewAnimation(backdrop)
             .step(kRiseMs / 1000.0)
