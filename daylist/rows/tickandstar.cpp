@@ -91,9 +91,13 @@ void TickAndStar::check2action(CalendarEvent &event)
 void TickAndStar::showWaitViewPainted()
 {
     m_list.appdel().showWaitView(nullptr);
-    // Drawn now, so the user sees it while the store works on this thread.
-    if (QWidget *window = m_list.window())
-        window->repaint();
+    // Drawn now, so the user sees it while the store works on this thread:
+    // the screen that holds the list, with what lies over it (a repaint of
+    // the window itself does not draw its children at once).
+    QWidget *screen = &m_list;
+    while (screen->parentWidget() && !screen->parentWidget()->isWindow())
+        screen = screen->parentWidget();
+    screen->repaint();
 }
 
 void TickAndStar::tapStar(const CalendarEvent &event, SkinButton *sender)
