@@ -178,6 +178,41 @@ TEST_F(RowPressing, ALongPressCanMoveTheEventToAnotherCalendar)
               QStringLiteral("work"));
 }
 
+// On a tablet each question hangs from the list.
+TEST_F(RowPressing, OnATabletTheQuestionsHangFromTheList)
+{
+    StyleInputs::setPadOverride(true);
+    setInt("USERDEF_CEL_LONGPRES_ACTION", 1);
+    setInt("USERDEF_C2A_ON", 1);
+    setInt("USERDEF_ZURASI_TIMEZONE1", 24);
+    const CalendarEvent run = addTimed(QStringLiteral("Run"), today(11));
+    manager()->setStarWithEvent(run);
+    addInvitation(QStringLiteral("Board"), today(14));
+    PlovikViewController *list = openDay(0);
+    const QRect centre(list->width() / 2, list->height() / 2, 1, 1);
+
+    holdOn(list, centreOf(list, kFirstTimed));
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->last().sourceView, list);
+    EXPECT_EQ(alerts->last().sourceRect, ::RowPresses::kCancelSheetAnchor);
+    alerts->shown.clear();
+
+    step(500);
+    swipeAndAct(list, kFirstTimed, 0.5); // Run: the morning question
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->last().title, L(QStringLiteral("STAR_BACK2_YEST_Q_TITLE")).arg(QStringLiteral("Run")));
+    EXPECT_EQ(alerts->last().sourceView, list);
+    EXPECT_EQ(alerts->last().sourceRect, centre);
+    alerts->shown.clear();
+
+    step(500);
+    swipeAndAct(list, kFirstTimed, 0.8); // Board: the delete question
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->last().message, L(QStringLiteral("DELETE_CONF_hasAttendees")));
+    EXPECT_EQ(alerts->last().sourceView, list);
+    EXPECT_EQ(alerts->last().sourceRect, centre);
+}
+
 TEST_F(RowPressing, ALongPressDoesNothingOffTheRowsOrWithTheSettingOff)
 {
     addTimed(QStringLiteral("Dentist"), today(12));

@@ -370,6 +370,86 @@ TEST_F(RowSwipes, AReloadDuringASwipeNeverActsOnAnotherEvent)
         EXPECT_FALSE(stored(title, QDate(2024, 3, 20)).isNull()) << title.toStdString();
 }
 
+// The removal finds its occurrence where it stands now; one the table does
+// not show leaves the table to be drawn again from the lists.
+TEST_F(RowSwipes, ADeleteOfAnOccurrenceWithoutARowRedrawsTheTable)
+{
+    const CalendarEvent done = addTimed(QStringLiteral("Done"), today(11));
+    manager()->setCheckWithEvent(done, today(10));
+    addTimed(QStringLiteral("Open"), today(12));
+    PlovikViewController *list = openDay(0);
+    ASSERT_EQ(rowTitles(list, 1), QStringList{"Open"});
+    const CalendarEvent hidden = list->content().arEventLists().first();
+    ASSERT_EQ(hidden.title(), QStringLiteral("Done"));
+
+    actions(list).deletion().doEventRemove_base(hidden);
+    step(20);
+    EXPECT_FALSE(list->myTableView()->isDeleting());
+    EXPECT_EQ(rowTitles(list, 1), QStringList{"Open"});
+    EXPECT_EQ(list->content().arEventLists().size(), 1);
+    step(400);
+    EXPECT_TRUE(stored(QStringLiteral("Done"), QDate(2024, 3, 20)).isNull());
+    EXPECT_FALSE(stored(QStringLiteral("Open"), QDate(2024, 3, 20)).isNull());
+}
+
+// A result list (search mode) acts on its rows too: a tick belongs to the
+// day of the event's own start, a delete dims the list instead of sliding.
+TEST_F(RowSwipes, AResultListTicksOnTheEventsOwnDayAndDimsForADelete)
+{
+    const CalendarEvent dentist = addTimed(QStringLiteral("Dentist"), at(2024, 3, 22, 9));
+    addTimed(QStringLiteral("Dentist again"), at(2024, 3, 23, 9));
+    auto window = std::make_unique<QWidget>();
+    window->resize(kPhone);
+    auto *list = new PlovikViewController(host, 0, window.get());
+    list->setGeometry(window->rect());
+    list->setSearchText(QStringLiteral("Dentist"));
+    list->setRowActionHandler(std::make_unique<RowActions>(*list));
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    windows.push_back(std::move(window));
+    time.emplace(clock);
+    time->start();
+    list->refresh1();
+    step(600);
+    const QStringList found = rowTitles(list, 0);
+    ASSERT_EQ(found.size(), 2);
+    const int first = int(found.indexOf(QStringLiteral("Dentist")));
+    const int again = 1 - first;
+
+    swipeAndAct(list, {0, first}, 0.5);
+    EXPECT_TRUE(manager()->getCheckWithEvent(dentist, dentist.startDate()));
+    EXPECT_EQ(host.matching(QStringLiteral("refreshMiniCalDot:2")).size(), 1) << "the mark of its own day";
+    EXPECT_EQ(rowTitles(list, 0), found) << "a result list keeps ticked rows";
+    EXPECT_TRUE(rowAt(list, {0, first})->flgChecked());
+    EXPECT_TRUE(host.tabBadges.isEmpty());
+
+    step(400);
+    swipe(list, {0, again}, 0.8);
+    step(340);
+    const ViewLayer *layer = ViewLayer::existing(list->myTableView());
+    ASSERT_NE(layer, nullptr);
+    EXPECT_DOUBLE_EQ(layer->opacity(), RowDeletion::kSearchDimmedAlpha);
+    EXPECT_EQ(rowTitles(list, 0), found) << "no row slides out";
+    step(320);
+    EXPECT_DOUBLE_EQ(layer->opacity(), 1.0);
+    EXPECT_TRUE(stored(QStringLiteral("Dentist again"), QDate(2024, 3, 23)).isNull());
+}
+
+TEST_F(RowSwipes, AnOpenPostponeMenuIsNotLostWithItsList)
+{
+    addTimed(QStringLiteral("Dentist"), today(12));
+    PlovikViewController *list = openDay(0);
+    swipeAndAct(list, kFirstTimed, -0.5);
+    step(500);
+    ASSERT_EQ(host.menu()->parentWidget(), list);
+    windows.clear();
+    host.tabs.clear();
+    QPointer<RecordingEventMoveMenu> menu = host.menu();
+    ASSERT_FALSE(menu.isNull()) << "still the application's";
+    EXPECT_EQ(menu->parentWidget(), nullptr);
+    EXPECT_FALSE(host.isShownEventMoveView);
+}
+
 TEST_F(RowSwipes, TouchesComeBackByTheDeadlineEvenWhenTheListIsGone)
 {
     addTimed(QStringLiteral("Dentist"), today(12));
