@@ -1,7 +1,6 @@
 #include "daylist/rows/tickandstar.h"
 
 #include "core/calendar/eventmanager.h"
-#include "core/dates/dateutil.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
 #include "core/moves/check2action.h"
@@ -25,11 +24,6 @@ constexpr int kCancelMarkCount = 6;
 QDateTime TickAndStar::tickDate(const CalendarEvent &event) const
 {
     return m_list.isSearchMode() ? event.startDate() : m_list.todayDate();
-}
-
-int TickAndStar::tickDayOffset(const CalendarEvent &event) const
-{
-    return m_list.isSearchMode() ? DateUtil().diffDay(event.startDate()) : m_list.flgDayOffset();
 }
 
 void TickAndStar::tapCheck(const CalendarEvent &event, SkinButton *sender)
@@ -63,7 +57,7 @@ void TickAndStar::tapCheck(const CalendarEvent &event, SkinButton *sender)
     (void)EventManager::sharedManager()->autoSaveCheck();
     showTickChange(event);
     m_list.refreshBadge();
-    m_list.appdel().refreshMiniCalDotAtOffset(tickDayOffset(event));
+    m_list.refreshMiniCalDotWithEvent(event);
     performBlock(&m_list, [list = &m_list] { list->reloadHeader1(); }, kHeaderReloadSeconds);
 }
 

@@ -32,8 +32,6 @@ public:
 
     // The day the occurrence is ticked on in this list.
     QDateTime tickDate(const CalendarEvent &event) const;
-    // The day of that tick as an offset from today (for the mini calendar's mark).
-    int tickDayOffset(const CalendarEvent &event) const;
 
 private:
     // check2action: the rewrite of a ticked event when the settings ask for

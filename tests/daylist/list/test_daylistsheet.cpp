@@ -155,7 +155,7 @@ TEST_F(DayListSheet, TodayInTwoSkinsInEnglishAndJapanese)
         // Each language has its own events.
         for (const auto &key : disk->series().keys())
             disk->eraseSeries(key);
-        manager()->resetCheck();
+        (void)manager()->resetCheck();
         addDay(sample(ja));
         for (qint64 skin : {0, 57}) {
             const QImage image = picture(skin, ja);

@@ -209,8 +209,9 @@ TEST_F(DerurCellTest, ASwitchRowBouncesPastTheOriginThenReports)
         EXPECT_DOUBLE_EQ(row->swipeOffset(), c.dx);
         EXPECT_EQ(row->swipeBandColor(), c.bandAtRelease);
         EXPECT_EQ(row->swipeIcon(), icon(QString::fromLatin1(c.iconAtRelease)));
-        if (std::abs(c.dx) >= 0.2 * kWidth) // the icon trails the content's edge by a tenth of the width
+        if (std::abs(c.dx) >= 0.2 * kWidth) { // the icon trails the content's edge by a tenth of the width
             EXPECT_NEAR(row->swipeIconRect().center().x(), c.dx > 0 ? c.dx - 32 : kWidth + c.dx + 32, 1.0);
+        }
         mouse.release(200);
 
         time.advance(200);
