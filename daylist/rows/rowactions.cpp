@@ -5,6 +5,7 @@
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/swipestates.h"
 #include "toolkit/gestures/inputblocker.h"
 
@@ -15,7 +16,7 @@ RowActions::RowActions(PlovikViewController &list)
 
 CalendarEvent RowActions::currentOccurrence(const CalendarEvent &shown) const
 {
-    return m_list.content().eventAtIndex(m_list.content().indexInEventLists(shown));
+    return RowOccurrence::current(m_list, shown);
 }
 
 RootViewCell *RowActions::makeRow()

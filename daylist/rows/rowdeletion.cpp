@@ -5,13 +5,13 @@
 #include "core/foundation/localizer.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sheets/alertpresenter.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 
-#include <QPointer>
 #include <QTimer>
 
 void RowDeletion::commitDelete(const CalendarEvent &event)
@@ -28,14 +28,9 @@ void RowDeletion::commitDelete(const CalendarEvent &event)
         request.kind = AlertRequest::Kind::ActionSheet;
         request.message = L(QStringLiteral("DELETE_CONF_hasAttendees"));
         request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
-                                [this, guard = QPointer<PlovikViewController>(&m_list), event] {
-                                    if (!guard)
-                                        return;
-                                    // Only an occurrence the list still holds.
-                                    const int at = m_list.content().indexInEventLists(event);
-                                    if (at >= 0)
-                                        doEventRemove_base(m_list.content().eventAtIndex(at));
-                                }});
+                                RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
+                                    doEventRemove_base(current);
+                                })});
         request.actions.append({QStringLiteral("NO"), AlertAction::Style::Default, {}});
         if (StyleInputs::isPad()) {
             request.sourceView = &m_list;

@@ -8,6 +8,7 @@
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/daylistkeys.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/tickandstar.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/list/sectionedlist.h"
@@ -79,14 +80,9 @@ void RowPresses::askCancelMark(const IndexPath &path)
     request.kind = AlertRequest::Kind::ActionSheet;
     request.title = L(QStringLiteral("CANCEL_ACTION_CONF")).arg(event.title());
     request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
-                            [this, guard = QPointer<PlovikViewController>(&m_list), event] {
-                                if (!guard)
-                                    return;
-                                // Only an occurrence the list still holds.
-                                const int at = m_list.content().indexInEventLists(event);
-                                if (at >= 0)
-                                    m_marks.cancelAction(m_list.content().eventAtIndex(at));
-                            }});
+                            RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
+                                m_marks.cancelAction(current);
+                            })});
     request.actions.append({QStringLiteral("NO"), AlertAction::Style::Cancel, {}});
     if (StyleInputs::isPad()) {
         request.sourceView = &m_list;

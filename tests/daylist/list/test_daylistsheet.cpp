@@ -70,6 +70,15 @@ protected:
         addTimed(s.book, today(21));
     }
 
+    // Only the sample day of the language: each language has its own events.
+    void freshDay(bool ja)
+    {
+        for (const auto &key : disk->series().keys())
+            disk->eraseSeries(key);
+        (void)manager()->resetCheck();
+        addDay(sample(ja));
+    }
+
     // Today's list in a skin and language, loaded and faded in; with the
     // row actions when asked.
     PlovikViewController *showToday(qint64 skin, bool ja, bool withRows = false)
@@ -152,11 +161,7 @@ TEST_F(DayListSheet, TodayInTwoSkinsInEnglishAndJapanese)
 
     QList<QImage> pictures;
     for (bool ja : {false, true}) {
-        // Each language has its own events.
-        for (const auto &key : disk->series().keys())
-            disk->eraseSeries(key);
-        (void)manager()->resetCheck();
-        addDay(sample(ja));
+        freshDay(ja);
         for (qint64 skin : {0, 57}) {
             const QImage image = picture(skin, ja);
             const QString name = QStringLiteral("daylist_%1_%2.png").arg(skin).arg(ja ? "ja" : "en");
@@ -180,10 +185,7 @@ TEST_F(DayListSheet, RowsMidSwipeAndTheDeleteQuestion)
     QList<QImage> swipes;
     QList<QImage> questions;
     for (bool ja : {false, true}) {
-        for (const auto &key : disk->series().keys())
-            disk->eraseSeries(key);
-        (void)manager()->resetCheck();
-        addDay(sample(ja));
+        freshDay(ja);
         FakeSeries invitation;
         invitation.calendarIdentifier = QStringLiteral("work");
         invitation.uid = QStringLiteral("board");
