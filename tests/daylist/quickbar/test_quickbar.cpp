@@ -2,7 +2,7 @@
 // the side buttons and their places, the band menus and what each choice
 // adds, the minute bar, and the long presses that scroll the list.
 
-#include "tests/daylist/quickbar/addingfixture.h"
+#include "tests/daylist/addingfixture.h"
 
 #include "daylist/gestures/listscrolling.h"
 #include "daylist/quickbar/quickbarband.h"

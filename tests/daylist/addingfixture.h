@@ -5,8 +5,10 @@
 // application delegate), a recording host for the day moves and
 // transitions, and every timer and animation on the stepped fake clock.
 
+#include "daylist/gestures/listgestures.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
+#include "daylist/list/listnavigationhandler.h"
 #include "daylist/quickbar/quickbar.h"
 #include "daylist/quickbar/quickbarmenus.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
@@ -52,6 +54,34 @@ private:
     std::function<qint64()> m_now;
 };
 
+// The list's real gestures with the add action recorded.
+class GesturesWithRecordedAdds : public ListGestures
+{
+public:
+    GesturesWithRecordedAdds(PlovikViewController &list, ListGestureHost &host, AddLog &log,
+                             std::function<qint64()> now)
+        : ListGestures(list, host), m_adds(log, std::move(now))
+    {
+    }
+    void doBtnAdd(const QuickAddTime &time) override { m_adds.doBtnAdd(time); }
+    void setNextAddDefCalID(const QString &calendarIdentifier) override { m_adds.setNextAddDefCalID(calendarIdentifier); }
+
+private:
+    RecordingAdds m_adds;
+};
+
+// Where a list's top bar and blank area asked to go.
+class RecordingNavigation : public ListNavigationHandler
+{
+public:
+    explicit RecordingNavigation(QList<bool> &opened) : m_opened(opened) {}
+    void tapOpenList(bool fromTopBar) override { m_opened << fromTopBar; }
+    void minicalLongPressed(GesturePhase) override {}
+
+private:
+    QList<bool> &m_opened;
+};
+
 class AddingTest : public DayListTest
 {
 protected:
@@ -68,8 +98,9 @@ protected:
         DayListTest::TearDown();
     }
 
-    // A list of the day in its own window, with the quick bar and the given
-    // gesture handler (recording adds when none), shown and settled.
+    // A list of the day in its own window, with the quick bar, a recording
+    // navigation and the given gesture handler (recording adds when none),
+    // shown and settled.
     PlovikViewController *showQuickList(int dayOffset = 0,
                                         std::function<std::unique_ptr<ListGestureHandler>(PlovikViewController &)>
                                             gestures = {})
@@ -79,6 +110,7 @@ protected:
         auto *list = new PlovikViewController(host, dayOffset, window.get());
         list->setGeometry(window->rect());
         list->setQuickBarHandler(std::make_unique<QuickBar>(*list, gestureHost));
+        list->setNavigationHandler(std::make_unique<RecordingNavigation>(minicalOpenings));
         if (gestures)
             list->setGestureHandler(gestures(*list));
         else
@@ -146,7 +178,14 @@ protected:
         time.advance(0);
     }
 
+    // The list's own gestures, its add action recorded.
+    std::unique_ptr<ListGestureHandler> recordedGestures(PlovikViewController &list)
+    {
+        return std::make_unique<GesturesWithRecordedAdds>(list, gestureHost, addLog, [this] { return now(); });
+    }
+
     SteppedTime time{clock};
     RecordingGestureHost gestureHost;
     AddLog addLog;
+    QList<bool> minicalOpenings;
 };
