@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 #include <QtGlobal>
 
@@ -10,8 +11,9 @@
 // - allDay(): an all-day event on the list's day;
 // - defaultStart(sender): the default start (the next full hour on today's
 //   list, 9:00 on any other); the sender, when given, pops;
-// - urlCommand(): the default start of an add that a URL command asked for,
-//   which alone takes the command's stored parameters and calendar.
+// - urlCommand(title, notes): the default start of an add that a URL command
+//   asked for, with the texts the command's parameters give (empty: none);
+//   only this add takes texts from a command, and the command's calendar.
 class QuickAddTime
 {
 public:
@@ -20,17 +22,26 @@ public:
     static QuickAddTime minutes(qint64 minutesAfterMidnight) { return {Kind::Minutes, minutesAfterMidnight, nullptr}; }
     static QuickAddTime allDay() { return {Kind::AllDay, 0, nullptr}; }
     static QuickAddTime defaultStart(QWidget *sender = nullptr) { return {Kind::DefaultStart, 0, sender}; }
-    static QuickAddTime urlCommand() { return {Kind::UrlCommand, 0, nullptr}; }
+    static QuickAddTime urlCommand(const QString &title, const QString &notes)
+    {
+        QuickAddTime time(Kind::UrlCommand, 0, nullptr);
+        time.m_title = title;
+        time.m_notes = notes;
+        return time;
+    }
 
     Kind kind() const { return m_kind; }
     qint64 minutes() const { return m_minutes; }
     QWidget *sender() const { return m_sender; }
+    QString title() const { return m_title; }
+    QString notes() const { return m_notes; }
     // The quick bar's starts may open the editor straight at its title entry.
     bool allowsQuickEntry() const { return m_kind == Kind::Minutes || m_kind == Kind::AllDay; }
 
     bool operator==(const QuickAddTime &other) const
     {
-        return m_kind == other.m_kind && m_minutes == other.m_minutes && m_sender == other.m_sender;
+        return m_kind == other.m_kind && m_minutes == other.m_minutes && m_sender == other.m_sender &&
+               m_title == other.m_title && m_notes == other.m_notes;
     }
 
 private:
@@ -39,4 +50,6 @@ private:
     Kind m_kind;
     qint64 m_minutes;
     QPointer<QWidget> m_sender;
+    QString m_title;
+    QString m_notes;
 };
