@@ -6,6 +6,8 @@
 #include "core/settings/userdefmanager.h"
 #include "daylist/gestures/gesturekeys.h"
 #include "daylist/header/daytopbar.h"
+#include "daylist/host/eventmovemenu.h"
+#include "daylist/host/listappdelegate.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/list/quickbarhandler.h"
@@ -199,10 +201,12 @@ void ListGestures::handleTapGesture(const QPointF &point)
 
 QSizeF ListGestures::appCurrentSize() const
 {
-    return QSizeF(m_list.window()->size());
+    return QSizeF(m_list.appdel().currentSize());
 }
 
 bool ListGestures::isPostponeMenuShown() const
 {
-    return false;
+    // The menu counts as shown while its view hangs in a list.
+    EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController();
+    return menu && menu->view() && menu->view()->parentWidget();
 }

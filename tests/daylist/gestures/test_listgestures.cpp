@@ -265,6 +265,35 @@ TEST_F(ListGesturesTest, TapsOnTheRowsTheSideButtonsOrAnOpenMenuAreLeftToThem)
     EXPECT_TRUE(gestureHost.calls.isEmpty());
     tapAt(list, {0.5, 0.97});
     EXPECT_EQ(addLog.adds.size(), 1) << "closed: the blank area acts again";
+
+    // While the postpone menu hangs in a list, the blank area does nothing.
+    RecordingEventMoveMenu *menu = host.menu();
+    menu->setParent(list);
+    menu->show();
+    tapAt(list, {0.5, 0.97});
+    EXPECT_EQ(addLog.adds.size(), 1);
+    menu->tapCancel();
+    tapAt(list, {0.5, 0.97});
+    EXPECT_EQ(addLog.adds.size(), 2);
+}
+
+TEST_F(ListGesturesTest, TheThirdsAreThoseOfTheApplicationsSize)
+{
+    setInt("USERDEF_YOHAKU_TAP_SIDE", 1);
+    setInt("USERDEF_YOHAKU_TAP_CENTER", 1);
+    PlovikViewController *list = showGestureList();
+    loadDay(list);
+    // Twice as wide as the list: its middle lies in the left third.
+    host.size = QSize(2 * kPhone.width(), kPhone.height());
+    tapAt(list, {0.5, 0.8});
+    EXPECT_EQ(gestureHost.calls, QStringList{"prev"});
+    EXPECT_TRUE(addLog.adds.isEmpty());
+    // Twice as high: 0.6 of the list lies in the upper third.
+    host.size = QSize(kPhone.width(), 2 * kPhone.height());
+    tapAt(list, {0.5, 0.6});
+    EXPECT_TRUE(addLog.adds.isEmpty());
+    tapAt(list, {0.5, 0.9});
+    EXPECT_EQ(addLog.adds.size(), 1);
 }
 
 } // namespace
