@@ -5,6 +5,9 @@
 #include "core/foundation/delayedblock.h"
 #include "core/settings/userdefmanager.h"
 #include "daylist/add/quickaddtime.h"
+#include "daylist/host/calendarpicker.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/quickbar/quickbarband.h"
@@ -18,6 +21,7 @@
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
 
 #include <QCoreApplication>
@@ -128,12 +132,18 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
         const int centreX = int(std::lround(kGap + (w + kGap) * (j + 0.5)));
         button->setGeometry(centreX - w / 2, kBarHeight / 2 - kButtonHeight / 2, w, kButtonHeight);
         connect(button, &QAbstractButton::clicked, this, [this, button] { tapQbHourBtn(button); });
+        if (hours || longPressForCalendar) {
+            // Every report of the press asks again.
+            GestureRouter::instance().setLongPressHandler(
+                button, LongPressOptions{kMenuLongPressMs, GestureRouter::kDragSlop},
+                [this, button, longPressForCalendar](const GestureEvent &) {
+                    if (longPressForCalendar)
+                        qb_btn_hour_long(button, true);
+                    else
+                        qb_open_min_menu(button);
+                });
+        }
         if (hours) {
-            if (!longPressForCalendar) {
-                GestureRouter::instance().setLongPressHandler(
-                    button, LongPressOptions{kMenuLongPressMs, GestureRouter::kDragSlop},
-                    [this, button](const GestureEvent &) { qb_open_min_menu(button); });
-            }
             button->installEventFilter(this);
             auto *marker = new SkinImageView(button);
             SkinImage image;
@@ -240,6 +250,11 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
         button->setGeometry(centreX - kMinuteButtonWidth / 2, kBarHeight / 2 - kButtonHeight / 2, kMinuteButtonWidth,
                             kButtonHeight);
         connect(button, &QAbstractButton::clicked, this, [this, button] { tapQbMinBtn(button); });
+        if (calendarFirst()) {
+            GestureRouter::instance().setLongPressHandler(
+                button, LongPressOptions{kMenuLongPressMs, GestureRouter::kDragSlop},
+                [this, button](const GestureEvent &) { qb_btn_hour_long(button, false); });
+        }
         m_sideMeni2Tbns.append(button);
         popIn(button);
     }
@@ -307,6 +322,54 @@ void QuickBarMenus::tapQbMinBtn(QuickMenuButton *button)
     const qint64 minutes = m_parentHour * 60 + button->tag();
     performBlock(this, [this, minutes] { addToList(QuickAddTime::minutes(minutes)); }, kChoiceDelay);
     performBlock(this, [this] { hideSideOpenMenu(); }, kMinuteCloseDelay);
+}
+
+// --- The calendar first --------------------------------------------------------------
+
+void QuickBarMenus::qb_btn_hour_long(QuickMenuButton *button, bool isHour)
+{
+    if (!button)
+        return;
+    UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
+    if (m_picker)
+        return;
+    ListAppDelegate &appdel = m_list.appdel();
+    NavigationStack *navigation = appdel.myNavigationController();
+    CalendarPicker *picker = navigation ? appdel.makeCalendarPicker() : nullptr;
+    if (!picker)
+        return;
+    picker->setUseNoAvailableCalendar(false);
+    QWidget *view = picker->view();
+    m_picker = view;
+    picker->setCompletionBlock([this, guard = QPointer<QuickBarMenus>(this), navigation = QPointer<NavigationStack>(navigation),
+                                view = QPointer<QWidget>(view), button = QPointer<QuickMenuButton>(button),
+                                isHour](const std::optional<QString> &calendarIdentifier) {
+        const bool presented = navigation && view && navigation->presentedScreen() == view;
+        if (!guard) {
+            if (presented)
+                navigation->dismiss(true);
+            return;
+        }
+        m_picker = nullptr;
+        // Without its button the choice has nothing left to add.
+        if (!calendarIdentifier || !button) {
+            hideSideOpenMenu();
+            if (presented)
+                navigation->dismiss(true);
+            return;
+        }
+        if (ListGestureHandler *adds = m_list.gestureHandler())
+            adds->setNextAddDefCalID(*calendarIdentifier);
+        m_host.upScreenDuration(1.0);
+        if (presented)
+            navigation->dismiss(false);
+        // Gone: the choice goes on as if the button had been tapped.
+        if (isHour)
+            tapQbHourBtn(button);
+        else
+            tapQbMinBtn(button);
+    });
+    navigation->presentFullScreen(view, true);
 }
 
 // --- Highlight and closing ------------------------------------------------------------

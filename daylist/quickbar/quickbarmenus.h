@@ -60,6 +60,16 @@ public:
     // Opens the minute bar of an hour button (its long press or drag).
     void qb_open_min_menu(QuickMenuButton *hourButton);
 
+    // A press held on a menu button while the settings ask for the calendar
+    // first: the calendar picker (calendars that take no new events dimmed);
+    // a chosen calendar becomes the next add's and the button acts as if
+    // tapped (isHour: a band-menu button, else a minute button); cancelling
+    // closes the menus. While the picker is up, further reports of the press
+    // open no second one.
+    void qb_btn_hour_long(QuickMenuButton *button, bool isHour);
+    // The picker while it is presented.
+    QWidget *calendarPicker() const { return m_picker; }
+
     void hideSideOpenMenu();
     // Closes the minute bar only, in the given time (0: 0.3 s).
     void hideSideOpenMenu2Speed(double seconds);
@@ -100,6 +110,7 @@ private:
     qint64 m_parentHour = 0;
 
     // A drag on an hour button, from where it was pressed (list coordinates).
+    QPointer<QWidget> m_picker;
     QPointer<QuickMenuButton> m_panButton;
     QPointF m_panStart;
     bool m_panClaimed = false;

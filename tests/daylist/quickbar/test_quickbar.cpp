@@ -8,6 +8,7 @@
 #include "daylist/quickbar/quickbarband.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,93 @@ TEST_F(QuickBarTest, AllDayAndNowHaveNoMinuteBar)
         quickBar(list)->hideSideOpenMenu();
         time.advance(600);
     }
+}
+
+// --- The calendar first ------------------------------------------------------------------
+
+TEST_F(QuickBarTest, WithTheCalendarFirstAPressHeldAsksForTheCalendarThenAddsAsATap)
+{
+    setInt("USERDEF_QUICKBAR_LPRESS_CALSEL", 1);
+    struct Case
+    {
+        int slot;
+        int index;
+        QuickAddTime expected;
+    };
+    const QList<Case> cases = {
+        {1, 1, QuickAddTime::allDay()},
+        {2, 2, QuickAddTime::minutes(10 * 60 + 30)},
+        {4, 5, QuickAddTime::minutes(16 * 60)},
+    };
+    PlovikViewController *list = showQuickList();
+    NavigationStack *navigation = host.myNavigationController();
+    for (const Case &c : cases) {
+        addLog = {};
+        gestureHost.calls.clear();
+        const qsizetype pickers = host.pickers.size();
+        tapSide(list, c.slot);
+        time.advance(600);
+        holdWidget(menuButton(list, c.index), 300);
+        ASSERT_EQ(host.pickers.size(), pickers + 1) << "one picker for the press and its release";
+        RecordingCalendarPicker *picker = host.pickers.last();
+        EXPECT_EQ(picker->useAll, false) << "calendars that take no new events are dimmed";
+        time.advance(500);
+        EXPECT_EQ(navigation->presentedScreen(), picker);
+        EXPECT_EQ(quickBar(list)->menus().sideOpenMenu2(), nullptr) << "no minute bar";
+        EXPECT_TRUE(addLog.adds.isEmpty());
+
+        picker->choose(QStringLiteral("work"));
+        EXPECT_EQ(addLog.nextCalendars, QStringList{"work"});
+        EXPECT_EQ(gestureHost.calls, QStringList{"upScreen:1"});
+        EXPECT_EQ(navigation->presentedScreen(), nullptr) << "dismissed at once";
+        time.advance(250);
+        ASSERT_EQ(addLog.adds.size(), 1) << c.slot;
+        EXPECT_EQ(addLog.adds.first().time, c.expected) << c.slot;
+        time.advance(600);
+        EXPECT_FALSE(quickBar(list)->isSideMenuOpen());
+    }
+}
+
+TEST_F(QuickBarTest, CancellingTheCalendarClosesTheMenusWithoutAdding)
+{
+    setInt("USERDEF_QUICKBAR_LPRESS_CALSEL", 1);
+    PlovikViewController *list = showQuickList();
+    tapSide(list, 1);
+    time.advance(600);
+    holdWidget(menuButton(list, 1), 300);
+    ASSERT_EQ(host.pickers.size(), 1);
+    time.advance(500);
+    host.pickers.last()->choose(std::nullopt);
+    time.advance(1000);
+    EXPECT_FALSE(quickBar(list)->isSideMenuOpen());
+    EXPECT_EQ(host.myNavigationController()->presentedScreen(), nullptr);
+    EXPECT_TRUE(addLog.adds.isEmpty());
+    EXPECT_TRUE(addLog.nextCalendars.isEmpty());
+}
+
+TEST_F(QuickBarTest, WithTheCalendarFirstAMinuteAsksForTheCalendarToo)
+{
+    setInt("USERDEF_QUICKBAR_LPRESS_CALSEL", 1);
+    setInt("USERDEF_QUICKBAR_MIN_TYPE", 0);
+    PlovikViewController *list = showQuickList();
+    tapSide(list, 3);
+    time.advance(600);
+    // The drag still opens the minutes.
+    QuickMenuButton *hour = menuButton(list, 3); // 9:
+    mouse.press(hour, hour->rect().center());
+    mouse.moveBy({0, -40});
+    mouse.release();
+    time.advance(600);
+    ASSERT_NE(quickBar(list)->menus().sideOpenMenu2(), nullptr);
+    EXPECT_TRUE(host.pickers.isEmpty());
+    holdWidget(quickBar(list)->menus().sideMeni2Tbns().at(1), 300); // :30
+    ASSERT_EQ(host.pickers.size(), 1);
+    time.advance(500);
+    host.pickers.last()->choose(QStringLiteral("home"));
+    time.advance(250);
+    ASSERT_EQ(addLog.adds.size(), 1);
+    EXPECT_EQ(addLog.adds.first().time, QuickAddTime::minutes(9 * 60 + 30));
+    EXPECT_EQ(addLog.nextCalendars, QStringList{"home"});
 }
 
 // --- Long presses on the side buttons --------------------------------------------------
