@@ -11,6 +11,7 @@
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/list/quickbarhandler.h"
+#include "daylist/quickbar/quickbar.h"
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
@@ -47,7 +48,16 @@ private:
 
 } // namespace
 
-ListGestures::ListGestures(PlovikViewController &list, ListGestureHost &host) : m_list(list), m_host(host) {}
+ListGestures::ListGestures(PlovikViewController &list, ListGestureHost &host)
+    : m_list(list), m_host(host), m_adds(list, host)
+{
+}
+
+void ListGestures::installOn(PlovikViewController &list, ListGestureHost &host)
+{
+    list.setGestureHandler(std::make_unique<ListGestures>(list, host));
+    list.setQuickBarHandler(std::make_unique<QuickBar>(list, host));
+}
 
 ListGestures::~ListGestures()
 {
@@ -66,6 +76,16 @@ void ListGestures::addGesture()
     });
     // Taps reach the views under the finger as well.
     router.setTapHandler(&m_list, [this](const GestureEvent &event) { handleTapGesture(event.position); });
+}
+
+void ListGestures::doBtnAdd(const QuickAddTime &time)
+{
+    m_adds.doBtnAdd(time);
+}
+
+void ListGestures::setNextAddDefCalID(const QString &calendarIdentifier)
+{
+    m_adds.setNextAddDefCalID(calendarIdentifier);
 }
 
 // --- Pull-down menu -----------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daylist/add/addfromlist.h"
 #include "daylist/list/listgesturehandler.h"
 
 #include <QObject>
@@ -12,7 +13,9 @@ class PlovikViewController;
 // A day list's own gestures: pulling the list down runs the action chosen in
 // the settings (reload, add, mini calendar, show-ticked switch); a sideways
 // swipe outside the rows moves to the next or the day before; a tap on the
-// blank area below the rows acts as the settings say. Main thread only.
+// blank area below the rows acts as the settings say. It holds the list's
+// add action, which the add button and the quick bar use too. Main thread
+// only.
 class ListGestures : public QObject, public ListGestureHandler
 {
     Q_OBJECT
@@ -30,6 +33,13 @@ public:
     void addGesture() override;
     QString pullToTitle() const override;
     void doPullToRefresh() override;
+    void doBtnAdd(const QuickAddTime &time) override;
+    void setNextAddDefCalID(const QString &calendarIdentifier) override;
+    AddFromList &adds() { return m_adds; }
+
+    // A day list's quick bar and gestures, with their add action, on the
+    // application's host; before the list's view loads.
+    static void installOn(PlovikViewController &list, ListGestureHost &host);
 
     // A point of the list's view over the rows: below the top bar and above
     // 44 points per row (of both sections) and 40 more, at least 50 points
@@ -49,4 +59,5 @@ private:
 
     PlovikViewController &m_list;
     ListGestureHost &m_host;
+    AddFromList m_adds;
 };
