@@ -130,6 +130,18 @@ TEST_F(QuickBarTest, EachSideButtonOpensItsMenuBesideIt)
     }
 }
 
+TEST_F(QuickBarTest, ANewShapeOfTheListClosesAnOpenMenu)
+{
+    PlovikViewController *list = showQuickList();
+    tapSide(list, 4);
+    time.advance(600);
+    ASSERT_TRUE(quickBar(list)->isSideMenuOpen());
+    list->resize(kPhone.width(), 500);
+    time.advance(600);
+    EXPECT_FALSE(quickBar(list)->isSideMenuOpen()) << "as on a rotation";
+    EXPECT_TRUE(addLog.adds.isEmpty());
+}
+
 TEST_F(QuickBarTest, AChoiceAddsItsStartAFifthOfASecondLaterAndTheMenuCloses)
 {
     struct Case
