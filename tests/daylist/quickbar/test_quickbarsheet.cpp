@@ -44,6 +44,7 @@ TEST_F(QuickBarSheet, MenusAndThePullDownInTwoSkinsInEnglishAndJapanese)
         for (const char *language : {"en", "ja"}) {
             const bool ja = QString::fromLatin1(language) == "ja";
             setLanguage(QString::fromLatin1(language));
+            setRegion(ja ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedStates));
             for (const auto &key : disk->series().keys())
                 disk->eraseSeries(key);
             addAllDay(ja ? QStringLiteral("燃えるゴミの日") : QStringLiteral("Garbage day"), QDate(2024, 3, 20));
