@@ -163,20 +163,21 @@ void ListGestures::handleDerurRightGesture(const QPointF &point)
 
 void ListGestures::doLeftAction()
 {
-    SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
-    if (setting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0)
-        m_host.moveNextDayView();
-    else
-        m_host.movePrevDayView();
+    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0);
 }
 
 void ListGestures::doRightAction()
 {
+    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) != 0);
+}
+
+void ListGestures::moveDay(bool next)
+{
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
-    if (setting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0)
-        m_host.movePrevDayView();
-    else
+    if (next)
         m_host.moveNextDayView();
+    else
+        m_host.movePrevDayView();
 }
 
 // --- Taps below the rows ------------------------------------------------------------------

@@ -54,6 +54,7 @@ public:
     void doRightAction();
 
 private:
+    void moveDay(bool next);
     QSizeF appCurrentSize() const;
     bool isPostponeMenuShown() const;
 
