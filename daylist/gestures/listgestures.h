@@ -35,7 +35,6 @@ public:
     void doPullToRefresh() override;
     void doBtnAdd(const QuickAddTime &time) override;
     void setNextAddDefCalID(const QString &calendarIdentifier) override;
-    AddFromList &adds() { return m_adds; }
 
     // A day list's quick bar and gestures, with their add action, on the
     // application's host; before the list's view loads.

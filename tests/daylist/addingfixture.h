@@ -98,23 +98,22 @@ protected:
         DayListTest::TearDown();
     }
 
-    // A list of the day in its own window, with the quick bar, a recording
-    // navigation and the given gesture handler (recording adds when none),
-    // shown and settled.
-    PlovikViewController *showQuickList(int dayOffset = 0,
-                                        std::function<std::unique_ptr<ListGestureHandler>(PlovikViewController &)>
-                                            gestures = {})
+    // A list of the day in its own window with a recording navigation,
+    // shown and settled. install gives it its quick bar and gestures; by
+    // default the quick bar and an add action that records.
+    PlovikViewController *showQuickList(int dayOffset = 0, std::function<void(PlovikViewController &)> install = {})
     {
         auto window = std::make_unique<QWidget>();
         window->resize(kPhone);
         auto *list = new PlovikViewController(host, dayOffset, window.get());
         list->setGeometry(window->rect());
-        list->setQuickBarHandler(std::make_unique<QuickBar>(*list, gestureHost));
         list->setNavigationHandler(std::make_unique<RecordingNavigation>(minicalOpenings));
-        if (gestures)
-            list->setGestureHandler(gestures(*list));
-        else
+        if (install) {
+            install(*list);
+        } else {
+            list->setQuickBarHandler(std::make_unique<QuickBar>(*list, gestureHost));
             list->setGestureHandler(std::make_unique<RecordingAdds>(addLog, [this] { return now(); }));
+        }
         host.tabs.append(list);
         window->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
@@ -122,6 +121,16 @@ protected:
         // On screen, initDisp2 and the list's fade-in.
         time.advance(600);
         return list;
+    }
+
+    // The quick bar and the list's real gestures, their add action recorded.
+    PlovikViewController *showRecordedGestureList(int dayOffset = 0)
+    {
+        return showQuickList(dayOffset, [this](PlovikViewController &list) {
+            list.setQuickBarHandler(std::make_unique<QuickBar>(list, gestureHost));
+            list.setGestureHandler(
+                std::make_unique<GesturesWithRecordedAdds>(list, gestureHost, addLog, [this] { return now(); }));
+        });
     }
 
     // A load of the list's day with the real loader, applied.
@@ -176,12 +185,6 @@ protected:
         time.advance(0);
         mouse.release();
         time.advance(0);
-    }
-
-    // The list's own gestures, its add action recorded.
-    std::unique_ptr<ListGestureHandler> recordedGestures(PlovikViewController &list)
-    {
-        return std::make_unique<GesturesWithRecordedAdds>(list, gestureHost, addLog, [this] { return now(); });
     }
 
     SteppedTime time{clock};

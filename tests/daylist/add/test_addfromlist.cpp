@@ -32,13 +32,10 @@ protected:
         setInt("SETTINGS_DEFAULT_LENGTH", 4);
     }
 
-    // A list with its real quick bar, gestures and add action.
+    // A list with its real quick bar, gestures and add action, as the application installs them.
     PlovikViewController *showAddingList(int dayOffset = 0)
     {
-        return showQuickList(dayOffset, [this](PlovikViewController &list) {
-            auto gestures = std::make_unique<ListGestures>(list, gestureHost);
-            return gestures;
-        });
+        return showQuickList(dayOffset, [this](PlovikViewController &list) { ListGestures::installOn(list, gestureHost); });
     }
 
     // Taps the band menu of a side button, then its choice, and lets the add run.

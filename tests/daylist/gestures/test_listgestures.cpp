@@ -23,7 +23,7 @@ class ListGesturesTest : public AddingTest
 protected:
     PlovikViewController *showGestureList(int dayOffset = 0)
     {
-        return showQuickList(dayOffset, [this](PlovikViewController &list) { return recordedGestures(list); });
+        return showRecordedGestureList(dayOffset);
     }
 
     static ListGestures *gestures(PlovikViewController *list)

@@ -53,7 +53,7 @@ TEST_F(QuickBarSheet, MenusAndThePullDownInTwoSkinsInEnglishAndJapanese)
             const QString caption = QStringLiteral("skin %1 (%2), %3").arg(look.skin).arg(StyleManager::getStyleName(look.skin), QString::fromLatin1(language));
 
             setInt("USERDEF_SETTINGS_PULLTO_SETTING", 1);
-            PlovikViewController *list = showQuickList(0, [this](PlovikViewController &l) { return recordedGestures(l); });
+            PlovikViewController *list = showRecordedGestureList();
             loadDay(list);
 
             // The evening band with the minutes of 18:00 above it.
