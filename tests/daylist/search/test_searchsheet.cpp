@@ -36,9 +36,9 @@ TEST_F(SearchSheet, TwoSkinsInEnglishAndJapanese)
         for (const auto &l : languages) {
             setLanguage(QString::fromLatin1(l.language));
             SearchViewController *screen = openSearch();
-            advance(1100);
+            step(1100);
             search(screen, QString::fromUtf8(l.word));
-            advance(1000);
+            step(1000);
             PlovikViewController *results = screen->resuliList();
             EXPECT_EQ(results->myTableView()->numberOfRows(0), 2 + (QString::fromLatin1(l.language) == "en" ? 0 : 1));
             // The field and the cancel button fit the bar.
