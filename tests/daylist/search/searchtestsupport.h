@@ -37,6 +37,8 @@ protected:
         // The grid's days: weeks from Sunday, four of them (16 March to 13 April).
         setInt("USERDEF_SETTINGS_WEEKSTART", 0);
         setInt("USERDEF_SETTINGS_NUMBEROFWEEKS", 3);
+        // As after a start: the start-up check waits for today's list, never a result list.
+        settings()->setBool(true, QStringLiteral("NEED_STARTUPCHECK"));
         time.emplace(clock);
         time->start();
     }
