@@ -52,8 +52,12 @@ QString valueOf(const QStringList &lines, const QString &key)
 
 QString DesktopEntryActions::installedEntryPath()
 {
-    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-           + QStringLiteral("/applications/plovik.desktop");
+    // A run with a data folder of its own (tests, portable runs) leaves the
+    // desktop's entry alone: it would only find one of its own there.
+    const QString home = qEnvironmentVariable("PLOVIK_HOME");
+    const QString dataHome = !home.isEmpty() ? home
+                                             : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    return dataHome + QStringLiteral("/applications/plovik.desktop");
 }
 
 std::optional<QString> DesktopEntryActions::rewritten(const QString &text, const QStringList &managedIds,

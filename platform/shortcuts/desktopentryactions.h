@@ -22,7 +22,8 @@ public:
         QString arguments;
     };
 
-    // $XDG_DATA_HOME/applications/plovik.desktop
+    // $XDG_DATA_HOME/applications/plovik.desktop; under $PLOVIK_HOME instead
+    // when that is set.
     static QString installedEntryPath();
 
     // The entry's text with the actions among managedIds replaced by

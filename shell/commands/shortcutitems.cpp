@@ -95,15 +95,15 @@ bool ShortcutActions::performActionForShortcutItem(const QString &name)
 
 bool ShortcutActions::performActionForShortcutItem(int time)
 {
-    QuickAddTime start;
+    std::optional<QuickAddTime> start;
     if (time == kTimeAllDay) {
-        start.kind = QuickAddTime::Kind::AllDay;
+        start = QuickAddTime::allDay();
     } else if (time == kTimeDefault) {
-        start.kind = QuickAddTime::Kind::DefaultStart;
+        start = QuickAddTime::defaultStart();
     } else if (time >= kTimeFirstBand && time <= kTimeLastBand) {
         const QString band = SettingsKeys::zurasiTimezone(time - kTimeFirstBand + 1);
-        start = {QuickAddTime::Kind::Minutes,
-                 UtilZurasiStrChange::timezoneValue(int(UserDefManager::sharedManager()->integerForKey(band)))};
+        start = QuickAddTime::minutes(
+            UtilZurasiStrChange::timezoneValue(int(UserDefManager::sharedManager()->integerForKey(band))));
     } else if (time == kTimeSpeech) {
         m_host.armReadOut();
         return true;
@@ -112,13 +112,14 @@ bool ShortcutActions::performActionForShortcutItem(int time)
         return false;
     }
     int dayOffset = 0;
-    if (start.kind == QuickAddTime::Kind::Minutes) {
-        const QDateTime startToday = DateUtil().dateWithHourMin(start.minutes / 60, start.minutes % 60);
+    if (start->kind() == QuickAddTime::Kind::Minutes) {
+        const qint64 minutes = start->minutes();
+        const QDateTime startToday = DateUtil().dateWithHourMin(int(minutes / 60), int(minutes % 60));
         dayOffset = startToday < Clock::now() ? 1 : 0;
     }
-    later([this, dayOffset, start] {
+    later([this, dayOffset, add = *start] {
         m_host.openListViewTargetdateOffset(dayOffset);
-        m_host.doBtnAdd(start);
+        m_host.doBtnAdd(add);
     });
     return true;
 }
@@ -126,7 +127,7 @@ bool ShortcutActions::performActionForShortcutItem(int time)
 bool ShortcutActions::continueUserActivity(const QString &activityType)
 {
     if (activityType == PlovikActivities::typeAddSchedule()) {
-        later([this] { m_host.doBtnAdd({QuickAddTime::Kind::DefaultStart, 0}); });
+        later([this] { m_host.doBtnAdd(QuickAddTime::defaultStart()); });
     } else if (activityType == PlovikActivities::typeShowToday()) {
         later([this] { m_host.forceGoToday(); });
     } else if (activityType == PlovikActivities::typeSpeechToday()) {

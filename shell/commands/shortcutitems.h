@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/add/quickaddtime.h"
+
 #include <QList>
 #include <QString>
 
@@ -34,17 +36,6 @@ public:
     static std::optional<ShortcutItem> itemNamed(const QString &name);
 };
 
-// The start of a new event asked for by a shortcut item or an activity.
-struct QuickAddTime
-{
-    enum class Kind { AllDay, DefaultStart, Minutes };
-    Kind kind = Kind::DefaultStart;
-    // Minutes after midnight, for Minutes.
-    int minutes = 0;
-
-    bool operator==(const QuickAddTime &) const = default;
-};
-
 // What shortcut items and activities ask of the screens. Main thread.
 class ShortcutHost
 {
@@ -53,7 +44,8 @@ public:
 
     // Shows the day list dayOffset days from today (its tab or the modal list).
     virtual void openListViewTargetdateOffset(int dayOffset) = 0;
-    // The current day list's add with that start.
+    // The current day list's add with that start (the list itself when the
+    // default start is asked for).
     virtual void doBtnAdd(const QuickAddTime &time) = 0;
     // Closes the modal list, selects today's tab and reloads every list.
     virtual void forceGoToday() = 0;

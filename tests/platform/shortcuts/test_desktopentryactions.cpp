@@ -103,6 +103,11 @@ TEST(DesktopEntryActions, NamesCannotBreakTheEntryAndOnlyOurEntryIsTouched)
     EXPECT_FALSE(DesktopEntryActions::rewritten("", kManaged, actions({"add"})));
 }
 
+TEST(DesktopEntryActions, ARunWithItsOwnDataFolderLooksForTheEntryThere)
+{
+    EXPECT_EQ(DesktopEntryActions::installedEntryPath(), testenv::homeDir() + "/applications/plovik.desktop");
+}
+
 TEST(DesktopEntryActions, TheFileIsRewrittenInPlaceOrLeftAlone)
 {
     QTemporaryDir dir;

@@ -18,7 +18,7 @@ class ArmingHost final : public ShortcutHost
 {
 public:
     void openListViewTargetdateOffset(int dayOffset) override { log.append(QStringLiteral("open %1").arg(dayOffset)); }
-    void doBtnAdd(const QuickAddTime &time) override { log.append(QStringLiteral("add %1").arg(int(time.kind))); }
+    void doBtnAdd(const QuickAddTime &time) override { log.append(QStringLiteral("add %1").arg(int(time.kind()))); }
     void forceGoToday() override { log.append("today"); }
     void armReadOut() override { log.append("arm"); }
     QStringList log;
@@ -79,7 +79,7 @@ TEST_F(ShortcutMenuTest, TrayAndDesktopEntryOfferTheChosenItems)
     EXPECT_EQ(host.log, QStringList{"arm"});
     installed.last()->trigger();
     ticks->advance(ShortcutActions::kDelayMs);
-    EXPECT_EQ(host.log, (QStringList{"arm", "open 0", "add 0"}));
+    EXPECT_EQ(host.log, (QStringList{"arm", "open 0", QStringLiteral("add %1").arg(int(QuickAddTime::Kind::AllDay))}));
 
     // Another choice takes effect at the next rebuild; the old items go.
     const QPointer<QAction> old = installed.first();
