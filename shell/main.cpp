@@ -1,0 +1,117 @@
+// The plovik executable: one running start per user; a later start hands its
+// URL, shortcut item or activity to the running one and ends with status 0.
+
+#include "core/foundation/datapaths.h"
+#include "core/foundation/mainthread.h"
+#include "platform/desktop/schemehandlerlookup.h"
+#include "platform/desktop/singleinstance.h"
+#include "platform/desktop/terminationsignals.h"
+#include "shell/app/appcoreshell.h"
+#include "shell/app/applicationenvironment.h"
+#include "shell/app/apptrayicon.h"
+#include "shell/app/launchrequest.h"
+#include "shell/app/myuiapplication.h"
+#include "shell/app/plovikappdelegate.h"
+#include "shell/app/urlrouter.h"
+#include "shell/timer/tickscheduler.h"
+
+#include <QLoggingCategory>
+#include <QTextStream>
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMain, "plovik.main")
+
+constexpr int kHandOverTimeoutMs = 5000;
+
+const char *const kUsage =
+    "Usage: plovik [URL] [--shortcut=NAME] [--activity=TYPE]\n"
+    "  URL       a plovik3:, plovik-x-callback: or plovik3-get-snippets-xc: URL\n"
+    "  NAME      all-day, add, morning, afternoon, evening or speech\n"
+    "  TYPE      brenn.Plovik.addSchedule, brenn.Plovik.showToday or speechToday\n"
+    "When Plovik runs already, the running one takes the request.\n"
+    "Environment: PLOVIK_HOME (one folder for all data), PLOVIK_CALENDAR_FOLDERS\n"
+    "(colon-separated folders of calendars, for example a CalDAV sync tool's).\n";
+
+void logWarnings(const QStringList &warnings)
+{
+    for (const QString &warning : warnings)
+        qCWarning(lcMain).noquote() << "ignored:" << warning;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    MyUIApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("plovik"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Plovik"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("plovik"));
+    // Closing the window is the delegate's decision.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setWindowIcon(plovikIcon());
+
+    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
+        QTextStream(stdout) << kUsage;
+        return 0;
+    }
+
+    SingleInstance instance(DataPaths::runtimeDir());
+    switch (instance.claim()) {
+    case SingleInstance::Role::Secondary:
+        if (instance.send(LaunchRequest::toMessage(arguments), kHandOverTimeoutMs))
+            return 0;
+        qCCritical(lcMain).noquote() << "the running Plovik did not take the request:" << instance.errorString();
+        return 1;
+    case SingleInstance::Role::Failed:
+        qCWarning(lcMain).noquote() << "runs without the check for another start:" << instance.errorString();
+        break;
+    case SingleInstance::Role::Primary:
+    case SingleInstance::Role::Undecided:
+        break;
+    }
+    const LaunchRequest::Parsed launch = LaunchRequest::fromArguments(arguments);
+    logWarnings(launch.warnings);
+
+    auto shell = std::make_shared<AppCoreShell>();
+    auto backFetch = std::make_shared<std::atomic_bool>(false);
+    ApplicationEnvironment environment(shell, [backFetch] { return backFetch->load(); });
+
+    auto router = std::make_shared<UrlRouter>(DesktopUrlOpener::desktopServices(),
+                                              std::make_shared<XdgSchemeHandlerLookup>());
+    app.setUrlRouter(router);
+
+    int status = 0;
+    {
+        PlovikAppDelegate delegate(TickScheduler::mainThreadTimers(), backFetch);
+        shell->setDelegate(&delegate);
+        QObject::connect(&delegate, &PlovikAppDelegate::terminated, &app, [] { QCoreApplication::exit(0); });
+        router->setOwnUrlHandler([&delegate](const QUrl &url) {
+            delegate.handleLaunchRequest({LaunchRequest::Kind::Url, url.toString(QUrl::FullyEncoded)});
+            return true;
+        });
+        QObject::connect(&instance, &SingleInstance::messageReceived, &delegate, [&delegate](const QByteArray &message) {
+            const LaunchRequest::Parsed handed = LaunchRequest::fromMessage(message);
+            logWarnings(handed.warnings);
+            delegate.handleLaunchRequest(handed.request);
+        });
+        TerminationSignals termination;
+        QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate,
+                         [&delegate](int signalNumber) {
+                             qCInfo(lcMain) << "signal" << signalNumber << ": quitting";
+                             delegate.quit();
+                         });
+
+        delegate.applicationDidFinishLaunching();
+        if (launch.request.kind != LaunchRequest::Kind::None)
+            delegate.handleLaunchRequest(launch.request);
+
+        status = QCoreApplication::exec();
+        // A load still waiting for the main thread is released.
+        MainThread::beginShutdown();
+        router->setOwnUrlHandler(nullptr);
+        shell->setDelegate(nullptr);
+    }
+    return status;
+}
