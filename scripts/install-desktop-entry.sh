@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# Registers Plovik with the desktop for the current user: its .desktop file
+# (the three URL schemes and the shortcut actions) in the applications folder,
+# its icon, the schemes' default handler, and the desktop database.
+#   scripts/install-desktop-entry.sh /absolute/path/to/plovik
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+exe=${1:?usage: $0 /absolute/path/to/plovik}
+case "$exe" in
+  /*) ;;
+  *) echo "the path of plovik must be absolute: $exe" >&2; exit 2 ;;
+esac
+# The path goes into Exec= lines: refuse what the desktop would read as quoting or field codes.
+if [[ "$exe" == *[\"\`\$\\%$'\n']* ]]; then
+  echo "the path of plovik holds characters a .desktop file cannot carry: $exe" >&2
+  exit 2
+fi
+
+data_home=${XDG_DATA_HOME:-$HOME/.local/share}
+apps_dir="$data_home/applications"
+icon_dir="$data_home/icons/hicolor/scalable/apps"
+mkdir -p "$apps_dir" "$icon_dir"
+
+entry="$apps_dir/plovik.desktop"
+tmp=$(mktemp "$apps_dir/.plovik.desktop.XXXXXX")
+# "&" and "|" mean something to sed's replacement.
+escaped=${exe//&/\\&}
+escaped=${escaped//|/\\|}
+sed "s|@PLOVIK_EXEC@|$escaped|g" resources/desktop/plovik.desktop > "$tmp"
+chmod 644 "$tmp"
+mv -f "$tmp" "$entry"
+install -m 644 resources/desktop/plovik.svg "$icon_dir/plovik.svg"
+
+if command -v update-desktop-database >/dev/null 2>&1; then
+  update-desktop-database -q "$apps_dir" || true
+fi
+if command -v xdg-mime >/dev/null 2>&1; then
+  for scheme in plovik3 plovik-x-callback plovik3-get-snippets-xc; do
+    xdg-mime default plovik.desktop "x-scheme-handler/$scheme" || true
+  done
+fi
+echo "Registered $entry"

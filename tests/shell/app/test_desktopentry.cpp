@@ -1,0 +1,63 @@
+// The .desktop file as the run command installs it: the desktop finds Plovik
+// for its three URL schemes, and every action starts it with a request it
+// accepts.
+
+#include "platform/desktop/schemehandlerlookup.h"
+#include "shell/app/launchrequest.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
+{
+    QTemporaryDir home;
+    ASSERT_TRUE(home.isValid());
+    const QString exe = QStringLiteral("/opt/Plovik Test/plovik");
+    QProcess install;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home.path());
+    env.insert("XDG_DATA_HOME", home.path() + "/data");
+    env.insert("XDG_CONFIG_HOME", home.path() + "/config");
+    install.setProcessEnvironment(env);
+    install.start("bash", {PLOVIK_SOURCE_DIR "/scripts/install-desktop-entry.sh", exe});
+    ASSERT_TRUE(install.waitForFinished(30000));
+    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    const XdgSchemeHandlerLookup lookup({{home.path() + "/config"}, {home.path() + "/data"}});
+    for (const char *scheme : {"plovik3", "plovik-x-callback", "plovik3-get-snippets-xc"})
+        EXPECT_EQ(lookup.handlerFor(scheme), "plovik.desktop") << scheme;
+
+    QFile entry(home.path() + "/data/applications/plovik.desktop");
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    int actions = 0;
+    for (const QString &line : QString::fromUtf8(entry.readAll()).split('\n')) {
+        if (!line.startsWith("Exec="))
+            continue;
+        const QString quoted = QStringLiteral("\"%1\" ").arg(exe);
+        ASSERT_TRUE(line.mid(5).startsWith(quoted)) << line.toStdString();
+        const QStringList arguments = line.mid(5 + quoted.size()).split(' ', Qt::SkipEmptyParts);
+        if (arguments == QStringList{"%u"})
+            continue; // the URL the desktop passes
+        const auto parsed = LaunchRequest::fromArguments(arguments);
+        EXPECT_NE(parsed.request.kind, LaunchRequest::Kind::None) << line.toStdString();
+        EXPECT_TRUE(parsed.warnings.isEmpty()) << line.toStdString();
+        ++actions;
+    }
+    EXPECT_EQ(actions, LaunchRequest::shortcutNames().size() + 1);
+
+    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+    if (!validate.isEmpty()) {
+        QProcess check;
+        check.start(validate, {entry.fileName()});
+        ASSERT_TRUE(check.waitForFinished(30000));
+        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+    }
+}
+
+} // namespace
