@@ -4,6 +4,7 @@
 #include "shell/app/plovikappdelegate.h"
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/refreshmachinery.h"
+#include "toolkit/util/util.h"
 
 #include <QLoggingCategory>
 
@@ -23,7 +24,8 @@ void AppCoreShell::onMain(std::function<void(PlovikAppDelegate &)> fn, const QSt
 void AppCoreShell::alertMsg(const QString &message)
 {
     qCInfo(lcAppShell).noquote() << "info:" << message;
-    onMain([message](PlovikAppDelegate &delegate) { delegate.toastOnMainThreadMsg(message); }, message);
+    if (m_delegate)
+        Util().alertMsg(message);
 }
 
 void AppCoreShell::refreshOrder(int dayOffset)
@@ -37,6 +39,21 @@ void AppCoreShell::showAlert(const QString &title, const QString &message, const
     qCWarning(lcAppShell).noquote() << title << message;
     onMain([title, message, button](PlovikAppDelegate &delegate) { delegate.showAlert(title, message, button); },
            title);
+}
+
+bool AppCoreShell::showAlertUntilAnswered(const QString &title, const QString &message, const QString &button,
+                                          std::function<void()> answered)
+{
+    qCWarning(lcAppShell).noquote() << title << message;
+    bool shown = false;
+    QPointer<PlovikAppDelegate> delegate = m_delegate;
+    MainThread::runBlocking([&] {
+        if (!delegate)
+            return;
+        delegate->showAlert(title, message, button, std::move(answered));
+        shown = true;
+    });
+    return shown;
 }
 
 void AppCoreShell::setReloadFlgOffset(int dayOffset)

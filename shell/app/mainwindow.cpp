@@ -9,9 +9,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QKeySequence>
-#include <QLabel>
 #include <QPainter>
-#include <QTimer>
 #include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
@@ -20,24 +18,6 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     resize(kDefaultWidth, kDefaultHeight);
     m_layout = new QVBoxLayout(this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-
-    m_waitCover = new QWidget(this);
-    m_waitCover->setAttribute(Qt::WA_StyledBackground);
-    m_waitCover->setStyleSheet(QStringLiteral("background-color: rgba(0, 0, 0, 90);"));
-    m_waitCover->hide();
-
-    m_toast = new QLabel(this);
-    m_toast->setTextFormat(Qt::PlainText);
-    m_toast->setWordWrap(true);
-    m_toast->setAlignment(Qt::AlignCenter);
-    m_toast->setAttribute(Qt::WA_StyledBackground);
-    m_toast->setStyleSheet(QStringLiteral("background-color: rgba(40, 40, 40, 220); color: white;"
-                                          "border-radius: 8px; padding: 8px;"));
-    m_toast->hide();
-    m_toastTimer = new QTimer(this);
-    m_toastTimer->setSingleShot(true);
-    m_toastTimer->setInterval(kToastMs);
-    connect(m_toastTimer, &QTimer::timeout, m_toast, &QWidget::hide);
 
     auto *quit = new QAction(this);
     quit->setShortcut(QKeySequence::Quit);
@@ -54,36 +34,6 @@ void MainWindow::setScreen(QWidget *screen)
         m_screen->deleteLater();
     m_screen = screen;
     m_layout->addWidget(screen);
-    layOverlays();
-}
-
-void MainWindow::showWaitCover()
-{
-    m_waitCover->show();
-    layOverlays();
-}
-
-void MainWindow::hideWaitCover()
-{
-    m_waitCover->hide();
-}
-
-bool MainWindow::isWaitCoverShown() const
-{
-    return !m_waitCover->isHidden();
-}
-
-void MainWindow::showToast(const QString &text)
-{
-    m_toast->setText(text);
-    m_toast->show();
-    layOverlays();
-    m_toastTimer->start();
-}
-
-QString MainWindow::toastText() const
-{
-    return m_toast->isHidden() ? QString() : m_toast->text();
 }
 
 void MainWindow::bringToFront()
@@ -100,24 +50,6 @@ void MainWindow::closeEvent(QCloseEvent *event)
     // The owner decides; the window itself never ends the application.
     event->ignore();
     emit closeRequested();
-}
-
-void MainWindow::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    layOverlays();
-}
-
-void MainWindow::layOverlays()
-{
-    m_waitCover->setGeometry(rect());
-    m_waitCover->raise();
-    const int margin = 12;
-    const int width = this->width() - 2 * margin;
-    m_toast->setFixedWidth(std::max(width, 40));
-    m_toast->adjustSize();
-    m_toast->move(margin, 72);
-    m_toast->raise();
 }
 
 PlaceholderScreen::PlaceholderScreen(QWidget *parent) : QWidget(parent)

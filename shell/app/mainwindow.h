@@ -3,14 +3,11 @@
 #include <QPointer>
 #include <QWidget>
 
-class QLabel;
-class QTimer;
 class QVBoxLayout;
 
-// The application window: phone-sized by default and resizable, one screen
-// as its content, a wait cover and a toast line laid over it. Closing it
-// asks the owner what to do (hide to the tray icon or quit); the Quit
-// shortcut asks to quit. Main thread only.
+// The application window: phone-sized by default and resizable, with one
+// screen as its content. Closing it asks the owner what to do (hide to the
+// tray icon or quit); the Quit shortcut asks to quit. Main thread only.
 class MainWindow : public QWidget
 {
     Q_OBJECT
@@ -18,7 +15,6 @@ class MainWindow : public QWidget
 public:
     static constexpr int kDefaultWidth = 375;
     static constexpr int kDefaultHeight = 667;
-    static constexpr int kToastMs = 3000;
 
     explicit MainWindow(QWidget *parent = nullptr);
     ~MainWindow() override;
@@ -26,13 +22,6 @@ public:
     // Replaces the content; the window takes it over.
     void setScreen(QWidget *screen);
     QWidget *screen() const { return m_screen; }
-
-    void showWaitCover();
-    void hideWaitCover();
-    bool isWaitCoverShown() const;
-
-    void showToast(const QString &text);
-    QString toastText() const;
 
     // Shown, restored from a minimised state and given the focus.
     void bringToFront();
@@ -43,16 +32,10 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void layOverlays();
-
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_screen;
-    QWidget *m_waitCover = nullptr;
-    QLabel *m_toast = nullptr;
-    QTimer *m_toastTimer = nullptr;
 };
 
 // The screen shown until the day lists exist: the skin's top bar with

@@ -16,14 +16,17 @@
 #include "shell/app/onetimemessages.h"
 #include "shell/app/windowlifecyclefeed.h"
 #include "shell/changes/storechangehandler.h"
+#include "shell/overlays/appoverlays.h"
+#include "shell/speech/speechmanager.h"
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/util/util.h"
 
 #include <QLoggingCategory>
-#include <QMessageBox>
 
 Q_LOGGING_CATEGORY(lcDelegate, "plovik.app")
 
@@ -47,7 +50,6 @@ const QString kGudZurasiTimeMode = QStringLiteral("GUD_ZURASI_TIME_MODE");
 // Posts.
 const QString kEnterBackground = QStringLiteral("NOTIFICATION_ENTER_BACK_GROUND");
 const QString kWillEnterForeground = QStringLiteral("NOTIFICATION_WILL_ENTER_FOREGROUND");
-const QString kToastCall = QStringLiteral("NOTIFICATION_TOAST_CALL");
 const QString kForceGoToday = QStringLiteral("NOTIFICATION_FORCE_GO_TODAY");
 const QString kSaveBeforeExit = QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT");
 
@@ -64,11 +66,15 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_window->setWindowIcon(plovikIcon());
     m_window->setScreen(new PlaceholderScreen);
     m_tray = std::make_unique<AppTrayIcon>(plovikIcon());
+    // Until the tab bar exists its view is the window's screen.
+    m_overlays = std::make_unique<AppOverlays>(AppOverlays::Sources{
+        [this] { return m_window->screen(); }, [this] { return m_window->screen(); }, [] { return 0; }});
 
     m_machinery = RefreshMachinery::create(*this);
     m_lists = std::make_unique<AllDayLists>(*this);
-    m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, *m_lists, *this, *this, *m_scheduler);
-    m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *this, *m_changes, *m_scheduler);
+    m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, *m_lists, *this, *m_overlays, *m_scheduler);
+    m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *m_overlays, *m_changes, *m_scheduler);
+    m_overlays->setOnShowWaitView([this] { m_timer->resetWaitViewTimerCheckCnt(); });
     m_oneTimeMessages = std::make_unique<OneTimeMessages>(
         *m_scheduler, [this](const QString &text) { toastFrom2ndThreadMsg(text); });
     m_lifecycle = std::make_unique<AppLifecycle>(*this, *m_scheduler);
@@ -92,6 +98,7 @@ PlovikAppDelegate::~PlovikAppDelegate()
     m_feed.reset();
     m_timer.reset();
     m_changes.reset();
+    m_overlays.reset();
     UserNotificationCenter::currentNotificationCenter()->setDelegate(nullptr);
 }
 
@@ -187,6 +194,8 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     m_tray->rebuildMenu();
     m_changes->setEventChangePooling(false);
     NotificationCenter::defaultCenter().post(kEnterBackground);
+    if (auto *view = dynamic_cast<QWidget *>(m_current))
+        Util().stopAllAnimationsWithView(view);
 
     // Timer and observers stop here on the main thread; only the wait for
     // the load queue to drain runs on another thread, since a load that is
@@ -198,13 +207,14 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     m_machinery->cancelAllInBackground([self] {
         if (!self)
             return;
-        self->hideWaitView();
+        self->m_overlays->waitView().hideWaitViewNow();
         self->backgroundWorkEnded();
     });
 
     const auto settings = UserDefManager::sharedManager();
     settings->setBool(true, kNeedStartupCheck);
     settings->sync();
+    SpeechManager::sharedInstance()->endSpeek();
 }
 
 void PlovikAppDelegate::backgroundWorkEnded()
@@ -317,10 +327,6 @@ void PlovikAppDelegate::setNotification()
     m_changes->observe();
     auto &center = NotificationCenter::defaultCenter();
     QPointer<PlovikAppDelegate> self(this);
-    center.addObserver(this, kToastCall, [self](const QVariantMap &info) {
-        if (self)
-            self->toastFrom2ndThreadMsg(info.value(QStringLiteral("mes")).toString());
-    });
     center.addObserver(this, kForceGoToday, [self](const QVariantMap &) {
         MainThread::later([self] {
             if (self)
@@ -348,11 +354,7 @@ void PlovikAppDelegate::stopTimer()
 
 void PlovikAppDelegate::toastFrom2ndThreadMsg(const QString &message)
 {
-    QPointer<PlovikAppDelegate> self(this);
-    MainThread::runBlocking([self, message] {
-        if (self)
-            self->toastOnMainThreadMsg(message);
-    });
+    m_overlays->toasts().toastFrom2ndThreadMsg(message);
 }
 
 void PlovikAppDelegate::openMessage()
@@ -360,13 +362,15 @@ void PlovikAppDelegate::openMessage()
     m_oneTimeMessages->openMessage();
 }
 
-void PlovikAppDelegate::showAlert(const QString &title, const QString &message, const QString &button)
+void PlovikAppDelegate::showAlert(const QString &title, const QString &message, const QString &button,
+                                  std::function<void()> answered)
 {
-    auto *box = new QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::NoButton, m_window.get());
-    box->setTextFormat(Qt::PlainText);
-    box->addButton(button, QMessageBox::AcceptRole);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->open();
+    AlertRequest request;
+    request.kind = AlertRequest::Kind::Alert;
+    request.title = title;
+    request.message = message;
+    request.actions = {{button, AlertAction::Style::Cancel, std::move(answered)}};
+    AlertPresenter::current().present(m_window.get(), request);
 }
 
 // --- Day lists -------------------------------------------------------------------
@@ -399,27 +403,4 @@ DayListView *PlovikAppDelegate::viewControllerToday() const
 bool PlovikAppDelegate::isApplicationActive() const
 {
     return m_lifecycle && m_lifecycle->isActive();
-}
-
-// --- Overlays ----------------------------------------------------------------------
-
-void PlovikAppDelegate::showWaitView()
-{
-    m_window->showWaitCover();
-    m_timer->resetWaitViewTimerCheckCnt();
-}
-
-void PlovikAppDelegate::hideWaitView()
-{
-    m_window->hideWaitCover();
-}
-
-bool PlovikAppDelegate::isShowWaitView() const
-{
-    return m_window->isWaitCoverShown();
-}
-
-void PlovikAppDelegate::toastOnMainThreadMsg(const QString &message)
-{
-    m_window->showToast(message);
 }

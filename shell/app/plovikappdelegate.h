@@ -3,7 +3,6 @@
 #include "shell/app/applifecycle.h"
 #include "shell/app/launchrequest.h"
 #include "shell/refresh/daylisthost.h"
-#include "shell/refresh/overlayhost.h"
 
 #include <QMargins>
 #include <QObject>
@@ -15,6 +14,7 @@
 #include <vector>
 
 class AllDayLists;
+class AppOverlays;
 class AppTrayIcon;
 class MainWindow;
 class MainTimer;
@@ -26,16 +26,17 @@ class TickScheduler;
 class WindowLifecycleFeed;
 
 // The application delegate: one per process, made on the main thread after
-// the stand-ins. It owns the window, the tray icon, the refresh machinery,
-// the main timer and the change handling, holds the day lists the screens
-// register, and answers the lifecycle: what is saved, stopped, cancelled and
-// restarted when the window loses the focus, goes to the background, comes
-// back and regains the focus, and when the application ends.
+// the stand-ins. It owns the window, the tray icon, the wait view and toasts,
+// the refresh machinery, the main timer and the change handling, holds the
+// day lists the screens register, and answers the lifecycle: what is saved,
+// stopped, cancelled and restarted when the window loses the focus, goes to
+// the background, comes back and regains the focus, and when the
+// application ends.
 //
 // Until the day tabs exist the window shows a placeholder screen and no day
 // list is registered; every step that reaches a list does nothing then.
 // Main thread only, except toastFrom2ndThreadMsg().
-class PlovikAppDelegate : public QObject, public DayListHost, public OverlayHost, public LifecycleDelegate
+class PlovikAppDelegate : public QObject, public DayListHost, public LifecycleDelegate
 {
     Q_OBJECT
 
@@ -54,6 +55,7 @@ public:
 
     MainWindow &window() { return *m_window; }
     AppTrayIcon &tray() { return *m_tray; }
+    AppOverlays &overlays() { return *m_overlays; }
     AppLifecycle &lifecycle() { return *m_lifecycle; }
     RefreshMachinery &machinery() { return *m_machinery; }
     AllDayLists &allDayLists() { return *m_lists; }
@@ -88,7 +90,8 @@ public:
     // Band reminders and the badge, then the per-event reminders.
     void resetAllNotifications();
     // The observers of the notification centre (store and cloud changes,
-    // toasts, the return to today), and their removal.
+    // the return to today), and their removal. Toast posts reach the toasts
+    // at all times.
     void setNotification();
     void removeNotification();
     void resetTimer();
@@ -107,8 +110,10 @@ public:
     QMargins getNowSafearea() const { return m_safearea; }
     void setSafearea(const QMargins &safearea) { m_safearea = safearea; }
 
-    // An alert with one button over the window, without waiting for it.
-    void showAlert(const QString &title, const QString &message, const QString &button);
+    // An alert with one button over the window, without waiting for it;
+    // answered runs when the button is pressed.
+    void showAlert(const QString &title, const QString &message, const QString &button,
+                   std::function<void()> answered = {});
 
     // --- The day lists the screens register ------------------------------
     void setTabs(const QList<DayListView *> &tabs);
@@ -129,12 +134,6 @@ public:
     void setMiniCalendarDots(int, int, int) override {}
     bool isApplicationActive() const override;
 
-    // OverlayHost
-    void showWaitView() override;
-    void hideWaitView() override;
-    bool isShowWaitView() const override;
-    void toastOnMainThreadMsg(const QString &message) override;
-
 signals:
     // A request for the external commands' handling.
     void launchRequestReceived(const LaunchRequest &request);
@@ -150,6 +149,7 @@ private:
     std::shared_ptr<TickScheduler> m_scheduler;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<AppTrayIcon> m_tray;
+    std::unique_ptr<AppOverlays> m_overlays;
     std::shared_ptr<RefreshMachinery> m_machinery;
     std::unique_ptr<AllDayLists> m_lists;
     std::unique_ptr<StoreChangeHandler> m_changes;

@@ -2,7 +2,10 @@
 // and Quit, on timers the fake clock drives.
 
 #include "shell/app/applifecycle.h"
-#include "tests/shell/shellfixture.h"
+#include "shell/timer/tickscheduler.h"
+#include "tests/support/steppedtime.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,12 +58,14 @@ class AppLifecycleTest : public ::testing::Test
 protected:
     using State = AppLifecycle::State;
 
-    std::shared_ptr<FakeClock> clock = FakeClock::install(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
-    FakeTickScheduler scheduler{clock};
-    RecordingDelegate delegate;
-    AppLifecycle lifecycle{delegate, scheduler};
-
     void TearDown() override { Clock::install(nullptr); }
+
+    void advance(double seconds) { time.advanceSeconds(seconds); }
+
+    SteppedTime time{FakeClock::install(QDateTime(QDate(2024, 3, 20), QTime(10, 0)))};
+    std::shared_ptr<TickScheduler> timers = TickScheduler::mainThreadTimers();
+    RecordingDelegate delegate;
+    AppLifecycle lifecycle{delegate, *timers};
 };
 
 TEST_F(AppLifecycleTest, FocusMakesActiveAndAShortLossChangesNothing)
@@ -74,15 +79,15 @@ TEST_F(AppLifecycleTest, FocusMakesActiveAndAShortLossChangesNothing)
 
     // A dialog of another program for a moment.
     lifecycle.focusLost();
-    scheduler.advance(0.2);
+    advance(0.2);
     lifecycle.focusGained();
-    scheduler.advance(1);
+    advance(1);
     EXPECT_TRUE(delegate.takeCalls().isEmpty());
     EXPECT_TRUE(lifecycle.isActive());
 
     lifecycle.focusLost();
     lifecycle.focusLost();
-    scheduler.advance(AppLifecycle::kResignDelayMs / 1000.0);
+    advance(AppLifecycle::kResignDelayMs / 1000.0);
     EXPECT_EQ(delegate.takeCalls(), QStringList{"resign"});
     EXPECT_EQ(lifecycle.state(), State::Inactive);
 
@@ -108,7 +113,7 @@ TEST_F(AppLifecycleTest, MinimisingOrHidingGoesToTheBackgroundAndBack)
         SCOPED_TRACE(c.name);
         RecordingDelegate recorder;
         recorder.finishWorkAtOnce = true;
-        AppLifecycle machine(recorder, scheduler);
+        AppLifecycle machine(recorder, *timers);
         if (c.activeFirst)
             machine.focusGained();
         recorder.takeCalls();
@@ -116,7 +121,7 @@ TEST_F(AppLifecycleTest, MinimisingOrHidingGoesToTheBackgroundAndBack)
             machine.focusLost();
         machine.windowHidden();
         machine.windowHidden();
-        scheduler.advance(1);
+        advance(1);
         EXPECT_EQ(recorder.takeCalls(), c.away);
         EXPECT_EQ(machine.state(), State::Background);
 
@@ -149,7 +154,7 @@ TEST_F(AppLifecycleTest, QuitSavesEntersTheBackgroundAndTerminatesAfterItsWork)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         RecordingDelegate recorder;
-        AppLifecycle machine(recorder, scheduler);
+        AppLifecycle machine(recorder, *timers);
         c.before(machine);
         recorder.takeCalls();
         if (machine.state() == State::Background)
@@ -173,7 +178,7 @@ TEST_F(AppLifecycleTest, QuitSavesEntersTheBackgroundAndTerminatesAfterItsWork)
         EXPECT_EQ(machine.state(), State::Terminated);
         machine.quit([&finished] { ++finished; });
         EXPECT_EQ(finished, 3);
-        scheduler.advance(AppLifecycle::kQuitWaitLimitMs / 1000.0);
+        advance(AppLifecycle::kQuitWaitLimitMs / 1000.0);
         EXPECT_TRUE(recorder.takeCalls().isEmpty());
     }
 }
@@ -183,9 +188,9 @@ TEST_F(AppLifecycleTest, QuitEndsWithinItsLimitWhenTheBackgroundWorkHangs)
     lifecycle.focusGained();
     int finished = 0;
     lifecycle.quit([&finished] { ++finished; });
-    scheduler.advance(AppLifecycle::kQuitWaitLimitMs / 1000.0 - 0.1);
+    advance(AppLifecycle::kQuitWaitLimitMs / 1000.0 - 0.1);
     EXPECT_EQ(finished, 0);
-    scheduler.advance(0.1);
+    advance(0.1);
     EXPECT_EQ(finished, 1);
     EXPECT_EQ(delegate.calls.last(), "terminate");
 

@@ -27,17 +27,21 @@ protected:
     void SetUp() override
     {
         WrapperTest::SetUp();
-        scheduler = std::make_shared<FakeTickScheduler>(clock);
+        time = std::make_unique<SteppedTime>(clock);
+        scheduler = TickScheduler::mainThreadTimers();
         messages = std::make_unique<OneTimeMessages>(*scheduler, [this](const QString &text) { shown.append(text); });
     }
 
     void TearDown() override
     {
         messages.reset();
+        scheduler.reset();
+        time.reset();
         WrapperTest::TearDown();
     }
 
-    std::shared_ptr<FakeTickScheduler> scheduler;
+    std::unique_ptr<SteppedTime> time;
+    std::shared_ptr<TickScheduler> scheduler;
     std::unique_ptr<OneTimeMessages> messages;
     QStringList shown;
 };
@@ -115,9 +119,9 @@ TEST_F(OneTimeMessagesTest, AtMostOneTipOfEachKindEachShownOnce)
 
         process.openMessage();
         EXPECT_EQ(shown.size(), c.atOnce.size());
-        scheduler->advance(OneTimeMessages::kJapaneseTipDelayMs / 1000.0 - 0.5);
+        time->advanceSeconds(OneTimeMessages::kJapaneseTipDelayMs / 1000.0 - 0.5);
         EXPECT_EQ(shown.size(), c.atOnce.size());
-        scheduler->advance(0.5);
+        time->advanceSeconds(0.5);
         EXPECT_EQ(shown.size(), c.atOnce.size() + c.tenSecondsLater.size());
         for (const QString &key : c.atOnce + c.tenSecondsLater)
             EXPECT_EQ(settings()->integerForKey(key), 1) << key.toStdString();
@@ -146,7 +150,7 @@ TEST_F(OneTimeMessagesTest, TheTipsTexts)
     OneTimeMessages process(*scheduler, [this](const QString &text) { shown.append(text); });
     seedForTip(false);
     process.openMessage();
-    scheduler->advance(OneTimeMessages::kJapaneseTipDelayMs / 1000.0);
+    time->advanceSeconds(OneTimeMessages::kJapaneseTipDelayMs / 1000.0);
     EXPECT_EQ(shown, QStringList{"「操作設定」＞「3Dタッチメニュー」より、アプリアイコンからのメニューを選択できます。"
                                  "音声読み上げ機能もあります。"});
 }

@@ -7,10 +7,13 @@
 #include "core/store/eventstore.h"
 #include "shell/app/mainwindow.h"
 #include "shell/app/plovikappdelegate.h"
+#include "shell/overlays/appoverlays.h"
+#include "toolkit/sound/soundutil.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fakeusernotificationcenter.h"
 
 #include <QDir>
+#include <QGuiApplication>
 #include <QSignalSpy>
 
 #include <chrono>
@@ -19,6 +22,12 @@
 namespace {
 
 const QString kTick = QStringLiteral("20240320 home:tick-me");
+
+class SilentPlayer final : public SoundPlayer
+{
+public:
+    void play(const QString &) override {}
+};
 
 // Holds the load queue until it is cancelled (or 10 s passed).
 class BlockingOperation final : public QueueOperation
@@ -42,7 +51,10 @@ protected:
         center = FakeUserNotificationCenter::install();
         settings()->userDefault()->setValue(QStringLiteral("choiceCalendarName"), QStringList{"home", "work"});
         manager();
-        scheduler = std::make_shared<FakeTickScheduler>(clock);
+        player = std::make_shared<SilentPlayer>();
+        SoundUtil::setPlayer(player);
+        time = std::make_unique<SteppedTime>(clock);
+        scheduler = std::make_shared<CountingTickScheduler>();
         delegate = std::make_unique<PlovikAppDelegate>(scheduler);
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_ENTER_BACK_GROUND",
                                                         [this](const QVariantMap &) { posts.append("background"); });
@@ -55,6 +67,9 @@ protected:
         settle();
         delegate.reset();
         ownedLists.clear();
+        scheduler.reset();
+        time.reset();
+        SoundUtil::setPlayer(nullptr);
         UserNotificationCenter::install(nullptr);
         WrapperTest::TearDown();
     }
@@ -81,6 +96,14 @@ protected:
             20000));
     }
 
+    // The start, with the window's first activation through.
+    void launch()
+    {
+        delegate->applicationDidFinishLaunching();
+        testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 1000);
+        testenv::pumpFor(20);
+    }
+
     void becomeActive()
     {
         delegate->lifecycle().focusGained();
@@ -92,7 +115,9 @@ protected:
     QVariant gud(const char *key) const { return GudManager::sharedManager()->objectForKey(QString::fromLatin1(key)); }
 
     std::shared_ptr<FakeUserNotificationCenter> center;
-    std::shared_ptr<FakeTickScheduler> scheduler;
+    std::shared_ptr<SilentPlayer> player;
+    std::unique_ptr<SteppedTime> time;
+    std::shared_ptr<CountingTickScheduler> scheduler;
     std::unique_ptr<PlovikAppDelegate> delegate;
     std::vector<std::unique_ptr<FakeDayList>> ownedLists;
     EventLog log;
@@ -111,7 +136,7 @@ TEST_F(DelegateTest, ResigningSavesTablesRemindersSettingsAndAppGroupCopies)
         {"the application's choice", 0, {"home", "work"}},
         {"the widget's own choice", 1, {"work"}},
     };
-    delegate->applicationDidFinishLaunching();
+    launch();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         settings()->setInteger(c.widgetChoiceOn, "USERDEF_SELECT_CAL_Today_Enable");
@@ -123,7 +148,7 @@ TEST_F(DelegateTest, ResigningSavesTablesRemindersSettingsAndAppGroupCopies)
         becomeActive();
 
         delegate->lifecycle().focusLost();
-        scheduler->advance(AppLifecycle::kResignDelayMs / 1000.0);
+        time->advanceSeconds(AppLifecycle::kResignDelayMs / 1000.0);
         EXPECT_FALSE(delegate->lifecycle().isActive());
 
         EXPECT_FALSE(manager()->isChanged()) << "the tables were saved";
@@ -144,7 +169,7 @@ TEST_F(DelegateTest, ResigningSavesTablesRemindersSettingsAndAppGroupCopies)
 TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRestartsThem)
 {
     addTabs();
-    delegate->applicationDidFinishLaunching();
+    launch();
     settle();
     const QString storeChanged = EventStore::changedNotification();
     const int toastObserversBefore = observers("NOTIFICATION_TOAST_CALL");
@@ -156,7 +181,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     auto blocker = std::make_shared<BlockingOperation>();
     delegate->machinery().queue().addOperation(blocker);
     ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
-    delegate->showWaitView();
+    delegate->overlays().showWaitView();
     bool workDone = false;
     delegate->lifecycle().windowHidden();
     delegate->whenBackgroundWorkDone([&workDone] { workDone = true; });
@@ -164,13 +189,13 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Background);
     EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 0) << "the timer stopped on the main thread";
     EXPECT_EQ(observers(storeChanged), 0);
-    EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore - 1);
+    EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore) << "toasts still show";
     EXPECT_TRUE(settings()->boolForKey("NEED_STARTUPCHECK"));
     EXPECT_EQ(posts, QStringList{"background"});
     EXPECT_FALSE(workDone) << "the main thread did not wait for the queue";
     ASSERT_TRUE(testenv::pumpUntil([&] { return workDone; }));
     EXPECT_FALSE(delegate->machinery().isEventLoading());
-    EXPECT_FALSE(delegate->isShowWaitView());
+    EXPECT_FALSE(delegate->overlays().isShowWaitView());
 
     // Coming back.
     delegate->machinery().setLockR1_atOffset(7);
@@ -191,7 +216,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
 TEST_F(DelegateTest, TodayOnEveryReturnClosesTheModalListAndSelectsToday)
 {
     addTabs();
-    delegate->applicationDidFinishLaunching();
+    launch();
     settle();
     settings()->setInteger(1, "USERDEF_TODAYTAB_ONSTART");
     delegate->selectTab(1);
@@ -261,7 +286,7 @@ TEST_F(DelegateTest, AnUnreachableSettingsStoreIsToldOnEveryActivation)
 TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
 {
     addTabs();
-    delegate->applicationDidFinishLaunching();
+    launch();
     settle();
     becomeActive();
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
@@ -283,7 +308,7 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
 
 TEST_F(DelegateTest, ADataErrorSavesTheTablesEvenInTheBackground)
 {
-    delegate->applicationDidFinishLaunching();
+    launch();
     delegate->lifecycle().windowHidden();
     settle();
     manager()->setCheckWithKey(kTick);
@@ -295,7 +320,7 @@ TEST_F(DelegateTest, ADataErrorSavesTheTablesEvenInTheBackground)
 
 TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
 {
-    delegate->applicationDidFinishLaunching();
+    launch();
     MainWindow &window = delegate->window();
     ASSERT_TRUE(window.isVisible());
     window.showMinimized();
@@ -310,7 +335,7 @@ TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(requests.size(), 1);
     NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "hello"}});
-    EXPECT_EQ(window.toastText(), "hello");
+    EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), "hello");
 
     // The offscreen desktop has no tray: closing the window ends the application.
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
