@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Registers Plovik with the desktop for the current user: its .desktop file
 # (the three URL schemes and the shortcut actions) in the applications folder,
-# its icon, the schemes' default handler, and the desktop database.
-#   scripts/install-desktop-entry.sh /absolute/path/to/plovik
+# its icon (a PNG of the generated art, when given), the schemes' default
+# handler, and the desktop database.
+#   scripts/install-desktop-entry.sh /absolute/path/to/plovik [icon.png]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -19,8 +20,7 @@ fi
 
 data_home=${XDG_DATA_HOME:-$HOME/.local/share}
 apps_dir="$data_home/applications"
-icon_dir="$data_home/icons/hicolor/scalable/apps"
-mkdir -p "$apps_dir" "$icon_dir"
+mkdir -p "$apps_dir"
 
 entry="$apps_dir/plovik.desktop"
 tmp=$(mktemp "$apps_dir/.plovik.desktop.XXXXXX")
@@ -30,7 +30,12 @@ escaped=${escaped//|/\\|}
 sed "s|@PLOVIK_EXEC@|$escaped|g" resources/desktop/plovik.desktop > "$tmp"
 chmod 644 "$tmp"
 mv -f "$tmp" "$entry"
-install -m 644 resources/desktop/plovik.svg "$icon_dir/plovik.svg"
+icon=${2:-}
+if [ -n "$icon" ]; then
+  icon_dir="$data_home/icons/hicolor/128x128/apps"
+  mkdir -p "$icon_dir"
+  install -m 644 "$icon" "$icon_dir/plovik.png"
+fi
 
 if command -v update-desktop-database >/dev/null 2>&1; then
   update-desktop-database -q "$apps_dir" || true

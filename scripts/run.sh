@@ -12,5 +12,5 @@ cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build "$build_dir" --target plovik --parallel "${PLOVIK_JOBS:-$(nproc)}"
 
 exe="$(pwd)/$build_dir/shell/plovik"
-scripts/install-desktop-entry.sh "$exe"
+scripts/install-desktop-entry.sh "$exe" "$(pwd)/$build_dir/toolkit/art/plovik_app_icon.png"
 exec "$exe" "$@"

@@ -6,6 +6,7 @@
 #include "platform/desktop/schemehandlerlookup.h"
 #include "platform/desktop/singleinstance.h"
 #include "platform/desktop/terminationsignals.h"
+#include "platform/notifications/desktopnotificationcenter.h"
 #include "shell/app/appcoreshell.h"
 #include "shell/app/applicationenvironment.h"
 #include "shell/app/apptrayicon.h"
@@ -96,6 +97,9 @@ int main(int argc, char **argv)
             logWarnings(handed.warnings);
             delegate.handleLaunchRequest(handed.request);
         });
+        // A click on a notification itself asks for the window.
+        QObject::connect(&environment.notificationCenter(), &DesktopNotificationCenter::activationRequested, &delegate,
+                         [&delegate] { delegate.showWindow(); });
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate,
                          [&delegate](int signalNumber) {

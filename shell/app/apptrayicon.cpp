@@ -1,14 +1,16 @@
 #include "shell/app/apptrayicon.h"
 
 #include "core/foundation/localizer.h"
+#include "toolkit/images/imagestore.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QPixmap>
 #include <QSystemTrayIcon>
 
 QIcon plovikIcon()
 {
-    return QIcon(QStringLiteral(":/desktop/plovik.svg"));
+    return QIcon(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QStringLiteral("plovik_app_icon.png"))));
 }
 
 AppTrayIcon::AppTrayIcon(const QIcon &icon, QObject *parent) : QObject(parent), m_menu(std::make_unique<QMenu>())

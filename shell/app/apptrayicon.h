@@ -37,5 +37,5 @@ private:
     QSystemTrayIcon *m_tray = nullptr;
 };
 
-// The application's icon (the window's and the tray's).
+// The application's icon (the window's and the tray's), from the generated art.
 QIcon plovikIcon();

@@ -25,9 +25,11 @@ TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
     env.insert("XDG_DATA_HOME", home.path() + "/data");
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     install.setProcessEnvironment(env);
-    install.start("bash", {PLOVIK_SOURCE_DIR "/scripts/install-desktop-entry.sh", exe});
+    install.start("bash", {PLOVIK_SOURCE_DIR "/scripts/install-desktop-entry.sh", exe, PLOVIK_APP_ICON});
     ASSERT_TRUE(install.waitForFinished(30000));
     ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
+
+    EXPECT_TRUE(QFile::exists(home.path() + "/data/icons/hicolor/128x128/apps/plovik.png"));
 
     const XdgSchemeHandlerLookup lookup({{home.path() + "/config"}, {home.path() + "/data"}});
     for (const char *scheme : {"plovik3", "plovik-x-callback", "plovik3-get-snippets-xc"})
