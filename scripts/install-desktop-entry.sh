@@ -24,10 +24,16 @@ mkdir -p "$apps_dir"
 
 entry="$apps_dir/plovik.desktop"
 tmp=$(mktemp "$apps_dir/.plovik.desktop.XXXXXX")
+# Quoted only where the desktop needs it: older openers (xdg-open without a
+# desktop environment) take the first word of Exec as it stands.
+exec_field=$exe
+if [[ "$exe" =~ [[:space:]\'\<\>~\|\&\;\*\?#\(\)] ]]; then
+  exec_field="\"$exe\""
+fi
 # "&" and "|" mean something to sed's replacement.
-escaped=${exe//&/\\&}
-escaped=${escaped//|/\\|}
-sed "s|@PLOVIK_EXEC@|$escaped|g" resources/desktop/plovik.desktop > "$tmp"
+sed_escape() { local text=${1//&/\\&}; printf '%s' "${text//|/\\|}"; }
+sed -e "s|@PLOVIK_EXEC_FIELD@|$(sed_escape "$exec_field")|g" -e "s|@PLOVIK_EXEC@|$(sed_escape "$exe")|g" \
+  resources/desktop/plovik.desktop > "$tmp"
 chmod 644 "$tmp"
 mv -f "$tmp" "$entry"
 icon=${2:-}

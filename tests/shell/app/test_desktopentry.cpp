@@ -14,11 +14,9 @@
 
 namespace {
 
-TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
+// Installs the entry for exe into home's folders; the entry's text.
+QString installEntry(const QTemporaryDir &home, const QString &exe)
 {
-    QTemporaryDir home;
-    ASSERT_TRUE(home.isValid());
-    const QString exe = QStringLiteral("/opt/Plovik Test/plovik");
     QProcess install;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home.path());
@@ -26,39 +24,56 @@ TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     install.setProcessEnvironment(env);
     install.start("bash", {PLOVIK_SOURCE_DIR "/scripts/install-desktop-entry.sh", exe, PLOVIK_APP_ICON});
-    ASSERT_TRUE(install.waitForFinished(30000));
-    ASSERT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
-
-    EXPECT_TRUE(QFile::exists(home.path() + "/data/icons/hicolor/128x128/apps/plovik.png"));
-
-    const XdgSchemeHandlerLookup lookup({{home.path() + "/config"}, {home.path() + "/data"}});
-    for (const char *scheme : {"plovik3", "plovik-x-callback", "plovik3-get-snippets-xc"})
-        EXPECT_EQ(lookup.handlerFor(scheme), "plovik.desktop") << scheme;
-
+    EXPECT_TRUE(install.waitForFinished(30000));
+    EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     QFile entry(home.path() + "/data/applications/plovik.desktop");
-    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
-    int actions = 0;
-    for (const QString &line : QString::fromUtf8(entry.readAll()).split('\n')) {
-        if (!line.startsWith("Exec="))
-            continue;
-        const QString quoted = QStringLiteral("\"%1\" ").arg(exe);
-        ASSERT_TRUE(line.mid(5).startsWith(quoted)) << line.toStdString();
-        const QStringList arguments = line.mid(5 + quoted.size()).split(' ', Qt::SkipEmptyParts);
-        if (arguments == QStringList{"%u"})
-            continue; // the URL the desktop passes
-        const auto parsed = LaunchRequest::fromArguments(arguments);
-        EXPECT_NE(parsed.request.kind, LaunchRequest::Kind::None) << line.toStdString();
-        EXPECT_TRUE(parsed.warnings.isEmpty()) << line.toStdString();
-        ++actions;
-    }
-    EXPECT_EQ(actions, LaunchRequest::shortcutNames().size() + 1);
+    if (!entry.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(entry.readAll());
+}
 
-    const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
-    if (!validate.isEmpty()) {
-        QProcess check;
-        check.start(validate, {entry.fileName()});
-        ASSERT_TRUE(check.waitForFinished(30000));
-        EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
+{
+    // A path with a blank is quoted; a plain one stays bare, as older openers
+    // take the first word of Exec as it stands.
+    const std::vector<std::pair<QString, QString>> paths = {
+        {"/opt/plovik/plovik", "/opt/plovik/plovik "},
+        {"/opt/Plovik Test/plovik", "\"/opt/Plovik Test/plovik\" "},
+    };
+    for (const auto &[exe, execStart] : paths) {
+        SCOPED_TRACE(exe.toStdString());
+        QTemporaryDir home;
+        ASSERT_TRUE(home.isValid());
+        const QString text = installEntry(home, exe);
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_TRUE(QFile::exists(home.path() + "/data/icons/hicolor/128x128/apps/plovik.png"));
+
+        const XdgSchemeHandlerLookup lookup({{home.path() + "/config"}, {home.path() + "/data"}});
+        for (const char *scheme : {"plovik3", "plovik-x-callback", "plovik3-get-snippets-xc"})
+            EXPECT_EQ(lookup.handlerFor(scheme), "plovik.desktop") << scheme;
+
+        int actions = 0;
+        for (const QString &line : text.split('\n')) {
+            if (!line.startsWith("Exec="))
+                continue;
+            ASSERT_TRUE(line.mid(5).startsWith(execStart)) << line.toStdString();
+            const QStringList arguments = line.mid(5 + execStart.size()).split(' ', Qt::SkipEmptyParts);
+            if (arguments == QStringList{"%u"})
+                continue; // the URL the desktop passes
+            const auto parsed = LaunchRequest::fromArguments(arguments);
+            EXPECT_NE(parsed.request.kind, LaunchRequest::Kind::None) << line.toStdString();
+            EXPECT_TRUE(parsed.warnings.isEmpty()) << line.toStdString();
+            ++actions;
+        }
+        EXPECT_EQ(actions, LaunchRequest::shortcutNames().size() + 1);
+
+        const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
+        if (!validate.isEmpty()) {
+            QProcess check;
+            check.start(validate, {home.path() + "/data/applications/plovik.desktop"});
+            ASSERT_TRUE(check.waitForFinished(30000));
+            EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
+        }
     }
 }
 
