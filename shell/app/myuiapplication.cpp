@@ -2,46 +2,9 @@
 
 #include "core/interfaces/urlopening.h"
 #include "shell/app/urlrouter.h"
+#include "toolkit/gestures/inputblocker.h"
 
-#include <QEvent>
-
-// Drops user input for every object while installed.
-class MyUIApplication::InputSwallower : public QObject
-{
-public:
-    bool eventFilter(QObject *watched, QEvent *event) override
-    {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove:
-        case QEvent::Wheel:
-        case QEvent::KeyPress:
-        case QEvent::KeyRelease:
-        case QEvent::TouchBegin:
-        case QEvent::TouchUpdate:
-        case QEvent::TouchEnd:
-        case QEvent::TouchCancel:
-        case QEvent::TabletPress:
-        case QEvent::TabletRelease:
-        case QEvent::TabletMove:
-        case QEvent::Shortcut:
-        case QEvent::ShortcutOverride:
-            return true;
-        default:
-            return QObject::eventFilter(watched, event);
-        }
-    }
-};
-
-MyUIApplication::MyUIApplication(int &argc, char **argv)
-    : QApplication(argc, argv), m_swallower(std::make_unique<InputSwallower>())
-{
-    m_ignoreDeadline.setSingleShot(true);
-    m_ignoreDeadline.setInterval(kIgnoreDeadlineMs);
-    connect(&m_ignoreDeadline, &QTimer::timeout, this, &MyUIApplication::stopIgnoring);
-}
+MyUIApplication::MyUIApplication(int &argc, char **argv) : QApplication(argc, argv) {}
 
 MyUIApplication::~MyUIApplication()
 {
@@ -67,22 +30,15 @@ bool MyUIApplication::openURL(const QUrl &url)
 
 void MyUIApplication::beginIgnoringInteractionEvents()
 {
-    if (m_ignoreDepth++ == 0)
-        installEventFilter(m_swallower.get());
-    m_ignoreDeadline.start();
+    InputBlocker::instance().begin();
 }
 
 void MyUIApplication::endIgnoringInteractionEvents()
 {
-    if (m_ignoreDepth == 0)
-        return;
-    if (--m_ignoreDepth == 0)
-        stopIgnoring();
+    InputBlocker::instance().end();
 }
 
-void MyUIApplication::stopIgnoring()
+bool MyUIApplication::isIgnoringInteractionEvents() const
 {
-    m_ignoreDepth = 0;
-    m_ignoreDeadline.stop();
-    removeEventFilter(m_swallower.get());
+    return InputBlocker::instance().isBlocking();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QTimer>
 
 #include <memory>
 
@@ -9,7 +8,8 @@ class UrlRouter;
 
 // The application object. Every single-argument open of an outside URL goes
 // through openURL() (the router installed as the process's UrlOpening), and
-// screens that animate turn user input off and on around their animations.
+// screens that animate turn user input off and on around their animations
+// (the widget layer's input block, which also ends by its deadline).
 class MyUIApplication : public QApplication
 {
     Q_OBJECT
@@ -26,20 +26,10 @@ public:
     UrlRouter *urlRouter() const { return m_router.get(); }
     bool openURL(const QUrl &url);
 
-    // Calls nest: input comes back after as many ends as begins, or at the
-    // latest kIgnoreDeadlineMs after the last begin, so that an end lost on
-    // the way can never leave the window dead. An end without a begin does nothing.
-    static constexpr int kIgnoreDeadlineMs = 5000;
     void beginIgnoringInteractionEvents();
     void endIgnoringInteractionEvents();
-    bool isIgnoringInteractionEvents() const { return m_ignoreDepth > 0; }
+    bool isIgnoringInteractionEvents() const;
 
 private:
-    class InputSwallower;
-    void stopIgnoring();
-
     std::shared_ptr<UrlRouter> m_router;
-    std::unique_ptr<InputSwallower> m_swallower;
-    QTimer m_ignoreDeadline;
-    int m_ignoreDepth = 0;
 };
