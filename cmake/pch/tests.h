@@ -5,3 +5,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+// Readable Qt values in failure messages, seen by every test alike.
+#include "tests/support/qtprinters.h"

@@ -9,7 +9,9 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
+#include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/moves/commoneventtools.h"
 #include "core/reminders/eventautodelete.h"
@@ -36,22 +38,18 @@ constexpr int kMaxCalendarTextLength = 1024;
 
 struct Shared
 {
-    // Recursive: the main thread may serve a blocking request that asks for
-    // the wrapper while it is being made.
-    std::recursive_mutex mutex;
+    std::mutex mutex;
     std::shared_ptr<EventManager> instance;
+    // The wrapper the main thread is making. Making it may wait for a save of
+    // the tick files and serve the workers' requests meanwhile; a request for
+    // the wrapper then gets this one.
+    std::shared_ptr<EventManager> underConstruction;
 };
 
 Shared &shared()
 {
     static Shared s;
     return s;
-}
-
-void postToast(const QString &message)
-{
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
-                                             {{QStringLiteral("mes"), message}});
 }
 
 QStringList boundedTexts(const std::optional<QStringList> &texts)
@@ -79,15 +77,42 @@ QString baseDay(const QDateTime &date)
 
 std::shared_ptr<EventManager> EventManager::sharedManager()
 {
-    std::unique_lock lock(shared().mutex);
-    if (shared().instance)
-        return shared().instance;
+    {
+        std::lock_guard lock(shared().mutex);
+        if (shared().instance)
+            return shared().instance;
+        if (shared().underConstruction && MainThread::isCurrent())
+            return shared().underConstruction;
+    }
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only, so that its store's signals and
+        // timers live there; a worker waits for it.
+        std::shared_ptr<EventManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
+    }
+    const std::shared_ptr<EventManager> made = makeOnMainThread();
+    std::lock_guard lock(shared().mutex);
+    shared().instance = made;
+    return made;
+}
+
+std::shared_ptr<EventManager> EventManager::makeOnMainThread(const CheckTables *unsaved)
+{
     std::shared_ptr<EventManager> manager(new EventManager());
     manager->m_self = manager;
-    shared().instance = manager;
-    // Made under the lock, so that two threads never make two wrappers; the
-    // initialisation reads only its own fields and the stores.
+    {
+        std::lock_guard lock(shared().mutex);
+        shared().underConstruction = manager;
+    }
     manager->init();
+    if (unsaved) {
+        // Still changed, so that the next save writes them.
+        manager->m_tables->finishReload(unsaved->checks(), unsaved->stars());
+        manager->m_tables->setChanged(true);
+    }
+    std::lock_guard lock(shared().mutex);
+    shared().underConstruction.reset();
     return manager;
 }
 
@@ -99,6 +124,22 @@ void EventManager::dropManager()
         dropped = std::move(shared().instance);
     }
     // Released outside the lock; holders on other threads keep theirs.
+}
+
+void EventManager::replaceOnMainThread(const EventManager *current, const CheckTables *unsaved)
+{
+    {
+        std::lock_guard lock(shared().mutex);
+        if (shared().instance.get() != current)
+            return;
+    }
+    const std::shared_ptr<EventManager> fresh = makeOnMainThread(unsaved);
+    std::shared_ptr<EventManager> dropped;
+    std::lock_guard lock(shared().mutex);
+    if (shared().instance.get() == current) {
+        dropped = std::move(shared().instance);
+        shared().instance = fresh;
+    }
 }
 
 EventManager::EventManager() = default;
@@ -113,13 +154,29 @@ void EventManager::init()
 
 std::shared_ptr<EventStore> EventManager::eventStore()
 {
-    std::lock_guard lock(m_storeMutex);
-    if (!m_eventStore) {
-        m_eventStore = EventStore::create();
-        if (!m_eventStore)
-            qCWarning(lcEventManager) << "no calendar store installed";
+    {
+        std::lock_guard lock(m_storeMutex);
+        if (m_eventStore)
+            return m_eventStore;
     }
-    return m_eventStore;
+    // Stores are made on the main thread only, so that their change signal
+    // and timers live there; a worker waits. Made outside the lock, so that
+    // the main thread never waits for a worker here.
+    std::shared_ptr<EventStore> store;
+    MainThread::runBlocking([this, &store] {
+        {
+            std::lock_guard lock(m_storeMutex);
+            store = m_eventStore;
+        }
+        if (store)
+            return;
+        store = EventStore::create();
+        if (!store)
+            qCWarning(lcEventManager) << "no calendar store installed";
+        std::lock_guard lock(m_storeMutex);
+        m_eventStore = store;
+    });
+    return store;
 }
 
 void EventManager::checkPrivacy(const std::shared_ptr<EventStore> &store)
@@ -130,7 +187,7 @@ void EventManager::checkPrivacy(const std::shared_ptr<EventStore> &store)
     const QString countKey = QStringLiteral("ENABLE_PRIVACY_MESSAGE_3times_SKIP");
     const qint64 count = settings->integerForKey(countKey);
     if (count > 2)
-        performBlock([] { postToast(L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))); }, 3.0);
+        performBlock([] { PostNames::postToast(L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))); }, 3.0);
     else
         settings->setInteger(count + 1, countKey);
 
@@ -162,7 +219,7 @@ void EventManager::setSelectedEvent(const CalendarEvent &event)
 
 QString EventManager::getEventKeyWithStrDate(const QString &strDate, const QString &identifier) const
 {
-    const bool cut = UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE")) == 1;
+    const bool cut = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE) == 1;
     const QString part = cut ? KeyUtil::identifierPart(identifier) : identifier;
     if (strDate.isEmpty() || KeyUtil::isEmptyIdentifierPart(part))
         return {};
@@ -244,8 +301,10 @@ void EventManager::dataMigration()
             const qsizetype rid = key.indexOf(QStringLiteral("/RID="));
             return rid >= 0 ? key.left(rid) : key;
         });
-        CheckPersistence::saveCheckNow(m_tables);
-        settings->setString(ridStep, ridStep);
+        // A step counts as done only once its keys are on disk; else it
+        // runs again at the next start (it changes nothing twice).
+        if (CheckPersistence::saveCheckNow(m_tables) == Outcome::Done)
+            settings->setString(ridStep, ridStep);
     }
     const QString keyStep = QStringLiteral("DM_V5_0_6");
     if (settings->stringForKey(keyStep).isNull()) {
@@ -264,8 +323,8 @@ void EventManager::dataMigration()
             if (!event.isNull())
                 setStarWithEvent(event);
         }
-        CheckPersistence::saveCheckNow(m_tables);
-        settings->setString(keyStep, keyStep);
+        if (CheckPersistence::saveCheckNow(m_tables) == Outcome::Done)
+            settings->setString(keyStep, keyStep);
     }
 }
 
@@ -394,8 +453,9 @@ MarkMove EventManager::moveMarks(const CalendarEvent &from, const CalendarEvent 
     MarkMove move({starKey(from), countsDayStar ? dayKey(from, from.startDate()) : QString()},
                   {starKey(moved), countsDayStar ? dayKey(from, moved.startDate()) : QString()}, tick,
                   countsDayStar);
+    // A save that fails keeps the tables changed for the next one.
     if (move.apply(*m_tables))
-        autoSaveCheck();
+        (void)autoSaveCheck();
     return move;
 }
 
@@ -404,7 +464,7 @@ void EventManager::undoMarks(const MarkMove &move)
     if (!move.moved())
         return;
     move.undo(*m_tables);
-    autoSaveCheck();
+    (void)autoSaveCheck();
 }
 
 int EventManager::getStarTimesWithEventkey(const QString &key) const
@@ -446,10 +506,10 @@ void EventManager::cleanCheck()
     m_tables->removeKeysBefore(baseDay(Clock::now().addSecs(-kCleanCheckSeconds)));
 }
 
-void EventManager::resetCheck()
+EventManager::Outcome EventManager::resetCheck()
 {
     m_tables->reset();
-    autoSaveCheck();
+    return autoSaveCheck();
 }
 
 // --- Persistence ------------------------------------------------------------------
@@ -550,7 +610,7 @@ QList<EventCalendar> EventManager::getSelectedCalList()
 
         if (!selection.takenByTitle.isEmpty() || !selection.missingTitles.isEmpty())
             settings->setBool(true, QStringLiteral("CALENDER_RECHECK_WARNING"));
-        if (settings->integerForKey(QStringLiteral("USERDEF_SETTINGS_AUTO_RECHECK_CAL")) == 0)
+        if (settings->integerForKey(SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL) == 0)
             takenByTitle = selection.takenByTitle;
         missingTitles = selection.missingTitles;
 
@@ -559,9 +619,9 @@ QList<EventCalendar> EventManager::getSelectedCalList()
     }
     // Toasts go out after the lock: their receiver may wait for the main thread.
     for (const QString &title : std::as_const(takenByTitle))
-        postToast(L(QStringLiteral("CALENDAR_WARNING1")).arg(title));
+        PostNames::postToast(L(QStringLiteral("CALENDAR_WARNING1")).arg(title));
     for (const QString &title : std::as_const(missingTitles))
-        postToast(L(QStringLiteral("CALENDAR_WARNING2")).arg(title));
+        PostNames::postToast(L(QStringLiteral("CALENDAR_WARNING2")).arg(title));
     return result;
 }
 
@@ -638,7 +698,7 @@ bool EventManager::commitEvent()
         dropAndForceReset();
         CoreShell::current()->alertMsg(QStringLiteral("カレンダーエラー。リロードします"));
     }
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SEND_WATCH);
     return committed;
 }
 
@@ -676,22 +736,20 @@ bool EventManager::eventRemoveQuietly(const CalendarEvent &event, EventSpan span
 void EventManager::dropAndForceReset()
 {
     // The new wrapper loads the tables from storage: unsaved ticks and stars
-    // must be there first.
-    if (m_tables->isChanged())
-        CheckPersistence::saveCheckNow(m_tables);
-    bool current = false;
-    {
-        std::lock_guard lock(shared().mutex);
-        current = shared().instance.get() == this;
-    }
-    if (current)
-        dropManager();
+    // must be there first, or else go over in memory.
+    const bool saved = !m_tables->isChanged() || CheckPersistence::saveCheckNow(m_tables) == Outcome::Done;
+    if (!saved)
+        qCWarning(lcEventManager) << "ticks and stars not saved before the rebuild; the new wrapper keeps them";
+    // The replacement and its store are made on the main thread whichever
+    // thread asked (a worker waits), so that the store's change signal reaches
+    // the application. Until it is in place this one stays the shared one.
+    MainThread::runBlocking([this, saved] { replaceOnMainThread(this, saved ? nullptr : m_tables.get()); });
     forceReset();
 }
 
 void EventManager::forceReset()
 {
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_FORCE_GO_TODAY"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_FORCE_GO_TODAY);
 }
 
 void EventManager::refreshSourcesIfNecessary()
@@ -734,7 +792,7 @@ bool EventManager::canStarEvent(const CalendarEvent &event) const
 
 int EventManager::getDefaultEventLength() const
 {
-    const qint64 index = UserDefManager::sharedManager()->integerForKey(QStringLiteral("SETTINGS_DEFAULT_LENGTH"));
+    const qint64 index = UserDefManager::sharedManager()->integerForKey(SettingsKeys::SETTINGS_DEFAULT_LENGTH);
     switch (index) {
     case 5:
         return 90;

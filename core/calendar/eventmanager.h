@@ -32,6 +32,9 @@ class EventManager
 public:
     using Outcome = CheckPersistence::Outcome;
 
+    // The instance, made on the main thread (the start-up object makes it
+    // there; a worker that finds none waits for the main thread to make it).
+    // Null only for a worker once shutdown began and no instance exists.
     static std::shared_ptr<EventManager> sharedManager();
     // Forgets the instance; the next sharedManager() makes a fresh one, which
     // loads the tables from storage again.
@@ -44,8 +47,8 @@ public:
     // Makes sure the wrapper exists early (start-up).
     void dummycall() {}
 
-    // The store; a new one is made whenever none is held. Null only when the
-    // application installed no store factory.
+    // The store; a new one is made (on the main thread) whenever none is
+    // held. Null only when the application installed no store factory.
     std::shared_ptr<EventStore> eventStore();
 
     CalendarEvent selectedEvent() const;
@@ -112,13 +115,15 @@ public:
     // Drops keys older than nine days; not a change, not saved.
     void cleanCheck();
     // Empties both tables and saves the empty tables.
-    void resetCheck();
+    [[nodiscard]] Outcome resetCheck();
 
     // --- Persistence --------------------------------------------------------
-    Outcome autoSaveCheck();
-    Outcome saveCheck();
+    // A failed save keeps the tables changed, so the next save tries again; a
+    // deferred one repeats by itself.
+    [[nodiscard]] Outcome autoSaveCheck();
+    [[nodiscard]] Outcome saveCheck();
     void saveGUDCheck();
-    Outcome loadCheck();
+    [[nodiscard]] Outcome loadCheck();
 
     // --- Calendars ----------------------------------------------------------
     QList<EventCalendar> calendars();
@@ -135,15 +140,18 @@ public:
     // Each returns whether the store accepted the change; failures are
     // shown to the user as well. The first adds the postpone memo to the
     // notes when the save moves the start, then saves this occurrence.
-    bool eventSave(CalendarEvent &event);
-    bool eventSave(CalendarEvent &event, EventSpan span);
-    bool commitEvent();
-    bool eventRemove(const CalendarEvent &event);
-    bool eventRemove(const CalendarEvent &event, EventSpan span);
+    [[nodiscard]] bool eventSave(CalendarEvent &event);
+    [[nodiscard]] bool eventSave(CalendarEvent &event, EventSpan span);
+    [[nodiscard]] bool commitEvent();
+    [[nodiscard]] bool eventRemove(const CalendarEvent &event);
+    [[nodiscard]] bool eventRemove(const CalendarEvent &event, EventSpan span);
     // The same without telling the user: a failure comes back in error
     // (when given). For work the user did not ask for.
-    bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
-    // Saves the tables, rebuilds the wrapper and returns the lists to today.
+    [[nodiscard]] bool eventRemoveQuietly(const CalendarEvent &event, EventSpan span, StoreError *error);
+    // Saves the tables, replaces the shared wrapper by a fresh one made on the
+    // main thread (from any thread; a worker waits for it) and returns the
+    // lists to today. When the tables cannot be saved, the fresh wrapper takes
+    // them over instead of loading older ones from the files.
     void dropAndForceReset();
     static void forceReset();
     void refreshSourcesIfNecessary();
@@ -180,6 +188,8 @@ public:
 
 private:
     EventManager();
+    static std::shared_ptr<EventManager> makeOnMainThread(const CheckTables *unsaved = nullptr);
+    static void replaceOnMainThread(const EventManager *current, const CheckTables *unsaved);
     void init();
     void checkPrivacy(const std::shared_ptr<EventStore> &store);
     void reportSaveFailure(const StoreError &error);

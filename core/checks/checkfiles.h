@@ -21,7 +21,7 @@ public:
 
     // False (with a text for the log) when the file could not be written
     // completely; the previous file is then left as it was.
-    static bool write(const QString &path, const KeyTable &table, QString *error = nullptr);
+    [[nodiscard]] static bool write(const QString &path, const KeyTable &table, QString *error = nullptr);
 
     // Empty when the file is missing, unreadable or no dictionary (a malformed
     // file is set aside and reported with a warning); entries of the wrong

@@ -6,7 +6,9 @@
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/settings/gudmanager.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 
 #include <QLoggingCategory>
@@ -18,11 +20,11 @@ Q_LOGGING_CATEGORY(lcCheckPersistence, "plovik.checkpersistence")
 
 namespace {
 
-const QString kTimeKey = QStringLiteral("formatStringFromDateTimeFull");
-const QString kCloudChecks = QStringLiteral("ICLOUD_CHECK");
-const QString kCloudStars = QStringLiteral("ICLOUD_STARS");
-const QString kGudChecks = QStringLiteral("GUD_CHECKS");
-const QString kGudStars = QStringLiteral("GUD_STARS");
+const QString &kTimeKey = SettingsKeys::formatStringFromDateTimeFull;
+const QString &kCloudChecks = SettingsKeys::ICLOUD_CHECK;
+const QString &kCloudStars = SettingsKeys::ICLOUD_STARS;
+const QString &kGudChecks = SettingsKeys::GUD_CHECKS;
+const QString &kGudStars = SettingsKeys::GUD_STARS;
 const QString kWarningCount = QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1");
 constexpr double kRetrySeconds = 0.5;
 constexpr double kWarningDelaySeconds = 1.0;
@@ -51,26 +53,20 @@ QString nowText()
     return CommonDateFormTools::formatStringFromDateTimeFull(Clock::now());
 }
 
-void postToast(const QString &message)
-{
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
-                                             {{QStringLiteral("mes"), message}});
-}
-
 // The warning that an older cloud copy was seen: once per load, 1 s later.
 void warnOfOlderCloudCopy(const QString &cloudText, const QString &localText)
 {
     performBlock(
         [cloudText, localText] {
-            postToast(QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、"
+            PostNames::postToast(QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、"
                                      "チェック/スターがはずれてしまった可能性があります。\n"
                                      " iCloud [%1]\n Local [%2] ")
                           .arg(cloudText, localText));
             auto settings = UserDefManager::sharedManager();
             const qint64 count = settings->integerForKey(kWarningCount);
             settings->setInteger(count + 1, kWarningCount);
-            if (count >= 2 && settings->integerForKey(QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE")) != 0) {
-                postToast(QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることを"
+            if (count >= 2 && settings->integerForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE) != 0) {
+                PostNames::postToast(QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることを"
                                          "おすすめします。\n\n[Settings]>[基本設定][iCloud利用]"));
             }
         },
@@ -185,7 +181,7 @@ CheckPersistence::Outcome CheckPersistence::saveCheck(const std::shared_ptr<Chec
     }
     const Outcome outcome = saveLocked(*tables);
     busy.unlock();
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SEND_WATCH);
     return outcome;
 }
 
@@ -194,7 +190,7 @@ CheckPersistence::Outcome CheckPersistence::saveCheckNow(const std::shared_ptr<C
     std::unique_lock busy = waitForBusyFlag();
     const Outcome outcome = saveLocked(*tables);
     busy.unlock();
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SEND_WATCH"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SEND_WATCH);
     return outcome;
 }
 
@@ -224,8 +220,8 @@ CheckPersistence::Outcome CheckPersistence::loadCheck(const std::shared_ptr<Chec
     return loadLocked(*tables);
 }
 
-CheckPersistence::Outcome CheckPersistence::loadCheckNow(const std::shared_ptr<CheckTables> &tables)
+void CheckPersistence::loadCheckNow(const std::shared_ptr<CheckTables> &tables)
 {
     std::unique_lock busy = waitForBusyFlag();
-    return loadLocked(*tables);
+    loadLocked(*tables);
 }

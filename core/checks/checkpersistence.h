@@ -20,18 +20,19 @@ public:
         Failed,   // a table file could not be written; the tables stay changed
     };
 
-    static Outcome saveCheck(const std::shared_ptr<CheckTables> &tables);
-    static Outcome loadCheck(const std::shared_ptr<CheckTables> &tables);
+    [[nodiscard]] static Outcome saveCheck(const std::shared_ptr<CheckTables> &tables);
+    [[nodiscard]] static Outcome loadCheck(const std::shared_ptr<CheckTables> &tables);
     // saveCheck only when the tables changed since the last save.
-    static Outcome autoSaveCheck(const std::shared_ptr<CheckTables> &tables);
+    [[nodiscard]] static Outcome autoSaveCheck(const std::shared_ptr<CheckTables> &tables);
     // Both tables and the time of the copy to the app-group store.
     static void saveGUDCheck(const CheckTables &tables);
 
     // Waits for a running save or load to end, then saves: for the moment
     // before the wrapper is rebuilt, when a deferred save would come too late.
-    static Outcome saveCheckNow(const std::shared_ptr<CheckTables> &tables);
+    [[nodiscard]] static Outcome saveCheckNow(const std::shared_ptr<CheckTables> &tables);
     // Likewise for a load whose result is needed at once (the key migrations).
-    static Outcome loadCheckNow(const std::shared_ptr<CheckTables> &tables);
+    // Always loads: a missing or unreadable file gives an empty table.
+    static void loadCheckNow(const std::shared_ptr<CheckTables> &tables);
 
     // A time text ("yyyyMMdd HH:mm:ss") that can be used: a real date and
     // time, not later than a day from now. Others count as absent.

@@ -2,6 +2,7 @@
 
 #include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 
 #include <algorithm>
@@ -17,8 +18,8 @@ int weekStartSetting()
 // that this range bounds.
 int weeksSetting()
 {
-    const qint64 weeks = UserDefManager::sharedManager()->getIntResultValueForKey(
-        QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS"));
+    const qint64 weeks =
+        UserDefManager::sharedManager()->getIntResultValueForKey(SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS);
     return int(std::clamp<qint64>(weeks, MiniCalRange::kMinWeeks, MiniCalRange::kMaxWeeks));
 }
 

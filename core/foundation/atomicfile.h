@@ -16,7 +16,7 @@ public:
     static constexpr std::chrono::seconds kStaleTemporaryAge{600};
 
     // On failure returns false and, when error is given, a text for the user.
-    static bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
+    [[nodiscard]] static bool write(const QString &path, const QByteArray &content, QString *error = nullptr);
 
     // Reads the whole file; false when it is missing, unreadable or not a
     // regular file. A symbolic link at the path is refused, and a pipe or

@@ -1,6 +1,9 @@
 #include "core/foundation/clock.h"
 
-#include <atomic>
+#include "core/foundation/mainthread.h"
+
+#include <algorithm>
+#include <climits>
 #include <mutex>
 
 namespace {
@@ -23,16 +26,27 @@ std::shared_ptr<Clock> &installedClock()
     return clock;
 }
 
+std::shared_ptr<Clock> currentClock()
+{
+    std::lock_guard lock(clockMutex());
+    return installedClock();
+}
+
 } // namespace
 
 QDateTime Clock::now()
 {
-    std::shared_ptr<Clock> clock;
-    {
-        std::lock_guard lock(clockMutex());
-        clock = installedClock();
-    }
-    return clock->currentDateTime().toLocalTime();
+    return currentClock()->currentDateTime().toLocalTime();
+}
+
+void Clock::runAfter(qint64 ms, std::function<void()> fn)
+{
+    currentClock()->schedule(std::max<qint64>(ms, 0), std::move(fn));
+}
+
+void Clock::schedule(qint64 ms, std::function<void()> fn)
+{
+    MainThread::later(std::move(fn), int(std::min<qint64>(ms, INT_MAX)));
 }
 
 qint64 Clock::nowMSecsSinceEpoch()

@@ -1,5 +1,6 @@
 #include "core/foundation/delayedblock.h"
 
+#include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 
 #include <QThread>
@@ -33,7 +34,10 @@ void performBlock(std::function<void()> block, double afterDelaySeconds)
         QTimer::singleShot(ms, std::move(block));
         return;
     }
-    MainThread::later(std::move(block), ms);
+    if (ms > 0)
+        Clock::runAfter(ms, std::move(block));
+    else
+        MainThread::later(std::move(block), 0);
 }
 
 void performBlock(QObject *receiver, std::function<void()> block, double afterDelaySeconds)

@@ -3,6 +3,7 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
 
@@ -25,7 +26,7 @@ QString CommonEventTools::memoText(const CalendarEvent &stored)
 void CommonEventTools::determineDateChangeWithEvent(CalendarEvent &event, const EventStore &store)
 {
     const auto defaults = UserDefManager::sharedManager()->userDefault();
-    if (!defaults || defaults->integerForKey(QStringLiteral("USERDEF_SETTINGS_ENKI_MEMO")) == 0)
+    if (!defaults || defaults->integerForKey(SettingsKeys::USERDEF_SETTINGS_ENKI_MEMO) == 0)
         return;
     if (event.eventIdentifier().isEmpty())
         return;

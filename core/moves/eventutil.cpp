@@ -8,6 +8,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/interfaces/coreshell.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilzurasistrchange.h"
 
@@ -140,10 +141,10 @@ bool EventUtil::moveAroundNextMonth(CalendarEvent &event)
 
 bool EventUtil::moveMornitnWithEvent(CalendarEvent &event, int band)
 {
-    static const char *const kBandKeys[] = {"USERDEF_ZURASI_TIMEZONE1", "USERDEF_ZURASI_TIMEZONE2",
-                                            "USERDEF_ZURASI_TIMEZONE3", "USERDEF_ZURASI_TIMEZONE4"};
-    const int minutes =
-        band >= 1 && band <= 4 ? UtilZurasiStrChange::timezoneValue(int(setting(kBandKeys[band - 1]))) : 0;
+    const QString key = SettingsKeys::zurasiTimezone(band);
+    const int minutes = key.isEmpty() ? 0
+                                      : UtilZurasiStrChange::timezoneValue(
+                                            int(UserDefManager::sharedManager()->integerForKey(key)));
     const MoveTargets::BandTarget target = MoveTargets::bandTarget(minutes);
     CoreShell::current()->setReloadFlgOffset(target.tomorrow ? 1 : 0);
     const EventTimes timed = MoveTargets::alldayOff(timesOf(event), defaultLength());

@@ -3,7 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/dates/dateutil.h"
 #include "core/foundation/localizer.h"
-#include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/moves/eventutil.h"
 
 #include <QDate>
@@ -21,7 +21,6 @@ bool StarForwardCheck::checkStarAndForwardEvent(CalendarEvent &event, const QStr
         return true;
     EventUtil util;
     if (util.moveTodayEvent(event) && util.commitMove(event))
-        NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
-                                                 {{QStringLiteral("mes"), L(QStringLiteral("STARS_MOVED"))}});
+        PostNames::postToast(L(QStringLiteral("STARS_MOVED")));
     return true;
 }

@@ -3,6 +3,7 @@
 #include "core/foundation/clock.h"
 #include "core/reminders/eventreminderhost.h"
 #include "core/settings/keyvaluestore.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
 #include "core/store/storeerror.h"
@@ -22,7 +23,7 @@ int EventAutoDelete::execAutodel()
 {
     const QString calendarIdentifier = UserDefManager::sharedManager()
                                            ->userDefault()
-                                           ->value(QStringLiteral("USERDEF_SETTINGS_AUTODEL_CALENDAR"))
+                                           ->value(SettingsKeys::USERDEF_SETTINGS_AUTODEL_CALENDAR)
                                            .toString();
     const std::shared_ptr<EventStore> store = m_host.eventStore();
     if (calendarIdentifier.isEmpty() || !store)

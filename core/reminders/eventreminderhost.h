@@ -21,5 +21,5 @@ public:
     virtual bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const = 0;
     // Removes this one occurrence and commits at once. Tells the user
     // nothing: a failure comes back in error (when given) for the caller.
-    virtual bool eventRemove(const CalendarEvent &event, StoreError *error) = 0;
+    [[nodiscard]] virtual bool eventRemove(const CalendarEvent &event, StoreError *error) = 0;
 };

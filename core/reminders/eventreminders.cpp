@@ -6,6 +6,7 @@
 #include "core/reminders/eventreminderhost.h"
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "core/settings/gudmanager.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
 
@@ -23,7 +24,7 @@ enum NotificationMode { ModeNone = 0, ModeStartWithAlarms = 1, ModeStartAlways =
 
 qint64 notificationMode()
 {
-    return UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE"));
+    return UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE);
 }
 
 QDateTime alarmDate(const EventAlarm &alarm, const QDateTime &start)
@@ -123,7 +124,7 @@ void EventReminders::cancelAllNotification()
 
 QList<EventCalendar> EventReminders::selectedCalendarListWithStore(const EventStore &store)
 {
-    const QVariant listed = GudManager::sharedManager()->objectForKey(QStringLiteral("GUD_C_CALENDARS"));
+    const QVariant listed = GudManager::sharedManager()->objectForKey(SettingsKeys::GUD_C_CALENDARS);
     const QStringList identifiers = listed.toStringList();
     QList<EventCalendar> calendars;
     if (identifiers.isEmpty())

@@ -5,6 +5,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/interfaces/usernotificationcenter.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilzurasistrchange.h"
 
@@ -16,15 +17,15 @@ namespace {
 struct Band
 {
     const char *switchKey;
-    const char *timeCodeKey;
+    int band; // its time code is SettingsKeys::zurasiTimezone(band)
     const char *wordKey;
 };
 
 constexpr Band bands[] = {
-    {"USERDEF_SETTINGS_ALARM3_MORNING", "USERDEF_ZURASI_TIMEZONE1", "morning"},
-    {"USERDEF_SETTINGS_ALARM3_AFTERNOON", "USERDEF_ZURASI_TIMEZONE2", "afternoon"},
-    {"USERDEF_SETTINGS_ALARM3_EVENING", "USERDEF_ZURASI_TIMEZONE3", "evening"},
-    {"USERDEF_SETTINGS_ALARM3_NIGHT", "USERDEF_ZURASI_TIMEZONE4", "night"},
+    {"USERDEF_SETTINGS_ALARM3_MORNING", 1, "morning"},
+    {"USERDEF_SETTINGS_ALARM3_AFTERNOON", 2, "afternoon"},
+    {"USERDEF_SETTINGS_ALARM3_EVENING", 3, "evening"},
+    {"USERDEF_SETTINGS_ALARM3_NIGHT", 4, "night"},
 };
 
 } // namespace
@@ -63,7 +64,7 @@ void LocalNotifManager::resetNotification()
         if (!settings->boolForKey(QString::fromLatin1(band.switchKey)))
             continue;
         const int minutes = UtilZurasiStrChange::timezoneValue(
-            int(settings->integerForKey(QString::fromLatin1(band.timeCodeKey))));
+            int(settings->integerForKey(SettingsKeys::zurasiTimezone(band.band))));
         const int hour = minutes / 60;
         const int minute = minutes - hour * 60;
         const QString word = L(QString::fromLatin1(band.wordKey));

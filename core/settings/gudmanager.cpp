@@ -1,6 +1,8 @@
 #include "core/settings/gudmanager.h"
 
+#include "core/foundation/mainthread.h"
 #include "core/interfaces/settingsstorage.h"
+#include "core/settings/settingskeys.h"
 
 #include <QDebug>
 
@@ -24,10 +26,21 @@ std::shared_ptr<GudManager> &instance()
 
 std::shared_ptr<GudManager> GudManager::sharedManager()
 {
+    {
+        std::lock_guard lock(instanceMutex());
+        if (instance())
+            return instance();
+    }
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only; a worker waits for it.
+        std::shared_ptr<GudManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
+    }
+    std::shared_ptr<GudManager> made(new GudManager(SettingsStorage::current()->appGroup(kSuiteName)));
     std::lock_guard lock(instanceMutex());
-    if (!instance())
-        instance().reset(new GudManager(SettingsStorage::current()->appGroup(kSuiteName)));
-    return instance();
+    instance() = made;
+    return made;
 }
 
 void GudManager::dropManager()
@@ -41,14 +54,14 @@ GudManager::GudManager(std::shared_ptr<KeyValueStore> store) : m_store(std::move
 const QHash<QString, ValueShape> &GudManager::expectedShapes()
 {
     static const QHash<QString, ValueShape> shapes = {
-        {QStringLiteral("GUD_CHECKS"), ValueShape::TextMap},
-        {QStringLiteral("GUD_STARS"), ValueShape::TextMap},
-        {QStringLiteral("formatStringFromDateTimeFull"), ValueShape::Text},
-        {QStringLiteral("GUD_C_CALENDARS"), ValueShape::TextList},
+        {SettingsKeys::GUD_CHECKS, ValueShape::TextMap},
+        {SettingsKeys::GUD_STARS, ValueShape::TextMap},
+        {SettingsKeys::formatStringFromDateTimeFull, ValueShape::Text},
+        {SettingsKeys::GUD_C_CALENDARS, ValueShape::TextList},
         {QStringLiteral("GUD_ZURASI_TIME_MODE"), ValueShape::Integer},
         {QStringLiteral("GUD_RET_CHECKS"), ValueShape::DateMap},
-        {QStringLiteral("GUD_COMMANDARRAY"), ValueShape::CommandList},
-        {QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE"), ValueShape::Integer},
+        {SettingsKeys::GUD_COMMANDARRAY, ValueShape::CommandList},
+        {SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE, ValueShape::Integer},
     };
     return shapes;
 }

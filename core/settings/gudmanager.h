@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/keyvaluestore.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/valueshape.h"
 
 #include <memory>
@@ -14,10 +15,13 @@ class GudManager
 {
 public:
     static inline const QString kSuiteName = QStringLiteral("group.plovik.derur");
-    static inline const QString kCommandArrayKey = QStringLiteral("GUD_COMMANDARRAY");
+    static inline const QString &kCommandArrayKey = SettingsKeys::GUD_COMMANDARRAY;
     // More pending commands than this are refused.
     static constexpr int kMaxArrayEntries = 10000;
 
+    // The instance, made on the main thread (a worker that finds none waits
+    // for the main thread to make it). Null only for a worker once shutdown
+    // began and no instance exists.
     static std::shared_ptr<GudManager> sharedManager();
     static void dropManager();
 

@@ -2,8 +2,11 @@
 
 #include <QString>
 
-// Stored keys that more than one file reads or writes. The texts are stored in
-// the users' settings files, so they never change (misspellings included).
+// Stored keys that more than one file reads or writes, each named by its own
+// text. The texts are stored in the users' settings files, the app-group
+// store and the cloud store, so they never change (misspellings included).
+// A check among the tests (StoredKeys.NamedOnce) fails when a key text is
+// written out in two source files.
 namespace SettingsKeys {
 
 // The calendars chosen for the lists, in the standard user defaults: two
@@ -12,5 +15,65 @@ namespace SettingsKeys {
 inline const QString choiceCalendarName = QStringLiteral("choiceCalendarName");
 inline const QString choiceCalendarTitle = QStringLiteral("choiceCalendarTitle");
 inline const QString choiceCalendarBKName = QStringLiteral("choiceCalendarBKName");
+// Whether a chosen calendar that is gone is replaced by one of its title
+// without asking (0: ask with a toast).
+inline const QString USERDEF_SETTINGS_AUTO_RECHECK_CAL = QStringLiteral("USERDEF_SETTINGS_AUTO_RECHECK_CAL");
+
+// The length of a new event, as an option index (7: all-day).
+inline const QString SETTINGS_DEFAULT_LENGTH = QStringLiteral("SETTINGS_DEFAULT_LENGTH");
+// Weeks of the mini calendar, as an option index (the value plus one).
+inline const QString USERDEF_SETTINGS_NUMBEROFWEEKS = QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS");
+// The postpone memo in the notes of a moved event (user defaults only).
+inline const QString USERDEF_SETTINGS_ENKI_MEMO = QStringLiteral("USERDEF_SETTINGS_ENKI_MEMO");
+// The calendar whose old events are deleted (user defaults only).
+inline const QString USERDEF_SETTINGS_AUTODEL_CALENDAR = QStringLiteral("USERDEF_SETTINGS_AUTODEL_CALENDAR");
+// Which events get reminders (0 none ... 3).
+inline const QString USERDEF_SETTINGS_NOTIFICATIONMODE = QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE");
+
+// The time codes of the four time bands (morning, afternoon, evening, night),
+// used by the moves to a band and by the band reminders.
+inline const QString USERDEF_ZURASI_TIMEZONE1 = QStringLiteral("USERDEF_ZURASI_TIMEZONE1");
+inline const QString USERDEF_ZURASI_TIMEZONE2 = QStringLiteral("USERDEF_ZURASI_TIMEZONE2");
+inline const QString USERDEF_ZURASI_TIMEZONE3 = QStringLiteral("USERDEF_ZURASI_TIMEZONE3");
+inline const QString USERDEF_ZURASI_TIMEZONE4 = QStringLiteral("USERDEF_ZURASI_TIMEZONE4");
+// The key of band 1 to 4; empty for any other number.
+inline QString zurasiTimezone(int band)
+{
+    switch (band) {
+    case 1: return USERDEF_ZURASI_TIMEZONE1;
+    case 2: return USERDEF_ZURASI_TIMEZONE2;
+    case 3: return USERDEF_ZURASI_TIMEZONE3;
+    case 4: return USERDEF_ZURASI_TIMEZONE4;
+    default: return {};
+    }
+}
+
+// Look and sound.
+inline const QString USERDEF_SETTINGS_STYLE_SELECT = QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT");
+inline const QString USERDEF_FLATSKIN_BACKCOLOR = QStringLiteral("USERDEF_FLATSKIN_BACKCOLOR");
+inline const QString USERDEF_SETTINGS_LISTFONTSIZE = QStringLiteral("USERDEF_SETTINGS_LISTFONTSIZE");
+inline const QString USERDEF_SOUNDON = QStringLiteral("USERDEF_SOUNDON");
+
+// The day list: its pull-down action (4: no pull-down control) and whether
+// stars are switched off (non-zero).
+inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");
+inline const QString USERDEF_STAR_HIDE = QStringLiteral("USERDEF_STAR_HIDE");
+
+// Cloud synchronisation on (1) or off; kept in the app-group store as well.
+inline const QString USERDEF_SETTINGS_ICLOUD_USE = QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE");
+
+// The copies of the tick and star tables: in the app-group store for the
+// widget and the watch, in the cloud store for the user's other devices. The
+// time of the last save ("yyyyMMdd HH:mm:ss") is kept in all three stores.
+inline const QString GUD_CHECKS = QStringLiteral("GUD_CHECKS");
+inline const QString GUD_STARS = QStringLiteral("GUD_STARS");
+inline const QString ICLOUD_CHECK = QStringLiteral("ICLOUD_CHECK");
+inline const QString ICLOUD_STARS = QStringLiteral("ICLOUD_STARS");
+inline const QString formatStringFromDateTimeFull = QStringLiteral("formatStringFromDateTimeFull");
+
+// In the app-group store: the calendars the reminders cover, and the commands
+// the widget and the watch leave for the application.
+inline const QString GUD_C_CALENDARS = QStringLiteral("GUD_C_CALENDARS");
+inline const QString GUD_COMMANDARRAY = QStringLiteral("GUD_COMMANDARRAY");
 
 } // namespace SettingsKeys

@@ -5,6 +5,7 @@
 #include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/interfaces/settingsstorage.h"
 #include "core/settings/gudmanager.h"
@@ -14,23 +15,19 @@
 #include <QDebug>
 
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 
 namespace {
 
 const QString kAlive = QStringLiteral("USERDEF_ALIVE");
 const QString kChainProbe = QStringLiteral("UD_KEY_chainAvaiable");
-const QString kIcloudUse = QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE");
+const QString &kIcloudUse = SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE;
 
 struct Shared
 {
     std::mutex instanceMutex;
     std::shared_ptr<UserDefManager> instance;
-    // Held while an instance is being made; see sharedManager().
-    std::mutex creationMutex;
 
     std::mutex hooksMutex;
     std::function<bool()> backFetchSource;
@@ -61,20 +58,13 @@ std::shared_ptr<UserDefManager> UserDefManager::sharedManager()
         if (shared().instance)
             return shared().instance;
     }
-    // Creation runs the first-run values on the main thread while the creating
-    // thread waits. The main thread must therefore not block on the lock while
-    // a worker creates: it keeps serving blocking requests as it waits.
-    std::unique_lock creation(shared().creationMutex, std::defer_lock);
-    while (!creation.try_lock()) {
-        if (MainThread::isCurrent())
-            MainThread::processBlockingRequests();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    if (!MainThread::isCurrent()) {
+        // Made on the main thread only; a worker waits for it.
+        std::shared_ptr<UserDefManager> made;
+        MainThread::runBlocking([&made] { made = sharedManager(); });
+        return made;
     }
-    {
-        std::lock_guard lock(shared().instanceMutex);
-        if (shared().instance)
-            return shared().instance;
-    }
+    // Only the main thread makes one, so two are never made at once.
     std::shared_ptr<UserDefManager> made(new UserDefManager);
     std::lock_guard lock(shared().instanceMutex);
     shared().instance = made;
@@ -94,7 +84,7 @@ UserDefManager::UserDefManager()
     : m_defaults(SettingsStorage::current()->standardDefaults()),
       m_mirror(SettingsStorage::current()->keychainMirror())
 {
-    MainThread::runBlocking([this] { setAppDefault(); });
+    setAppDefault();
     attachMirror();
 }
 
@@ -155,8 +145,8 @@ bool UserDefManager::isStandardDefaultsOnlyKey(const QString &key)
         SettingsKeys::choiceCalendarName,
         SettingsKeys::choiceCalendarTitle,
         SettingsKeys::choiceCalendarBKName,
-        QStringLiteral("USERDEF_SETTINGS_ENKI_MEMO"),
-        QStringLiteral("USERDEF_SETTINGS_AUTODEL_CALENDAR"),
+        SettingsKeys::USERDEF_SETTINGS_ENKI_MEMO,
+        SettingsKeys::USERDEF_SETTINGS_AUTODEL_CALENDAR,
     };
     return keys.contains(key);
 }
@@ -257,7 +247,7 @@ void UserDefManager::keychainAccessReceivedError(int code, const QString &descri
     const bool shown = CoreShell::current()->showAlertUntilAnswered(title, message, QStringLiteral("OK"),
                                                                     [end] { MainThread::later(end); });
     // Whatever is still in memory is written before the process ends.
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT"));
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SAVE_BEFORE_EXIT);
     m_defaults->synchronize();
     if (shown)
         MainThread::later(end, alertWaitMs);
@@ -370,7 +360,7 @@ qint64 UserDefManager::getIntResultValueForKey(const QString &key) const
             return 30;
         return index * 5;
     }
-    if (key == QLatin1String("USERDEF_SETTINGS_NUMBEROFWEEKS"))
+    if (key == SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS)
         return integerForKey(key) + 1;
     return 0;
 }
@@ -403,22 +393,22 @@ void UserDefManager::mainSyncSafe(const std::function<void()> &block)
 
 void UserDefManager::setAppDefault()
 {
-    const auto absent = [this](const char *key) { return !objectForKey(QString::fromLatin1(key)).isValid(); };
-    const auto integer = [this](const char *key) { return integerForKey(QString::fromLatin1(key)); };
-    const auto set = [this](qint64 value, const char *key) { setInteger(value, QString::fromLatin1(key)); };
+    const auto absent = [this](const QString &key) { return !objectForKey(key).isValid(); };
+    const auto integer = [this](const QString &key) { return integerForKey(key); };
+    const auto set = [this](qint64 value, const QString &key) { setInteger(value, key); };
 
     m_defaults->setWritesDeferred(true);
 
-    const bool lengthWasPresent = !absent("SETTINGS_DEFAULT_LENGTH");
+    const bool lengthWasPresent = !absent(SettingsKeys::SETTINGS_DEFAULT_LENGTH);
     if (!lengthWasPresent)
-        set(4, "SETTINGS_DEFAULT_LENGTH");
+        set(4, SettingsKeys::SETTINGS_DEFAULT_LENGTH);
     if (integer("USERDEF_ZURASI_ROWS") < 1)
         set(3, "USERDEF_ZURASI_ROWS");
-    if (absent("USERDEF_FLATSKIN_BACKCOLOR"))
-        set(1, "USERDEF_FLATSKIN_BACKCOLOR");
+    if (absent(SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR))
+        set(1, SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR);
     if (integer("UPDATE_TABSET_VALUE") != 1) {
         // 0 and 1 swap meaning once; wraps as 32-bit signed arithmetic.
-        const auto flipped = [&](const char *key) {
+        const auto flipped = [&](const QString &key) {
             return static_cast<qint64>(static_cast<qint32>(1u - static_cast<quint32>(integer(key))));
         };
         set(flipped("USERDEF_AFTER_DISP"), "USERDEF_AFTER_DISP");
@@ -428,25 +418,25 @@ void UserDefManager::setAppDefault()
     if (integer("UPDATE_DEF_LEN0531") != 1) {
         // The flag is set whatever the length was, so that a later choice of
         // 90 minutes is never turned into all-day.
-        if (integer("SETTINGS_DEFAULT_LENGTH") == 5)
-            set(7, "SETTINGS_DEFAULT_LENGTH");
+        if (integer(SettingsKeys::SETTINGS_DEFAULT_LENGTH) == 5)
+            set(7, SettingsKeys::SETTINGS_DEFAULT_LENGTH);
         set(1, "UPDATE_DEF_LEN0531");
     }
-    if (absent("USERDEF_SETTINGS_AUTO_RECHECK_CAL"))
-        set(1, "USERDEF_SETTINGS_AUTO_RECHECK_CAL");
-    if (absent("USERDEF_SETTINGS_NUMBEROFWEEKS"))
-        set(3, "USERDEF_SETTINGS_NUMBEROFWEEKS");
+    if (absent(SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL))
+        set(1, SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL);
+    if (absent(SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS))
+        set(3, SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS);
     set(1, "USERDEF_DERUR_STYLE");
     if (absent("USERDEF_TOMORROW_DISP"))
         set(1, "USERDEF_TOMORROW_DISP");
-    if (absent("USERDEF_SETTINGS_LISTFONTSIZE"))
-        set(2, "USERDEF_SETTINGS_LISTFONTSIZE");
-    if (absent("USERDEF_SETTINGS_PULLTO_SETTING"))
-        set(4, "USERDEF_SETTINGS_PULLTO_SETTING");
-    if (absent("USERDEF_SETTINGS_STYLE_SELECT"))
-        set(57, "USERDEF_SETTINGS_STYLE_SELECT");
-    if (absent("USERDEF_SOUNDON"))
-        set(2, "USERDEF_SOUNDON");
+    if (absent(SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE))
+        set(2, SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE);
+    if (absent(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING))
+        set(4, SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
+    if (absent(SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT))
+        set(57, SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
+    if (absent(SettingsKeys::USERDEF_SOUNDON))
+        set(2, SettingsKeys::USERDEF_SOUNDON);
     if (absent("USERDEF_BACKGROUNDFETCH_ON"))
         set(1, "USERDEF_BACKGROUNDFETCH_ON");
     if (integer("USERDEF_QUICKBAR_START1") == 0)
@@ -456,16 +446,16 @@ void UserDefManager::setAppDefault()
     if (integer("USERDEF_QUICKBAR_START3") == 0)
         set(17, "USERDEF_QUICKBAR_START3");
 
-    const QString gudCalendars = QStringLiteral("GUD_C_CALENDARS");
+    const QString &gudCalendars = SettingsKeys::GUD_C_CALENDARS;
     const std::shared_ptr<GudManager> gud = GudManager::sharedManager();
     const QVariant chosen = objectForKey(SettingsKeys::choiceCalendarName);
     if (!gud->objectForKey(gudCalendars).isValid() && chosen.isValid())
         gud->setObject(chosen, gudCalendars);
 
-    if (absent("USERDEF_SETTINGS_ICLOUD_USE"))
-        set(1, "USERDEF_SETTINGS_ICLOUD_USE");
-    if (absent("USERDEF_SETTINGS_NOTIFICATIONMODE")) {
-        set(2, "USERDEF_SETTINGS_NOTIFICATIONMODE");
+    if (absent(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE))
+        set(1, SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE);
+    if (absent(SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE)) {
+        set(2, SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE);
         if (lengthWasPresent && CommonLangTools::isJa()) {
             // Shown after the store exists: showing it must not re-enter its creation.
             MainThread::later([] {

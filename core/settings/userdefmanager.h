@@ -25,6 +25,9 @@ public:
     // The mirror could not be written or read back.
     static constexpr int kErrorMirrorWrite = -25293;
 
+    // The instance, made on the main thread (the start-up object makes it
+    // there; a worker that finds none waits for the main thread to make it).
+    // Null only for a worker once shutdown began and no instance exists.
     static std::shared_ptr<UserDefManager> sharedManager();
     // Forgets the instance; the next sharedManager() makes a new one. Holders
     // of the old instance keep a working store.

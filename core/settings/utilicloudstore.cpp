@@ -1,6 +1,7 @@
 #include "core/settings/utilicloudstore.h"
 
 #include "core/interfaces/settingsstorage.h"
+#include "core/settings/settingskeys.h"
 
 std::shared_ptr<KeyValueStore> UtilIcloudStore::iCloudStore()
 {
@@ -13,9 +14,9 @@ std::shared_ptr<KeyValueStore> UtilIcloudStore::iCloudStore()
 const QHash<QString, ValueShape> &UtilIcloudStore::expectedShapes()
 {
     static const QHash<QString, ValueShape> shapes = {
-        {QStringLiteral("ICLOUD_CHECK"), ValueShape::TextMap},
-        {QStringLiteral("ICLOUD_STARS"), ValueShape::TextMap},
-        {QStringLiteral("formatStringFromDateTimeFull"), ValueShape::Text},
+        {SettingsKeys::ICLOUD_CHECK, ValueShape::TextMap},
+        {SettingsKeys::ICLOUD_STARS, ValueShape::TextMap},
+        {SettingsKeys::formatStringFromDateTimeFull, ValueShape::Text},
     };
     return shapes;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/foundation/postnames.h"
 #include "core/settings/keyvaluestore.h"
 #include "core/settings/valueshape.h"
 
@@ -11,8 +12,7 @@ class UtilIcloudStore
 public:
     // Posted on the main thread when another device changed the store;
     // userInfo "changedKeys" lists the keys that changed.
-    static inline const QString kDidChangeExternallyNotification =
-        QStringLiteral("NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY");
+    static inline const QString &kDidChangeExternallyNotification = PostNames::NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY;
 
     // The store after asking it to synchronise; nullptr when there is none or
     // the synchronisation failed (its folder is not usable).

@@ -2,6 +2,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 
 #include <QPointer>
 
@@ -23,7 +24,7 @@ std::atomic<quint64> nextInstanceId{1};
 
 QString EventStore::changedNotification()
 {
-    return QStringLiteral("EventStoreChangedNotification");
+    return PostNames::EventStoreChangedNotification;
 }
 
 void EventStore::setFactory(Factory factory)

@@ -68,14 +68,16 @@ public:
 
     // Stages the event (commit() writes it, or at once when commit is true).
     // On success the event carries its identifier and new state.
-    virtual bool saveEvent(CalendarEvent &event, EventSpan span, bool commit, StoreError *error = nullptr) = 0;
+    [[nodiscard]] virtual bool saveEvent(CalendarEvent &event, EventSpan span, bool commit,
+                                         StoreError *error = nullptr) = 0;
     // Writes every staged save.
-    virtual bool commit(StoreError *error = nullptr) = 0;
+    [[nodiscard]] virtual bool commit(StoreError *error = nullptr) = 0;
     // Forgets the staged saves.
     virtual void reset() = 0;
     // Removes the occurrence (span 0) or it and the following ones (span 1)
     // and commits at once.
-    virtual bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) = 0;
+    [[nodiscard]] virtual bool removeEvent(const CalendarEvent &event, EventSpan span,
+                                           StoreError *error = nullptr) = 0;
 
     // Looks for changes made by other programs now.
     virtual void refreshSourcesIfNecessary() = 0;

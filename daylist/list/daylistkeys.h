@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settingskeys.h"
+
 #include <QString>
 
 // The settings the day list reads, named once. The texts are stored in the
@@ -11,7 +13,7 @@ inline const QString USERDEF_ALLDAYUNDER = QStringLiteral("USERDEF_ALLDAYUNDER")
 // Non-zero: a new list shows ticked events.
 inline const QString USERDEF_SETTINGS_DEF_COMP_DISP = QStringLiteral("USERDEF_SETTINGS_DEF_COMP_DISP");
 // The pull-down action; 4: no pull-down control.
-inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");
+inline const QString &USERDEF_SETTINGS_PULLTO_SETTING = SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING;
 // The quick bar: off (non-zero), and its larger buttons (1).
 inline const QString USERDEF_QUICKBAR_OFF = QStringLiteral("USERDEF_QUICKBAR_OFF");
 inline const QString USERDEF_QUICKBAR_LARGE = QStringLiteral("USERDEF_QUICKBAR_LARGE");
@@ -28,7 +30,7 @@ inline const QString USERDEF_SETTINGS_CAL_COLOR_WIDTH = QStringLiteral("USERDEF_
 // Non-zero: a notes line under a one-line title.
 inline const QString USERDEF_SETTINGS_LISTNOTE = QStringLiteral("USERDEF_SETTINGS_LISTNOTE");
 // Non-zero: stars are switched off.
-inline const QString USERDEF_STAR_HIDE = QStringLiteral("USERDEF_STAR_HIDE");
+inline const QString &USERDEF_STAR_HIDE = SettingsKeys::USERDEF_STAR_HIDE;
 // 1: a bell before the title of an event with alarms.
 inline const QString USERDEF_SETTINGS_CALNODISP = QStringLiteral("USERDEF_SETTINGS_CALNODISP");
 

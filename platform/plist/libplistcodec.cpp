@@ -75,7 +75,3 @@ LibplistCodec::decodeStringDictionary(const QByteArray &data) const
     return result;
 }
 
-void LibplistCodec::installAsDefault()
-{
-    PropertyListCodec::install(std::make_shared<LibplistCodec>());
-}

@@ -10,6 +10,4 @@ public:
     std::optional<QMap<QString, QString>>
     decodeStringDictionary(const QByteArray &data) const override;
 
-    // Installs a LibplistCodec as the process's codec.
-    static void installAsDefault();
 };

@@ -1,6 +1,7 @@
 #include "platform/settings/cloudfolderstore.h"
 
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/settings/utilicloudstore.h"
 
 #include <QDebug>
@@ -72,8 +73,8 @@ void CloudFolderStore::announceForeignChanges()
     const QStringList changed = m_file.takeForeignChanges();
     if (changed.isEmpty())
         return;
-    NotificationCenter::defaultCenter().post(UtilIcloudStore::kDidChangeExternallyNotification,
-                                             {{QStringLiteral("changedKeys"), changed}});
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY,
+                                             {{PostNames::changedKeys, changed}});
 }
 
 bool CloudFolderStore::setValue(const QString &key, const QVariant &value)

@@ -11,11 +11,6 @@
 #include <QDir>
 #include <QRegularExpression>
 
-void FileSettingsStorage::install()
-{
-    SettingsStorage::install(std::make_shared<FileSettingsStorage>());
-}
-
 QString FileSettingsStorage::standardDefaultsPath()
 {
     return DataPaths::configDir() + QStringLiteral("/userdefaults.json");

@@ -19,9 +19,6 @@ class FileSettingsStorage : public SettingsStorage
 public:
     static inline const QString kCloudFolderKey = QStringLiteral("SETTINGS_CLOUD_FOLDER");
 
-    // Installs file-backed stores for the whole process.
-    static void install();
-
     std::shared_ptr<KeyValueStore> standardDefaults() override;
     std::shared_ptr<KeyValueStore> keychainMirror() override;
     std::shared_ptr<KeyValueStore> appGroup(const QString &suiteName) override;

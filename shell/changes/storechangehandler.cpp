@@ -5,6 +5,7 @@
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/interfaces/daylistview.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/settings/utilicloudstore.h"
 #include "core/store/eventstore.h"
@@ -62,10 +63,11 @@ void StoreChangeHandler::icloudChanged()
 {
     if (forwardedToMainThread(&StoreChangeHandler::icloudChanged))
         return;
-    if (UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE")) != 1)
+    if (UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE) != 1)
         return;
     auto manager = EventManager::sharedManager();
-    manager->loadCheck();
+    // A load that finds a save running repeats by itself half a second later.
+    (void)manager->loadCheck();
     manager->setFlgCalNotifDeRefresh(true);
     eventStoreChanged();
 }

@@ -7,6 +7,7 @@
 #include "core/foundation/serialqueue.h"
 #include "core/interfaces/daylistview.h"
 #include "core/reminders/localnotifmanager.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/notificationrebuild.h"
@@ -273,8 +274,7 @@ void RefreshMachinery::refreshMiniCalDot()
     m_host.ensureMiniCalendar();
     const int first = MiniCalRange::getStartWeekOffset();
     const auto weeks = [] {
-        return UserDefManager::sharedManager()->getIntResultValueForKey(
-            QStringLiteral("USERDEF_SETTINGS_NUMBEROFWEEKS"));
+        return UserDefManager::sharedManager()->getIntResultValueForKey(SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS);
     };
     for (int day = first; weeks() >= 1 && day < first + 7 * weeks(); ++day)
         refreshMiniCalDotAtOffset(day);

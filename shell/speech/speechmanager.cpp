@@ -6,7 +6,7 @@
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
-#include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 
 #include <QLoggingCategory>
 
@@ -103,8 +103,7 @@ void SpeechManager::didFail(const QString &reason)
     m_watchdog->stop();
     dropEngine();
     m_flgSpeeking = false;
-    NotificationCenter::defaultCenter().post(QStringLiteral("NOTIFICATION_TOAST_CALL"),
-                                             {{QStringLiteral("mes"), L(QStringLiteral("SPEECH_UNAVAILABLE"))}});
+    PostNames::postToast(L(QStringLiteral("SPEECH_UNAVAILABLE")));
 }
 
 void SpeechManager::dropEngine()

@@ -66,7 +66,8 @@ void MainTimer::looptimer()
         m_lists.searchAllNextSchedule();
         m_lists.resetMaseterScDate();
     } else if (speedUpSetting() != 1) {
-        EventManager::sharedManager()->autoSaveCheck();
+        // A failed save keeps the tables changed for the next tick's.
+        (void)EventManager::sharedManager()->autoSaveCheck();
         reloadOneMarkedList();
     } else {
         speedUpTick();
@@ -136,7 +137,8 @@ bool MainTimer::checkDateChange()
     m_dateChangeBusy = true;
     const bool newDay = LastStartDay::isDiffLastStart();
     if (newDay) {
-        EventManager::sharedManager()->autoSaveCheck();
+        // A failed save keeps the tables changed for the next one.
+        (void)EventManager::sharedManager()->autoSaveCheck();
         DayListView *today = m_host.viewControllerToday();
         const QString before = today ? today->strToday() : QString();
         m_starCarryOver.forwardStarEvents();

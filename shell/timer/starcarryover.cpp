@@ -3,6 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/localizer.h"
 #include "core/moves/eventutil.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/overlayhost.h"
@@ -11,7 +12,7 @@
 
 void StarCarryOver::forwardStarEvents()
 {
-    if (UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_STAR_HIDE")) == 1) {
+    if (UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_STAR_HIDE) == 1) {
         LastStartDay::setLastStart();
         return;
     }
@@ -61,7 +62,8 @@ void StarCarryOver::forwardStarEvents_exec()
         m_lists.allEventReload();
         m_overlays.toastOnMainThreadMsg(L(QStringLiteral("STARS_NOT_MOVED")).arg(notMoved));
     }
+    // A failed save keeps the tables changed for the next one.
     if (moved + notMoved > 0)
-        wrapper()->autoSaveCheck();
+        (void)wrapper()->autoSaveCheck();
     LastStartDay::setLastStart();
 }

@@ -13,5 +13,6 @@ void StarMarksRestore::restore(const KeyTable &after) const
         if (after.value(it.key()) != it.value() || !after.contains(it.key()))
             manager->setStarWithEventkey(it.key(), it.value());
     }
-    manager->autoSaveCheck();
+    // A failed save keeps the tables changed for the next one.
+    (void)manager->autoSaveCheck();
 }

@@ -389,6 +389,7 @@ protected:
         settings()->userDefault()->setValue(QStringLiteral("choiceCalendarName"), QStringList{"home", "work"});
         manager(); // made on the main thread before any load asks for it
         time = std::make_unique<SteppedTime>(clock);
+        time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
         machinery = RefreshMachinery::create(host);
         machinery->setMarkCountFactory([this](int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {

@@ -2,6 +2,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/store/eventidentifier.h"
+#include "tests/support/newevent.h"
 
 #include <QPointer>
 #include <QUuid>
@@ -18,11 +19,16 @@ QString newUid()
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }
 
+// As the folder store writes a RECURRENCE-ID: the date of an all-day
+// occurrence, else its start as wall time in the series' zone (the local zone
+// for a series without one).
 QString recurrenceIdText(const CalendarEvent &master, const QDateTime &occurrence)
 {
     if (master.isAllDay())
         return occurrence.date().toString(QStringLiteral("yyyyMMdd"));
-    return occurrence.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"));
+    const QDateTime wall = master.timeZone().isValid() ? occurrence.toTimeZone(master.timeZone())
+                                                       : occurrence.toLocalTime();
+    return wall.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
 }
 
 bool sameInstant(const CalendarEvent &master, const QDateTime &a, const QDateTime &b)
@@ -105,15 +111,36 @@ QList<QDateTime> instanceStarts(const CalendarEvent &master, const QDateTime &li
                         candidates.append(QDateTime(day, base.time(), base.timeZone()));
                 }
             }
-        } else if (rule.frequency == RecurrenceRule::Monthly && !rule.daysOfTheMonth.isEmpty()) {
-            const QDate first(base.date().year(), base.date().month(), 1);
-            QList<int> days = rule.daysOfTheMonth;
-            std::sort(days.begin(), days.end());
-            for (int day : days) {
-                const QDate date(first.year(), first.month(), day);
-                if (date.isValid())
-                    candidates.append(QDateTime(date, base.time(), base.timeZone()));
+        } else if (rule.frequency == RecurrenceRule::Monthly
+                   && (!rule.daysOfTheMonth.isEmpty() || !rule.daysOfTheWeek.isEmpty())) {
+            // The month of this step, whether or not the start day exists in it.
+            const QDate first = QDate(start.date().year(), start.date().month(), 1).addMonths(step * interval);
+            QList<QDate> dates;
+            for (int day : rule.daysOfTheMonth) {
+                // Negative days count from the month's end (-1 the last day).
+                const QDate date = day > 0 ? QDate(first.year(), first.month(), day)
+                                           : first.addDays(first.daysInMonth() + day);
+                if (date.isValid() && date.month() == first.month())
+                    dates.append(date);
             }
+            for (const RecurrenceDayOfWeek &wanted : rule.daysOfTheWeek) {
+                QList<QDate> matching;
+                for (QDate day = first; day.month() == first.month(); day = day.addDays(1)) {
+                    if (day.dayOfWeek() % 7 + 1 == wanted.dayOfTheWeek)
+                        matching.append(day);
+                }
+                // Position 0: every such day; n: the n-th; -n: the n-th from the end.
+                if (wanted.weekNumber == 0)
+                    dates += matching;
+                else if (wanted.weekNumber > 0 && wanted.weekNumber <= matching.size())
+                    dates.append(matching.at(wanted.weekNumber - 1));
+                else if (wanted.weekNumber < 0 && -wanted.weekNumber <= matching.size())
+                    dates.append(matching.at(matching.size() + wanted.weekNumber));
+            }
+            std::sort(dates.begin(), dates.end());
+            dates.erase(std::unique(dates.begin(), dates.end()), dates.end());
+            for (const QDate &date : std::as_const(dates))
+                candidates.append(QDateTime(date, start.time(), start.timeZone()));
         } else if (valid) {
             candidates.append(base);
         }
@@ -153,6 +180,16 @@ QList<EventCalendar> FakeCalendarDisk::calendars() const
 {
     std::lock_guard lock(m_mutex);
     return m_calendars;
+}
+
+void FakeCalendarDisk::setCalendarWritable(const QString &calendarIdentifier, bool writable)
+{
+    std::lock_guard lock(m_mutex);
+    for (EventCalendar &calendar : m_calendars) {
+        if (calendar.calendarIdentifier() == calendarIdentifier)
+            calendar = EventCalendar(calendar.calendarIdentifier(), calendar.title(), writable, calendar.color(),
+                                     calendar.sourceTitle(), calendar.type());
+    }
 }
 
 QMap<QString, FakeSeries> FakeCalendarDisk::series() const
@@ -201,12 +238,9 @@ FakeEventStore::~FakeEventStore()
     stores.erase(std::remove(stores.begin(), stores.end(), this), stores.end());
 }
 
-std::shared_ptr<FakeCalendarDisk> FakeEventStore::installFactory(std::shared_ptr<FakeCalendarDisk> disk)
+EventStore::Factory FakeEventStore::factory(std::shared_ptr<FakeCalendarDisk> disk)
 {
-    if (!disk)
-        disk = std::make_shared<FakeCalendarDisk>();
-    EventStore::setFactory([disk] { return EventStore::adopt(new FakeEventStore(disk)); });
-    return disk;
+    return [disk = std::move(disk)] { return EventStore::adopt(new FakeEventStore(disk)); };
 }
 
 EventCalendar FakeEventStore::addCalendar(const QString &identifier, const QString &title, bool writable,
@@ -221,13 +255,7 @@ CalendarEvent FakeEventStore::addEvent(const QString &calendarIdentifier, const 
                                        const QDateTime &start, const QDateTime &end, bool allDay,
                                        const QList<RecurrenceRule> &rules)
 {
-    CalendarEvent event = CalendarEvent::eventWithEventStore(*this);
-    event.setCalendar(calendarWithIdentifier(calendarIdentifier));
-    event.setTitle(title);
-    event.setStartDate(start);
-    event.setEndDate(end);
-    event.setAllDay(allDay);
-    event.setRecurrenceRules(rules);
+    CalendarEvent event = newEvent(*this, calendarWithIdentifier(calendarIdentifier), title, start, end, allDay, rules);
     StoreError error;
     if (!saveEvent(event, EventSpan::FutureEvents, true, &error))
         qWarning("FakeEventStore::addEvent failed: %s", qPrintable(error.localizedDescription()));

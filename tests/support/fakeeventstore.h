@@ -37,6 +37,8 @@ class FakeCalendarDisk
 public:
     void addCalendar(const EventCalendar &calendar);
     QList<EventCalendar> calendars() const;
+    // The calendar's owner lets it take changes or not.
+    void setCalendarWritable(const QString &calendarIdentifier, bool writable);
 
     QMap<QString, FakeSeries> series() const;
     // A change by another program: the stores see it and announce it.
@@ -62,8 +64,8 @@ public:
     explicit FakeEventStore(std::shared_ptr<FakeCalendarDisk> disk = {});
     ~FakeEventStore() override;
 
-    // Makes EventStore::create() hand out fakes on disk; returns the disk.
-    static std::shared_ptr<FakeCalendarDisk> installFactory(std::shared_ptr<FakeCalendarDisk> disk = {});
+    // For the start-up's store factory: fakes on disk.
+    static EventStore::Factory factory(std::shared_ptr<FakeCalendarDisk> disk);
 
     std::shared_ptr<FakeCalendarDisk> disk() const { return m_disk; }
 
@@ -90,10 +92,11 @@ public:
     EventCalendar defaultCalendarForNewEvents() const override;
     QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override;
     CalendarEvent eventWithIdentifier(const QString &identifier) const override;
-    bool saveEvent(CalendarEvent &event, EventSpan span, bool commit, StoreError *error = nullptr) override;
-    bool commit(StoreError *error = nullptr) override;
+    [[nodiscard]] bool saveEvent(CalendarEvent &event, EventSpan span, bool commit,
+                                 StoreError *error = nullptr) override;
+    [[nodiscard]] bool commit(StoreError *error = nullptr) override;
     void reset() override;
-    bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
+    [[nodiscard]] bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
     void refreshSourcesIfNecessary() override;
 
 private:

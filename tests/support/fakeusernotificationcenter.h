@@ -11,14 +11,6 @@
 class FakeUserNotificationCenter final : public UserNotificationCenter
 {
 public:
-    // Installs a fresh fake as the current centre and returns it.
-    static std::shared_ptr<FakeUserNotificationCenter> install()
-    {
-        auto center = std::make_shared<FakeUserNotificationCenter>();
-        UserNotificationCenter::install(center);
-        return center;
-    }
-
     void setDelegate(ResponseHandler handler) override { delegate = std::move(handler); }
     void requestAuthorizationWithOptions(int, AuthorizationHandler completion) override
     {

@@ -55,21 +55,3 @@ public:
     QList<Shown> shown;
 };
 
-// Installs a recording presenter for the life of the object.
-class ScopedRecordingAlertPresenter
-{
-public:
-    ScopedRecordingAlertPresenter() : m_presenter(std::make_shared<RecordingAlertPresenter>())
-    {
-        AlertPresenter::install(m_presenter);
-    }
-    ~ScopedRecordingAlertPresenter() { AlertPresenter::install(nullptr); }
-    ScopedRecordingAlertPresenter(const ScopedRecordingAlertPresenter &) = delete;
-    ScopedRecordingAlertPresenter &operator=(const ScopedRecordingAlertPresenter &) = delete;
-
-    RecordingAlertPresenter *operator->() const { return m_presenter.get(); }
-    RecordingAlertPresenter &operator*() const { return *m_presenter; }
-
-private:
-    std::shared_ptr<RecordingAlertPresenter> m_presenter;
-};

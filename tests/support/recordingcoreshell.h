@@ -20,14 +20,6 @@ public:
         QString button;
     };
 
-    // Installs a fresh recorder for the whole process and returns it.
-    static std::shared_ptr<RecordingCoreShell> install()
-    {
-        auto shell = std::make_shared<RecordingCoreShell>();
-        CoreShell::install(shell);
-        return shell;
-    }
-
     void alertMsg(const QString &message) override
     {
         std::lock_guard lock(m_mutex);
@@ -82,6 +74,17 @@ public:
     {
         std::lock_guard lock(m_mutex);
         m_reloadFlags.push_back(dayOffset);
+    }
+
+    // Forgets everything recorded so far.
+    void clear()
+    {
+        std::lock_guard lock(m_mutex);
+        m_banners.clear();
+        m_refreshOrders.clear();
+        m_reloadFlags.clear();
+        m_alerts.clear();
+        m_answers.clear();
     }
 
     QStringList banners() const

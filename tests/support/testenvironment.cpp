@@ -1,6 +1,5 @@
 #include "tests/support/testenvironment.h"
 
-#include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 
 #include <QCoreApplication>
@@ -88,14 +87,11 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Shared state that one test may change is put back before the next.
+// A shutdown one test began ends before the next. The stand-ins and shared
+// instances are the fixture's business (tests/support/environmentfixture.h).
 class StateReset : public ::testing::EmptyTestEventListener
 {
-    void OnTestEnd(const ::testing::TestInfo &) override
-    {
-        Clock::install(nullptr);
-        MainThread::resetShutdownForTests();
-    }
+    void OnTestEnd(const ::testing::TestInfo &) override { MainThread::resetShutdownForTests(); }
 };
 
 } // namespace

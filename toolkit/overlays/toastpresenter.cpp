@@ -10,6 +10,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 
 #include <QLoggingCategory>
 #include <QMouseEvent>
@@ -22,7 +23,7 @@ Q_LOGGING_CATEGORY(lcToast, "plovik.toast")
 
 namespace {
 
-const QString kToastCall = QStringLiteral("NOTIFICATION_TOAST_CALL");
+const QString &kToastCall = PostNames::NOTIFICATION_TOAST_CALL;
 const QString kAnimationKey = QStringLiteral("toast");
 constexpr int kMaxLines = 10;
 constexpr qreal kMeasureWidth = 260;
@@ -102,7 +103,7 @@ void ToastPresenter::observeToastCalls()
 {
     NotificationCenter::defaultCenter().removeObserver(this, kToastCall);
     NotificationCenter::defaultCenter().addObserver(this, kToastCall, [this](const QVariantMap &userInfo) {
-        const QVariant mes = userInfo.value(QStringLiteral("mes"));
+        const QVariant mes = userInfo.value(PostNames::toastMessage);
         // Outside callers: only a text is shown.
         if (mes.typeId() != QMetaType::QString || mes.toString().isEmpty()) {
             qCWarning(lcToast) << "toast call without a text ignored";

@@ -1,5 +1,6 @@
 #include "toolkit/sound/soundutil.h"
 
+#include "core/settings/settingskeys.h"
 #include "toolkit/sound/soundeffectplayer.h"
 #include "toolkit/style/styleinputs.h"
 
@@ -42,7 +43,7 @@ const char *const kFiles[kKinds][kSets] = {
      "SOUNDTYPE_TOAST_savepoint.caf", "SOUNDTYPE_TOAST_receipt05.caf", "SOUNDTYPE_TOAST_flying_pan.caf"},
 };
 
-const QString kSoundOnKey = QStringLiteral("USERDEF_SOUNDON");
+const QString &kSoundOnKey = SettingsKeys::USERDEF_SOUNDON;
 
 struct State
 {

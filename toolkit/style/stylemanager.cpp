@@ -2,6 +2,7 @@
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "core/settings/settingskeys.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/images/imagestore.h"
 
@@ -11,10 +12,10 @@
 
 namespace {
 
-const QString kStyleSelectKey = QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT");
+const QString &kStyleSelectKey = SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT;
 const QString kTabbarColorKey = QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE");
-const QString kFlatBackKey = QStringLiteral("USERDEF_FLATSKIN_BACKCOLOR");
-const QString kListFontKey = QStringLiteral("USERDEF_SETTINGS_LISTFONTSIZE");
+const QString &kFlatBackKey = SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR;
+const QString &kListFontKey = SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE;
 
 // The skin families that the answers group skins into.
 bool isGrid(qint64 t) { return t >= 6 && t <= 11; }

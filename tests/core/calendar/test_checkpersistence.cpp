@@ -1,7 +1,5 @@
 #include "wrapperfixture.h"
 
-#include <QElapsedTimer>
-
 #include <condition_variable>
 #include <thread>
 
@@ -64,7 +62,7 @@ TEST_F(CheckPersistenceTest, WithCloudSynchronisationOffNothingReachesTheCloud)
     setCloudSync(false);
     auto wrapper = manager();
     wrapper->setCheckWithKey(kTick);
-    wrapper->saveCheck();
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(cloud()->contains(QStringLiteral("ICLOUD_CHECK")));
     EXPECT_FALSE(cloud()->contains(kTimeKey));
     EXPECT_TRUE(settings()->stringForKey(kTimeKey).isNull());
@@ -80,7 +78,7 @@ TEST_F(CheckPersistenceTest, CloudTicksWithLocalStars)
                            {QStringLiteral("not a key"), QStringLiteral("*")},
                            {QStringLiteral("20240320_00:00:00 :N"), 7}};
     cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), cloudTicks);
-    auto wrapper = manager();
+    auto wrapper = relaunch();
     EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
     EXPECT_EQ(wrapper->dicStars().keys(), QStringList{kStar});
 }
@@ -93,14 +91,15 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     cloud()->setValue(kTimeKey, QStringLiteral("20240101 10:00:00"));
     settings()->setString(QStringLiteral("20240102 09:00:00"), kTimeKey);
 
-    QElapsedTimer timer;
-    timer.start();
-    auto wrapper = manager();
+    auto wrapper = relaunch();
     EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
     EXPECT_TRUE(wrapper->isChanged());
+    // One second later.
+    clock->advanceMSecs(999);
+    testenv::pumpFor(20);
     EXPECT_TRUE(recordedToasts().isEmpty());
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }, 3000));
-    EXPECT_GE(timer.elapsed(), 900);
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
     EXPECT_EQ(recordedToasts(),
               QStringList{QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、チェック/スターがはずれて"
                                          "しまった可能性があります。\n iCloud [20240101 10:00:00]\n Local [20240102 09:00:00] ")});
@@ -108,7 +107,8 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     // The third warning adds the advice to switch synchronisation off.
     for (int load = 2; load <= 3; ++load) {
         EXPECT_EQ(wrapper->loadCheck(), EventManager::Outcome::Done);
-        ASSERT_TRUE(testenv::pumpUntil([&] { return recordedToasts().size() >= load + (load == 3 ? 1 : 0); }, 3000));
+        clock->advanceSeconds(1);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return recordedToasts().size() >= load + (load == 3 ? 1 : 0); }));
     }
     const QStringList toasts = recordedToasts();
     ASSERT_EQ(toasts.size(), 4);
@@ -117,7 +117,7 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     EXPECT_EQ(settings()->integerForKey(QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1")), 3);
 
     // The next save pushes the local tables to the cloud.
-    wrapper->autoSaveCheck();
+    EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
     EXPECT_EQ(cloud()->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
 }
 
@@ -162,8 +162,10 @@ TEST_F(CheckPersistenceTest, OnlyACloudCopyWithAUsableNewerTimeReplacesTheLocalT
         // The next save puts the local tables and a good time into the cloud.
         EXPECT_EQ(manager()->isChanged(), !c.cloudWins);
     }
-    testenv::pumpFor(1200);
+    clock->advanceSeconds(2);
+    testenv::pumpFor(20);
     EXPECT_TRUE(recordedToasts().isEmpty());
+    EXPECT_EQ(clock->waitingWork(), 0);
 }
 
 TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
@@ -216,11 +218,12 @@ public:
 
 TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFromThreadsWithoutEventLoop)
 {
-    auto wrapper = manager();
     auto gate = std::make_shared<GateCodec>();
-    PropertyListCodec::install(gate);
+    standIns.propertyListCodec = gate;
+    auto wrapper = relaunch();
     wrapper->setCheckWithKey(kTick);
-    std::thread busySaver([wrapper] { wrapper->saveCheck(); });
+    EventManager::Outcome busy = EventManager::Outcome::Failed;
+    std::thread busySaver([wrapper, &busy] { busy = wrapper->saveCheck(); });
     gate->waitUntilEntered();
 
     // A tick and a save from a thread that runs no event loop (the watch).
@@ -235,8 +238,14 @@ TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFrom
 
     gate->release();
     busySaver.join();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }, 3000));
-    testenv::pumpFor(700);
+    EXPECT_EQ(busy, EventManager::Outcome::Done);
+    // Half a second later both run again, on the main thread.
+    clock->advanceMSecs(499);
+    testenv::pumpFor(20);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).size(), 1);
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }));
+    testenv::pumpFor(20);
     EXPECT_EQ(wrapper->dicChecks().size(), 2);
 }
 
@@ -250,7 +259,8 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
         for (int i = 0; i < kTicks; ++i) {
             wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :T%1").arg(i));
             if (i % 10 == 0) {
-                wrapper->saveCheck();
+                // Any outcome: a deferred save repeats, a later one catches up.
+                (void)wrapper->saveCheck();
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
         }
@@ -258,23 +268,24 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     });
     std::thread loader([&] {
         for (int round = 0; round < 40 && !done; ++round) {
-            wrapper->loadCheck();
-            wrapper->saveCheck();
+            (void)wrapper->loadCheck();
+            (void)wrapper->saveCheck();
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
     while (!done) {
         (void)wrapper->dicChecks();
-        wrapper->autoSaveCheck();
+        (void)wrapper->autoSaveCheck();
         testenv::pumpFor(1);
     }
     ticker.join();
     loader.join();
     EXPECT_EQ(wrapper->dicChecks().size(), kTicks);
     // Pending repeats end; the last save holds every tick.
-    testenv::pumpFor(700);
+    clock->advanceSeconds(1);
+    testenv::pumpFor(20);
     ASSERT_TRUE(testenv::pumpUntil([&] {
-        wrapper->autoSaveCheck();
+        (void)wrapper->autoSaveCheck();
         return fileTable(CheckFiles::ticksPath()).size() == kTicks;
     }, 3000));
     EXPECT_EQ(relaunch()->dicChecks().size(), kTicks);

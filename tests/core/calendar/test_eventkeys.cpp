@@ -138,4 +138,22 @@ TEST_F(EventKeys, MigrationsRunOncePerSettingsStore)
     (void)event;
 }
 
+TEST_F(EventKeys, AMigrationWhoseKeysCannotBeSavedRunsAgainAtTheNextLaunch)
+{
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(),
+                                  {{QStringLiteral("20240315_09:00:00 :U1/RID=20240315T080000Z"), QStringLiteral("*")}}));
+    auto wrapper = relaunch();
+    // A folder where the star file belongs: no save gets through.
+    ASSERT_TRUE(QDir().mkpath(CheckFiles::starsPath()));
+    wrapper->dataMigration();
+    EXPECT_TRUE(settings()->stringForKey(QStringLiteral("DM_V5_0_0a")).isNull());
+    EXPECT_TRUE(settings()->stringForKey(QStringLiteral("DM_V5_0_6")).isNull());
+
+    ASSERT_TRUE(QDir(CheckFiles::starsPath()).removeRecursively());
+    wrapper = relaunch();
+    wrapper->dataMigration();
+    EXPECT_EQ(CheckFiles::read(CheckFiles::ticksPath())->keys(), QStringList{QStringLiteral("20240315_09:00:00 :U1")});
+    EXPECT_EQ(settings()->stringForKey(QStringLiteral("DM_V5_0_0a")), QStringLiteral("DM_V5_0_0a"));
+}
+
 } // namespace

@@ -11,6 +11,23 @@ protected:
     {
         return *dynamic_cast<FakeEventStore *>(wrapper->eventStore().get());
     }
+    // A tick and a star not yet saved, then a save that rebuilds the wrapper;
+    // the new wrapper, which must hold both marks.
+    std::shared_ptr<EventManager> rebuildWithUnsavedMarks()
+    {
+        auto wrapper = manager();
+        wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
+        wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
+        store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
+        CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
+        EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
+        auto rebuilt = manager();
+        EXPECT_NE(rebuilt, wrapper);
+        EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
+        EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+        return rebuilt == wrapper ? nullptr : rebuilt;
+    }
+
     CalendarEvent newEvent(const std::shared_ptr<EventManager> &wrapper, const QString &title)
     {
         CalendarEvent event = CalendarEvent::eventWithEventStore(*wrapper->eventStore());
@@ -44,7 +61,7 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
     for (const Case &c : cases) {
         SCOPED_TRACE(std::to_string(c.code) + c.language);
         setLanguage(QString::fromLatin1(c.language));
-        shell = RecordingCoreShell::install();
+        shell->clear();
         {
             std::lock_guard lock(postsMutex);
             posts.clear();
@@ -68,16 +85,22 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
 
 TEST_F(EventSave, ARebuildKeepsUnsavedTicksAndStars)
 {
-    auto wrapper = manager();
-    wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
-    wrapper->setStarWithEventkey(QStringLiteral("20240320_09:00:00 :B"));
-    store(wrapper).failNextSave(StoreError::make(StoreError::StaleData));
-    CalendarEvent event = newEvent(wrapper, QStringLiteral("Plan"));
-    EXPECT_FALSE(wrapper->eventSave(event, EventSpan::FutureEvents));
-    auto rebuilt = manager();
-    ASSERT_NE(rebuilt, wrapper);
-    EXPECT_TRUE(rebuilt->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
-    EXPECT_TRUE(rebuilt->getStarWithEventkey(QStringLiteral("20240320_09:00:00 :B")));
+    const auto rebuilt = rebuildWithUnsavedMarks();
+    ASSERT_TRUE(rebuilt);
+    EXPECT_FALSE(rebuilt->isChanged()) << "saved before the rebuild";
+}
+
+TEST_F(EventSave, ARebuildWhoseTablesCannotBeSavedHandsThemOverInMemory)
+{
+    // A folder where the tick file belongs: no save gets through.
+    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    const auto rebuilt = rebuildWithUnsavedMarks();
+    ASSERT_TRUE(rebuilt);
+    // Still to be written: the next save that can, does.
+    EXPECT_TRUE(rebuilt->isChanged());
+    ASSERT_TRUE(QDir(CheckFiles::ticksPath()).removeRecursively());
+    EXPECT_EQ(rebuilt->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_TRUE(relaunch()->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
 }
 
 TEST_F(EventSave, SuccessfulSaveRecordsHistoriesButNotMarkedTitles)
@@ -218,13 +241,16 @@ TEST_F(EventSave, SearchSameEventNeedsExactlyOneMatch)
 TEST_F(EventSave, WithoutAccessThePrivacyToastComesFromTheFourthWrapperOn)
 {
     setup->setDefaultCalendarIdentifier(QString());
-    EventStore::setFactory([disk = disk] {
+    standIns.storeFactory = [disk = disk] {
         auto *store = new FakeEventStore(disk);
         store->setAccessGranted(false);
         return EventStore::adopt(store);
-    });
+    };
+    // The first wrapper comes with the start, two more after it.
+    relaunch();
     for (int creation = 1; creation <= 3; ++creation) {
-        EventManager::dropManager();
+        if (creation > 1)
+            EventManager::dropManager();
         if (!manager()->eventStore()->defaultCalendarForNewEvents().isNull())
             GTEST_SKIP() << "the fake store proposes a calendar without access";
     }
@@ -233,7 +259,12 @@ TEST_F(EventSave, WithoutAccessThePrivacyToastComesFromTheFourthWrapperOn)
     EXPECT_TRUE(recordedToasts().isEmpty());
     EventManager::dropManager();
     manager();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }, 5000));
+    // Three seconds later.
+    clock->advanceMSecs(2999);
+    testenv::pumpFor(20);
+    EXPECT_TRUE(recordedToasts().isEmpty());
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
     EXPECT_EQ(recordedToasts(), QStringList{L(QStringLiteral("ENABLE_PRIVACY_MESSAGE"))});
 }
 

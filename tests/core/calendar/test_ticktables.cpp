@@ -145,7 +145,7 @@ TEST_F(TickTables, ResetCheckSurvivesARelaunch)
     wrapper->setCheckWithKey(QStringLiteral("20240320_00:00:00 :A"));
     wrapper->setStarWithEventkey(QStringLiteral("20240320_00:00:00 :A"));
     ASSERT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
-    wrapper->resetCheck();
+    EXPECT_EQ(wrapper->resetCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(wrapper->isChanged());
     wrapper = relaunch();
     EXPECT_TRUE(wrapper->dicChecks().isEmpty());

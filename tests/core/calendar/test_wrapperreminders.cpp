@@ -1,7 +1,6 @@
 // The per-event reminders and the automatic deletion through the wrapper.
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "tests/core/calendar/wrapperfixture.h"
-#include "tests/support/fakeusernotificationcenter.h"
 #include "tests/support/logcapture.h"
 
 namespace {
@@ -12,19 +11,12 @@ protected:
     void SetUp() override
     {
         WrapperTest::SetUp();
-        center = FakeUserNotificationCenter::install();
         GudManager::sharedManager()->setObject(QStringList{QStringLiteral("home")},
                                                QStringLiteral("GUD_C_CALENDARS"));
         settings()->setInteger(2, QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE"));
     }
 
-    void TearDown() override
-    {
-        UserNotificationCenter::install(nullptr);
-        WrapperTest::TearDown();
-    }
-
-    std::shared_ptr<FakeUserNotificationCenter> center;
+    std::shared_ptr<FakeUserNotificationCenter> &center = notifications;
 };
 
 TEST_F(WrapperReminderTest, TickedEventsGetNoReminderAndTickingWithdrawsIt)

@@ -2,16 +2,14 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/checks/checkfiles.h"
-#include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/notificationcenter.h"
-#include "core/interfaces/settingsstorage.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/plist/libplistcodec.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
-#include "tests/support/recordingcoreshell.h"
+#include "tests/support/qtprinters.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -20,14 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <ostream>
 #include <mutex>
-
-// Readable texts in failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 
 // A fake store that counts its day queries.
 class CountingFakeStore : public FakeEventStore
@@ -46,35 +37,22 @@ private:
     std::shared_ptr<std::atomic_int> m_queries;
 };
 
-inline QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
-
 // A fresh wrapper over settings in memory, a fake calendar store with two
 // calendars, the real table files in the test's data folder, and recorders
 // for the shell and the notification posts.
-class WrapperTest : public ::testing::Test
+class WrapperTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    WrapperTest()
     {
-        clock = FakeClock::install(at(2024, 3, 20, 10));
-        storage = std::make_shared<MemorySettingsStorage>();
-        SettingsStorage::install(storage);
-        shell = RecordingCoreShell::install();
-        setLanguage(QStringLiteral("en"));
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        LibplistCodec::installAsDefault();
+        standIns.propertyListCodec = std::make_shared<LibplistCodec>();
+        standIns.storeFactory = [disk = disk, queries = queries] {
+            return EventStore::adopt(new CountingFakeStore(disk, queries));
+        };
         QDir(CheckFiles::ticksPath()).removeRecursively();
         QFile::remove(CheckFiles::ticksPath());
         QFile::remove(CheckFiles::starsPath());
 
-        disk = std::make_shared<FakeCalendarDisk>();
-        EventStore::setFactory([disk = disk, queries = queries] {
-            return EventStore::adopt(new CountingFakeStore(disk, queries));
-        });
         setup = std::make_unique<FakeEventStore>(disk);
         home = setup->addCalendar(QStringLiteral("home"), QStringLiteral("Home"), true, QStringLiteral("#3a87ad"));
         work = setup->addCalendar(QStringLiteral("work"), QStringLiteral("Work"));
@@ -89,31 +67,15 @@ protected:
                     toasts.append(info.value(QStringLiteral("mes")).toString());
             });
         }
-        EventManager::dropManager();
     }
+
+    ~WrapperTest() override { NotificationCenter::defaultCenter().removeObserver(this); }
 
     void TearDown() override
     {
-        EventManager::dropManager();
+        EnvironmentTest::TearDown();
+        // Stores dropped on their way out are deleted on the main thread.
         testenv::pumpFor(10);
-        NotificationCenter::defaultCenter().removeObserver(this);
-        setup.reset();
-        EventStore::setFactory(nullptr);
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        SettingsStorage::install(nullptr);
-        CoreShell::install(nullptr);
-        PropertyListCodec::install(nullptr);
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        Localizer::reset();
-        Clock::install(nullptr);
-    }
-
-    static void setLanguage(const QString &language)
-    {
-        CommonLangTools::setPreferredLanguagesSource([language] { return QStringList{language}; });
-        CommonLangTools::resetCache();
-        Localizer::reset();
     }
 
     std::shared_ptr<EventManager> manager() { return EventManager::sharedManager(); }
@@ -123,9 +85,7 @@ protected:
     // A new launch: fresh wrapper and settings over the same stores and files.
     std::shared_ptr<EventManager> relaunch()
     {
-        EventManager::dropManager();
-        UserDefManager::dropManager();
-        GudManager::dropManager();
+        EnvironmentTest::relaunch();
         return manager();
     }
 
@@ -182,10 +142,7 @@ protected:
         return toasts;
     }
 
-    std::shared_ptr<FakeClock> clock;
-    std::shared_ptr<MemorySettingsStorage> storage;
-    std::shared_ptr<RecordingCoreShell> shell;
-    std::shared_ptr<FakeCalendarDisk> disk;
+    std::shared_ptr<FakeCalendarDisk> disk = std::make_shared<FakeCalendarDisk>();
     std::shared_ptr<std::atomic_int> queries = std::make_shared<std::atomic_int>(0);
     std::unique_ptr<FakeEventStore> setup;
     EventCalendar home;

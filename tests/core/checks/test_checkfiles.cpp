@@ -3,6 +3,7 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/datapaths.h"
 #include "platform/plist/libplistcodec.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -22,12 +23,12 @@
 
 namespace {
 
-class CheckFilesTest : public ::testing::Test
+class CheckFilesTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    CheckFilesTest()
     {
-        LibplistCodec::installAsDefault();
+        standIns.propertyListCodec = std::make_shared<LibplistCodec>();
         QFile::remove(CheckFiles::ticksPath());
         QFile::remove(CheckFiles::starsPath());
     }
@@ -165,18 +166,19 @@ TEST_F(CheckFilesTest, CloudAndAppGroupValuesAreFiltered)
 
 namespace {
 
+using CheckFilesChild = CheckFilesTest;
+
 // Run as a child process: writes the tick file over and over until killed.
-TEST(CheckFilesChild, WriteForever)
+TEST_F(CheckFilesChild, WriteForever)
 {
     if (qEnvironmentVariableIsEmpty("PLOVIK_CHILD_TICKS_PATH"))
         GTEST_SKIP() << "only run as a child of KilledWhileWritingLeavesAWholeFile";
-    LibplistCodec::installAsDefault();
     const QString path = qEnvironmentVariable("PLOVIK_CHILD_TICKS_PATH");
     for (int round = 0;; ++round) {
         KeyTable table;
         for (int i = 0; i < 2000 + round % 7; ++i)
             table.insert(QStringLiteral("20240315_00:00:00 :%1-%2").arg(round).arg(i), QStringLiteral("*"));
-        CheckFiles::write(path, table);
+        ASSERT_TRUE(CheckFiles::write(path, table));
         if (round == 0)
             std::fputs("WRITING\n", stdout), std::fflush(stdout);
     }

@@ -1,4 +1,6 @@
 #include "core/checks/keyutil.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 
 #include <QTimeZone>
 
@@ -6,10 +8,7 @@
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s));
-}
+using KeyUtilInLocales = EnvironmentTest;
 
 TEST(KeyUtil, IdentifierPartTakesTextFromFirstColonAndCutsAtRid)
 {
@@ -57,14 +56,12 @@ TEST(KeyUtil, NoIdentifierMeansNoKey)
     EXPECT_TRUE(KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:") + QString(2000, u'x'), at(2024, 3, 15)).isEmpty());
 }
 
-TEST(KeyUtil, KeyTextIgnoresTheLocaleCalendarAndDigits)
+TEST_F(KeyUtilInLocales, KeyTextIgnoresTheLocaleCalendarAndDigits)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QStringLiteral("ar_EG")));
+    setLocale(QLocale(QStringLiteral("ar_EG")));
     const QString arabic = KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U"), at(2024, 3, 15, 9, 5, 7));
-    QLocale::setDefault(QLocale(QStringLiteral("th_TH")));
+    setLocale(QLocale(QStringLiteral("th_TH")));
     const QString thai = KeyUtil::getKeyWithEventIdentifier(QStringLiteral("c:U"), at(2024, 3, 15, 9, 5, 7));
-    QLocale::setDefault(previous);
     EXPECT_EQ(arabic, QStringLiteral("20240315_09:05:07 :U"));
     EXPECT_EQ(thai, arabic);
 }

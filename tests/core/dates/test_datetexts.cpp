@@ -1,40 +1,23 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/commonlangtools.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QLocale>
-
-#include <memory>
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-class DateTexts : public ::testing::Test
+class DateTexts : public EnvironmentTest
 {
 protected:
-    void SetUp() override { CommonDateFormTools::resetCache(); }
-    void TearDown() override
-    {
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        CommonDateFormTools::resetCache();
-    }
     // A device of that region and those preferred languages.
     void device(const char *region, const QStringList &languages)
     {
-        m_region = std::make_unique<testenv::ScopedRegion>(region);
-        CommonLangTools::setPreferredLanguagesSource([languages] { return languages; });
-        CommonDateFormTools::resetCache();
+        setRegion(region);
+        setPreferredLanguages(languages);
     }
-
-private:
-    std::unique_ptr<testenv::ScopedRegion> m_region;
 };
 
 } // namespace
@@ -46,7 +29,7 @@ TEST_F(DateTexts, StoredTextsAreGregorianWithAsciiDigitsInEveryLocale)
                                QLocale(QLocale::Thai, QLocale::Thailand),
                                QLocale(QLocale::English, QLocale::UnitedStates)};
     for (const QLocale &locale : locales) {
-        QLocale::setDefault(locale);
+        setLocale(locale);
         EXPECT_EQ(CommonDateFormTools::getBaseDateFormat(at(2024, 3, 5, 23, 59, 59)), "20240305");
         EXPECT_EQ(CommonDateFormTools::formatStringFromDateTimeFull(at(2024, 3, 5, 7, 8, 9)),
                   "20240305 07:08:09");
@@ -96,7 +79,7 @@ TEST_F(DateTexts, FormattersKeepTheLocaleOfTheirFirstUse)
     device("en_US.UTF-8", {"en-US"});
     const QDateTime d = at(2024, 3, 5);
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
-    testenv::ScopedRegion german("de_DE.UTF-8");
+    setRegion("de_DE.UTF-8");
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), "Tuesday");
     // A kind of text not asked for before takes the locale of now.
     EXPECT_EQ(CommonDateFormTools::formatStringFromDate2s(d), "5.3");
@@ -115,8 +98,7 @@ TEST_F(DateTexts, DisplayTextsFollowTheRegionNotTheLanguageList)
     };
     for (const auto &c : cases) {
         testenv::ScopedEnvironment env({{"LC_ALL", nullptr}, {"LC_TIME", nullptr}, {"LANG", c.lang}, {"LANGUAGE", c.language}});
-        CommonLangTools::setPreferredLanguagesSource([] { return QStringList{QStringLiteral("en-US")}; });
-        CommonDateFormTools::resetCache();
+        setLanguage(QStringLiteral("en-US"));
         EXPECT_EQ(CommonDateFormTools::formatStringFromDateWeekDAY(d), c.weekday) << c.lang;
         EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, false), c.eventStart) << c.lang;
     }

@@ -1,17 +1,11 @@
 #include "core/dates/dateutil.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-} // namespace
+using DateUtilTest = EnvironmentTest;
 
 TEST(DateUtil, ComponentsRollOverIntoTheNextField)
 {
@@ -33,29 +27,29 @@ TEST(DateUtil, ComponentsRollOverIntoTheNextField)
             << c.y << "-" << c.mo << "-" << c.d << " " << c.h << ":" << c.mi;
 }
 
-TEST(DateUtil, DayCountsAreCalendarDaysAcrossDaylightSavingNights)
+TEST_F(DateUtilTest, DayCountsAreCalendarDaysAcrossDaylightSavingNights)
 {
     testenv::ScopedTimeZone berlin("Europe/Berlin");
     const DateUtil du;
     // Spring: the night of 30/31 March 2024 has 23 hours; autumn 26/27 October has 25.
     for (const QDateTime &now : {at(2024, 3, 30, 12), at(2024, 10, 26, 12), at(2024, 3, 30, 0, 30)}) {
-        FakeClock::install(now);
+        clock->set(now);
         const QDateTime tomorrow = now.addDays(1);
         EXPECT_EQ(du.diffDay(tomorrow), 1) << now.toString().toStdString();
         EXPECT_TRUE(du.isTomorrow(tomorrow));
         EXPECT_EQ(du.diffDay(now.addDays(-1)), -1);
         EXPECT_EQ(du.diffDay(at(now.date().year(), now.date().month(), now.date().day(), 23, 59, 59)), 0);
     }
-    FakeClock::install(at(2024, 3, 30, 12));
+    clock->set(at(2024, 3, 30, 12));
     const QDateTime moved = du.dateByAddingDay(at(2024, 3, 30, 9, 15), 1);
     EXPECT_EQ(moved, at(2024, 3, 31, 9, 15));
     EXPECT_EQ(moved.time(), QTime(9, 15));
     EXPECT_EQ(du.dateByAddingDay(at(2024, 10, 27, 9, 15), -1), at(2024, 10, 26, 9, 15));
 }
 
-TEST(DateUtil, TodayTomorrowAndSeconds)
+TEST_F(DateUtilTest, TodayTomorrowAndSeconds)
 {
-    FakeClock::install(at(2024, 12, 31, 23, 30));
+    clock->set(at(2024, 12, 31, 23, 30));
     const DateUtil du;
     EXPECT_TRUE(du.isToday(at(2024, 12, 31, 0, 0)));
     EXPECT_FALSE(du.isToday(at(2025, 1, 1, 0, 0)));
@@ -86,14 +80,14 @@ TEST(DateUtil, MonthsHoursMinutesAndTimeReplacement)
     EXPECT_EQ(du.getDateNoSecFromDate(at(2024, 4, 5, 8, 7, 6).addMSecs(300)), at(2024, 4, 5, 8, 7));
 }
 
-TEST(DateUtil, FirstOfNextMonthIsRelativeToTheCurrentMonth)
+TEST_F(DateUtilTest, FirstOfNextMonthIsRelativeToTheCurrentMonth)
 {
     const DateUtil du;
-    FakeClock::install(at(2026, 12, 14, 9));
+    clock->set(at(2026, 12, 14, 9));
     EXPECT_EQ(du.date1StByAddingMonth(at(2026, 12, 20, 15, 30), 5), at(2027, 1, 1, 15, 30));
     // An event of another year still lands on the 1st after the current month.
     EXPECT_EQ(du.date1StByAddingMonth(at(2023, 6, 2, 8, 0), 1), at(2027, 1, 1, 8, 0));
-    FakeClock::install(at(2024, 1, 31, 9));
+    clock->set(at(2024, 1, 31, 9));
     EXPECT_EQ(du.date1StByAddingMonth(at(2024, 1, 31, 10, 0), 1), at(2024, 2, 1, 10, 0));
 }
 

@@ -1,22 +1,18 @@
 #include "core/dayquery/dayquery.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-class DayQueryTest : public ::testing::Test
+class DayQueryTest : public EnvironmentTest
 {
 protected:
     DayQueryTest()
     {
-        FakeClock::install(at(2024, 5, 15, 12));
+        clock->set(at(2024, 5, 15, 12));
         home = store.addCalendar(QStringLiteral("home"), QStringLiteral("Home"));
         work = store.addCalendar(QStringLiteral("work"), QStringLiteral("Work"));
     }
@@ -85,9 +81,9 @@ TEST_F(DayQueryTest, DayBoundsFollowCalendarDays)
 {
     EXPECT_EQ(DayQuery::dayStart(-1), at(2024, 5, 14));
     EXPECT_EQ(DayQuery::dayEnd(-1), at(2024, 5, 14, 23, 59, 59));
-    FakeClock::install(at(2024, 3, 30, 23, 30));
+    clock->set(at(2024, 3, 30, 23, 30));
     EXPECT_EQ(DayQuery::dayStart(1).secsTo(DayQuery::dayEnd(1)), 23 * 3600 - 1);
-    FakeClock::install(at(2024, 10, 27, 0, 30));
+    clock->set(at(2024, 10, 27, 0, 30));
     EXPECT_EQ(DayQuery::dayStart(0).secsTo(DayQuery::dayEnd(0)), 25 * 3600 - 1);
     // The events of the 25-hour day include one at its last hour.
     store.addEvent("home", "late", at(2024, 10, 27, 23, 30), at(2024, 10, 27, 23, 45));

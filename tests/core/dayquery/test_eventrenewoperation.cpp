@@ -3,7 +3,8 @@
 #include "core/dayquery/eventrenewoperation.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/testenvironment.h"
 
@@ -12,11 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 QStringList titles(const QList<CalendarEvent> &events)
 {
@@ -48,12 +44,12 @@ public:
     QStringList all, allDay, timed, allDayNoCheck, timedNoCheck;
 };
 
-class EventRenewOperationTest : public ::testing::Test
+class EventRenewOperationTest : public EnvironmentTest
 {
 protected:
     EventRenewOperationTest()
     {
-        FakeClock::install(at(2024, 5, 15, 15));
+        clock->set(at(2024, 5, 15, 15));
         home = store.addCalendar("home", "Home");
         work = store.addCalendar("work", "Work");
     }
@@ -171,7 +167,7 @@ TEST_F(EventRenewOperationTest, TickOfASpanningEventCountsForTheDayItWasTickedOn
 
 TEST_F(EventRenewOperationTest, LaterDaysAndUntitledEvents)
 {
-    FakeClock::install(at(2024, 5, 15, 23, 30));
+    clock->set(at(2024, 5, 15, 23, 30));
     store.addEvent("home", "began today", at(2024, 5, 15, 22), at(2024, 5, 16, 1));
     store.addEvent("home", "", at(2024, 5, 16, 0, 10), at(2024, 5, 16, 0, 20));
     store.addEvent("home", "morning", at(2024, 5, 16, 9), at(2024, 5, 16, 10));
@@ -228,7 +224,7 @@ TEST_F(EventRenewOperationTest, AGoneReceiverIsSkipped)
 
 TEST_F(EventRenewOperationTest, StartsOrderAsInstantsAlsoOnDaylightSavingDays)
 {
-    FakeClock::install(at(2024, 10, 27, 12));
+    clock->set(at(2024, 10, 27, 12));
     const QDateTime firstHalfPastTwo = at(2024, 10, 27, 2, 30); // summer time, the first 02:30
     const QDateTime quarterPastTwoAgain = QDateTime::fromSecsSinceEpoch(firstHalfPastTwo.toSecsSinceEpoch() + 2700);
     store.addEvent("home", "second 02:15", quarterPastTwoAgain, quarterPastTwoAgain.addSecs(600));
@@ -238,7 +234,7 @@ TEST_F(EventRenewOperationTest, StartsOrderAsInstantsAlsoOnDaylightSavingDays)
     load(0);
     EXPECT_EQ(receiver->timed, (QStringList{"since yesterday", "first 02:30", "second 02:15", "noon"}));
 
-    FakeClock::install(at(2024, 5, 15, 12));
+    clock->set(at(2024, 5, 15, 12));
     store.addEvent("work", "late yesterday", at(2024, 5, 14, 23, 30), at(2024, 5, 15, 0, 30));
     store.addEvent("work", "midnight", at(2024, 5, 15), at(2024, 5, 15, 0, 10));
     load(0);
@@ -267,7 +263,7 @@ TEST_F(EventRenewOperationTest, ColoursAfterTheClockChangeOfTheDay)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        FakeClock::install(c.now);
+        clock->set(c.now);
         const CalendarEvent event = store.addEvent("home", c.what, c.start, c.start.addSecs(600));
         const auto operation = load(0);
         const QString title = QString::fromLatin1(c.what);
@@ -276,6 +272,6 @@ TEST_F(EventRenewOperationTest, ColoursAfterTheClockChangeOfTheDay)
                                                                                   : QStringLiteral("plain");
         EXPECT_EQ(colour.toStdString(), c.colour);
         ASSERT_TRUE(receiver->timed.contains(title));
-        store.removeEvent(event, EventSpan::ThisEvent);
+        ASSERT_TRUE(store.removeEvent(event, EventSpan::ThisEvent));
     }
 }

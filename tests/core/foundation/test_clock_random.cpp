@@ -1,24 +1,26 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/randomsource.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/environmentfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-TEST(Clock, InstalledFakeClockIsNowAndMoves)
+using ClockAndChanceTest = EnvironmentTest;
+
+TEST_F(ClockAndChanceTest, TheInstalledClockIsNowUntilTheApplicationEnds)
 {
-    const QDateTime start(QDate(2024, 3, 5), QTime(10, 30));
-    auto clock = FakeClock::install(start);
+    const QDateTime start = at(2024, 3, 5, 10, 30);
+    clock->set(start);
     EXPECT_EQ(Clock::now(), start);
     clock->advanceSeconds(90);
     EXPECT_EQ(Clock::now(), start.addSecs(90));
 
-    Clock::install(nullptr);
+    end();
     EXPECT_LT(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())), 5);
 }
 
-TEST(RandomSource, SeededSequenceRepeatsAndStaysInRange)
+TEST_F(ClockAndChanceTest, SeededSequenceRepeatsAndStaysInRange)
 {
     auto draw = [] {
         std::vector<int> values;

@@ -1,20 +1,17 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
-class LanguageTest : public ::testing::Test
+// Cases of the language questions themselves install sources of their own;
+// the fixture's end takes them away.
+class LanguageTest : public EnvironmentTest
 {
 protected:
-    void TearDown() override
-    {
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        Localizer::reset();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-    }
     static void prefer(const QStringList &languages)
     {
         CommonLangTools::setPreferredLanguagesSource([languages] { return languages; });

@@ -1,5 +1,7 @@
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/mainthread.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -137,6 +139,33 @@ TEST(DelayedBlock, RequestFromAThreadWithoutEventLoopRunsOnTheMainThread)
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return ranOn != nullptr; }));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+using DelayedBlockOnTheClock = EnvironmentTest;
+
+TEST_F(DelayedBlockOnTheClock, MainThreadDelaysRunWhenTheProjectClockPassesThem)
+{
+    QStringList order;
+    QThread *ranOn = nullptr;
+    performBlock([&] { order << "three seconds"; }, 3.0);
+    std::thread worker([&] {
+        performBlock([&] {
+            order << "half a second";
+            ranOn = QThread::currentThread();
+        }, 0.5);
+    });
+    worker.join();
+    testenv::pumpFor(20);
+    EXPECT_TRUE(order.isEmpty());
+
+    clock->advanceMSecs(2999);
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 1; }));
+    EXPECT_EQ(order, QStringList{"half a second"});
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+
+    clock->advanceMSecs(1);
+    ASSERT_TRUE(pumpUntil([&] { return order.size() == 2; }));
+    EXPECT_EQ(clock->waitingWork(), 0);
 }
 
 TEST(DelayedBlock, ReceiverGoneMeansSkipped)

@@ -3,33 +3,27 @@
 #include "core/foundation/localizer.h"
 #include "core/moves/commoneventtools.h"
 #include "core/settings/userdefmanager.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-class PostponeMemoTest : public ::testing::Test
+class PostponeMemoTest : public EnvironmentTest
 {
 protected:
     PostponeMemoTest()
     {
-        FakeClock::install(at(2024, 5, 15, 12));
+        clock->set(at(2024, 5, 15, 12));
         store.addCalendar("home", "Home");
-        setMemo(1);
     }
-    ~PostponeMemoTest() override
+
+    void SetUp() override
     {
-        UserDefManager::sharedManager()->userDefault()->remove("USERDEF_SETTINGS_ENKI_MEMO");
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        CommonLangTools::resetCache();
-        Localizer::reset();
+        EnvironmentTest::SetUp();
+        setMemo(1);
     }
 
     static void setMemo(int value)
@@ -92,9 +86,7 @@ TEST_F(PostponeMemoTest, NothingWhenOffUnmovedOrUnknown)
 
 TEST_F(PostponeMemoTest, JapaneseForm)
 {
-    CommonLangTools::setPreferredLanguagesSource([] { return QStringList{"ja-JP"}; });
-    CommonLangTools::resetCache();
-    Localizer::reset();
+    setLanguage("ja-JP");
     const CalendarEvent event = store.addEvent("home", "歯医者", at(2024, 5, 15, 10), at(2024, 5, 15, 11));
     const QString notes = notesAfterMove(event);
     EXPECT_TRUE(notes.startsWith("[日付変更]")) << notes.toStdString();

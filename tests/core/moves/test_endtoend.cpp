@@ -36,9 +36,8 @@ public:
 class EndToEndTest : public WrapperTest
 {
 protected:
-    void SetUp() override
+    EndToEndTest()
     {
-        WrapperTest::SetUp(); // now: Wednesday 20 March 2024, 10:00
         root = folder.path() + "/calendars";
         write("home/walk.ics", calendarFile("walk", "SUMMARY:Walk\nDTSTART:20240318T070000\nDTEND:20240318T080000\n"
                                                     "RRULE:FREQ=DAILY;COUNT=7"));
@@ -46,8 +45,12 @@ protected:
                                                           "DTEND:20240319T100000\nLOCATION:Main street"));
         write("home/fair.ics", calendarFile("fair", "SUMMARY:Fair\nDTSTART;VALUE=DATE:20240320\n"
                                                     "DTEND;VALUE=DATE:20240322"));
-        EventStore::setFactory([root = root] { return EventStore::adopt(new IcsFolderStore({root})); });
-        EventManager::dropManager();
+        standIns.storeFactory = IcsFolderStore::factory({root});
+    }
+
+    void SetUp() override
+    {
+        WrapperTest::SetUp(); // now: Wednesday 20 March 2024, 10:00
         const QList<EventCalendar> calendars = manager()->calendars();
         ASSERT_EQ(calendars.size(), 1);
         settings()->userDefault()->setValue("choiceCalendarName", QStringList{calendars.first().calendarIdentifier()});

@@ -132,7 +132,7 @@ TEST_F(EventUtilTest, AFailedSaveOrCommitLeavesEventStarAndTickAsTheyWere)
         // An older star count kept under the day's old-form key.
         manager()->setStarWithEventkey(
             manager()->getEventKeyWithStrDate(start.toString("yyyyMMdd"), event.eventIdentifier()), "2");
-        manager()->saveCheck();
+        ASSERT_EQ(manager()->saveCheck(), EventManager::Outcome::Done);
         const CalendarEvent before = event;
         const auto stars = manager()->dicStars();
         const auto checks = manager()->dicChecks();

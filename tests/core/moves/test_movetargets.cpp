@@ -1,17 +1,13 @@
 #include "core/foundation/randomsource.h"
 #include "core/moves/movetargets.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
 
 EventTimes timed(const QDateTime &start, const QDateTime &end)
 {
@@ -34,7 +30,9 @@ std::string text(const EventTimes &t)
 
 } // namespace
 
-TEST(MoveTargets, DayMovesCountCalendarDaysFromToday)
+using MoveTargetsTest = EnvironmentTest;
+
+TEST_F(MoveTargetsTest, DayMovesCountCalendarDaysFromToday)
 {
     const struct
     {
@@ -68,13 +66,13 @@ TEST(MoveTargets, DayMovesCountCalendarDaysFromToday)
          allDay(QDate(2024, 10, 26), 3)},
     };
     for (const auto &c : cases) {
-        FakeClock::install(c.now);
+        clock->set(c.now);
         const EventTimes moved = MoveTargets::dayOffset(c.event, c.days);
         EXPECT_EQ(moved, c.expected) << c.what << ": " << text(moved);
     }
 }
 
-TEST(MoveTargets, WeekdayMovesGoToTheNextSuchDay)
+TEST_F(MoveTargetsTest, WeekdayMovesGoToTheNextSuchDay)
 {
     const EventTimes event = timed(at(2024, 5, 1, 10), at(2024, 5, 1, 11));
     // 13 May 2024 is a Monday.
@@ -93,19 +91,19 @@ TEST(MoveTargets, WeekdayMovesGoToTheNextSuchDay)
         {at(2024, 3, 29, 9), 2, 0, QDate(2024, 4, 1)},  // over the spring-forward night
     };
     for (const auto &c : cases) {
-        FakeClock::install(c.now);
+        clock->set(c.now);
         const EventTimes moved = MoveTargets::weekdayOffset(event, c.weekday, c.offset);
         EXPECT_EQ(moved, timed(QDateTime(c.expected, QTime(10, 0), Qt::LocalTime),
                                QDateTime(c.expected, QTime(11, 0), Qt::LocalTime)))
             << c.now.toString().toStdString() << " w=" << c.weekday << ": " << text(moved);
     }
-    FakeClock::install(at(2024, 5, 15, 9));
+    clock->set(at(2024, 5, 15, 9));
     EXPECT_EQ(MoveTargets::weekday(allDay(QDate(2024, 5, 2)), 6), allDay(QDate(2024, 5, 17)));
 }
 
-TEST(MoveTargets, MonthMoves)
+TEST_F(MoveTargetsTest, MonthMoves)
 {
-    FakeClock::install(at(2024, 12, 10, 9));
+    clock->set(at(2024, 12, 10, 9));
     EXPECT_EQ(MoveTargets::firstOfNextMonth(timed(at(2024, 12, 10, 9, 30), at(2024, 12, 10, 10))),
               timed(at(2025, 1, 1, 9, 30), at(2025, 1, 1, 10)));
     // Relative to the current month, also for an event of another year.
@@ -133,7 +131,7 @@ TEST(MoveTargets, MonthMoves)
     }
 }
 
-TEST(MoveTargets, RandomTargetsStayInTheirRangesAndReachBothEnds)
+TEST_F(MoveTargetsTest, RandomTargetsStayInTheirRangesAndReachBothEnds)
 {
     const EventTimes event = timed(at(2024, 5, 1, 10), at(2024, 5, 1, 11));
     const struct
@@ -151,7 +149,7 @@ TEST(MoveTargets, RandomTargetsStayInTheirRangesAndReachBothEnds)
         {"into February", at(2024, 1, 31, 9), &MoveTargets::aroundNextMonth, QDate(2024, 2, 1), QDate(2024, 2, 28)},
     };
     for (const auto &c : cases) {
-        FakeClock::install(c.now);
+        clock->set(c.now);
         RandomSource::seed(7);
         std::set<QDate> seen;
         for (int i = 0; i < 400; ++i) {
@@ -165,16 +163,16 @@ TEST(MoveTargets, RandomTargetsStayInTheirRangesAndReachBothEnds)
         EXPECT_EQ(qint64(seen.size()), c.first.daysTo(c.last) + 1) << c.what;
     }
     // The same seed gives the same target.
-    FakeClock::install(at(2024, 5, 15, 9));
+    clock->set(at(2024, 5, 15, 9));
     RandomSource::seed(42);
     const EventTimes a = MoveTargets::around7Days(event);
     RandomSource::seed(42);
     EXPECT_EQ(MoveTargets::around7Days(event), a);
 }
 
-TEST(MoveTargets, DayCodesPickTheirTargets)
+TEST_F(MoveTargetsTest, DayCodesPickTheirTargets)
 {
-    FakeClock::install(at(2024, 5, 15, 9)); // a Wednesday
+    clock->set(at(2024, 5, 15, 9)); // a Wednesday
     const EventTimes event = timed(at(2024, 5, 31, 10), at(2024, 5, 31, 11));
     const auto day = [](int y, int m, int d) { return timed(at(y, m, d, 10), at(y, m, d, 11)); };
     EXPECT_EQ(MoveTargets::forDayCode(event, 0), day(2024, 5, 15));
@@ -200,9 +198,9 @@ TEST(MoveTargets, DayCodesPickTheirTargets)
     }
 }
 
-TEST(MoveTargets, TimeMovesMakeAllDayEventsTimed)
+TEST_F(MoveTargetsTest, TimeMovesMakeAllDayEventsTimed)
 {
-    FakeClock::install(at(2024, 5, 15, 14, 20, 0).addMSecs(350));
+    clock->set(at(2024, 5, 15, 14, 20, 0).addMSecs(350));
     const EventTimes day = allDay(QDate(2024, 5, 15));
     const EventTimes meeting = timed(at(2024, 5, 15, 9), at(2024, 5, 15, 10, 30));
     const struct
@@ -236,7 +234,7 @@ TEST(MoveTargets, TimeMovesMakeAllDayEventsTimed)
         EXPECT_EQ(c.moved, c.expected) << c.what << ": " << text(c.moved);
 }
 
-TEST(MoveTargets, BandsAreTodayUntilTheirTimeHasPassed)
+TEST_F(MoveTargetsTest, BandsAreTodayUntilTheirTimeHasPassed)
 {
     const EventTimes event = timed(at(2024, 5, 10, 20), at(2024, 5, 10, 20, 30));
     const struct
@@ -254,20 +252,20 @@ TEST(MoveTargets, BandsAreTodayUntilTheirTimeHasPassed)
         {at(2024, 3, 30, 23), 5 * 30, at(2024, 3, 31, 3, 30), true}, // 02:30 is in the gap
     };
     for (const auto &c : cases) {
-        FakeClock::install(c.now);
+        clock->set(c.now);
         const MoveTargets::BandTarget target = MoveTargets::bandTarget(c.minutes);
         EXPECT_EQ(target.date, c.expected) << c.now.toString().toStdString();
         EXPECT_EQ(target.tomorrow, c.tomorrow) << c.now.toString().toStdString();
         EXPECT_EQ(MoveTargets::band(event, c.minutes, 60), timed(c.expected, c.expected.addSecs(1800)));
     }
-    FakeClock::install(at(2024, 5, 15, 7));
+    clock->set(at(2024, 5, 15, 7));
     EXPECT_EQ(MoveTargets::band(allDay(QDate(2024, 5, 20)), 16 * 30, 120),
               timed(at(2024, 5, 15, 8), at(2024, 5, 15, 10)));
 }
 
-TEST(MoveTargets, MoveToAGivenDate)
+TEST_F(MoveTargetsTest, MoveToAGivenDate)
 {
-    FakeClock::install(at(2024, 5, 15, 7));
+    clock->set(at(2024, 5, 15, 7));
     EXPECT_EQ(MoveTargets::atDate(timed(at(2024, 5, 1, 10), at(2024, 5, 2, 1)), at(2024, 2, 29, 23)),
               timed(at(2024, 2, 29, 23), at(2024, 3, 1, 14)));
     // An all-day event stays all-day and starts on the day of the date given.

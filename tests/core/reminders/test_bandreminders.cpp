@@ -2,6 +2,7 @@
 #include "core/reminders/localnotifmanager.h"
 #include "core/store/calendarevent.h"
 #include "tests/core/reminders/reminderfixture.h"
+#include "tests/support/dates.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(BandReminderTest, WithNoBandOnOnlyTheMidnightBadgeRemains)
     ASSERT_EQ(center->pendingIdentifiers(), QStringList{QStringLiteral("ZEROEVENT")});
     EXPECT_TRUE(center->delivered.isEmpty());
     const NotificationRequest zero = center->pendingRequest(QStringLiteral("ZEROEVENT"));
-    EXPECT_EQ(zero.fireDate, QDateTime(QDate(2026, 3, 11), QTime(0, 0)));
+    EXPECT_EQ(zero.fireDate, at(2026, 3, 11, 0, 0));
     EXPECT_EQ(zero.content.badge, 5);
     EXPECT_TRUE(zero.content.body.isEmpty());
     EXPECT_TRUE(zero.content.title.isEmpty());
@@ -86,7 +87,7 @@ TEST_F(BandReminderTest, MorningAtCode18IsNineOClockAlone)
     LocalNotifManager::sharedManager()->resetNotification();
     EXPECT_EQ(center->pendingIdentifiers(), (QStringList{"ZEROEVENT", "ALARM3_9"}));
     EXPECT_EQ(center->pendingRequest(QStringLiteral("ALARM3_9")).fireDate,
-              QDateTime(QDate(2026, 3, 10), QTime(9, 0)));
+              at(2026, 3, 10, 9, 0));
 }
 
 TEST_F(BandReminderTest, TwoBandsInOneHourShareTheirIdentifier)
@@ -97,7 +98,7 @@ TEST_F(BandReminderTest, TwoBandsInOneHourShareTheirIdentifier)
     EXPECT_EQ(center->pendingIdentifiers(), (QStringList{"ZEROEVENT", "ALARM3_11"}));
     const NotificationRequest kept = center->pendingRequest(QStringLiteral("ALARM3_11"));
     EXPECT_EQ(kept.content.body, QStringLiteral("Afternoon"));
-    EXPECT_EQ(kept.fireDate, QDateTime(QDate(2026, 3, 10), QTime(11, 30)));
+    EXPECT_EQ(kept.fireDate, at(2026, 3, 10, 11, 30));
 }
 
 TEST_F(BandReminderTest, LegacyNotificationsAreCancelledOnlyWhenThereAreAny)

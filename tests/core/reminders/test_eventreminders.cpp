@@ -62,7 +62,6 @@ protected:
         GudManager::sharedManager()->setObject(QStringList{QStringLiteral("work")},
                                                QStringLiteral("GUD_C_CALENDARS"));
         setMode(2);
-        InterlactiveNotificationManager::sharedInstance()->initialize();
     }
 
     static void setMode(int mode)

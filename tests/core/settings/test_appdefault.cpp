@@ -12,7 +12,7 @@ const QString kAnnouncement = QStringLiteral(
 TEST_F(AppDefaultTest, EmptyStoreReceivesEveryFirstRunValueInOrder)
 {
     setLanguage("ja");
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     const std::vector<std::pair<QString, int>> expected = {
         {"SETTINGS_DEFAULT_LENGTH", 4},
         {"USERDEF_ZURASI_ROWS", 3},
@@ -42,7 +42,7 @@ TEST_F(AppDefaultTest, EmptyStoreReceivesEveryFirstRunValueInOrder)
         EXPECT_EQ(store->integerForKey(key), value) << key.toStdString();
         order.append(key);
     }
-    EXPECT_EQ(defaults->writes, order);
+    EXPECT_EQ(defaults->writtenKeys(), order);
     EXPECT_FALSE(GudManager::sharedManager()->objectForKey("GUD_C_CALENDARS").isValid());
     testenv::pumpFor(20);
     EXPECT_TRUE(alerts->banners().isEmpty()) << "no announcement on a first run";
@@ -53,7 +53,7 @@ TEST_F(AppDefaultTest, OneTimeMigrationsRunOnce)
     defaults->setInteger(5, "SETTINGS_DEFAULT_LENGTH");
     defaults->setInteger(1, "USERDEF_AFTER_DISP");
     defaults->setInteger(0, "USERDEF_TABPCALSEL_DISP");
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 7);
     EXPECT_EQ(store->integerForKey("UPDATE_DEF_LEN0531"), 1);
     EXPECT_EQ(store->integerForKey("USERDEF_AFTER_DISP"), 0);
@@ -72,7 +72,7 @@ TEST_F(AppDefaultTest, OneTimeMigrationsRunOnce)
 TEST_F(AppDefaultTest, LengthFlagIsSetWhateverTheLengthWas)
 {
     defaults->setInteger(4, "SETTINGS_DEFAULT_LENGTH");
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 4);
     EXPECT_EQ(store->integerForKey("UPDATE_DEF_LEN0531"), 1);
     store->setInteger(5, "SETTINGS_DEFAULT_LENGTH");
@@ -87,7 +87,7 @@ TEST_F(AppDefaultTest, EveryLaunchRepairsRowsQuickBarAndListStyle)
     defaults->setInteger(9, "USERDEF_QUICKBAR_START2");
     defaults->setInteger(0, "USERDEF_DERUR_STYLE");
     defaults->setInteger(0, "USERDEF_SETTINGS_STYLE_SELECT");
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_EQ(store->integerForKey("USERDEF_ZURASI_ROWS"), 3);
     EXPECT_EQ(store->integerForKey("USERDEF_QUICKBAR_START1"), 7);
     EXPECT_EQ(store->integerForKey("USERDEF_QUICKBAR_START2"), 9);
@@ -105,7 +105,7 @@ TEST_F(AppDefaultTest, EveryLaunchRepairsRowsQuickBarAndListStyle)
 TEST_F(AppDefaultTest, ChosenCalendarsReachTheAppGroupOnce)
 {
     defaults->setValue("choiceCalendarName", QStringList{"cal-a", "cal-b"});
-    UserDefManager::sharedManager();
+    launchSettings();
     EXPECT_EQ(GudManager::sharedManager()->arrayForKey("GUD_C_CALENDARS"), QVariantList({"cal-a", "cal-b"}));
 
     GudManager::sharedManager()->setObject(QStringList{"cal-c"}, "GUD_C_CALENDARS");
@@ -124,15 +124,17 @@ TEST_F(AppDefaultTest, AnnouncementOnceForAnExistingJapaneseUser)
     const Case cases[] = {{"ja", true, 1}, {"ja-JP", true, 1}, {"ja", false, 0}, {"en", true, 0}, {"ja-US", true, 0}};
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.language) + (c.existingUser ? " existing" : " new"));
-        TearDown();
-        defaults = std::make_shared<RecordingStore>();
-        mirror = std::make_shared<FaultyStore>();
-        SetUp();
+        end();
+        defaults = std::make_shared<FaultyKeyValueStore>();
+        mirror = std::make_shared<FaultyKeyValueStore>();
+        storage->setStandardDefaults(defaults);
+        storage->setKeychainMirror(mirror);
+        alerts->clear();
         setLanguage(c.language);
         if (c.existingUser)
             defaults->setInteger(4, "SETTINGS_DEFAULT_LENGTH");
 
-        UserDefManager::sharedManager();
+        launchSettings();
         EXPECT_TRUE(alerts->banners().isEmpty()) << "queued, not shown inside the creation";
         testenv::pumpFor(20);
         relaunch();
@@ -156,10 +158,10 @@ TEST_F(AppDefaultTest, StoreUsedFromTheAnnouncementItselfDoesNotReenterCreation)
         qint64 hidden = -1;
     };
     auto presenter = std::make_shared<ReadingPresenter>();
-    CoreShell::install(presenter);
+    standIns.shell = presenter;
     setLanguage("ja");
     defaults->setInteger(4, "SETTINGS_DEFAULT_LENGTH");
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     testenv::pumpFor(20);
     EXPECT_EQ(presenter->banners().size(), 1);
     EXPECT_EQ(presenter->hidden, 0);

@@ -1,6 +1,12 @@
 #include "tests/core/settings/settingsfixture.h"
+#include "tests/support/dates.h"
 
-using GudManagerTest = SettingsTest;
+// The app-group store needs nothing prepared before the start.
+class GudManagerTest : public SettingsTest
+{
+protected:
+    GudManagerTest() { startsInSetUp = true; }
+};
 
 TEST_F(GudManagerTest, TypedReadsAnswerNilForAnotherType)
 {
@@ -34,7 +40,7 @@ TEST_F(GudManagerTest, ValuesOfTheWrongShapeFromOutsideAreIgnored)
 {
     auto shared = storage->appGroup(GudManager::kSuiteName);
     shared->setValue("GUD_C_CALENDARS", QVariantList{"cal-a", 7, QVariantMap{}});
-    shared->setValue("GUD_RET_CHECKS", QVariantMap{{"k1", QDateTime(QDate(2026, 1, 2), QTime(9, 0))}, {"k2", "soon"}});
+    shared->setValue("GUD_RET_CHECKS", QVariantMap{{"k1", at(2026, 1, 2, 9, 0)}, {"k2", "soon"}});
     shared->setValue("GUD_COMMANDARRAY",
                      QVariantList{QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "k"}}, "junk",
                                   QVariantMap{{"CMD_COMMAND", 3}}});

@@ -6,6 +6,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QThread>
 #include <QTimeZone>
 
 #include <thread>
@@ -14,7 +15,7 @@ using UserDefManagerTest = SettingsTest;
 
 TEST_F(UserDefManagerTest, FirstLaunchMarksBothStoresAliveAndReadsTheUserDefaults)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(defaults->integerForKey("USERDEF_ALIVE"), 1);
     EXPECT_EQ(mirror->integerForKey("USERDEF_ALIVE"), 1);
@@ -26,7 +27,7 @@ TEST_F(UserDefManagerTest, FirstLaunchMarksBothStoresAliveAndReadsTheUserDefault
 
 TEST_F(UserDefManagerTest, WritesReachBothStoresNilChangesNothingRemovalClearsBoth)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->setString("#ff0000", "CALCOLOR_local/Home:1");
     store->setInteger(42, "USERDEF_ZURASI_ROWS");
     store->setBool(true, "USERDEF_TODAYTAB_ONSTART");
@@ -53,7 +54,7 @@ TEST_F(UserDefManagerTest, WritesReachBothStoresNilChangesNothingRemovalClearsBo
 
 TEST_F(UserDefManagerTest, TypedGettersAnswerAbsentValuesAndOtherTypes)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_EQ(store->integerForKey("NO_SUCH_KEY"), 0);
     EXPECT_FALSE(store->boolForKey("NO_SUCH_KEY"));
     EXPECT_TRUE(store->stringForKey("NO_SUCH_KEY").isNull());
@@ -71,7 +72,7 @@ TEST_F(UserDefManagerTest, TypedGettersAnswerAbsentValuesAndOtherTypes)
 
 TEST_F(UserDefManagerTest, OptionIndexesTurnIntoTheirValues)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     const std::vector<std::pair<int, int>> unit = {{0, 1}, {1, 5}, {2, 10}, {3, 15}, {4, 30}, {6, 30}};
     for (const auto &[index, minutes] : unit) {
         store->setInteger(index, "USERDEF_SETTINGS_DATEPICKER_UNIT");
@@ -84,7 +85,7 @@ TEST_F(UserDefManagerTest, OptionIndexesTurnIntoTheirValues)
 
 TEST_F(UserDefManagerTest, CalendarChoiceKeysStayOutOfTheMirror)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->setObject(QStringList{"cal-1"}, "choiceCalendarName");
     store->userDefault()->setValue("USERDEF_SETTINGS_AUTODEL_CALENDAR", "cal-2");
     EXPECT_FALSE(mirror->contains("choiceCalendarName"));
@@ -95,7 +96,7 @@ TEST_F(UserDefManagerTest, CalendarChoiceKeysStayOutOfTheMirror)
 TEST_F(UserDefManagerTest, LostUserDefaultsGiveBackupModeUntilForceAliveSet)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
         store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
     }
@@ -118,14 +119,14 @@ TEST_F(UserDefManagerTest, LostUserDefaultsGiveBackupModeUntilForceAliveSet)
 TEST_F(UserDefManagerTest, BackgroundFetchLeavesTheMirrorAlone)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(6, "SETTINGS_DEFAULT_LENGTH");
     }
     storage->setStandardDefaults(std::make_shared<MemoryKeyValueStore>());
     auto store = relaunch();
     ASSERT_TRUE(store->isBackupMode());
 
-    backFetch = true;
+    *backFetch = true;
     mirror->failWrites = true;
     store->setString("bf", "USERDEF_LASTSTART_BF");
     store->removeObjectForKey("SETTINGS_DEFAULT_LENGTH");
@@ -134,14 +135,14 @@ TEST_F(UserDefManagerTest, BackgroundFetchLeavesTheMirrorAlone)
     EXPECT_EQ(store->stringForKey("USERDEF_LASTSTART_BF"), "bf");
     // Reads fall back to the user defaults while the mirror is out of reach.
     EXPECT_EQ(store->integerForKey("SETTINGS_DEFAULT_LENGTH"), 0);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
     EXPECT_TRUE(alerts->alerts().empty());
 }
 
 TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroStatus)
 {
-    FakeClock::install(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30), QTimeZone::utc()));
-    auto store = UserDefManager::sharedManager();
+    clock->set(QDateTime(QDate(2026, 3, 4), QTime(10, 20, 30), QTimeZone::utc()));
+    auto store = launchSettings();
     int saveRequests = 0;
     NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT",
                                                     [&](const QVariantMap &) { ++saveRequests; });
@@ -157,8 +158,8 @@ TEST_F(UserDefManagerTest, MirrorFailureShowsDataErrorSavesAndEndsWithNonZeroSta
                                             "[2026-03-04 10:20:30 +0000] code[%1]")
                                  .arg(UserDefManager::kErrorMirrorWrite));
     EXPECT_EQ(saveRequests, 1);
-    ASSERT_EQ(terminations.size(), 1u);
-    EXPECT_NE(terminations.front(), 0);
+    ASSERT_EQ(recordedTerminations().size(), 1u);
+    EXPECT_NE(recordedTerminations().front(), 0);
     // The value is not lost with the mirror.
     EXPECT_EQ(defaults->integerForKey("USERDEF_ZURASI_ROWS"), 9);
 }
@@ -179,14 +180,14 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
-        terminations.clear();
-        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); }, 300);
-        alerts = RecordingCoreShell::install();
+        clearRecordedTerminations();
+        standIns.dataErrorAlertWaitMs = 300;
+        alerts->clear();
         alerts->setHasWindow(c.window);
         auto store = relaunch();
         int saveRequests = 0;
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_SAVE_BEFORE_EXIT", [&](const QVariantMap &) {
-            EXPECT_TRUE(terminations.empty()) << "saved before the end";
+            EXPECT_TRUE(recordedTerminations().empty()) << "saved before the end";
             ++saveRequests;
         });
         LogCapture log;
@@ -199,15 +200,15 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
         EXPECT_EQ(log.messages(QtCriticalMsg).filter(message).size(), 1) << "the message is in the log";
         EXPECT_EQ(saveRequests, 1);
         if (c.ends == Ends::AtOnce) {
-            EXPECT_EQ(terminations, std::vector<int>{1});
+            EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         } else {
             testenv::pumpFor(50);
-            EXPECT_TRUE(terminations.empty()) << "the alert stays up";
+            EXPECT_TRUE(recordedTerminations().empty()) << "the alert stays up";
             if (c.answer)
                 alerts->answerAlerts();
-            EXPECT_TRUE(testenv::pumpUntil([&] { return !terminations.empty(); }, 2000));
+            EXPECT_TRUE(testenv::pumpUntil([&] { return !recordedTerminations().empty(); }, 2000));
             testenv::pumpFor(c.answer ? 400 : 50); // the deadline of an answered alert ends nothing more
-            EXPECT_EQ(terminations, std::vector<int>{1});
+            EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         }
         NotificationCenter::defaultCenter().removeObserver(this);
     }
@@ -215,33 +216,33 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
 
 TEST_F(UserDefManagerTest, ItemNotFoundIsNoError)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     store->keychainAccessReceivedError(UserDefManager::kErrorItemNotFound, "not found");
     EXPECT_TRUE(alerts->alerts().empty());
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(UserDefManagerTest, UnreadableMirrorIsRebuiltFromTheUserDefaults)
 {
     {
-        auto store = UserDefManager::sharedManager();
+        auto store = launchSettings();
         store->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
     }
     // The mirror file was found damaged and set aside: it starts empty.
-    auto fresh = std::make_shared<FaultyStore>();
-    fresh->fault = "mirror.json could not be read";
+    auto fresh = std::make_shared<FaultyKeyValueStore>();
+    fresh->setFault("mirror.json could not be read");
     storage->setKeychainMirror(fresh);
 
     auto store = relaunch();
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(fresh->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
     EXPECT_EQ(fresh->integerForKey("USERDEF_ALIVE"), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(UserDefManagerTest, KeychainProbeAnswersYesWhenTheValueReadsBack)
 {
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
     EXPECT_TRUE(store->checkKeyChainAvailable());
     EXPECT_EQ(store->integerForKey("UD_KEY_chainAvaiable"), 1);
     EXPECT_TRUE(store->checkKeyChainAvailable());
@@ -250,21 +251,15 @@ TEST_F(UserDefManagerTest, KeychainProbeAnswersYesWhenTheValueReadsBack)
 
 TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
 {
-    class Unusable : public MemoryKeyValueStore
-    {
-    public:
-        bool synchronize() override { return usable; }
-        bool usable = true;
-    };
-    auto cloud = std::make_shared<Unusable>();
+    auto cloud = std::make_shared<FaultyKeyValueStore>();
     storage->setCloudStore(cloud);
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
 
     ASSERT_TRUE(store->isUseIcloud()); // on by default
     EXPECT_EQ(store->iCloudStore(), cloud);
     EXPECT_TRUE(store->isTekiseiIcloud());
 
-    cloud->usable = false;
+    cloud->failSync = true;
     EXPECT_EQ(store->iCloudStore(), nullptr);
     EXPECT_FALSE(store->isTekiseiIcloud());
 
@@ -272,7 +267,7 @@ TEST_F(UserDefManagerTest, CloudStoreAnswersOnlyWhileSwitchedOnAndUsable)
     EXPECT_EQ(store->iCloudStore(), nullptr);
     EXPECT_TRUE(store->isTekiseiIcloud());
 
-    cloud->usable = true;
+    cloud->failSync = false;
     store->setInteger(1, "USERDEF_SETTINGS_ICLOUD_USE");
     EXPECT_EQ(store->iCloudStore(), cloud);
 }
@@ -293,7 +288,7 @@ TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
     };
     auto cloud = std::make_shared<MadeOnTheMainThread>();
     storage->setCloudStore(cloud);
-    auto store = UserDefManager::sharedManager();
+    auto store = launchSettings();
 
     std::atomic_bool workerDone{false};
     std::shared_ptr<KeyValueStore> fromWorker;
@@ -309,19 +304,32 @@ TEST_F(UserDefManagerTest, CloudStoreAskedFromAWorkerAndTheMainThreadAtOnce)
     EXPECT_EQ(fromWorker, cloud);
 }
 
-TEST_F(UserDefManagerTest, CreationFromAWorkerWhileTheMainThreadAsksToo)
+TEST_F(UserDefManagerTest, AWorkerThatFindsNoneWaitsForTheMainThreadToMakeIt)
 {
+    launchSettings();
+    UserDefManager::dropManager();
+    const qsizetype writesBefore = defaults->writtenKeys().size();
+    std::atomic_bool workerDone{false};
     std::shared_ptr<UserDefManager> fromWorker;
-    std::thread worker([&] { fromWorker = UserDefManager::sharedManager(); });
-    auto fromMain = UserDefManager::sharedManager();
+    std::thread worker([&] {
+        fromWorker = UserDefManager::sharedManager();
+        workerDone = true;
+    });
+    QThread::msleep(20);
+    // Nothing is made on the worker: it waits for the main thread.
+    EXPECT_FALSE(workerDone);
+    EXPECT_EQ(defaults->writtenKeys().size(), writesBefore);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return workerDone.load(); }));
     worker.join();
-    EXPECT_EQ(fromMain, fromWorker);
-    EXPECT_EQ(defaults->writes.count("SETTINGS_DEFAULT_LENGTH"), 1);
+    ASSERT_TRUE(fromWorker);
+    EXPECT_EQ(UserDefManager::sharedManager(), fromWorker);
+    // The first-run values ran once more, for the new instance.
+    EXPECT_GT(defaults->writtenKeys().size(), writesBefore);
 }
 
 TEST_F(UserDefManagerTest, DroppedInstanceStaysUsableForItsHolders)
 {
-    auto old = UserDefManager::sharedManager();
+    auto old = launchSettings();
     UserDefManager::dropManager();
     old->setInteger(5, "USERDEF_ZURASI_ROWS");
     EXPECT_EQ(UserDefManager::sharedManager()->integerForKey("USERDEF_ZURASI_ROWS"), 5);

@@ -6,18 +6,13 @@
 #include "core/texts/brchache.h"
 #include "core/texts/utilregularexpression.h"
 #include "core/texts/utilzurasistrchange.h"
-#include "tests/support/fakeclock.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QDateTime at(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
-{
-    return QDateTime(QDate(y, mo, d), QTime(h, mi, s), Qt::LocalTime);
-}
-
-} // namespace
+using MiniCalRangeTest = EnvironmentTest;
+using UtilZurasiStrChangeTest = EnvironmentTest;
 
 TEST(UtilHolyday, ClassesDays)
 {
@@ -88,10 +83,9 @@ TEST(BRChache, LoadedListIsCutAtTheNextAdd)
     EXPECT_EQ(history.outputSrcArray().last(), "new");
 }
 
-TEST(UtilZurasiStrChange, TextsAndValues)
+TEST_F(UtilZurasiStrChangeTest, TextsAndValues)
 {
-    CommonLangTools::setPreferredLanguagesSource([] { return QStringList{"en"}; });
-    Localizer::reset();
+    setLanguage("en");
     EXPECT_EQ(UtilZurasiStrChange::day(0), L("today"));
     EXPECT_EQ(UtilZurasiStrChange::day(7), L("nextweek"));
     EXPECT_EQ(UtilZurasiStrChange::day(19), L("r_nextmonth"));
@@ -106,8 +100,6 @@ TEST(UtilZurasiStrChange, TextsAndValues)
     EXPECT_EQ(UtilZurasiStrChange::timezoneValue(15), 450);
     EXPECT_EQ(UtilZurasiStrChange::timeValue(3), 90);
     EXPECT_EQ(UtilZurasiStrChange::dayValue(17), 17);
-    CommonLangTools::setPreferredLanguagesSource(nullptr);
-    Localizer::reset();
 }
 
 TEST(UtilRegularExpression, Replaces)
@@ -133,9 +125,9 @@ TEST(UtilRegularExpression, Replaces)
     EXPECT_EQ(text, "0ne tw0");
 }
 
-TEST(MiniCalRange, OffsetsFollowTheWeekStartAndWeeks)
+TEST_F(MiniCalRangeTest, OffsetsFollowTheWeekStartAndWeeks)
 {
-    FakeClock::install(at(2024, 3, 6, 10)); // a Wednesday
+    clock->set(at(2024, 3, 6, 10)); // a Wednesday
     EXPECT_EQ(MiniCalRange::getStartWeekOffset(0), -3);
     EXPECT_EQ(MiniCalRange::minOffset(0), -4);
     EXPECT_EQ(MiniCalRange::maxOffset(0, 4), 24);
@@ -143,19 +135,19 @@ TEST(MiniCalRange, OffsetsFollowTheWeekStartAndWeeks)
     EXPECT_EQ(MiniCalRange::maxOffset(0, 1), -3 + 6);
     EXPECT_EQ(MiniCalRange::getStartWeekOffset(1), -2);
 
-    FakeClock::install(at(2024, 3, 3, 10)); // a Sunday
+    clock->set(at(2024, 3, 3, 10)); // a Sunday
     EXPECT_EQ(MiniCalRange::getThisSunday(), 0);
     EXPECT_EQ(MiniCalRange::getStartWeekOffset(1), -6);
-    FakeClock::install(at(2024, 3, 4, 10)); // a Monday
+    clock->set(at(2024, 3, 4, 10)); // a Monday
     EXPECT_EQ(MiniCalRange::getStartWeekOffset(1), 0);
-    FakeClock::install(at(2024, 3, 9, 10)); // a Saturday
+    clock->set(at(2024, 3, 9, 10)); // a Saturday
     EXPECT_EQ(MiniCalRange::getThisSunday(), -6);
     EXPECT_EQ(MiniCalRange::getThisMonday(), -5);
 }
 
-TEST(MiniCalRange, FollowsTheSettingsAtEachCall)
+TEST_F(MiniCalRangeTest, FollowsTheSettingsAtEachCall)
 {
-    FakeClock::install(at(2024, 3, 6, 10)); // a Wednesday
+    clock->set(at(2024, 3, 6, 10)); // a Wednesday
     auto settings = UserDefManager::sharedManager();
     settings->setInteger(0, "USERDEF_SETTINGS_WEEKSTART");
     settings->setInteger(3, "USERDEF_SETTINGS_NUMBEROFWEEKS"); // the stored choice 3 is 4 weeks

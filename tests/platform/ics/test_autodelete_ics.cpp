@@ -3,8 +3,7 @@
 #include "core/reminders/eventreminderhost.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/ics/icsfolderstore.h"
-#include "tests/support/fakeclock.h"
-#include "tests/support/scopedmemorysettings.h"
+#include "tests/support/environmentfixture.h"
 
 #include <QDir>
 #include <QFile>
@@ -37,13 +36,14 @@ public:
     std::shared_ptr<IcsFolderStore> store;
 };
 
-class AutoDeleteOnFoldersTest : public ::testing::Test
+class AutoDeleteOnFoldersTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        clock = FakeClock::install(QDateTime(QDate(2026, 3, 20), QTime(12, 0)));
+        clock->set(at(2026, 3, 20, 12, 0));
+        EnvironmentTest::SetUp();
         root = dir.path() + QStringLiteral("/calendars");
         write(QStringLiteral("work"), QStringLiteral("displayname"), "Work");
         write(QStringLiteral("home"), QStringLiteral("displayname"), "Home");
@@ -74,7 +74,7 @@ protected:
     {
         QStringList texts;
         for (const CalendarEvent &event : store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
-                 QDateTime(QDate(2026, 1, 1), QTime(0, 0)), QDateTime(QDate(2026, 4, 30), QTime(0, 0)),
+                 at(2026, 1, 1, 0, 0), at(2026, 4, 30, 0, 0),
                  std::nullopt)))
             if (event.calendar().title() == calendarTitle)
                 texts.append(event.startDate().toString(QStringLiteral("MM-dd ")) + event.title());
@@ -84,8 +84,6 @@ protected:
 
     QTemporaryDir dir;
     QString root;
-    std::shared_ptr<FakeClock> clock;
-    ScopedMemorySettings settings;
 };
 
 TEST_F(AutoDeleteOnFoldersTest, RemovesOnlyOldOccurrencesOfTheChosenCalendar)

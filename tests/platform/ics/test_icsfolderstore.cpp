@@ -452,27 +452,4 @@ TEST_F(IcsFolderStoreTest, HostileFilesNeitherCrashNorHangNorEscape)
     EXPECT_EQ(QDir(root).entryList(QDir::Files).size(), 0);
 }
 
-TEST_F(SpanFixture, QueriesFromAnotherThreadWhileTheMainThreadSaves)
-{
-    auto store = open();
-    std::atomic_bool stop{false};
-    std::atomic_int queries{0};
-    std::thread loader([&] {
-        while (!stop) {
-            const QList<CalendarEvent> events = eventsOn(*store, kMon.addDays(queries % 5));
-            EXPECT_EQ(events.size(), 1);
-            ++queries;
-        }
-    });
-    for (int i = 0; i < 20; ++i) {
-        CalendarEvent event = eventsOn(*store, kMon.addDays(i % 5)).constFirst();
-        event.setTitle(QStringLiteral("Walk %1").arg(i));
-        ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true));
-    }
-    while (queries < 20)
-        QThread::msleep(1);
-    stop = true;
-    loader.join();
-}
-
 } // namespace

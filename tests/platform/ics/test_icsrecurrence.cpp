@@ -1,5 +1,7 @@
-// Recurrence cases as a table: each rule, a window of local days, and the
-// starts (local time, process zone Europe/Berlin) the store must list.
+// Recurrence cases of files as a table, each case a test of its own: each
+// rule, a window of local days, and the starts (local time, process zone
+// Europe/Berlin) the store must list. The cases every store keeps are in the
+// store contract (tests/core/store/storecontract.h).
 
 #include "platform/ics/icsfolderstore.h"
 
@@ -9,6 +11,10 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
 
 namespace {
 
@@ -22,23 +28,6 @@ struct RecurrenceCase
 };
 
 const RecurrenceCase kCases[] = {
-    {"monthly on the 31st skips short months",
-     "DTSTART:20260131T100000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY", "2026-02-01", 89,
-     "2026-03-31 10:00"},
-    {"second Tuesday of each month",
-     "DTSTART:20260113T080000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY;BYDAY=2TU", "2026-02-01", 59,
-     "2026-02-10 08:00,2026-03-10 08:00"},
-    {"every other week on Monday and Wednesday, far from the start",
-     "DTSTART:20200106T090000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,WE", "2026-03-02", 14,
-     "2026-03-09 09:00,2026-03-11 09:00"},
-    {"monthly by its start day, years after the start",
-     "DTSTART:20190415T120000\nDURATION:PT1H\nRRULE:FREQ=MONTHLY", "2026-03-01", 61,
-     "2026-03-15 12:00,2026-04-15 12:00"},
-    {"yearly on 29 February",
-     "DTSTART;VALUE=DATE:20240229\nRRULE:FREQ=YEARLY", "2027-02-27", 3 + 366 * 1, "2028-02-29 00:00"},
-    {"UNTIL is inclusive",
-     "DTSTART;TZID=Europe/Berlin:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;UNTIL=20260304T080000Z",
-     "2026-03-01", 7, "2026-03-02 09:00,2026-03-03 09:00,2026-03-04 09:00"},
     {"exception dates count toward COUNT",
      "DTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=3\nEXDATE:20260303T090000", "2026-03-01", 7,
      "2026-03-02 09:00,2026-03-04 09:00"},
@@ -60,27 +49,54 @@ const RecurrenceCase kCases[] = {
      "2026-03-02 19:00,2026-03-02 20:00,2026-03-02 21:00,2026-03-02 22:00,2026-03-02 23:00"},
 };
 
-TEST(IcsRecurrenceTable, OccurrenceStartsPerCase)
+// A case's name as a test name: its words run together, each capitalised.
+std::string testName(const char *text)
 {
-    for (const RecurrenceCase &c : kCases) {
-        QTemporaryDir dir;
-        QDir().mkpath(dir.path() + QStringLiteral("/cal"));
-        QFile file(dir.path() + QStringLiteral("/cal/case.ics"));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:case\r\n")
-                   + QByteArray(c.lines).replace("\n", "\r\n") + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
-        file.close();
-        IcsFolderStore store(QStringList{dir.path()});
-        const QDate from = QDate::fromString(QString::fromLatin1(c.from), Qt::ISODate);
-        const QList<CalendarEvent> events = store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
-            from.startOfDay(), QDateTime(from.addDays(c.days - 1), QTime(23, 59, 59)), std::nullopt));
-        QStringList starts;
-        for (const CalendarEvent &event : events)
-            starts.append(event.startDate().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
-        starts.sort();
-        EXPECT_EQ(starts.join(QLatin1Char(',')), QString::fromLatin1(c.expected)) << c.name;
+    std::string name;
+    bool wordStart = true;
+    for (const char *c = text; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = false;
     }
+    return name;
 }
+
+void PrintTo(const RecurrenceCase &c, std::ostream *out)
+{
+    *out << c.name;
+}
+
+class IcsRecurrenceTable : public ::testing::TestWithParam<RecurrenceCase>
+{
+};
+
+TEST_P(IcsRecurrenceTable, OccurrenceStarts)
+{
+    const RecurrenceCase &c = GetParam();
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + QStringLiteral("/cal"));
+    QFile file(dir.path() + QStringLiteral("/cal/case.ics"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//EN\r\nBEGIN:VEVENT\r\nUID:case\r\n")
+               + QByteArray(c.lines).replace("\n", "\r\n") + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    file.close();
+    IcsFolderStore store(QStringList{dir.path()});
+    const QDate from = QDate::fromString(QString::fromLatin1(c.from), Qt::ISODate);
+    const QList<CalendarEvent> events = store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+        from.startOfDay(), QDateTime(from.addDays(c.days - 1), QTime(23, 59, 59)), std::nullopt));
+    QStringList starts;
+    for (const CalendarEvent &event : events)
+        starts.append(event.startDate().toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+    starts.sort();
+    EXPECT_EQ(starts.join(QLatin1Char(',')), QString::fromLatin1(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, IcsRecurrenceTable, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return testName(info.param.name); });
 
 TEST(IcsRecurrenceTable, LengthsFollowTheTimeRules)
 {

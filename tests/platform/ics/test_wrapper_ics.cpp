@@ -20,9 +20,8 @@ QByteArray icsEvent(const QByteArray &uid, const QByteArray &summary, const QByt
 class WrapperOnIcsFolders : public WrapperTest
 {
 protected:
-    void SetUp() override
+    WrapperOnIcsFolders()
     {
-        WrapperTest::SetUp();
         root = dir.path() + QStringLiteral("/cals");
         writeFile(QStringLiteral("home"), QStringLiteral("meeting.ics"),
                   icsEvent("meeting", "Meeting", "20240320T090000", "20240320T100000"));
@@ -31,9 +30,7 @@ protected:
         writeFile(QStringLiteral("shared"), QStringLiteral("fair.ics"),
                   icsEvent("fair", "Fair", "20240320", "20240321"));
         QFile::setPermissions(root + QStringLiteral("/shared"), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-        EventStore::setFactory([root = root] {
-            return std::shared_ptr<EventStore>(EventStore::adopt(new IcsFolderStore(QStringList{root})));
-        });
+        standIns.storeFactory = IcsFolderStore::factory(QStringList{root});
     }
 
     void TearDown() override

@@ -1,6 +1,6 @@
 #include "platform/notifications/desktopnotificationcenter.h"
 
-#include "tests/support/fakeclock.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/fakenotificationserver.h"
 #include "tests/support/privatesessionbus.h"
 #include "tests/support/testenvironment.h"
@@ -66,7 +66,7 @@ private:
     QDBusConnection m_bus;
 };
 
-class DesktopNotificationCenterTest : public ::testing::Test
+class DesktopNotificationCenterTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
@@ -74,7 +74,8 @@ protected:
         if (!PrivateBusEnvironment::started)
             GTEST_SKIP() << PrivateBusEnvironment::reason.toStdString();
         ASSERT_TRUE(QDBusConnection::sessionBus().isConnected());
-        clock = FakeClock::install(start);
+        clock->set(start);
+        EnvironmentTest::SetUp();
         options.stateFile = testenv::homeDir() + QStringLiteral("/notifications-")
                             + QString::fromLatin1(::testing::UnitTest::GetInstance()
                                                       ->current_test_info()->name())
@@ -125,7 +126,6 @@ protected:
     }
 
     const QDateTime start{QDate(2026, 3, 10), QTime(8, 0)};
-    std::shared_ptr<FakeClock> clock;
     DesktopNotificationCenter::Options options;
     FakeNotificationServer server;
     QList<QPair<QString, QString>> responses;

@@ -2,7 +2,7 @@
 // the first connection is made.
 #include "platform/notifications/desktopnotificationcenter.h"
 
-#include "tests/support/fakeclock.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDBusConnection>
@@ -22,12 +22,14 @@ void forgetSessionBus()
     qputenv("XDG_RUNTIME_DIR", emptyRuntime.toLocal8Bit());
 }
 
-TEST(NotificationsWithoutBus, RequestsAreKeptAndNothingFails)
+using NotificationsWithoutBus = EnvironmentTest;
+
+TEST_F(NotificationsWithoutBus, RequestsAreKeptAndNothingFails)
 {
     forgetSessionBus();
     ASSERT_FALSE(QDBusConnection::sessionBus().isConnected());
-    const QDateTime start(QDate(2026, 3, 10), QTime(8, 0));
-    auto clock = FakeClock::install(start);
+    const QDateTime start = at(2026, 3, 10, 8, 0);
+    clock->set(start);
 
     DesktopNotificationCenter::Options options;
     options.stateFile = testenv::homeDir() + QStringLiteral("/nobus.json");

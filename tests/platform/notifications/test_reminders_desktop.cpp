@@ -2,8 +2,8 @@
 #include "core/reminders/localnotifmanager.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/notifications/desktopnotificationcenter.h"
-#include "tests/support/fakeclock.h"
-#include "tests/support/scopedmemorysettings.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QFile>
@@ -12,23 +12,19 @@
 
 namespace {
 
-class DesktopReminderTest : public ::testing::Test
+class DesktopReminderTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    DesktopReminderTest()
     {
-        clock = FakeClock::install(QDateTime(QDate(2026, 3, 10), QTime(15, 0)));
+        clock->set(at(2026, 3, 10, 15, 0));
         DesktopNotificationCenter::Options options;
         options.stateFile = testenv::homeDir() + QStringLiteral("/desktop-reminders.json");
         QFile::remove(options.stateFile);
         center = std::make_shared<DesktopNotificationCenter>(options);
-        UserNotificationCenter::install(center);
+        standIns.notificationCenter = center;
     }
 
-    void TearDown() override { UserNotificationCenter::install(nullptr); }
-
-    ScopedMemorySettings settings;
-    std::shared_ptr<FakeClock> clock;
     std::shared_ptr<DesktopNotificationCenter> center;
 };
 
@@ -52,11 +48,11 @@ TEST_F(DesktopReminderTest, AfterMidnightTheBadgeShowsTomorrowsCount)
     EXPECT_EQ(pending, (QStringList{QStringLiteral("ZEROEVENT"), QStringLiteral("ALARM3_22")}));
 
     // (The 22:00 reminder, almost two hours late by this jump, is dropped.)
-    clock->set(QDateTime(QDate(2026, 3, 10), QTime(23, 59, 59)));
+    clock->set(at(2026, 3, 10, 23, 59, 59));
     center->deliverDueRequests();
     EXPECT_EQ(center->applicationIconBadgeNumber(), 2);
 
-    clock->set(QDateTime(QDate(2026, 3, 11), QTime(0, 0, 1)));
+    clock->set(at(2026, 3, 11, 0, 0, 1));
     center->deliverDueRequests();
     EXPECT_EQ(center->applicationIconBadgeNumber(), 4);
     EXPECT_TRUE(center->pendingNotificationRequests().isEmpty());

@@ -25,7 +25,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    FileSettingsStorage::install();
+    // Only the stores: the application's start would write its first-run
+    // values into the files the test reads.
+    SettingsStorage::install(std::make_shared<FileSettingsStorage>());
     const QString command = args.value(0);
     if (command == "set" && args.size() == 3) {
         GudManager::sharedManager()->setString(args[2], args[1]);

@@ -8,7 +8,8 @@
 #include "platform/settings/filesettingsstorage.h"
 #include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
-#include "tests/support/recordingcoreshell.h"
+#include "tests/support/dates.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -27,34 +28,28 @@
 namespace {
 
 // Every case starts on an empty data folder with file-backed stores.
-class SettingsFilesTest : public ::testing::Test
+class SettingsFilesTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    SettingsFilesTest()
     {
         QDir(testenv::homeDir()).removeRecursively();
         QDir().mkpath(testenv::homeDir());
-        shell = RecordingCoreShell::install();
-        UserDefManager::setProcessTerminator([this](int status) { terminations.push_back(status); });
-        relaunch();
     }
+
+    // Each start reads the files anew.
+    void prepare() override { standIns.settingsStorage = std::make_shared<FileSettingsStorage>(); }
 
     void TearDown() override
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        UserDefManager::setProcessTerminator(nullptr);
-        SettingsStorage::install(nullptr);
-        CoreShell::install(nullptr);
+        EnvironmentTest::TearDown();
         NotificationCenter::defaultCenter().removeObserver(this);
     }
 
     // As at the next start of the application: new stores read from the files.
     std::shared_ptr<UserDefManager> relaunch()
     {
-        UserDefManager::dropManager();
-        GudManager::dropManager();
-        FileSettingsStorage::install();
+        EnvironmentTest::relaunch();
         return UserDefManager::sharedManager();
     }
 
@@ -69,9 +64,6 @@ protected:
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return QString::fromUtf8(helper.readAllStandardOutput());
     }
-
-    std::shared_ptr<RecordingCoreShell> shell;
-    std::vector<int> terminations;
 };
 
 } // namespace
@@ -96,7 +88,7 @@ TEST_F(SettingsFilesTest, ValuesReachBothFiles)
 TEST_F(SettingsFilesTest, LostSettingsFileGivesBackupModeFromTheMirror)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     ASSERT_TRUE(QFile::remove(FileSettingsStorage::standardDefaultsPath()));
 
     auto store = relaunch();
@@ -112,7 +104,7 @@ TEST_F(SettingsFilesTest, LostSettingsFileGivesBackupModeFromTheMirror)
 TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     QFile file(FileSettingsStorage::standardDefaultsPath());
     ASSERT_TRUE(file.resize(file.size() / 2));
 
@@ -124,13 +116,13 @@ TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
     relaunch();
     testenv::pumpFor(20);
     EXPECT_EQ(shell->banners().size(), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(SettingsFilesTest, DamagedMirrorIsRebuiltFromTheSettingsFile)
 {
     UserDefManager::sharedManager()->setInteger(12, "USERDEF_SETTINGS_STYLE_SELECT");
-    UserDefManager::dropManager();
+    end();
     QFile file(FileSettingsStorage::keychainMirrorPath());
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write("{\"USERDEF_ALIVE\"");
@@ -140,7 +132,7 @@ TEST_F(SettingsFilesTest, DamagedMirrorIsRebuiltFromTheSettingsFile)
     EXPECT_FALSE(store->isBackupMode());
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_ALIVE"), 1);
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
 }
 
 TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
@@ -155,8 +147,8 @@ TEST_F(SettingsFilesTest, MirrorThatCannotBeWrittenEndsWithDataError)
     store->setInteger(3, "USERDEF_SOUNDON");
     ASSERT_EQ(shell->alerts().size(), 1u);
     EXPECT_EQ(shell->alerts().front().title, "DATA ERROR");
-    ASSERT_EQ(terminations.size(), 1u);
-    EXPECT_NE(terminations.front(), 0);
+    ASSERT_EQ(recordedTerminations().size(), 1u);
+    EXPECT_NE(recordedTerminations().front(), 0);
     EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
 }
 
@@ -164,7 +156,7 @@ TEST_F(SettingsFilesTest, ALockLeftByACrashEndsNothing)
 {
     // Empty lock files beside the settings and the mirror, as a process killed
     // while taking them leaves them: a restart right after must work.
-    UserDefManager::dropManager();
+    end();
     for (const QString &file : {FileSettingsStorage::standardDefaultsPath(), FileSettingsStorage::keychainMirrorPath()}) {
         QFile lock(file + ".lock");
         ASSERT_TRUE(lock.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -175,7 +167,7 @@ TEST_F(SettingsFilesTest, ALockLeftByACrashEndsNothing)
     store->setInteger(3, "USERDEF_SOUNDON");
     EXPECT_LT(timer.elapsed(), 1000);
     EXPECT_TRUE(shell->alerts().empty());
-    EXPECT_TRUE(terminations.empty());
+    EXPECT_TRUE(recordedTerminations().empty());
     EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SOUNDON"), 3);
 }
@@ -305,7 +297,7 @@ TEST_F(SettingsFilesTest, DamagedOrForeignAppGroupFileNeverBreaksTheApplication)
     EXPECT_EQ(gud->arrayForKey("GUD_C_CALENDARS"), std::nullopt);
     const QVariantMap ticks = gud->dictionaryForKey("GUD_RET_CHECKS").value();
     EXPECT_EQ(ticks.keys(), QStringList{"k2"});
-    EXPECT_EQ(ticks.value("k2").toDateTime(), QDateTime(QDate(2026, 1, 2), QTime(9, 0)));
+    EXPECT_EQ(ticks.value("k2").toDateTime(), at(2026, 1, 2, 9, 0));
     EXPECT_EQ(gud->takeArray(GudManager::kCommandArrayKey).size(), 1);
 
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -25,13 +25,17 @@ public:
 class AppOverlaysTest : public ShellTest
 {
 protected:
+    AppOverlaysTest()
+    {
+        standIns.above.push_back({[player = m_player] { SoundUtil::setPlayer(player); },
+                                  [] { SoundUtil::setPlayer(nullptr); }});
+    }
+
     void SetUp() override
     {
         ShellTest::SetUp();
         settings()->setString(QStringLiteral("20240320"), QStringLiteral("USERDEF_LASTSTART"));
         host.ensureMiniCalendar();
-        m_player = std::make_shared<SilentPlayer>();
-        SoundUtil::setPlayer(m_player);
 
         m_window = std::make_unique<QWidget>();
         m_window->resize(375, 667);
@@ -55,7 +59,6 @@ protected:
         m_changes.reset();
         m_app.reset();
         m_window.reset();
-        SoundUtil::setPlayer(nullptr);
         ShellTest::TearDown();
     }
 
@@ -65,7 +68,7 @@ protected:
         return cover && cover->isVisible() && cover->parentWidget() == m_tabView;
     }
 
-    std::shared_ptr<SilentPlayer> m_player;
+    std::shared_ptr<SilentPlayer> m_player = std::make_shared<SilentPlayer>();
     std::unique_ptr<QWidget> m_window;
     QWidget *m_tabView = nullptr;
     QWidget *m_topScreen = nullptr;

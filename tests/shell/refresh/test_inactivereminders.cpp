@@ -12,14 +12,18 @@ namespace {
 class InactiveRemindersTest : public ShellTest
 {
 protected:
-    void SetUp() override
+    InactiveRemindersTest()
     {
-        ShellTest::SetUp();
         DesktopNotificationCenter::Options options;
         options.stateFile = testenv::homeDir() + QStringLiteral("/inactive-reminders.json");
         QFile::remove(options.stateFile);
         center = std::make_shared<DesktopNotificationCenter>(options);
-        UserNotificationCenter::install(center);
+        standIns.notificationCenter = center;
+    }
+
+    void SetUp() override
+    {
+        ShellTest::SetUp();
         GudManager::sharedManager()->setObject(QStringList{QStringLiteral("home")}, QStringLiteral("GUD_C_CALENDARS"));
         settings()->setInteger(2, QStringLiteral("USERDEF_SETTINGS_NOTIFICATIONMODE")); // every timed event
         settings()->setString(QStringLiteral("20240320"), QStringLiteral("USERDEF_LASTSTART"));
@@ -28,7 +32,6 @@ protected:
     void TearDown() override
     {
         ShellTest::TearDown();
-        UserNotificationCenter::install(nullptr);
         center.reset();
         LocalNotifManager::sharedManager()->setTomBudgeNumber(0);
     }

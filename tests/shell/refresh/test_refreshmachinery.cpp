@@ -101,11 +101,10 @@ protected:
 TEST_F(RefreshMachineryTest, DaysLoadOneAtATimeAndReachTheModalListThenTheTabList)
 {
     auto maxInFlight = std::make_shared<std::atomic_int>(0);
-    EventStore::setFactory([disk = disk, maxInFlight] {
+    standIns.storeFactory = [disk = disk, maxInFlight] {
         return EventStore::adopt(new OverlapProbeStore(disk, maxInFlight));
-    });
-    EventManager::dropManager();
-    manager();
+    };
+    relaunch();
     addEvent("yesterday walk", at(2024, 3, 19, 7), at(2024, 3, 19, 8));
     addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
     addEvent("fair", at(2024, 3, 20), at(2024, 3, 20, 23, 59, 59), true);

@@ -7,6 +7,7 @@
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/notificationcenter.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 #include "tests/support/testenvironment.h"
 
@@ -37,12 +38,14 @@ private:
     std::shared_ptr<Log> m_log;
 };
 
-class SpeechTest : public ::testing::Test
+class SpeechTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
-        CommonLangTools::setPreferredLanguagesSource([] { return QStringList{"en-US", "ja-JP"}; });
+        setPreferredLanguages({"en-US", "ja-JP"});
+        EnvironmentTest::SetUp();
+        m_time.start();
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_TOAST_CALL",
                                                         [this](const QVariantMap &info) {
                                                             m_toasts.append(info.value("mes").toString());
@@ -54,7 +57,7 @@ protected:
     {
         m_manager.reset();
         NotificationCenter::defaultCenter().removeObserver(this);
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
+        EnvironmentTest::TearDown();
     }
 
     RecordingEngine *engine() const { return m_log->last; }
@@ -66,7 +69,7 @@ protected:
         m_manager->speechWithStr(text);
     }
 
-    SteppedTime m_time;
+    SteppedTime m_time{clock, SteppedTime::defaultStart()};
     std::shared_ptr<RecordingEngine::Log> m_log = std::make_shared<RecordingEngine::Log>();
     std::unique_ptr<SpeechManager> m_manager;
     QStringList m_toasts;
@@ -115,7 +118,7 @@ TEST_F(SpeechTest, ArmingDuringAReadOutIsUsedUpWithoutSpeaking)
 
 TEST_F(SpeechTest, WithoutPreferredLanguagesTheVoiceIsJapanese)
 {
-    CommonLangTools::setPreferredLanguagesSource([] { return QStringList{}; });
+    setPreferredLanguages({});
     armAndSpeak("今日の予定");
     ASSERT_EQ(spoken(), 1);
     EXPECT_EQ(m_log->spoken.first().language, "ja-JP");

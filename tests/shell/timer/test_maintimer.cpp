@@ -71,7 +71,7 @@ TEST_F(MainTimerTest, MidnightCarriesStarredEventsToTodayAndReturnsToToday)
         manager()->setStarWithEvent(event);
     for (const CalendarEvent &event : {done, oldDone, ancient})
         manager()->setCheckWithEvent(event, event.startDate());
-    manager()->saveCheck();
+    ASSERT_EQ(manager()->saveCheck(), EventManager::Outcome::Done);
 
     FakeDayList *today = addTab("today", 0);
     FakeDayList *tomorrow = addTab("tomorrow", 1);
@@ -160,7 +160,7 @@ TEST_F(MainTimerTest, AFailedCommitPutsTheStarsBackAndTheNextTickTriesAgain)
 {
     const CalendarEvent walk = addEvent("walk", at(2024, 3, 20, 18), at(2024, 3, 20, 19));
     manager()->setStarWithEvent(walk);
-    manager()->saveCheck();
+    ASSERT_EQ(manager()->saveCheck(), EventManager::Outcome::Done);
     addTab("today", 0);
     eveOfThursday();
     const KeyTable starsBefore = manager()->dicStars();
@@ -213,12 +213,12 @@ TEST_F(MainTimerTest, WithStarsSwitchedOffNothingMovesAndTheDayIsHandledOnce)
 
 TEST_F(MainTimerTest, ABackgroundFetchRecordsTheDayUnderItsOwnKey)
 {
-    UserDefManager::setBackFetchSource([] { return true; });
+    *backFetch = true;
     EXPECT_TRUE(LastStartDay::isDiffLastStart());
     LastStartDay::setLastStart();
     EXPECT_FALSE(LastStartDay::isDiffLastStart());
     EXPECT_EQ(settings()->stringForKey("USERDEF_LASTSTART_BF"), "20240320");
-    UserDefManager::setBackFetchSource(nullptr);
+    *backFetch = false;
     settings()->removeObjectForKey("USERDEF_LASTSTART");
     EXPECT_TRUE(LastStartDay::isDiffLastStart());
 }

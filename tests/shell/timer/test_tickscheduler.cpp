@@ -1,14 +1,18 @@
 // The application's timers: on the animations' time line, so that they fire as
 // the fake clock moves in tests, and on real time without the stepping driver.
 #include "shell/timer/tickscheduler.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 #include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
-TEST(TickSchedulerTest, TimersFireAtTheirMomentsOfTheFakeClock)
+using TickSchedulerTest = EnvironmentTest;
+
+TEST_F(TickSchedulerTest, TimersFireAtTheirMomentsOfTheFakeClock)
 {
-    SteppedTime time(QDateTime(QDate(2024, 3, 20), QTime(10, 0)));
+    SteppedTime time(clock, at(2024, 3, 20, 10));
+    time.start();
     const auto timers = TickScheduler::mainThreadTimers();
     QList<QTime> once;
     QList<QTime> repeated;
@@ -38,7 +42,7 @@ TEST(TickSchedulerTest, TimersFireAtTheirMomentsOfTheFakeClock)
     EXPECT_EQ(once.size(), 1) << "a cancelled timer never fires";
 }
 
-TEST(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
+TEST_F(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
 {
     const auto timers = TickScheduler::mainThreadTimers();
     int once = 0;

@@ -10,6 +10,7 @@
 #include "toolkit/motion/tween.h"
 
 #include "core/foundation/mainthread.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 #include "tests/support/testenvironment.h"
 
@@ -23,11 +24,13 @@
 
 namespace {
 
-class AnimationTest : public ::testing::Test
+class AnimationTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        m_time.start();
         m_host.resize(200, 200);
         m_view = new QWidget(&m_host);
         m_view->setGeometry(50, 50, 100, 40);
@@ -36,7 +39,7 @@ protected:
     qreal sx() const { return ViewLayer::of(m_view)->presentedScaleX(); }
     qreal sy() const { return ViewLayer::of(m_view)->presentedScaleY(); }
 
-    SteppedTime m_time;
+    SteppedTime m_time{clock, SteppedTime::defaultStart()};
     QWidget m_host;
     QWidget *m_view = nullptr;
 };

@@ -11,6 +11,7 @@
 #include "toolkit/navigation/navigationbar.h"
 #include "toolkit/style/styleinputs.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -23,11 +24,13 @@
 
 namespace {
 
-class SwitchTest : public ::testing::Test
+class SwitchTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        m_time.start();
         m_window.resize(200, 100);
         m_switch = UIBlockSwitch::switchWithState(false, [this](bool on) { m_calls.append(on); }, &m_window);
         m_switch->move(20, 20);
@@ -41,7 +44,7 @@ protected:
         m_time.advance(300);
     }
 
-    SteppedTime m_time;
+    SteppedTime m_time{clock, SteppedTime::defaultStart()};
     QWidget m_window;
     UIBlockSwitch *m_switch = nullptr;
     QList<bool> m_calls;
@@ -89,13 +92,19 @@ TEST_F(SwitchTest, TheKnobSlidesToItsSide)
     EXPECT_EQ(off.pixelColor(8, 15), QColor(Qt::white)) << "the knob sat on the left";
 }
 
-TEST(Autorotate, OnlyATabletTurnsAndNeverUpsideDown)
+// The tablet layout a case pins is let go at its end.
+class AutorotateTest : public EnvironmentTest
+{
+protected:
+    AutorotateTest() { standIns.above.push_back({nullptr, [] { StyleInputs::setPadOverride(std::nullopt); }}); }
+};
+
+TEST_F(AutorotateTest, OnlyATabletTurnsAndNeverUpsideDown)
 {
     StyleInputs::setPadOverride(false);
     EXPECT_FALSE(Autorotate::shouldAutorotate());
     StyleInputs::setPadOverride(true);
     EXPECT_TRUE(Autorotate::shouldAutorotate());
-    StyleInputs::setPadOverride(std::nullopt);
 
     const int mask = Autorotate::supportedInterfaceOrientations();
     EXPECT_EQ(mask, 26);
@@ -168,9 +177,12 @@ TEST(BaseTableViewController, ShowsNoRowsUntilTheDerivingScreenAnswersTheCounts)
     EXPECT_EQ(tapped.at(0).at(0).value<IndexPath>(), (IndexPath{0, 1}));
 }
 
-TEST(MyUINavigationController, PushesAndPopsAsTheStackDoes)
+using MyUINavigationControllerTest = EnvironmentTest;
+
+TEST_F(MyUINavigationControllerTest, PushesAndPopsAsTheStackDoes)
 {
-    SteppedTime time;
+    SteppedTime time(clock, SteppedTime::defaultStart());
+    time.start();
     MyUINavigationController navigation;
     navigation.resize(375, 667);
     auto *root = new QLabel(QStringLiteral("Settings"));

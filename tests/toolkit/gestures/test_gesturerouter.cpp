@@ -2,6 +2,7 @@
 #include "toolkit/gestures/gesturetargets.h"
 #include "toolkit/gestures/inputblocker.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -69,11 +70,13 @@ public:
 
 // A 300 x 300 scroller; a 300 x 60 row at the top with a button at its right
 // end; a plain area below it that is no row.
-class GestureRouterTest : public ::testing::Test
+class GestureRouterTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         scroller = std::make_unique<RecordingScroller>();
         scroller->resize(300, 300);
         row = new RecordingRow(scroller.get());
@@ -92,9 +95,10 @@ protected:
         GestureRouter::instance().removeHandlers(scroller.get());
         GestureRouter::instance().removeHandlers(row);
         GestureRouter::instance().removeHandlers(plain);
+        EnvironmentTest::TearDown();
     }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     std::unique_ptr<RecordingScroller> scroller;
     RecordingRow *row = nullptr;
     QPushButton *button = nullptr;

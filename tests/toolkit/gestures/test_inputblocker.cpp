@@ -1,5 +1,6 @@
 #include "toolkit/gestures/inputblocker.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -11,11 +12,13 @@
 
 namespace {
 
-class InputBlockerTest : public ::testing::Test
+class InputBlockerTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         button.resize(100, 40);
         button.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
@@ -24,10 +27,11 @@ protected:
     {
         while (blocker().isBlocking())
             blocker().end();
+        EnvironmentTest::TearDown();
     }
     static InputBlocker &blocker() { return InputBlocker::instance(); }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     QPushButton button;
     MouseDriver mouse;
 };

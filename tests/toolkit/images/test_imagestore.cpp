@@ -1,6 +1,7 @@
 // Images by name: the user's override folder, one normalisation form for
 // names, the cache, and files that are not images.
 
+#include "tests/support/environmentfixture.h"
 #include "toolkit/images/imagestore.h"
 
 #include <QDir>
@@ -21,15 +22,20 @@ void writeImage(const QString &path, QColor colour, QSize size = QSize(8, 6))
     ASSERT_TRUE(image.save(path, "PNG"));
 }
 
-class ImageStoreTest : public ::testing::Test
+// The user's image folder is a temporary one for the case.
+class ImageStoreTest : public EnvironmentTest
 {
 protected:
+    ImageStoreTest()
+    {
+        standIns.above.push_back({[dir = m_dir.path()] { ImageStore::sharedInstance().setOverrideDir(dir); },
+                                  [] { ImageStore::sharedInstance().setOverrideDir(QString()); }});
+    }
     void SetUp() override
     {
         ASSERT_TRUE(m_dir.isValid());
-        ImageStore::sharedInstance().setOverrideDir(m_dir.path());
+        EnvironmentTest::SetUp();
     }
-    void TearDown() override { ImageStore::sharedInstance().setOverrideDir(QString()); }
 
     QTemporaryDir m_dir;
 };

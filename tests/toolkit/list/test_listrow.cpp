@@ -7,6 +7,7 @@
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/sectionedlist.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -94,11 +95,13 @@ protected:
     }
 };
 
-class FourStateListTest : public ::testing::Test, public ListDataSource
+class FourStateListTest : public EnvironmentTest, public ListDataSource
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         list = std::make_unique<SectionedList>();
         list->resize(kWidth, 200);
         list->setDataSource(this);
@@ -119,7 +122,7 @@ protected:
         return r;
     }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     std::unique_ptr<SectionedList> list;
     FourStateRow *row = nullptr;
     MouseDriver mouse;

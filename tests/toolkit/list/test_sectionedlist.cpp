@@ -2,6 +2,7 @@
 
 #include "toolkit/list/pullcontrol.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 #include "tests/toolkit/list/listtestsupport.h"
@@ -21,11 +22,13 @@ namespace {
 
 // Section 0: 3 rows under no header; section 1: 30 rows under a 20-pixel
 // header; 44-pixel rows in a 320 x 300 viewport. Slides step with the fake clock.
-class SectionedListTest : public ::testing::Test
+class SectionedListTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         source.sections = {TextSource::texts(QStringLiteral("allday"), 3), TextSource::texts(QStringLiteral("timed"), 30)};
         source.headerHeights = {0, 20};
         list = std::make_unique<SectionedList>();
@@ -44,7 +47,7 @@ protected:
         return QPoint(100, r.center().y() - list->contentOffset() + static_cast<int>(list->pullOffset()));
     }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     TextSource source;
     std::unique_ptr<SectionedList> list;
     MouseDriver mouse;

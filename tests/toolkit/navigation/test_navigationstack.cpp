@@ -1,6 +1,7 @@
 #include "toolkit/navigation/navigationbar.h"
 #include "toolkit/navigation/navigationstack.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -22,11 +23,13 @@ QWidget *screen(const QString &title)
     return w;
 }
 
-class NavigationStackTest : public ::testing::Test
+class NavigationStackTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         stack = std::make_unique<NavigationStack>();
         stack->resize(375, 667);
         root = screen(QStringLiteral("Today"));
@@ -35,7 +38,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
     }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     std::unique_ptr<NavigationStack> stack;
     QPointer<QWidget> root;
     MouseDriver mouse;

@@ -3,6 +3,7 @@
 // A phone-sized window on screen, time that moves only when the test says so,
 // and mouse gestures made of real events through the window.
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
 
@@ -11,11 +12,13 @@
 
 #include <gtest/gtest.h>
 
-class OverlayTest : public ::testing::Test
+class OverlayTest : public EnvironmentTest
 {
 protected:
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        m_time.start();
         m_window = std::make_unique<QWidget>();
         m_window->resize(375, 667);
         m_window->show();
@@ -23,7 +26,11 @@ protected:
         m_time.advance(0);
     }
 
-    void TearDown() override { m_window.reset(); }
+    void TearDown() override
+    {
+        m_window.reset();
+        EnvironmentTest::TearDown();
+    }
 
     QWidget *window() const { return m_window.get(); }
 
@@ -57,7 +64,7 @@ protected:
         m_time.advance(0);
     }
 
-    SteppedTime m_time;
+    SteppedTime m_time{clock, SteppedTime::defaultStart()};
     MouseDriver m_mouse;
     std::unique_ptr<QWidget> m_window;
 };

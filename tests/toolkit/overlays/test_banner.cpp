@@ -12,14 +12,13 @@ namespace {
 class BannerTest : public OverlayTest
 {
 protected:
-    void SetUp() override
+    BannerTest()
     {
-        OverlayTest::SetUp();
-        RNNotificationView::setWindowSource([this] { return window(); });
+        standIns.above.push_back({[this] { RNNotificationView::setWindowSource([this] { return window(); }); },
+                                  [] { RNNotificationView::setWindowSource(nullptr); }});
     }
     void TearDown() override
     {
-        RNNotificationView::setWindowSource(nullptr);
         delete RNNotificationView::sharedInstance();
         OverlayTest::TearDown();
     }

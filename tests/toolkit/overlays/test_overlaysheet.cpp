@@ -16,6 +16,7 @@
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 
 #include <QDir>
@@ -59,17 +60,16 @@ struct Language
     QStringList preferred;
 };
 
-class OverlaySheet : public ::testing::Test
+class OverlaySheet : public EnvironmentTest
 {
 protected:
-    void SetUp() override { SoundUtil::setPlayer(std::make_shared<SilentPlayer>()); }
-    void TearDown() override
+    OverlaySheet()
     {
-        SoundUtil::setPlayer(nullptr);
-        CommonLangTools::setPreferredLanguagesSource(nullptr);
-        Localizer::reset();
-        RNNotificationView::setWindowSource(nullptr);
-        StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", 57);
+        standIns.above.push_back({[] { SoundUtil::setPlayer(std::make_shared<SilentPlayer>()); },
+                                  [] {
+                                      SoundUtil::setPlayer(nullptr);
+                                      RNNotificationView::setWindowSource(nullptr);
+                                  }});
     }
 
     // A window on screen with a placeholder screen, the skin's top bar and a
@@ -105,9 +105,8 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
     for (qint64 skin : skins) {
         StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", skin);
         for (const Language &language : languages) {
-            CommonLangTools::setPreferredLanguagesSource([language] { return language.preferred; });
-            Localizer::reset();
-            SteppedTime time;
+            setPreferredLanguages(language.preferred);
+            SteppedTime time(clock, SteppedTime::defaultStart());
 
             // The banner, two toasts and the switches.
             {

@@ -25,19 +25,24 @@ public:
 class ToastTest : public OverlayTest
 {
 protected:
+    ToastTest()
+    {
+        standIns.above.push_back({[player = m_player] {
+                                      SoundUtil::setPlayer(player);
+                                      SoundUtil::resetSound();
+                                  },
+                                  [] { SoundUtil::setPlayer(nullptr); }});
+    }
+
     void SetUp() override
     {
         OverlayTest::SetUp();
-        m_player = std::make_shared<RecordingPlayer>();
-        SoundUtil::setPlayer(m_player);
-        SoundUtil::resetSound();
         m_toasts = std::make_unique<ToastPresenter>();
         m_toasts->setDefaultHostSource([this] { return window(); });
     }
     void TearDown() override
     {
         m_toasts.reset();
-        SoundUtil::setPlayer(nullptr);
         OverlayTest::TearDown();
     }
 
@@ -51,7 +56,7 @@ protected:
     // What the stack grows by for a bubble: the whole part of its height + 2.
     static int share(QWidget *b) { return b->height() + 2; }
 
-    std::shared_ptr<RecordingPlayer> m_player;
+    std::shared_ptr<RecordingPlayer> m_player = std::make_shared<RecordingPlayer>();
     std::unique_ptr<ToastPresenter> m_toasts;
 };
 

@@ -3,6 +3,7 @@
 #include "toolkit/sheets/sheetview.h"
 #include "toolkit/style/styleinputs.h"
 
+#include "tests/support/environmentfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
 #include "tests/support/steppedtime.h"
@@ -18,11 +19,16 @@
 
 namespace {
 
-class SheetTest : public ::testing::Test
+// The tablet layout a case pins is let go at its end.
+class SheetTest : public EnvironmentTest
 {
 protected:
+    SheetTest() { standIns.above.push_back({nullptr, [] { StyleInputs::setPadOverride(std::nullopt); }}); }
+
     void SetUp() override
     {
+        EnvironmentTest::SetUp();
+        time.start();
         window = std::make_unique<QWidget>();
         window->resize(375, 667);
         list = new QLabel(window.get());
@@ -30,7 +36,6 @@ protected:
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
-    void TearDown() override { StyleInputs::setPadOverride(std::nullopt); }
 
     // "Delete?" with YES, a destructive Delete and a Cancel, each counting.
     AlertRequest question()
@@ -57,7 +62,7 @@ protected:
         return view;
     }
 
-    SteppedTime time;
+    SteppedTime time{clock, SteppedTime::defaultStart()};
     std::unique_ptr<QWidget> window;
     QLabel *list = nullptr;
     MouseDriver mouse;
@@ -172,9 +177,21 @@ TEST_F(SheetTest, ThePopoverStaysInsideTheWindowNearAnEdge)
     EXPECT_GE(view->cardRect().top(), 8);
 }
 
-TEST(RecordingAlertPresenter, RecordsRequestsAndChoosesByTitle)
+// The screens' alerts go to a recorder for the case.
+class RecordingAlertPresenterTest : public EnvironmentTest
 {
-    ScopedRecordingAlertPresenter recorder;
+protected:
+    RecordingAlertPresenterTest()
+    {
+        standIns.above.push_back({[presenter = recorder] { AlertPresenter::install(presenter); },
+                                  [] { AlertPresenter::install(nullptr); }});
+    }
+
+    std::shared_ptr<RecordingAlertPresenter> recorder = std::make_shared<RecordingAlertPresenter>();
+};
+
+TEST_F(RecordingAlertPresenterTest, RecordsRequestsAndChoosesByTitle)
+{
     int moved = 0;
     AlertRequest request;
     request.title = QStringLiteral("Move back?");

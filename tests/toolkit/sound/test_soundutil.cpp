@@ -8,6 +8,7 @@
 
 #include "core/foundation/localizer.h"
 #include "core/settings/userdefmanager.h"
+#include "tests/support/environmentfixture.h"
 
 #include <QFile>
 #include <QSet>
@@ -46,20 +47,20 @@ QString shipped(const char *fileName)
     return QStringLiteral(":/sounds/") + stem + QStringLiteral(".wav");
 }
 
-class SoundUtilTest : public ::testing::Test
+// The sounds go to a recorder, with nothing looked up yet.
+class SoundUtilTest : public EnvironmentTest
 {
 protected:
-    void SetUp() override
+    SoundUtilTest()
     {
-        m_player = std::make_shared<RecordingPlayer>();
-        SoundUtil::setPlayer(m_player);
-        SoundUtil::resetSound();
-    }
-    void TearDown() override
-    {
-        setSet(2);
-        SoundUtil::resetSound();
-        SoundUtil::setPlayer(nullptr);
+        standIns.above.push_back({[player = m_player] {
+                                      SoundUtil::setPlayer(player);
+                                      SoundUtil::resetSound();
+                                  },
+                                  [] {
+                                      SoundUtil::resetSound();
+                                      SoundUtil::setPlayer(nullptr);
+                                  }});
     }
     static void setSet(qint64 set) { UserDefManager::sharedManager()->setInteger(set, QStringLiteral("USERDEF_SOUNDON")); }
     QString playedFor(int kind)
@@ -69,13 +70,13 @@ protected:
         return m_player->played.value(0);
     }
 
-    std::shared_ptr<RecordingPlayer> m_player;
+    std::shared_ptr<RecordingPlayer> m_player = std::make_shared<RecordingPlayer>();
 };
 
 TEST_F(SoundUtilTest, FirstRunPlaysTheBasicSet)
 {
     UserDefManager::sharedManager()->removeObjectForKey(QStringLiteral("USERDEF_SOUNDON"));
-    UserDefManager::dropManager();
+    relaunch();
     EXPECT_EQ(playedFor(SOUNDTYPE_CHECK), shipped("_check.caf"));
 }
 

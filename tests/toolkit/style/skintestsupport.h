@@ -3,6 +3,7 @@
 // Skin numbers, id sets and the variants that refine skin answers, written out
 // for the tables of expected answers.
 
+#include "tests/support/environmentfixture.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -141,16 +142,17 @@ inline ::testing::AssertionResult sameColor(const QColor &actual, const QColor &
                                          << expected.alphaF();
 }
 
-// Restores the default inputs after a test.
-class SkinTest : public ::testing::Test
+// A fresh start per case; the device facts a case pins are let go at its end.
+class SkinTest : public EnvironmentTest
 {
 protected:
-    void TearDown() override
+    SkinTest()
     {
-        apply(Variant{});
-        StyleInputs::setPadOverride(std::nullopt);
-        StyleInputs::setDarkModeOverride(std::nullopt);
-        StyleInputs::setScreenWidthOverride(std::nullopt);
+        standIns.above.push_back({nullptr, [] {
+                                      StyleInputs::setPadOverride(std::nullopt);
+                                      StyleInputs::setDarkModeOverride(std::nullopt);
+                                      StyleInputs::setScreenWidthOverride(std::nullopt);
+                                  }});
     }
     StyleManager &sm() { return StyleManager::sharedManager(); }
 };

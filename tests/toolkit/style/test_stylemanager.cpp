@@ -46,7 +46,7 @@ TEST_F(StyleRegistry, FollowsTheStoredSkinAtOnce)
 TEST_F(StyleRegistry, FirstRunSkinIsLightGreenFlat)
 {
     UserDefManager::sharedManager()->removeObjectForKey(QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT"));
-    UserDefManager::dropManager();
+    relaunch();
     EXPECT_EQ(sm().styleType(), 57);
     EXPECT_TRUE(sm().isFlatMode());
 }
@@ -144,23 +144,10 @@ protected:
     void SetUp() override
     {
         const LanguageCase c = GetParam();
-        CommonLangTools::setPreferredLanguagesSource(
-            [c] { return QStringList{c.ja ? QStringLiteral("ja") : QStringLiteral("en-US")}; });
-        CommonLangTools::resetCache();
-        Localizer::reset();
-        m_region = std::make_unique<testenv::ScopedRegion>(c.jaFormat ? "ja_JP.UTF-8" : "en_US.UTF-8");
+        SkinTest::SetUp();
+        setLanguage(c.ja ? QStringLiteral("ja") : QStringLiteral("en-US"));
+        setRegion(c.jaFormat ? "ja_JP.UTF-8" : "en_US.UTF-8");
     }
-    void TearDown() override
-    {
-        CommonLangTools::setPreferredLanguagesSource([] { return QStringList{QStringLiteral("en-US")}; });
-        CommonLangTools::resetCache();
-        Localizer::reset();
-        m_region.reset();
-        SkinTest::TearDown();
-    }
-
-private:
-    std::unique_ptr<testenv::ScopedRegion> m_region;
 };
 
 TEST_P(StyleRegistryLanguage, PostponeMenuFonts)

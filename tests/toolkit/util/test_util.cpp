@@ -24,11 +24,6 @@
 
 #include <atomic>
 
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
-
 namespace {
 
 TEST(DeviceNames, ReadableNamesFollowTheTable)
@@ -161,15 +156,13 @@ TEST(Util, MeasuresTextInLinesWithinTheLimit)
 class UtilWidgetTest : public OverlayTest
 {
 protected:
-    void SetUp() override
+    UtilWidgetTest()
     {
-        OverlayTest::SetUp();
-        RNNotificationView::setWindowSource([this] { return window(); });
+        standIns.above.push_back({[this] { RNNotificationView::setWindowSource([this] { return window(); }); },
+                                  [] { RNNotificationView::setWindowSource(nullptr); }});
     }
     void TearDown() override
     {
-        UserDefManager::sharedManager()->userDefault()->remove(Util::kHiddenInfoKey);
-        RNNotificationView::setWindowSource(nullptr);
         delete RNNotificationView::sharedInstance();
         OverlayTest::TearDown();
     }

@@ -1,0 +1,61 @@
+cmake_minimum_required(VERSION 3.25)
+# Fails when a stored key or post name is written out in more than one source
+# file of the libraries: such texts live once, in the catalogues, and are used
+# by name. Run by CTest:
+#   cmake -DSOURCE_DIR=<tree> -P CheckStoredKeys.cmake
+# Counted are upper-case texts with an underscore ("USERDEF_SOUNDON") and every
+# text a catalogue defines ("choiceCalendarName"); text-table keys looked up
+# with L(...) are not stored and do not count.
+set(catalogues core/settings/settingskeys.h core/foundation/postnames.h)
+set(layers core platform toolkit shell daylist editing settings info)
+
+# The texts the catalogues define.
+set(catalogued "")
+foreach(catalogue IN LISTS catalogues)
+  file(STRINGS "${SOURCE_DIR}/${catalogue}" lines REGEX "QStringLiteral\\(\"")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "QStringLiteral\\(\"([^\"]+)\"\\)" found "${line}")
+    list(APPEND catalogued "${CMAKE_MATCH_1}")
+  endforeach()
+endforeach()
+
+set(seen "")
+foreach(layer IN LISTS layers)
+  file(GLOB_RECURSE sources LIST_DIRECTORIES false "${SOURCE_DIR}/${layer}/*.h" "${SOURCE_DIR}/${layer}/*.cpp")
+  foreach(source IN LISTS sources)
+    file(RELATIVE_PATH shown "${SOURCE_DIR}" "${source}")
+    if(shown IN_LIST catalogues)
+      continue()
+    endif()
+    file(STRINGS "${source}" lines REGEX "\"")
+    set(texts "")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*//.*$" "" line "${line}")
+      string(REGEX REPLACE "L\\((QStringLiteral\\()?\"[^\"]*\"\\)?\\)" "" line "${line}")
+      string(REGEX MATCHALL "\"[A-Za-z][A-Za-z0-9_]*\"" quoted "${line}")
+      foreach(text IN LISTS quoted)
+        string(REPLACE "\"" "" text "${text}")
+        if(text IN_LIST catalogued OR text MATCHES "^[A-Z][A-Z0-9]*_[A-Z0-9_a-z]+$")
+          list(APPEND texts "${text}")
+        endif()
+      endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES texts)
+    foreach(text IN LISTS texts)
+      if(text IN_LIST catalogued)
+        string(APPEND faults "  ${shown}: \"${text}\" is in the catalogue; use its name\n")
+      endif()
+      string(MAKE_C_IDENTIFIER "${text}" id)
+      if(DEFINED first_${id})
+        string(APPEND faults "  \"${text}\" in ${first_${id}} and ${shown}: name it in a catalogue\n")
+      else()
+        set(first_${id} "${shown}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(faults)
+  message(FATAL_ERROR "Stored keys or post names written out more than once:\n${faults}")
+endif()
+message(STATUS "Every stored key and post name is written out once.")

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/foundation/notificationcenter.h"
+
+#include <QString>
+
+// The NotificationCenter posts that core makes for the layers above and for
+// itself, each named by its own text, with the keys of their details.
+namespace PostNames {
+
+// A one-line message for the toast; details: toastMessage.
+inline const QString NOTIFICATION_TOAST_CALL = QStringLiteral("NOTIFICATION_TOAST_CALL");
+inline const QString toastMessage = QStringLiteral("mes");
+
+// Ticks, stars or events changed: the watch gets the new state.
+inline const QString NOTIFICATION_SEND_WATCH = QStringLiteral("NOTIFICATION_SEND_WATCH");
+// The wrapper was rebuilt: the lists go back to today.
+inline const QString NOTIFICATION_FORCE_GO_TODAY = QStringLiteral("NOTIFICATION_FORCE_GO_TODAY");
+// The process is about to end after a data error: save what is in memory.
+inline const QString NOTIFICATION_SAVE_BEFORE_EXIT = QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT");
+// Another device changed the cloud store; details: changedKeys.
+inline const QString NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY =
+    QStringLiteral("NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY");
+inline const QString changedKeys = QStringLiteral("changedKeys");
+// The calendar store changed (its own commit or another program's files).
+inline const QString EventStoreChangedNotification = QStringLiteral("EventStoreChangedNotification");
+
+// Posts a toast with message, on the calling thread.
+inline void postToast(const QString &message)
+{
+    NotificationCenter::defaultCenter().post(NOTIFICATION_TOAST_CALL, {{toastMessage, message}});
+}
+
+} // namespace PostNames
