@@ -3,13 +3,14 @@ cmake_minimum_required(VERSION 3.25)
 # of its folder with "../". Run by CTest:
 #   cmake -DSOURCE_DIR=<tree> -P CheckLayers.cmake
 # Each layer may include itself and the layers listed for it; tests, tools and
-# benchmarks may include anything.
+# benchmarks may include anything. The editor and the settings screens implement
+# what the day list asks of them (daylist/host), so they sit above it.
 set(allowed_core     core)
 set(allowed_platform core platform)
 set(allowed_toolkit  core toolkit)
 set(allowed_daylist  core toolkit daylist)
-set(allowed_editing  core toolkit editing)
-set(allowed_settings core toolkit settings)
+set(allowed_editing  core toolkit daylist editing)
+set(allowed_settings core toolkit daylist settings)
 set(allowed_info     core toolkit info)
 set(allowed_shell    core platform toolkit daylist editing settings info shell)
 set(layers core platform toolkit daylist editing settings info shell)
