@@ -8,15 +8,17 @@
 #include "platform/desktop/terminationsignals.h"
 #include "platform/notifications/desktopnotificationcenter.h"
 #include "shell/app/appcoreshell.h"
-#include "shell/app/applicationenvironment.h"
+#include "shell/app/appstandins.h"
 #include "shell/app/apptrayicon.h"
 #include "shell/app/launchrequest.h"
+#include "shell/app/mainwindow.h"
 #include "shell/app/myuiapplication.h"
 #include "shell/app/plovikappdelegate.h"
 #include "shell/app/urlrouter.h"
 #include "shell/timer/tickscheduler.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 #include <QTextStream>
 
 namespace {
@@ -77,7 +79,12 @@ int main(int argc, char **argv)
 
     auto shell = std::make_shared<AppCoreShell>();
     auto backFetch = std::make_shared<std::atomic_bool>(false);
-    ApplicationEnvironment environment(shell, [backFetch] { return backFetch->load(); });
+    // The delegate's window, once there is one.
+    auto window = std::make_shared<QPointer<QWidget>>();
+    CoreStandIns standIns = AppStandIns::make(shell, [backFetch] { return backFetch->load(); },
+                                              [window] { return window->data(); });
+    const auto notifications = std::dynamic_pointer_cast<DesktopNotificationCenter>(standIns.notificationCenter);
+    auto environment = std::make_unique<CoreEnvironment>(std::move(standIns));
 
     auto router = std::make_shared<UrlRouter>(DesktopUrlOpener::desktopServices(),
                                               std::make_shared<XdgSchemeHandlerLookup>());
@@ -87,6 +94,7 @@ int main(int argc, char **argv)
     {
         PlovikAppDelegate delegate(TickScheduler::mainThreadTimers(), backFetch);
         shell->setDelegate(&delegate);
+        *window = &delegate.window();
         QObject::connect(&delegate, &PlovikAppDelegate::terminated, &app, [] { QCoreApplication::exit(0); });
         router->setOwnUrlHandler([&delegate](const QUrl &url) {
             delegate.handleLaunchRequest({LaunchRequest::Kind::Url, url.toString(QUrl::FullyEncoded)});
@@ -98,8 +106,10 @@ int main(int argc, char **argv)
             delegate.handleLaunchRequest(handed.request);
         });
         // A click on a notification itself asks for the window.
-        QObject::connect(&environment.notificationCenter(), &DesktopNotificationCenter::activationRequested, &delegate,
-                         [&delegate] { delegate.showWindow(); });
+        if (notifications) {
+            QObject::connect(notifications.get(), &DesktopNotificationCenter::activationRequested, &delegate,
+                             [&delegate] { delegate.showWindow(); });
+        }
         TerminationSignals termination;
         QObject::connect(&termination, &TerminationSignals::terminationRequested, &delegate,
                          [&delegate](int signalNumber) {
@@ -116,6 +126,11 @@ int main(int argc, char **argv)
         MainThread::beginShutdown();
         router->setOwnUrlHandler(nullptr);
         shell->setDelegate(nullptr);
+        *window = nullptr;
     }
+    environment.reset();
+    // Requests kept for the next start are written before the process ends.
+    if (notifications)
+        notifications->flush();
     return status;
 }

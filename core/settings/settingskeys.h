@@ -76,4 +76,15 @@ inline const QString formatStringFromDateTimeFull = QStringLiteral("formatString
 inline const QString GUD_C_CALENDARS = QStringLiteral("GUD_C_CALENDARS");
 inline const QString GUD_COMMANDARRAY = QStringLiteral("GUD_COMMANDARRAY");
 
+// The base of a move by hours (non-zero: from the event's start), and its
+// copy in the app-group store for the reminders' actions.
+inline const QString USERDEF_ZURASI_TIME_MODE = QStringLiteral("USERDEF_ZURASI_TIME_MODE");
+inline const QString GUD_ZURASI_TIME_MODE = QStringLiteral("GUD_ZURASI_TIME_MODE");
+
+// Start-up: cleared at every launch and return so that the wrapper checks
+// the chosen calendars once more; set while the start-up check is still to
+// run (the today list runs it when shown).
+inline const QString ONETIME_CAL_CHECKED = QStringLiteral("ONETIME_CAL_CHECKED");
+inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
+
 } // namespace SettingsKeys

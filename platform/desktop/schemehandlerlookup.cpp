@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+#include <QStandardPaths>
 
 namespace {
 
@@ -54,35 +55,14 @@ QStringList splitList(const QString &value)
     return items;
 }
 
-QStringList envList(const char *variable, const QString &fallback)
-{
-    QStringList dirs;
-    for (const QString &dir : qEnvironmentVariable(variable).split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
-        if (QDir::isAbsolutePath(dir))
-            dirs.append(dir);
-    }
-    if (dirs.isEmpty())
-        dirs = fallback.split(QLatin1Char(':'));
-    return dirs;
-}
-
-QString envDir(const char *variable, const QString &fallbackBelowHome)
-{
-    const QString value = qEnvironmentVariable(variable);
-    if (!value.isEmpty() && QDir::isAbsolutePath(value))
-        return value;
-    return QDir::homePath() + QLatin1Char('/') + fallbackBelowHome;
-}
-
 } // namespace
 
 XdgSchemeHandlerLookup::Folders XdgSchemeHandlerLookup::systemFolders()
 {
     Folders folders;
-    folders.configDirs.append(envDir("XDG_CONFIG_HOME", QStringLiteral(".config")));
-    folders.configDirs += envList("XDG_CONFIG_DIRS", QStringLiteral("/etc/xdg"));
-    folders.dataDirs.append(envDir("XDG_DATA_HOME", QStringLiteral(".local/share")));
-    folders.dataDirs += envList("XDG_DATA_DIRS", QStringLiteral("/usr/local/share:/usr/share"));
+    // The user's folders first, then the system's, as the environment names them.
+    folders.configDirs = QStandardPaths::standardLocations(QStandardPaths::GenericConfigLocation);
+    folders.dataDirs = QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation);
     return folders;
 }
 

@@ -4,6 +4,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/randomsource.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/timer/tickscheduler.h"
 
@@ -58,12 +59,18 @@ QList<Tip> randomTips(bool japanese)
 // The postpone choices a first start begins with: the day targets (today,
 // next day, next week), the times of day in 30-minute codes (09:00, 13:00,
 // 20:00) and the later-by codes.
-const QList<std::pair<const char *, int>> &firstRunValues()
+const QList<std::pair<QString, int>> &firstRunValues()
 {
-    static const QList<std::pair<const char *, int>> values = {
-        {"USERDEF_ZURASI_HIDUKE1", 0},    {"USERDEF_ZURASI_HIDUKE2", 1},    {"USERDEF_ZURASI_HIDUKE3", 7},
-        {"USERDEF_ZURASI_TIMEZONE1", 18}, {"USERDEF_ZURASI_TIMEZONE2", 26}, {"USERDEF_ZURASI_TIMEZONE3", 40},
-        {"USERDEF_ZURASI_TIME1", 2},      {"USERDEF_ZURASI_TIME2", 6},      {"USERDEF_ZURASI_TIME3", 10},
+    static const QList<std::pair<QString, int>> values = {
+        {QStringLiteral("USERDEF_ZURASI_HIDUKE1"), 0},
+        {QStringLiteral("USERDEF_ZURASI_HIDUKE2"), 1},
+        {QStringLiteral("USERDEF_ZURASI_HIDUKE3"), 7},
+        {SettingsKeys::USERDEF_ZURASI_TIMEZONE1, 18},
+        {SettingsKeys::USERDEF_ZURASI_TIMEZONE2, 26},
+        {SettingsKeys::USERDEF_ZURASI_TIMEZONE3, 40},
+        {QStringLiteral("USERDEF_ZURASI_TIME1"), 2},
+        {QStringLiteral("USERDEF_ZURASI_TIME2"), 6},
+        {QStringLiteral("USERDEF_ZURASI_TIME3"), 10},
     };
     return values;
 }
@@ -131,6 +138,6 @@ void OneTimeMessages::openInitValue()
     if (settings->integerForKey(kFirstRunKey) == 1)
         return;
     for (const auto &[key, value] : firstRunValues())
-        settings->setInteger(value, QString::fromLatin1(key));
+        settings->setInteger(value, key);
     settings->setInteger(1, kFirstRunKey);
 }

@@ -5,10 +5,12 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/interfaces/daylistview.h"
 #include "core/interfaces/usernotificationcenter.h"
 #include "core/settings/gudmanager.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/app/apptrayicon.h"
 #include "shell/app/mainwindow.h"
@@ -34,24 +36,11 @@ namespace {
 
 // Settings.
 const QString kToolbarAtBottom = QStringLiteral("USERDEF_TOOLBAR_2_BOTM");
-const QString kOneTimeCalChecked = QStringLiteral("ONETIME_CAL_CHECKED");
-const QString kNeedStartupCheck = QStringLiteral("NEED_STARTUPCHECK");
 const QString kLastUseDate1 = QStringLiteral("USERDEF_LASTUSEDATE1");
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
 const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
 const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
 const QString kWidgetCalendars = QStringLiteral("choiceCalendarNameWg");
-const QString kAppCalendars = QStringLiteral("choiceCalendarName");
-const QString kIcloudUse = QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE");
-const QString kZurasiTimeMode = QStringLiteral("USERDEF_ZURASI_TIME_MODE");
-// App-group store.
-const QString kGudCalendars = QStringLiteral("GUD_C_CALENDARS");
-const QString kGudZurasiTimeMode = QStringLiteral("GUD_ZURASI_TIME_MODE");
-// Posts.
-const QString kEnterBackground = QStringLiteral("NOTIFICATION_ENTER_BACK_GROUND");
-const QString kWillEnterForeground = QStringLiteral("NOTIFICATION_WILL_ENTER_FOREGROUND");
-const QString kForceGoToday = QStringLiteral("NOTIFICATION_FORCE_GO_TODAY");
-const QString kSaveBeforeExit = QStringLiteral("NOTIFICATION_SAVE_BEFORE_EXIT");
 
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
@@ -86,13 +75,15 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     connect(m_tray.get(), &AppTrayIcon::quitRequested, this, &PlovikAppDelegate::quit);
 
     // Outlives removeNotification(): a data error may end the process in the background too.
-    NotificationCenter::defaultCenter().addObserver(&m_saveBeforeExitObserver, kSaveBeforeExit, [](const QVariantMap &) {
+    NotificationCenter::defaultCenter().addObserver(&m_saveBeforeExitObserver, PostNames::NOTIFICATION_SAVE_BEFORE_EXIT, [](const QVariantMap &) {
         EventManager::sharedManager()->autoSaveCheck();
     });
 }
 
 PlovikAppDelegate::~PlovikAppDelegate()
 {
+    // Loads or a drain still on the queue may keep the machinery a while.
+    m_machinery->detachHost();
     NotificationCenter::defaultCenter().removeObserver(&m_saveBeforeExitObserver);
     removeNotification();
     m_feed.reset();
@@ -121,7 +112,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
         });
 
     setIsBackFetch(false);
-    settings->setBool(false, kOneTimeCalChecked);
+    settings->setBool(false, SettingsKeys::ONETIME_CAL_CHECKED);
     EventManager::sharedManager()->dummycall();
 
     showWindow();
@@ -129,7 +120,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
     setNotification();
     resetTimer();
     m_miniCalDotTick = m_scheduler->singleShot(kMiniCalDotDelayMs, [this] { m_machinery->refreshMiniCalDot(); });
-    settings->setBool(true, kNeedStartupCheck);
+    settings->setBool(true, SettingsKeys::NEED_STARTUPCHECK);
     EventManager::sharedManager()->dataMigration();
 
     // The placeholder stands where today's list will: it is on screen now.
@@ -193,7 +184,7 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     EventManager::sharedManager()->execAutodel();
     m_tray->rebuildMenu();
     m_changes->setEventChangePooling(false);
-    NotificationCenter::defaultCenter().post(kEnterBackground);
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_ENTER_BACK_GROUND);
     if (auto *view = dynamic_cast<QWidget *>(m_current))
         Util().stopAllAnimationsWithView(view);
 
@@ -212,7 +203,7 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     });
 
     const auto settings = UserDefManager::sharedManager();
-    settings->setBool(true, kNeedStartupCheck);
+    settings->setBool(true, SettingsKeys::NEED_STARTUPCHECK);
     settings->sync();
     SpeechManager::sharedInstance()->endSpeek();
 }
@@ -245,7 +236,7 @@ void PlovikAppDelegate::applicationWillEnterForeground()
     if (settings->isTekiseiIcloud())
         manager->loadCheck();
     manager->refreshSourcesIfNecessary();
-    settings->setBool(false, kOneTimeCalChecked);
+    settings->setBool(false, SettingsKeys::ONETIME_CAL_CHECKED);
     if (MyUIApplication *app = MyUIApplication::sharedApplication())
         app->endIgnoringInteractionEvents();
     m_machinery->removeLockR_ALL();
@@ -255,7 +246,7 @@ void PlovikAppDelegate::applicationWillEnterForeground()
         m_current->refresh1();
     m_machinery->tomorrowAutoLoad();
     m_changes->autoWaitView();
-    NotificationCenter::defaultCenter().post(kWillEnterForeground);
+    NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_WILL_ENTER_FOREGROUND);
 
     // Selecting another tab and back lets the selected screen lay itself out again.
     const int selected = m_selectedTab;
@@ -290,13 +281,13 @@ void PlovikAppDelegate::saveGUD()
 {
     const auto settings = UserDefManager::sharedManager();
     const auto gud = GudManager::sharedManager();
-    gud->setObject(settings->objectForKey(kIcloudUse), kIcloudUse);
+    gud->setObject(settings->objectForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE), SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE);
     const QVariant calendars = settings->integerForKey(kWidgetCalendarsEnabled) != 0
                                    ? settings->objectForKey(kWidgetCalendars)
-                                   : settings->userDefault()->value(kAppCalendars);
-    gud->setObject(calendars, kGudCalendars);
+                                   : settings->userDefault()->value(SettingsKeys::choiceCalendarName);
+    gud->setObject(calendars, SettingsKeys::GUD_C_CALENDARS);
     EventManager::sharedManager()->saveGUDCheck();
-    gud->setObject(settings->objectForKey(kZurasiTimeMode), kGudZurasiTimeMode);
+    gud->setObject(settings->objectForKey(SettingsKeys::USERDEF_ZURASI_TIME_MODE), SettingsKeys::GUD_ZURASI_TIME_MODE);
 }
 
 void PlovikAppDelegate::saveLastUseDay()
@@ -327,7 +318,7 @@ void PlovikAppDelegate::setNotification()
     m_changes->observe();
     auto &center = NotificationCenter::defaultCenter();
     QPointer<PlovikAppDelegate> self(this);
-    center.addObserver(this, kForceGoToday, [self](const QVariantMap &) {
+    center.addObserver(this, PostNames::NOTIFICATION_FORCE_GO_TODAY, [self](const QVariantMap &) {
         MainThread::later([self] {
             if (self)
                 self->forceGoToday();

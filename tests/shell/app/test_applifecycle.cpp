@@ -3,6 +3,7 @@
 
 #include "shell/app/applifecycle.h"
 #include "shell/timer/tickscheduler.h"
+#include "tests/support/environmentfixture.h"
 #include "tests/support/steppedtime.h"
 
 #include <gtest/gtest.h>
@@ -53,16 +54,20 @@ public:
     std::vector<std::function<void()>> waiting;
 };
 
-class AppLifecycleTest : public ::testing::Test
+class AppLifecycleTest : public EnvironmentTest
 {
 protected:
     using State = AppLifecycle::State;
 
-    void TearDown() override { Clock::install(nullptr); }
+    void SetUp() override
+    {
+        EnvironmentTest::SetUp();
+        time.start();
+    }
 
     void advance(double seconds) { time.advanceSeconds(seconds); }
 
-    SteppedTime time{FakeClock::install(QDateTime(QDate(2024, 3, 20), QTime(10, 0)))};
+    SteppedTime time{clock};
     std::shared_ptr<TickScheduler> timers = TickScheduler::mainThreadTimers();
     RecordingDelegate delegate;
     AppLifecycle lifecycle{delegate, *timers};

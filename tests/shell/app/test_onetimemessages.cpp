@@ -28,6 +28,7 @@ protected:
     {
         WrapperTest::SetUp();
         time = std::make_unique<SteppedTime>(clock);
+        time->start();
         scheduler = TickScheduler::mainThreadTimers();
         messages = std::make_unique<OneTimeMessages>(*scheduler, [this](const QString &text) { shown.append(text); });
     }

@@ -45,15 +45,19 @@ public:
 class DelegateTest : public WrapperTest
 {
 protected:
+    DelegateTest()
+    {
+        standIns.above.push_back({[player = player] { SoundUtil::setPlayer(player); },
+                                  [] { SoundUtil::setPlayer(nullptr); }});
+    }
+
     void SetUp() override
     {
         WrapperTest::SetUp();
-        center = FakeUserNotificationCenter::install();
         settings()->userDefault()->setValue(QStringLiteral("choiceCalendarName"), QStringList{"home", "work"});
         manager();
-        player = std::make_shared<SilentPlayer>();
-        SoundUtil::setPlayer(player);
         time = std::make_unique<SteppedTime>(clock);
+        time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
         delegate = std::make_unique<PlovikAppDelegate>(scheduler);
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_ENTER_BACK_GROUND",
@@ -69,8 +73,6 @@ protected:
         ownedLists.clear();
         scheduler.reset();
         time.reset();
-        SoundUtil::setPlayer(nullptr);
-        UserNotificationCenter::install(nullptr);
         WrapperTest::TearDown();
     }
 
@@ -114,8 +116,8 @@ protected:
 
     QVariant gud(const char *key) const { return GudManager::sharedManager()->objectForKey(QString::fromLatin1(key)); }
 
-    std::shared_ptr<FakeUserNotificationCenter> center;
-    std::shared_ptr<SilentPlayer> player;
+    std::shared_ptr<FakeUserNotificationCenter> &center = notifications;
+    std::shared_ptr<SilentPlayer> player = std::make_shared<SilentPlayer>();
     std::unique_ptr<SteppedTime> time;
     std::shared_ptr<CountingTickScheduler> scheduler;
     std::unique_ptr<PlovikAppDelegate> delegate;
