@@ -86,5 +86,14 @@ inline const QString GUD_ZURASI_TIME_MODE = QStringLiteral("GUD_ZURASI_TIME_MODE
 // run (the today list runs it when shown).
 inline const QString ONETIME_CAL_CHECKED = QStringLiteral("ONETIME_CAL_CHECKED");
 inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
+// The calendars for new events and for the read-later command.
+inline const QString USERDEF_SETTINGS_DEF_CALENDAR = QStringLiteral("USERDEF_SETTINGS_DEF_CALENDAR");
+inline const QString USERDEF_SETTINGS_AFTERREAD_CALENDAR = QStringLiteral("USERDEF_SETTINGS_AFTERREAD_CALENDAR");
+
+// The day tabs (each counts only when exactly 1): the in-two-days list, the
+// filter button and the tomorrow list; the first-run values set them.
+inline const QString USERDEF_AFTER_DISP = QStringLiteral("USERDEF_AFTER_DISP");
+inline const QString USERDEF_TABPCALSEL_DISP = QStringLiteral("USERDEF_TABPCALSEL_DISP");
+inline const QString USERDEF_TOMORROW_DISP = QStringLiteral("USERDEF_TOMORROW_DISP");
 
 } // namespace SettingsKeys

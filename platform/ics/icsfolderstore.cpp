@@ -197,10 +197,13 @@ void IcsFolderStore::scan(bool announceChanges)
     bool changed = false;
     QList<Folder> folders;
     QStringList watched;
+    bool readEverySource = true;
     for (const QString &rootPath : std::as_const(m_roots)) {
         const QString root = QFileInfo(rootPath).canonicalFilePath();
-        if (root.isEmpty())
+        if (root.isEmpty() || !QFileInfo(root).isReadable() || !QFileInfo(root).isExecutable()) {
+            readEverySource = false;
             continue;
+        }
         watched.append(root);
         QString sourceTitle = readSmallText(root + QStringLiteral("/displayname"));
         if (sourceTitle.isEmpty())
@@ -261,6 +264,7 @@ void IcsFolderStore::scan(bool announceChanges)
             changed = true;
         }
     }
+    m_readEverySource = readEverySource;
     const QStringList known = m_files.keys();
     for (const QString &path : known) {
         if (!seen.contains(path) && !m_staged.contains(path)) {

@@ -3,6 +3,8 @@
 #include "core/store/eventstore.h"
 #include "platform/ics/icsadapter.h"
 
+#include <atomic>
+
 #include <QHash>
 #include <QStringList>
 #include <QTimeZone>
@@ -65,6 +67,7 @@ public:
     EventCalendar defaultCalendarForNewEvents() const override;
     QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override;
     CalendarEvent eventWithIdentifier(const QString &identifier) const override;
+    bool didReadEverySource() const override { return m_readEverySource; }
     bool saveEvent(CalendarEvent &event, EventSpan span, bool commit, StoreError *error = nullptr) override;
     bool commit(StoreError *error = nullptr) override;
     void reset() override;
@@ -157,6 +160,7 @@ private:
     void invalidateBlocksLocked();
 
     QStringList m_roots;
+    std::atomic_bool m_readEverySource{true};
     QString m_defaultCalendar;
     Options m_options;
 

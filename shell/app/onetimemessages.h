@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/settings/settingskeys.h"
+
 #include <QString>
 
 #include <functional>
@@ -19,7 +21,7 @@ public:
     static constexpr int kJapaneseTipDelayMs = 10000;
     static inline const QString kTipsOffKey = QStringLiteral("USERDEF_TIPS_OFF");
     static inline const QString kFirstRunKey = QStringLiteral("_FIRS_1_0_04");
-    static inline const QString kDefaultCalendarKey = QStringLiteral("USERDEF_SETTINGS_DEF_CALENDAR");
+    static inline const QString &kDefaultCalendarKey = SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR;
 
     using Toast = std::function<void(const QString &text)>;
 

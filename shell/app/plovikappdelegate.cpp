@@ -23,11 +23,30 @@
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshmachinery.h"
+#include "shell/timer/laststartday.h"
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
+#include "shell/hosts/walkthroughview.h"
+#include "shell/tabs/apptabs.h"
+#include "core/dates/minicalrange.h"
+#include "core/foundation/commonlangtools.h"
+#include "core/foundation/localizer.h"
+#include "core/store/eventstore.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/images/imagestore.h"
+#include "toolkit/navigation/navigationbar.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/navigation/tabbar.h"
+#include "toolkit/navigation/tabbarcontroller.h"
 #include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+#include "toolkit/util/useractivity.h"
 #include "toolkit/util/util.h"
 
+#include <QLabel>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcDelegate, "plovik.app")
@@ -42,6 +61,16 @@ const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
 const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
 const QString kWidgetCalendars = QStringLiteral("choiceCalendarNameWg");
 
+const QString kStartupCheck = QStringLiteral("STARTUPCHECK");
+const QString kDisplayedBuildIntro = QStringLiteral("DISPLAYED_buildIntro");
+const QString kOnegaiStrCnt = QStringLiteral("keyOnegaiStrCnt");
+const QString kDerurDirection = QStringLiteral("USERDEF_DERUR_DIRECTION");
+const QString kDefaultCalendarGoneToast =
+    QStringLiteral("iPhoneのカレンダー設定が変更されています。予定追加時のデフォルトカレンダーを再設定してください");
+const QString kAfterReadCalendarGoneToast = QStringLiteral(
+    "iPhoneのカレンダー設定が変更されています。「あとで読む」のデフォルトカレンダーを再設定してください");
+constexpr int kOpenViewSound = 7;
+
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
 
@@ -53,11 +82,25 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
 {
     m_window = std::make_unique<MainWindow>();
     m_window->setWindowIcon(plovikIcon());
-    m_window->setScreen(new PlaceholderScreen);
+    // The root navigation stack, its bar hidden, with the tab bar at its root.
+    m_navigation = new NavigationStack;
+    m_tabBar = new TabBarController;
+    m_navigation->setRootScreen(m_tabBar);
+    m_navigation->setBarHidden(true);
+    m_window->setScreen(m_navigation);
     m_tray = std::make_unique<AppTrayIcon>(plovikIcon());
-    // Until the tab bar exists its view is the window's screen.
+    QPointer<NavigationStack> navigation(m_navigation);
+    QPointer<TabBarController> tabBar(m_tabBar);
     m_overlays = std::make_unique<AppOverlays>(AppOverlays::Sources{
-        [this] { return m_window->screen(); }, [this] { return m_window->screen(); }, [] { return 0; }});
+        [tabBar] { return static_cast<QWidget *>(tabBar.data()); },
+        [navigation] {
+            if (!navigation)
+                return static_cast<QWidget *>(nullptr);
+            if (QWidget *presented = navigation->presentedScreen())
+                return presented;
+            return navigation->topScreen();
+        },
+        [navigation] { return navigation && !navigation->isBarHidden() ? NavigationBar::kHeight : 0; }});
 
     m_machinery = RefreshMachinery::create(*this);
     m_lists = std::make_unique<AllDayLists>(*this);
@@ -68,6 +111,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
         *m_scheduler, [this](const QString &text) { toastFrom2ndThreadMsg(text); });
     m_lifecycle = std::make_unique<AppLifecycle>(*this, *m_scheduler);
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);
+    m_tabsSet = std::make_unique<AppTabs>(*this, *m_tabBar);
 
     connect(m_window.get(), &MainWindow::closeRequested, this, &PlovikAppDelegate::windowCloseRequested);
     connect(m_window.get(), &MainWindow::quitRequested, this, &PlovikAppDelegate::quit);
@@ -84,6 +128,9 @@ PlovikAppDelegate::~PlovikAppDelegate()
 {
     // Loads or a drain still on the queue may keep the machinery a while.
     m_machinery->detachHost();
+    m_tabsSet.reset();
+    m_tabLists.clear();
+    m_current = nullptr;
     NotificationCenter::defaultCenter().removeObserver(&m_saveBeforeExitObserver);
     removeNotification();
     m_feed.reset();
@@ -93,11 +140,19 @@ PlovikAppDelegate::~PlovikAppDelegate()
     UserNotificationCenter::currentNotificationCenter()->setDelegate(nullptr);
 }
 
+void PlovikAppDelegate::launchStep(const QString &name)
+{
+    if (m_stepRecorder)
+        m_stepRecorder(name);
+}
+
 void PlovikAppDelegate::applicationDidFinishLaunching()
 {
     const auto settings = UserDefManager::sharedManager();
+    launchStep(QStringLiteral("toolbarAtBottom"));
     settings->setInteger(1, kToolbarAtBottom);
 
+    launchStep(QStringLiteral("notificationPermission"));
     const auto center = UserNotificationCenter::currentNotificationCenter();
     QPointer<PlovikAppDelegate> self(this);
     center->setDelegate([self](const QString &request, const QString &action) {
@@ -111,20 +166,217 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
                 self->toastFrom2ndThreadMsg(error);
         });
 
+    launchStep(QStringLiteral("backFetchOff"));
     setIsBackFetch(false);
+    launchStep(QStringLiteral("oneTimeCalChecked"));
     settings->setBool(false, SettingsKeys::ONETIME_CAL_CHECKED);
-    EventManager::sharedManager()->dummycall();
+    launchStep(QStringLiteral("eventManager"));
+    const auto manager = EventManager::sharedManager();
+    manager->dummycall();
+    chooseDefaultCalendarOnFirstStart();
 
+    launchStep(QStringLiteral("tabs"));
+    m_tabsSet->resetTabbarWithAnimation(false);
+    launchStep(QStringLiteral("window"));
     showWindow();
+    launchStep(QStringLiteral("loads"));
+    loadTabsStaggered();
+    launchStep(QStringLiteral("tomorrowAutoLoad"));
     m_machinery->tomorrowAutoLoad();
+    launchStep(QStringLiteral("launchImage"));
+    showLaunchImage();
+    launchStep(QStringLiteral("observers"));
     setNotification();
+    launchStep(QStringLiteral("eventMoveMenu"));
+    reCreateEventMoveView();
+    launchStep(QStringLiteral("timer"));
     resetTimer();
-    m_miniCalDotTick = m_scheduler->singleShot(kMiniCalDotDelayMs, [this] { m_machinery->refreshMiniCalDot(); });
+    launchStep(QStringLiteral("miniCalDots"));
+    m_miniCalDotTick = m_scheduler->singleShot(kMiniCalDotDelayMs, [self] {
+        if (self)
+            self->refreshMiniCalDot();
+    });
+    launchStep(QStringLiteral("needStartupCheck"));
     settings->setBool(true, SettingsKeys::NEED_STARTUPCHECK);
-    EventManager::sharedManager()->dataMigration();
+    launchStep(QStringLiteral("filterBadge"));
+    m_tabsSet->resetSiboriBadge();
+    if (CommonLangTools::isJa()) {
+        launchStep(QStringLiteral("launchCount"));
+        countLaunch();
+        if (!settings->boolForKey(kDisplayedBuildIntro)) {
+            launchStep(QStringLiteral("walkthrough"));
+            settings->setBool(true, kDisplayedBuildIntro);
+            buildIntro();
+        }
+    }
+    launchStep(QStringLiteral("dataMigration"));
+    manager->dataMigration();
+}
 
-    // The placeholder stands where today's list will: it is on screen now.
-    openMessage();
+void PlovikAppDelegate::chooseDefaultCalendarOnFirstStart()
+{
+    // A first start with no calendar chosen would show empty lists: the
+    // store's default (local) calendar is chosen, as a user would at once.
+    const auto defaults = UserDefManager::sharedManager()->userDefault();
+    if (defaults->value(SettingsKeys::choiceCalendarName).isValid())
+        return;
+    const auto manager = EventManager::sharedManager();
+    const auto store = manager->eventStore();
+    if (!store)
+        return;
+    const EventCalendar calendar = store->defaultCalendarForNewEvents();
+    if (calendar.isNull())
+        return;
+    defaults->setValue(SettingsKeys::choiceCalendarName, QStringList{calendar.calendarIdentifier()});
+    defaults->setValue(SettingsKeys::choiceCalendarTitle, QStringList{calendar.title()});
+    manager->resetSelectedCalList();
+    qCInfo(lcDelegate).noquote() << "first start: showing the calendar" << calendar.title();
+}
+
+void PlovikAppDelegate::loadTabsStaggered()
+{
+    QPointer<PlovikAppDelegate> self(this);
+    const QList<DayListView *> tabs = m_tabLists;
+    for (int index = 0; index < tabs.size(); ++index) {
+        DayListView *list = tabs[index];
+        if (!list)
+            continue;
+        const int offset = list->flgDayOffset();
+        if (offset == 0) {
+            selectTab(index);
+            m_current = list;
+            list->refresh1();
+            continue;
+        }
+        // A negative delay counts as none: the next turn of the event loop.
+        const int delayMs = std::max(0, int(std::lround((offset * kStaggerSeconds + kStaggerBaseSeconds) * 1000)));
+        QPointer<PlovikViewController> target(dynamic_cast<PlovikViewController *>(list));
+        m_launchLoads.push_back(m_scheduler->singleShot(delayMs, [self, target] {
+            if (self && target)
+                target->refresh1();
+        }));
+    }
+}
+
+void PlovikAppDelegate::showLaunchImage()
+{
+    QWidget *root = m_window.get();
+    const QSize size = root->size();
+    const char *name = size.width() > 320 ? "Default-ipad_splash.png"
+                       : size.height() > 480 ? "Default-568h@2x.png"
+                                             : "Default.png";
+    auto *image = new QLabel(root);
+    image->setScaledContents(true);
+    image->setPixmap(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QString::fromLatin1(name))));
+    image->setGeometry(root->rect());
+    image->setAttribute(Qt::WA_TransparentForMouseEvents);
+    image->show();
+    image->raise();
+    m_defImageView = image;
+
+    ViewAnimation fade(image);
+    fade.step(kLaunchFadeSeconds).opacity(0.0);
+    if (size.width() > 320) {
+        const QRect grown = image->geometry().adjusted(-size.width() / 2, -size.height() / 2, size.width() / 2,
+                                                       size.height() / 2);
+        fade.value(0, 1, [image, from = image->geometry(), grown](qreal t) {
+            image->setGeometry(QRect(QPoint(int(from.x() + (grown.x() - from.x()) * t),
+                                            int(from.y() + (grown.y() - from.y()) * t)),
+                                     QSize(int(from.width() + (grown.width() - from.width()) * t),
+                                           int(from.height() + (grown.height() - from.height()) * t))));
+        });
+    }
+    QPointer<PlovikAppDelegate> self(this);
+    fade.start(QStringLiteral("launchImage"), [self] {
+        if (self)
+            self->defImageClear();
+    });
+}
+
+void PlovikAppDelegate::defImageClear()
+{
+    if (m_defImageView) {
+        m_defImageView->hide();
+        m_defImageView->deleteLater();
+    }
+    m_defImageView = nullptr;
+}
+
+void PlovikAppDelegate::countLaunch()
+{
+    const auto settings = UserDefManager::sharedManager();
+    const qint64 count = settings->integerForKey(kOnegaiStrCnt);
+    settings->setInteger(count >= kOnegaiMax ? kOnegaiMax : count + 1, kOnegaiStrCnt);
+}
+
+void PlovikAppDelegate::buildIntro()
+{
+    if (m_walkthrough)
+        return;
+    m_walkthrough = new WalkthroughView(m_tabBar);
+}
+
+void PlovikAppDelegate::reCreateEventMoveView()
+{
+    // The menu itself comes with the editing screens; a new one is closed.
+    ++m_eventMoveViewGeneration;
+    m_isShownEventMoveView = false;
+}
+
+// --- Start-up check ------------------------------------------------------------------
+
+void PlovikAppDelegate::forgetCalendarSettingIfGone(const QString &key, const QString &japaneseToast)
+{
+    const auto settings = UserDefManager::sharedManager();
+    const QString identifier = settings->stringForKey(key);
+    if (identifier.isEmpty())
+        return;
+    const auto manager = EventManager::sharedManager();
+    if (!manager->calendarAtCalendarIdentifier(identifier).isNull())
+        return;
+    // A store read only in part, or listing no calendar at all, says nothing
+    // of this one: a folder unreadable for a moment must not lose the setting.
+    const auto store = manager->eventStore();
+    if (!store || !store->didReadEverySource() || manager->calendars().isEmpty()) {
+        qCInfo(lcDelegate).noquote() << "calendar of" << key << "not found; kept while the store is not fully read";
+        return;
+    }
+    if (CommonLangTools::isJa())
+        toastFrom2ndThreadMsg(japaneseToast);
+    settings->removeObjectForKey(key);
+}
+
+void PlovikAppDelegate::startupCheckProc()
+{
+    const auto settings = UserDefManager::sharedManager();
+    forgetCalendarSettingIfGone(SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR, kDefaultCalendarGoneToast);
+    forgetCalendarSettingIfGone(SettingsKeys::USERDEF_SETTINGS_AFTERREAD_CALENDAR, kAfterReadCalendarGoneToast);
+
+    const bool backFetch = isBackFetch();
+    if (settings->boolForKey(kStartupCheck)) {
+        // The last run ended inside the checks: skip them once and say so.
+        QPointer<PlovikAppDelegate> self(this);
+        m_startupErrorTick = m_scheduler->singleShot(kStartupErrorToastMs, [self] {
+            if (self)
+                self->toastFrom2ndThreadMsg(L(QStringLiteral("STARTUPERROR0")));
+        });
+        settings->setBool(false, kStartupCheck);
+        LastStartDay::setLastStart();
+    } else {
+        if (!backFetch) {
+            settings->setBool(true, kStartupCheck);
+            // The guard is only worth something once it is on disk.
+            settings->sync();
+        }
+        m_lists->searchAllNextSchedule();
+        m_lists->resetMaseterScDate();
+        m_timer->checkDateChange();
+        EventManager::sharedManager()->cleanCheck();
+        if (!backFetch)
+            settings->setBool(false, kStartupCheck);
+    }
+    if (!backFetch)
+        settings->setBool(false, SettingsKeys::NEED_STARTUPCHECK);
 }
 
 void PlovikAppDelegate::handleLaunchRequest(const LaunchRequest &request)
@@ -198,7 +450,11 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     m_machinery->cancelAllInBackground([self] {
         if (!self)
             return;
+        self->reCreateEventMoveView();
+        self->closeMinicalNow();
         self->m_overlays->waitView().hideWaitViewNow();
+        if (auto *today = dynamic_cast<PlovikViewController *>(self->viewControllerToday()))
+            today->refreshBadge();
         self->backgroundWorkEnded();
     });
 
@@ -249,14 +505,15 @@ void PlovikAppDelegate::applicationWillEnterForeground()
     NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_WILL_ENTER_FOREGROUND);
 
     // Selecting another tab and back lets the selected screen lay itself out again.
-    const int selected = m_selectedTab;
-    if (selected >= 0 && m_tabs.size() > 1) {
+    const int selected = selectedTabIndex();
+    if (selected >= 0 && m_tabBar->count() > 1) {
         selectTab(selected == 0 ? 1 : 0);
         selectTab(selected);
     }
     if (settings->integerForKey(kTodayTabOnStart) == 1)
         forceGoToday();
-    m_machinery->refreshMiniCalDot();
+    refreshMiniCalDot();
+    m_tabsSet->resetSiboriBadge();
 }
 
 void PlovikAppDelegate::applicationDidBecomeActive()
@@ -366,25 +623,34 @@ void PlovikAppDelegate::showAlert(const QString &title, const QString &message, 
 
 // --- Day lists -------------------------------------------------------------------
 
+PlovikViewController *PlovikAppDelegate::makeDayList(int dayOffset)
+{
+    auto *list = new PlovikViewController(*this, dayOffset);
+    return list;
+}
+
 void PlovikAppDelegate::setTabs(const QList<DayListView *> &tabs)
 {
-    m_tabs = tabs;
-    if (!m_tabs.contains(m_current))
+    m_tabLists = tabs;
+    if (!m_tabLists.contains(m_current))
         m_current = nullptr;
-    if (m_selectedTab >= m_tabs.size())
-        m_selectedTab = -1;
+}
+
+int PlovikAppDelegate::selectedTabIndex() const
+{
+    return m_tabBar->currentIndex();
 }
 
 void PlovikAppDelegate::selectTab(int index)
 {
-    if (index < 0 || index >= m_tabs.size())
+    if (index < -1 || index >= m_tabBar->count())
         return;
-    m_selectedTab = index;
+    m_tabBar->setCurrentIndex(index);
 }
 
 DayListView *PlovikAppDelegate::viewControllerToday() const
 {
-    for (DayListView *list : m_tabs) {
+    for (DayListView *list : m_tabLists) {
         if (list && list->flgDayOffset() == 0)
             return list;
     }
@@ -394,4 +660,450 @@ DayListView *PlovikAppDelegate::viewControllerToday() const
 bool PlovikAppDelegate::isApplicationActive() const
 {
     return m_lifecycle && m_lifecycle->isActive();
+}
+
+// --- What the day lists ask for --------------------------------------------------
+
+bool PlovikAppDelegate::isLockR1_atOffset(int dayOffset) const
+{
+    return m_machinery->isLockR1_atOffset(dayOffset);
+}
+
+void PlovikAppDelegate::setLockR1_atOffset(int dayOffset)
+{
+    m_machinery->setLockR1_atOffset(dayOffset);
+}
+
+void PlovikAppDelegate::removeLockR1_atOffset(int dayOffset)
+{
+    m_machinery->removeLockR1_atOffset(dayOffset);
+}
+
+bool PlovikAppDelegate::isLockR2_atOffset(int dayOffset) const
+{
+    return m_machinery->isLockR2_atOffset(dayOffset);
+}
+
+void PlovikAppDelegate::setLockR2_atOffset(int dayOffset)
+{
+    m_machinery->setLockR2_atOffset(dayOffset);
+}
+
+void PlovikAppDelegate::removeLockR2_atOffset(int dayOffset)
+{
+    m_machinery->removeLockR2_atOffset(dayOffset);
+}
+
+void PlovikAppDelegate::startRefreshArrayDataWithOffset(int dayOffset)
+{
+    if (m_loadRecorder)
+        m_loadRecorder(dayOffset);
+    m_machinery->startRefreshArrayDataWithOffset(dayOffset);
+}
+
+bool PlovikAppDelegate::isEventLoading() const
+{
+    return m_machinery->isEventLoading();
+}
+
+void PlovikAppDelegate::refreshOrder(int dayOffset)
+{
+    m_machinery->refreshOrder(dayOffset);
+}
+
+void PlovikAppDelegate::completeRefreshOrder(int dayOffset)
+{
+    m_machinery->completeRefreshOrder(dayOffset);
+}
+
+void PlovikAppDelegate::refreshMiniCalDotAtOffset(int dayOffset)
+{
+    m_machinery->refreshMiniCalDotAtOffset(dayOffset);
+}
+
+void PlovikAppDelegate::resetMaseterScDate()
+{
+    m_lists->resetMaseterScDate();
+}
+
+void PlovikAppDelegate::showWaitView(QWidget *over)
+{
+    m_overlays->waitView().showWaitView(over);
+}
+
+void PlovikAppDelegate::autoWaitView()
+{
+    m_changes->autoWaitView();
+}
+
+void PlovikAppDelegate::setRootNavigationBarHidden(bool hidden, bool)
+{
+    m_navigation->setBarHidden(hidden);
+}
+
+void PlovikAppDelegate::setUserActivity(const UserActivity &activity)
+{
+    m_activityType = activity.activityType;
+}
+
+void PlovikAppDelegate::setTabBadge(PlovikViewController *list, const QString &badge)
+{
+    const int index = m_tabsSet->indexOf(list);
+    if (index >= 0)
+        m_tabBar->setBadge(index, badge);
+}
+
+void PlovikAppDelegate::setApplicationIconBadgeNumber(int number)
+{
+    m_appBadge = number;
+    m_window->setWindowTitle(number > 0 ? QStringLiteral("Plovik (%1)").arg(number) : QStringLiteral("Plovik"));
+}
+
+void PlovikAppDelegate::speechWithStr(const QString &text)
+{
+    SpeechManager::sharedInstance()->speechWithStr(text);
+}
+
+// --- Modal day list -------------------------------------------------------------------
+
+QSize PlovikAppDelegate::currentSize() const
+{
+    return m_tabBar->size();
+}
+
+int PlovikAppDelegate::modalStripHeight() const
+{
+    const int bottomInset = getNowSafearea().bottom();
+    int strip = std::max(TabBar::kHeight - bottomInset, kMinimumStripHeight);
+    if (bottomInset != 0)
+        strip += 10;
+    return strip;
+}
+
+QRect PlovikAppDelegate::modalListFrame() const
+{
+    const QSize size = currentSize();
+    const int top = getNowSafearea().top();
+    return QRect(0, top, size.width(), size.height() - modalStripHeight() - top);
+}
+
+void PlovikAppDelegate::openListViewTargetdateOffset(int dayOffset)
+{
+    closeListView();
+    for (int index = 0; index < m_tabLists.size(); ++index) {
+        DayListView *list = m_tabLists[index];
+        if (list && list->flgDayOffset() == dayOffset) {
+            selectTab(index);
+            m_current = list;
+            if (list->flgNeedReload())
+                list->refresh1();
+            return;
+        }
+    }
+    const QSize size = currentSize();
+    const int strip = modalStripHeight();
+    auto *black = new QWidget(m_tabBar);
+    black->setAutoFillBackground(true);
+    QPalette palette = black->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    black->setPalette(palette);
+    black->setAttribute(Qt::WA_TransparentForMouseEvents);
+    black->setGeometry(0, size.height() - strip, size.width(), strip);
+    ViewLayer::of(black)->setOpacity(0.0);
+    black->show();
+    m_modalStrip = black;
+
+    PlovikViewController *list = makeDayList(dayOffset);
+    list->setParent(m_tabBar);
+    list->setGeometry(modalListFrame());
+    selectTab(-1);
+    m_modal = list;
+    list->show();
+    list->raise();
+    list->refresh1();
+    if (m_miniCal && m_miniCal->view())
+        m_miniCal->view()->raise();
+    ViewAnimation(black).step(kModalStripFadeInMs / 1000.0).opacity(0.5).start(QStringLiteral("strip"));
+}
+
+void PlovikAppDelegate::closeListView()
+{
+    if (m_modal) {
+        m_modal->hide();
+        m_modal->deleteLater();
+    }
+    if (m_modalStrip) {
+        m_modalStrip->hide();
+        m_modalStrip->deleteLater();
+    }
+    m_modal = nullptr;
+    m_modalStrip = nullptr;
+}
+
+void PlovikAppDelegate::closeListViewOnlyBlack()
+{
+    if (m_modalStrip)
+        ViewAnimation(m_modalStrip).step(0.2).opacity(0.0).start(QStringLiteral("strip"));
+}
+
+void PlovikAppDelegate::resetListViewFrame()
+{
+    if (!m_modal)
+        return;
+    const QRect from = m_modal->geometry();
+    const QRect to = modalListFrame();
+    QPointer<PlovikViewController> list = m_modal;
+    ViewAnimation(m_modal.data())
+        .step(kModalFrameMs / 1000.0)
+        .value(0, 1,
+               [list, from, to](qreal t) {
+                   if (list)
+                       list->setGeometry(QRect(int(from.x() + (to.x() - from.x()) * t),
+                                               int(from.y() + (to.y() - from.y()) * t),
+                                               int(from.width() + (to.width() - from.width()) * t),
+                                               int(from.height() + (to.height() - from.height()) * t)));
+               })
+        .start(QStringLiteral("frame"));
+    if (m_modalStrip)
+        ViewAnimation(m_modalStrip).step(kModalFrameMs / 1000.0).opacity(0.5).start(QStringLiteral("strip"));
+}
+
+PlovikViewController *PlovikAppDelegate::frontCurrentView() const
+{
+    if (m_modal)
+        return m_modal;
+    return dynamic_cast<PlovikViewController *>(m_current);
+}
+
+void PlovikAppDelegate::moveNextDayView()
+{
+    slideDay(true);
+}
+
+void PlovikAppDelegate::movePrevDayView()
+{
+    slideDay(false);
+}
+
+void PlovikAppDelegate::slideDay(bool next)
+{
+    const bool pad = StyleInputs::isPad();
+    QPixmap picture;
+    if (!pad)
+        picture = m_window->grab();
+    PlovikViewController *front = frontCurrentView();
+    const int from = front ? front->flgDayOffset() : 0;
+    int to = next ? from + 1 : from - 1;
+    if (next && from >= MiniCalRange::maxOffset())
+        to = MiniCalRange::maxOffset();
+    if (!next && from <= MiniCalRange::minOffset())
+        to = MiniCalRange::minOffset();
+    if (to == from)
+        return;
+    openListViewTargetdateOffset(to);
+    if (picture.isNull())
+        return;
+    PlovikViewController *now = frontCurrentView();
+    if (!now)
+        return;
+    auto *slide = new QLabel(now);
+    slide->setPixmap(picture);
+    slide->setAttribute(Qt::WA_TransparentForMouseEvents);
+    slide->setGeometry(QRect(QPoint(0, -now->geometry().y()), picture.size() / picture.devicePixelRatio()));
+    slide->show();
+    slide->raise();
+    const int width = slide->width();
+    const bool toLeft = (UserDefManager::sharedManager()->integerForKey(kDerurDirection) == 0) == next;
+    const int targetX = toLeft ? -width : width;
+    ViewAnimation(slide)
+        .step(kDaySlideSeconds)
+        .moveTo(QPoint(targetX, slide->y()))
+        .opacity(0.0)
+        .start(QStringLiteral("daySlide"), [slide] { slide->deleteLater(); });
+}
+
+void PlovikAppDelegate::upScreenDuration(double seconds)
+{
+    if (StyleInputs::isPad())
+        return;
+    auto *picture = new QLabel(m_window.get());
+    picture->setPixmap(m_window->grab());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setGeometry(m_window->rect());
+    picture->show();
+    picture->raise();
+    ViewAnimation(picture)
+        .step(seconds)
+        .moveTo(QPoint(0, -picture->height()))
+        .start(QStringLiteral("upScreen"), [picture] { picture->deleteLater(); });
+}
+
+void PlovikAppDelegate::fadeScreenDuration(double seconds)
+{
+    if (StyleInputs::isPad() || !m_window->isVisible())
+        return;
+    auto *picture = new QLabel(m_window.get());
+    picture->setPixmap(m_window->grab());
+    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
+    picture->setGeometry(m_window->rect());
+    picture->show();
+    picture->raise();
+    ViewAnimation(picture).step(seconds).opacity(0.0).start(QStringLiteral("fadeScreen"),
+                                                            [picture] { picture->deleteLater(); });
+}
+
+// --- Mini calendar ------------------------------------------------------------------
+
+void PlovikAppDelegate::ensureMiniCalendar()
+{
+    if (!m_miniCal && m_miniCalFactory)
+        m_miniCal = m_miniCalFactory();
+}
+
+void PlovikAppDelegate::setMiniCalendarNeedsReload()
+{
+    if (m_miniCal)
+        m_miniCal->setFlgNeedReload(true);
+}
+
+void PlovikAppDelegate::setMiniCalendarDots(int dayOffset, int tontalCnt, int uncompCnt)
+{
+    if (m_miniCal)
+        m_miniCal->setDotsWithOffset(dayOffset, tontalCnt, uncompCnt);
+}
+
+void PlovikAppDelegate::refreshMiniCalDot()
+{
+    m_machinery->refreshMiniCalDot();
+}
+
+bool PlovikAppDelegate::isDispMinical() const
+{
+    return m_miniCal && m_miniCal->view() && m_miniCal->view()->parentWidget() == m_tabBar
+           && m_miniCal->view()->isVisible();
+}
+
+void PlovikAppDelegate::openMinicalAtPosition(int position)
+{
+    ensureMiniCalendar();
+    if (!m_miniCal)
+        return;
+    QWidget *view = m_miniCal->view();
+    const QSize size = currentSize();
+    const int top = getNowSafearea().top();
+    view->setParent(m_tabBar);
+    view->setGeometry(0, top, size.width(), size.height());
+    ViewLayer::of(view)->setOpacity(0.5);
+    view->show();
+    view->raise();
+    m_miniCal->refreshBtns();
+    if (m_miniCal->flgNeedReload()) {
+        refreshMiniCalDot();
+        m_miniCal->setFlgNeedReload(false);
+    }
+    m_miniCal->allBtnsSetAlpha(0);
+
+    QWidget *base = m_miniCal->calBaseView();
+    QWidget *black = m_miniCal->backBlackView();
+    const QRect frame = base ? base->geometry() : QRect();
+    int targetY = 43;
+    if (base && black) {
+        const QRect back = black->geometry();
+        if (position != 0) {
+            targetY = size.height() / 2 - frame.height() / 2;
+            base->setGeometry(frame.x(), size.height() / 2, 1, 1);
+            black->setGeometry(getNowSafearea().bottom() != 0 ? QRect(back.x(), -50, back.width(), back.height() + 30)
+                                                              : QRect(back.x(), -20, back.width(), back.height()));
+        } else {
+            base->setGeometry(frame.x(), 43, frame.width(), 1);
+            black->setGeometry(back.x(), 42, back.width(), back.height());
+        }
+    }
+    QPointer<QWidget> baseView(base);
+    QPointer<PlovikAppDelegate> self(this);
+    MainThread::later([self, baseView, frame, targetY] {
+        if (!self || !self->m_miniCal)
+            return;
+        QWidget *grid = self->m_miniCal->view();
+        ViewAnimation(grid).step(0.2).opacity(1.0).start(QStringLiteral("minicalOpen"));
+        if (baseView) {
+            const QRect from = baseView->geometry();
+            const QRect to(frame.x(), targetY, frame.width(), frame.height());
+            ViewAnimation(baseView.data())
+                .step(0.2)
+                .value(0, 1,
+                       [baseView, from, to](qreal t) {
+                           if (baseView)
+                               baseView->setGeometry(int(from.x() + (to.x() - from.x()) * t),
+                                                     int(from.y() + (to.y() - from.y()) * t),
+                                                     int(from.width() + (to.width() - from.width()) * t),
+                                                     int(from.height() + (to.height() - from.height()) * t));
+                       })
+                .start(QStringLiteral("minicalGrow"));
+        }
+        self->m_miniCal->allBtnsAnimateAlpha(1.0, 0.9);
+    });
+}
+
+void PlovikAppDelegate::closeMinical()
+{
+    if (!isDispMinical())
+        return;
+    QPointer<PlovikAppDelegate> self(this);
+    MainThread::later([self] {
+        if (!self || !self->m_miniCal)
+            return;
+        QWidget *view = self->m_miniCal->view();
+        QPointer<QWidget> base(self->m_miniCal->calBaseView());
+        if (base)
+            ViewAnimation(base.data()).step(0.25).scale(0.9, 0.9).start(QStringLiteral("minicalShrink"));
+        ViewAnimation(view).step(0.25).opacity(0.0).start(QStringLiteral("minicalClose"), [view, base] {
+            view->hide();
+            if (base)
+                ViewLayer::of(base)->setScaleX(1.0), ViewLayer::of(base)->setScaleY(1.0);
+        });
+    });
+}
+
+void PlovikAppDelegate::closeMinicalNow()
+{
+    MainThread::runBlocking([this] {
+        if (m_miniCal && m_miniCal->view())
+            m_miniCal->view()->hide();
+    });
+}
+
+std::optional<int> PlovikAppDelegate::modalListDayOffset() const
+{
+    if (m_modal)
+        return m_modal->flgDayOffset();
+    return std::nullopt;
+}
+
+std::optional<int> PlovikAppDelegate::currentListDayOffset() const
+{
+    if (PlovikViewController *list = m_tabsSet->listAt(m_tabBar->currentIndex()))
+        return list->flgDayOffset();
+    return std::nullopt;
+}
+
+// --- Search ------------------------------------------------------------------------------
+
+void PlovikAppDelegate::showSearchView()
+{
+    if (m_searchView || !m_searchFactory)
+        return;
+    SoundUtil::autoPlaySoundAtNo(kOpenViewSound);
+    QWidget *screen = m_searchFactory();
+    if (!screen)
+        return;
+    m_searchView = screen;
+    closeListView();
+    m_navigation->push(screen, true);
+}
+
+void PlovikAppDelegate::doPopViewController()
+{
+    m_navigation->pop(true);
+    m_searchView = nullptr;
 }

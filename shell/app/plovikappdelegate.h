@@ -1,7 +1,11 @@
 #pragma once
 
+#include "daylist/host/listappdelegate.h"
+#include "daylist/list/plovikviewcontroller.h"
 #include "shell/app/applifecycle.h"
 #include "shell/app/launchrequest.h"
+#include "shell/hosts/minicalendarscreen.h"
+#include "shell/hosts/walkthroughview.h"
 #include "shell/refresh/daylisthost.h"
 
 #include <QMargins>
@@ -9,12 +13,17 @@
 #include <QPointer>
 
 #include <atomic>
+#include <optional>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class AllDayLists;
 class AppOverlays;
+class AppTabs;
+class NavigationStack;
+class TabBarController;
+class WalkthroughView;
 class AppTrayIcon;
 class MainWindow;
 class MainTimer;
@@ -33,15 +42,29 @@ class WindowLifecycleFeed;
 // the background, comes back and regains the focus, and when the
 // application ends.
 //
-// Until the day tabs exist the window shows a placeholder screen and no day
-// list is registered; every step that reaches a list does nothing then.
+// The window holds the root navigation stack, whose root is the tab bar of
+// day lists (AppTabs); over the tabs the delegate lays the modal day list,
+// the mini calendar, the screenshot transitions and the walkthrough, and it
+// pushes the search screen. The day lists reach it as their ListAppDelegate.
 // Main thread only, except toastFrom2ndThreadMsg().
-class PlovikAppDelegate : public QObject, public DayListHost, public LifecycleDelegate
+class PlovikAppDelegate : public QObject, public DayListHost, public ListAppDelegate, public LifecycleDelegate
 {
     Q_OBJECT
 
 public:
     static constexpr int kMiniCalDotDelayMs = 3000;
+    // A tab list of day d (other than today) loads d * 0.75 + 0.5 s after the start.
+    static constexpr double kStaggerSeconds = 0.75;
+    static constexpr double kStaggerBaseSeconds = 0.5;
+    static constexpr double kLaunchFadeSeconds = 0.5;
+    static constexpr int kStartupErrorToastMs = 5000;
+    static constexpr int kOnegaiMax = 999;
+    static constexpr int kModalStripFadeInMs = 500;
+    static constexpr int kModalFrameMs = 200;
+    static constexpr double kDaySlideSeconds = 0.3;
+    static constexpr int kMinimumStripHeight = 49;
+    // Makes the search screen; it calls doPopViewController() to leave.
+    using SearchScreenFactory = std::function<QWidget *()>;
 
     // backFetch: the state a background fetch keeps, shared with whoever
     // asks for it from other threads (the settings store).
@@ -50,10 +73,27 @@ public:
                                QObject *parent = nullptr);
     ~PlovikAppDelegate() override;
 
-    // The start: everything before the first screen and the timer.
+    // The start, in its fixed order: the first screens, today's load at
+    // once and the other tabs' staggered, the observers, the timer.
     void applicationDidFinishLaunching();
+    // Each step of the start is named here, in order, when set (tests).
+    void setLaunchStepRecorder(std::function<void(const QString &)> recorder) { m_stepRecorder = std::move(recorder); }
+    // Each load a list asks for is named here by its day, when set (tests).
+    void setLoadRecorder(std::function<void(int dayOffset)> recorder) { m_loadRecorder = std::move(recorder); }
+
+    // The start-up check: forgets default and read-later calendars that are
+    // gone, then (unless the last run died inside them) the next-event
+    // search, the change of date and the ageing of old marks.
+    void startupCheckProc() override;
+    // The walkthrough over the tabs.
+    void buildIntro();
+    WalkthroughView *walkthrough() const { return m_walkthrough; }
 
     MainWindow &window() { return *m_window; }
+    NavigationStack &navigationStack() { return *m_navigation; }
+    TabBarController &tabBarController() { return *m_tabBar; }
+    AppTabs &tabs() { return *m_tabsSet; }
+    TickScheduler &scheduler() { return *m_scheduler; }
     AppTrayIcon &tray() { return *m_tray; }
     AppOverlays &overlays() { return *m_overlays; }
     AppLifecycle &lifecycle() { return *m_lifecycle; }
@@ -98,9 +138,18 @@ public:
     void stopTimer();
 
     // A toast from any thread; waits until it is shown on the main thread.
-    void toastFrom2ndThreadMsg(const QString &message);
+    void toastFrom2ndThreadMsg(const QString &message) override;
     // The one-time values and tips; the day lists call it when shown.
-    void openMessage();
+    void openMessage() override;
+    void defImageClear();
+    QWidget *defImageView() const { return m_defImageView; }
+
+    // --- The postpone menu (its screen comes with the editing screens) ------
+    void reCreateEventMoveView();
+    bool isShownEventMoveView() const { return m_isShownEventMoveView; }
+    void setIsShownEventMoveView(bool shown) { m_isShownEventMoveView = shown; }
+    void closeEventMoveView() { m_isShownEventMoveView = false; }
+    int eventMoveViewGeneration() const { return m_eventMoveViewGeneration; }
 
     // Any thread.
     bool isBackFetch() const { return *m_isBackFetch; }
@@ -115,24 +164,87 @@ public:
     void showAlert(const QString &title, const QString &message, const QString &button,
                    std::function<void()> answered = {});
 
-    // --- The day lists the screens register ------------------------------
+    // --- Day lists ----------------------------------------------------------
+    // A new day list on this delegate, its view not yet loaded.
+    PlovikViewController *makeDayList(int dayOffset);
+    // The tab set's lists in tab order (nullptr for other tabs).
     void setTabs(const QList<DayListView *> &tabs);
-    void setModalCalView(DayListView *list) { m_modal = list; }
-    int selectedTabIndex() const { return m_selectedTab; }
+    int selectedTabIndex() const;
 
     // DayListHost
-    QList<DayListView *> tabViewControllers() const override { return m_tabs; }
+    QList<DayListView *> tabViewControllers() const override { return m_tabLists; }
     void selectTab(int index) override;
     DayListView *viewControllerCurrent() const override { return m_current; }
     void setViewControllerCurrent(DayListView *list) override { m_current = list; }
     DayListView *viewControllerToday() const override;
-    DayListView *modalCalView() const override { return m_modal; }
-    void closeListView() override { m_modal = nullptr; }
-    // No mini calendar is made before the day lists exist.
-    void ensureMiniCalendar() override {}
-    void setMiniCalendarNeedsReload() override {}
-    void setMiniCalendarDots(int, int, int) override {}
+    void closeListView() override;
+    void ensureMiniCalendar() override;
+    void setMiniCalendarNeedsReload() override;
+    void setMiniCalendarDots(int dayOffset, int tontalCnt, int uncompCnt) override;
     bool isApplicationActive() const override;
+
+    // ListAppDelegate
+    bool isLockR1_atOffset(int dayOffset) const override;
+    void setLockR1_atOffset(int dayOffset) override;
+    void removeLockR1_atOffset(int dayOffset) override;
+    bool isLockR2_atOffset(int dayOffset) const override;
+    void setLockR2_atOffset(int dayOffset) override;
+    void removeLockR2_atOffset(int dayOffset) override;
+    void startRefreshArrayDataWithOffset(int dayOffset) override;
+    bool isEventLoading() const override;
+    void refreshOrder(int dayOffset) override;
+    void completeRefreshOrder(int dayOffset) override;
+    void refreshMiniCalDotAtOffset(int dayOffset) override;
+    void resetMaseterScDate() override;
+    void showWaitView(QWidget *over) override;
+    void autoWaitView() override;
+    void setRootNavigationBarHidden(bool hidden, bool animated) override;
+    // Both interfaces ask for it: the modal list while one is open.
+    PlovikViewController *modalCalView() const override { return m_modal.data(); }
+    void resetListViewFrame() override;
+    void setUserActivity(const UserActivity &activity) override;
+    QString currentActivityType() const { return m_activityType; }
+    void setTabBadge(PlovikViewController *list, const QString &badge) override;
+    void setApplicationIconBadgeNumber(int number) override;
+    int applicationIconBadgeNumber() const { return m_appBadge; }
+    void speechWithStr(const QString &text) override;
+
+    // --- Modal day list, day moves, transitions ------------------------------
+    // Selects the tab of the day, or lays a list of the day over the tabs.
+    void openListViewTargetdateOffset(int dayOffset);
+    void closeListViewOnlyBlack();
+    bool isModalView(const DayListView *list) const { return list && list == modalCalView(); }
+    QWidget *modalBtmBlackView() const { return m_modalStrip; }
+    // The modal list when open, else the selected tab's list.
+    PlovikViewController *frontCurrentView() const;
+    void moveNextDayView();
+    void movePrevDayView();
+    // A picture of the window slides up out of the screen, or fades.
+    void upScreenDuration(double seconds);
+    void fadeScreenDuration(double seconds);
+    // The strip under the modal list and the list's frame.
+    int modalStripHeight() const;
+    QRect modalListFrame() const;
+    QSize currentSize() const;
+
+    // --- Mini calendar -------------------------------------------------------
+    void setMiniCalendarFactory(MiniCalendarFactory factory) { m_miniCalFactory = std::move(factory); }
+    MiniCalendarScreen *miniCalView() const { return m_miniCal.get(); }
+    void openMinical() { openMinicalAtPosition(0); }
+    void openMinicalBot() { openMinicalAtPosition(1); }
+    void openMinicalAtPosition(int position);
+    void closeMinical();
+    void closeMinicalNow();
+    bool isDispMinical() const;
+    void refreshMiniCalDot();
+    std::optional<int> modalListDayOffset() const;
+    std::optional<int> currentListDayOffset() const;
+
+    // --- Search --------------------------------------------------------------
+    void setSearchScreenFactory(SearchScreenFactory factory) { m_searchFactory = std::move(factory); }
+    void showSearchView();
+    void doPopViewController();
+    QWidget *searchViewCon() const { return m_searchView; }
 
 signals:
     // A request for the external commands' handling.
@@ -145,6 +257,13 @@ signals:
 private:
     void saveForLeaving();
     void backgroundWorkEnded();
+    void launchStep(const QString &name);
+    void chooseDefaultCalendarOnFirstStart();
+    void loadTabsStaggered();
+    void showLaunchImage();
+    void countLaunch();
+    void forgetCalendarSettingIfGone(const QString &key, const QString &japaneseToast);
+    void slideDay(bool next);
 
     std::shared_ptr<TickScheduler> m_scheduler;
     std::unique_ptr<MainWindow> m_window;
@@ -158,11 +277,28 @@ private:
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<WindowLifecycleFeed> m_feed;
     std::unique_ptr<ScheduledTick> m_miniCalDotTick;
+    std::vector<std::unique_ptr<ScheduledTick>> m_launchLoads;
+    std::unique_ptr<ScheduledTick> m_startupErrorTick;
+    std::function<void(const QString &)> m_stepRecorder;
+    std::function<void(int)> m_loadRecorder;
 
-    QList<DayListView *> m_tabs;
+    NavigationStack *m_navigation = nullptr;
+    TabBarController *m_tabBar = nullptr;
+    std::unique_ptr<AppTabs> m_tabsSet;
+    QList<DayListView *> m_tabLists;
     DayListView *m_current = nullptr;
-    DayListView *m_modal = nullptr;
-    int m_selectedTab = -1;
+    QPointer<PlovikViewController> m_modal;
+    QPointer<QWidget> m_modalStrip;
+    QPointer<QWidget> m_defImageView;
+    QPointer<WalkthroughView> m_walkthrough;
+    MiniCalendarFactory m_miniCalFactory;
+    std::unique_ptr<MiniCalendarScreen> m_miniCal;
+    SearchScreenFactory m_searchFactory;
+    QPointer<QWidget> m_searchView;
+    bool m_isShownEventMoveView = false;
+    int m_eventMoveViewGeneration = 0;
+    QString m_activityType;
+    int m_appBadge = 0;
 
     std::shared_ptr<std::atomic_bool> m_isBackFetch;
     QMargins m_safearea;

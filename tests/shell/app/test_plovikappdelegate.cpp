@@ -8,6 +8,7 @@
 #include "shell/app/mainwindow.h"
 #include "shell/app/plovikappdelegate.h"
 #include "shell/overlays/appoverlays.h"
+#include "shell/tabs/apptabs.h"
 #include "toolkit/sound/soundutil.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/fakeusernotificationcenter.h"
@@ -60,6 +61,7 @@ protected:
         time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
         delegate = std::make_unique<PlovikAppDelegate>(scheduler);
+        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_ENTER_BACK_GROUND",
                                                         [this](const QVariantMap &) { posts.append("background"); });
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_WILL_ENTER_FOREGROUND",
@@ -70,32 +72,32 @@ protected:
     {
         settle();
         delegate.reset();
-        ownedLists.clear();
         scheduler.reset();
         time.reset();
         WrapperTest::TearDown();
     }
 
-    // Today and tomorrow as tabs, today selected.
+    // Today and tomorrow as tabs (and the settings tab).
     void addTabs()
     {
-        for (auto [name, offset] : {std::pair{"today", 0}, std::pair{"tomorrow", 1}})
-            ownedLists.push_back(std::make_unique<FakeDayList>(name, offset, delegate->machinery(),
-                                                               delegate->allDayLists(), delegate->changes(), log));
-        delegate->setTabs({ownedLists[0].get(), ownedLists[1].get()});
-        delegate->setViewControllerCurrent(ownedLists[0].get());
-        delegate->selectTab(0);
+        for (const char *key : {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_AFTER_DISP",
+                                "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP", "USERDEF_TABPCALSEL_DISP"})
+            settings()->setInteger(0, key);
+        settings()->setInteger(1, "USERDEF_TOMORROW_DISP");
     }
 
+    PlovikViewController *list(int index) const { return delegate->tabs().listAt(index); }
+    int loadsOf(int dayOffset) const { return int(loads.count(dayOffset)); }
+
+    // Lets every load asked for so far run and be applied.
     void settle()
     {
-        ASSERT_TRUE(testenv::pumpUntil(
-            [this] {
-                return !delegate || (!delegate->machinery().isEventLoading()
-                                     && std::all_of(ownedLists.begin(), ownedLists.end(),
-                                                    [](const auto &list) { return list->pendingStarts == 0; }));
-            },
-            20000));
+        if (!delegate)
+            return;
+        for (int round = 0; round < 3; ++round) {
+            time->advanceSeconds(0.15);
+            ASSERT_TRUE(testenv::pumpUntil([this] { return !delegate->machinery().isEventLoading(); }, 20000));
+        }
     }
 
     // The start, with the window's first activation through.
@@ -121,8 +123,7 @@ protected:
     std::unique_ptr<SteppedTime> time;
     std::shared_ptr<CountingTickScheduler> scheduler;
     std::unique_ptr<PlovikAppDelegate> delegate;
-    std::vector<std::unique_ptr<FakeDayList>> ownedLists;
-    EventLog log;
+    QList<int> loads;
     QStringList posts;
 };
 
@@ -202,7 +203,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     // Coming back.
     delegate->machinery().setLockR1_atOffset(7);
     settings()->setBool(true, "ONETIME_CAL_CHECKED");
-    const int todayLoads = ownedLists[0]->refresh1Calls;
+    const int todayLoads = loadsOf(0);
     delegate->lifecycle().windowShown();
     EXPECT_EQ(posts, (QStringList{"background", "foreground"}));
     EXPECT_FALSE(delegate->machinery().isLockR1_atOffset(7)) << "locks left by a list that went away";
@@ -210,7 +211,8 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     EXPECT_EQ(observers(storeChanged), 1);
     EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore);
     EXPECT_FALSE(settings()->boolForKey("ONETIME_CAL_CHECKED"));
-    EXPECT_EQ(ownedLists[0]->refresh1Calls, todayLoads + 1) << "the current list reloads";
+    settle();
+    EXPECT_EQ(loadsOf(0), todayLoads + 1) << "the current list reloads";
     EXPECT_EQ(delegate->selectedTabIndex(), 0);
     settle();
 }
@@ -222,19 +224,21 @@ TEST_F(DelegateTest, TodayOnEveryReturnClosesTheModalListAndSelectsToday)
     settle();
     settings()->setInteger(1, "USERDEF_TODAYTAB_ONSTART");
     delegate->selectTab(1);
-    delegate->setViewControllerCurrent(ownedLists[1].get());
-    FakeDayList modal("modal", 5, delegate->machinery(), delegate->allDayLists(), delegate->changes(), log);
-    delegate->setModalCalView(&modal);
+    delegate->setViewControllerCurrent(list(1));
+    delegate->openListViewTargetdateOffset(5);
+    ASSERT_NE(delegate->modalCalView(), nullptr);
 
     delegate->lifecycle().windowHidden();
     settle();
-    const int todayLoads = ownedLists[0]->refresh1Calls;
+    const int todayLoads = loadsOf(0);
+    const int tomorrowLoads = loadsOf(1);
     delegate->lifecycle().windowShown();
+    settle();
     EXPECT_EQ(delegate->modalCalView(), nullptr);
     EXPECT_EQ(delegate->selectedTabIndex(), 0);
-    EXPECT_EQ(delegate->viewControllerCurrent(), ownedLists[0].get());
-    EXPECT_GE(ownedLists[0]->refresh1Calls, todayLoads + 1);
-    EXPECT_GE(ownedLists[1]->refresh1Calls, 2) << "every list reloads";
+    EXPECT_EQ(delegate->viewControllerCurrent(), list(0));
+    EXPECT_GE(loadsOf(0), todayLoads + 1);
+    EXPECT_GE(loadsOf(1), tomorrowLoads + 1) << "every list reloads";
     settle();
 }
 
@@ -295,7 +299,7 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
 
     auto blocker = std::make_shared<BlockingOperation>();
     delegate->machinery().queue().addOperation(blocker);
-    ownedLists[1]->refresh1(); // a load queued behind it
+    delegate->startRefreshArrayDataWithOffset(1); // a load queued behind it
     ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
     manager()->setCheckWithKey(kTick);
 
