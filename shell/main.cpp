@@ -14,6 +14,7 @@
 #include "shell/app/mainwindow.h"
 #include "shell/app/myuiapplication.h"
 #include "shell/app/plovikappdelegate.h"
+#include "shell/app/startuptiming.h"
 #include "shell/app/urlrouter.h"
 #include "shell/timer/tickscheduler.h"
 
@@ -26,6 +27,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcMain, "plovik.main")
 
 constexpr int kHandOverTimeoutMs = 5000;
+constexpr const char *kExitAfterFirstPaint = "--exit-after-first-paint";
 
 const char *const kUsage =
     "Usage: plovik [URL] [--shortcut=NAME] [--activity=TYPE]\n"
@@ -33,6 +35,7 @@ const char *const kUsage =
     "  NAME      all-day, add, morning, afternoon, evening or speech\n"
     "  TYPE      brenn.Plovik.addSchedule, brenn.Plovik.showToday or speechToday\n"
     "When Plovik runs already, the running one takes the request.\n"
+    "  --exit-after-first-paint  end once today's list is painted (start-up timing)\n"
     "Environment: PLOVIK_HOME (one folder for all data), PLOVIK_CALENDAR_FOLDERS\n"
     "(colon-separated folders of calendars, for example a CalDAV sync tool's).\n";
 
@@ -46,6 +49,7 @@ void logWarnings(const QStringList &warnings)
 
 int main(int argc, char **argv)
 {
+    StartupTiming timing;
     MyUIApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plovik"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Plovik"));
@@ -54,7 +58,8 @@ int main(int argc, char **argv)
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setWindowIcon(plovikIcon());
 
-    const QStringList arguments = QCoreApplication::arguments().mid(1);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    const bool exitAfterFirstPaint = arguments.removeAll(QLatin1String(kExitAfterFirstPaint)) > 0;
     if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
         QTextStream(stdout) << kUsage;
         return 0;
@@ -85,6 +90,10 @@ int main(int argc, char **argv)
                                               [window] { return window->data(); });
     const auto notifications = std::dynamic_pointer_cast<DesktopNotificationCenter>(standIns.notificationCenter);
     auto environment = std::make_unique<CoreEnvironment>(std::move(standIns));
+    timing.storeOpened();
+    // Benchmarks time the start up to today's list on screen, then end.
+    if (exitAfterFirstPaint)
+        timing.setOnPainted([] { QCoreApplication::exit(0); });
 
     auto router = std::make_shared<UrlRouter>(DesktopUrlOpener::desktopServices(),
                                               std::make_shared<XdgSchemeHandlerLookup>());
@@ -117,6 +126,7 @@ int main(int argc, char **argv)
                              delegate.quit();
                          });
 
+        delegate.setOnTodayApplied([&timing](QWidget *list) { timing.todayLoaded(list); });
         delegate.applicationDidFinishLaunching();
         if (launch.request.kind != LaunchRequest::Kind::None)
             delegate.handleLaunchRequest(launch.request);

@@ -692,6 +692,11 @@ void PlovikAppDelegate::setLockR2_atOffset(int dayOffset)
 void PlovikAppDelegate::removeLockR2_atOffset(int dayOffset)
 {
     m_machinery->removeLockR2_atOffset(dayOffset);
+    // The list frees its second lock once it applied its lists.
+    if (dayOffset == 0 && m_onTodayApplied) {
+        if (auto *today = dynamic_cast<PlovikViewController *>(viewControllerToday()))
+            m_onTodayApplied(today);
+    }
 }
 
 void PlovikAppDelegate::startRefreshArrayDataWithOffset(int dayOffset)

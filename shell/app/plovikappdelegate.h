@@ -80,6 +80,8 @@ public:
     void setLaunchStepRecorder(std::function<void(const QString &)> recorder) { m_stepRecorder = std::move(recorder); }
     // Each load a list asks for is named here by its day, when set (tests).
     void setLoadRecorder(std::function<void(int dayOffset)> recorder) { m_loadRecorder = std::move(recorder); }
+    // Runs each time today's tab list has applied a load.
+    void setOnTodayApplied(std::function<void(QWidget *list)> onApplied) { m_onTodayApplied = std::move(onApplied); }
 
     // The start-up check: forgets default and read-later calendars that are
     // gone, then (unless the last run died inside them) the next-event
@@ -281,6 +283,7 @@ private:
     std::unique_ptr<ScheduledTick> m_startupErrorTick;
     std::function<void(const QString &)> m_stepRecorder;
     std::function<void(int)> m_loadRecorder;
+    std::function<void(QWidget *)> m_onTodayApplied;
 
     NavigationStack *m_navigation = nullptr;
     TabBarController *m_tabBar = nullptr;

@@ -106,7 +106,7 @@ protected:
         plovik.setProcessEnvironment(environment());
         plovik.start(tool("dbus-run-session"), {"--", PLOVIK_EXECUTABLE});
         ASSERT_TRUE(plovik.waitForStarted(kStepMs));
-        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik$"}).trimmed().split('\n').value(0);
+        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
         ASSERT_FALSE(id.isEmpty()) << "no window";
         window = id;
     }
