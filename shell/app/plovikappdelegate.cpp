@@ -2,10 +2,12 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/dates/dateutil.h"
+#include "core/moves/eventutil.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
+#include "core/foundation/serialqueue.h"
 #include "core/interfaces/coreshell.h"
 #include "core/interfaces/daylistview.h"
 #include "core/interfaces/usernotificationcenter.h"
@@ -174,6 +176,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
     const auto manager = EventManager::sharedManager();
     manager->dummycall();
     chooseDefaultCalendarOnFirstStart();
+    warmUpTodaysQuery();
 
     launchStep(QStringLiteral("tabs"));
     m_tabsSet->resetTabbarWithAnimation(false);
@@ -231,6 +234,14 @@ void PlovikAppDelegate::chooseDefaultCalendarOnFirstStart()
     defaults->setValue(SettingsKeys::choiceCalendarTitle, QStringList{calendar.title()});
     manager->resetSelectedCalList();
     qCInfo(lcDelegate).noquote() << "first start: showing the calendar" << calendar.title();
+}
+
+void PlovikAppDelegate::warmUpTodaysQuery()
+{
+    // The store's first query of a day builds its index; done on the queue
+    // now, it overlaps the building of the screens instead of delaying
+    // today's load after them. It changes nothing a list sees.
+    m_machinery->queue().addBlock([] { EventUtil().getEventsTodayOffset(0); });
 }
 
 void PlovikAppDelegate::loadTabsStaggered()

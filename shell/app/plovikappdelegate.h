@@ -261,6 +261,7 @@ private:
     void backgroundWorkEnded();
     void launchStep(const QString &name);
     void chooseDefaultCalendarOnFirstStart();
+    void warmUpTodaysQuery();
     void loadTabsStaggered();
     void showLaunchImage();
     void countLaunch();
