@@ -109,6 +109,15 @@ protected:
         const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
         ASSERT_FALSE(id.isEmpty()) << "no window";
         window = id;
+        // Today's list comes on screen at once.
+        ASSERT_TRUE(testenv::pumpUntil(
+            [this] {
+                plovik.waitForReadyRead(50);
+                startLog += plovik.readAllStandardError();
+                return startLog.contains("today's list painted");
+            },
+            kStepMs))
+            << startLog.toStdString();
     }
 
     // Runs a helper to its end within the step's time; its standard output.
@@ -129,9 +138,12 @@ protected:
     void expectEndedCleanly()
     {
         ASSERT_TRUE(plovik.waitForFinished(kStepMs)) << "plovik did not end";
-        log = QString::fromUtf8(plovik.readAllStandardError());
+        log = QString::fromUtf8(startLog + plovik.readAllStandardError());
         EXPECT_EQ(plovik.exitStatus(), QProcess::NormalExit) << log.toStdString();
         EXPECT_EQ(plovik.exitCode(), 0) << log.toStdString();
+        // Its first start chose the local calendar and showed today's list.
+        EXPECT_TRUE(log.contains("first start: showing the calendar Home")) << log.toStdString();
+        EXPECT_TRUE(log.contains("today's list painted")) << log.toStdString();
 
         // Saved: the settings with the marks of leaving, the app-group copies,
         // the reminders; the calendar untouched; the socket gone.
@@ -154,6 +166,7 @@ protected:
     QString display;
     QString window;
     QByteArray event;
+    QByteArray startLog;
     QString log;
 };
 
