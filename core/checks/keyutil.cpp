@@ -26,11 +26,48 @@ bool isAsciiDigits(QStringView text)
     return true;
 }
 
+int number(QStringView digits)
+{
+    int value = 0;
+    for (QChar c : digits)
+        value = value * 10 + (c.unicode() - u'0');
+    return value;
+}
+
+// The parts of "yyyyMMdd_HH:mm:ss", read without a date parser: keys are
+// checked for every event of every loaded day.
+bool hasDatePartShape(QStringView datePart)
+{
+    return datePart.size() == KeyUtil::kDatePartLength && datePart.at(8) == u'_' && datePart.at(11) == u':'
+        && datePart.at(14) == u':' && isAsciiDigits(datePart.left(8)) && isAsciiDigits(datePart.mid(9, 2))
+        && isAsciiDigits(datePart.mid(12, 2)) && isAsciiDigits(datePart.mid(15, 2));
+}
+
+QDate datePartDay(QStringView datePart)
+{
+    return QDate(number(datePart.left(4)), number(datePart.mid(4, 2)), number(datePart.mid(6, 2)));
+}
+
+QTime datePartTime(QStringView datePart)
+{
+    return QTime(number(datePart.mid(9, 2)), number(datePart.mid(12, 2)), number(datePart.mid(15, 2)));
+}
+
+bool isValidDatePart(QStringView datePart)
+{
+    return hasDatePartShape(datePart) && datePartDay(datePart).isValid() && datePartTime(datePart).isValid();
+}
+
 } // namespace
 
 QString KeyUtil::identifierPart(const QString &eventIdentifier)
 {
-    QString part = eventIdentifier;
+    return identifierPartView(eventIdentifier).toString();
+}
+
+QStringView KeyUtil::identifierPartView(QStringView eventIdentifier)
+{
+    QStringView part = eventIdentifier;
     const qsizetype rid = part.indexOf(kRidMarker);
     if (rid >= 0)
         part.truncate(rid);
@@ -86,7 +123,7 @@ bool KeyUtil::isEventKey(const QString &key)
         return false;
     if (key.at(kDatePartLength) != u' ')
         return false;
-    if (!parseDatePart(key.left(kDatePartLength)).isValid())
+    if (!isValidDatePart(QStringView(key).left(kDatePartLength)))
         return false;
     const QString part = key.mid(kDatePartLength + 1);
     return !isEmptyIdentifierPart(part) && isPrintableWithoutControls(part);
@@ -118,16 +155,10 @@ QString KeyUtil::keyIdentifierPart(const QString &eventKey)
 
 QDateTime KeyUtil::parseDatePart(const QString &datePart)
 {
-    if (datePart.size() != kDatePartLength || datePart.at(8) != u'_' || datePart.at(11) != u':'
-        || datePart.at(14) != u':' || !isAsciiDigits(QStringView(datePart).left(8))
-        || !isAsciiDigits(QStringView(datePart).mid(9, 2))
-        || !isAsciiDigits(QStringView(datePart).mid(12, 2))
-        || !isAsciiDigits(QStringView(datePart).mid(15, 2)))
+    if (!isValidDatePart(datePart))
         return {};
-    const QDate day = QDate::fromString(datePart.left(8), QStringLiteral("yyyyMMdd"));
-    const QTime time = QTime::fromString(datePart.mid(9), QStringLiteral("HH:mm:ss"));
-    if (!day.isValid() || !time.isValid())
-        return {};
+    const QDate day = datePartDay(datePart);
+    const QTime time = datePartTime(datePart);
     // Keys written in another zone may name a wall time that is skipped or
     // repeated here: resolved as every other local time of ours is.
     return DateUtil::dateFromComponents(day.year(), day.month(), day.day(), time.hour(), time.minute(),

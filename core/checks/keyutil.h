@@ -39,6 +39,8 @@ public:
 
     // The identifier part of an event identifier (see above); may be empty.
     static QString identifierPart(const QString &eventIdentifier);
+    // The same, as a view into the identifier, for lookups that make no copy.
+    static QStringView identifierPartView(QStringView eventIdentifier);
 
     // True when part names nothing: empty, or a bare ":" without identifier.
     static bool isEmptyIdentifierPart(const QString &part);

@@ -56,6 +56,16 @@ int MiniCalRange::maxOffset(int weekStart, int weeks)
     return weeks * 7 + getStartWeekOffset(weekStart) - 1;
 }
 
+bool MiniCalRange::weeksFromSunday()
+{
+    return weekStartSetting() == 0;
+}
+
+int MiniCalRange::numberOfWeeks()
+{
+    return weeksSetting();
+}
+
 int MiniCalRange::getStartWeekOffset()
 {
     return getStartWeekOffset(weekStartSetting());

@@ -20,6 +20,11 @@ public:
     // The last cell shown, for weeks (1 to 8) weeks.
     static int maxOffset(int weekStart, int weeks);
 
+    // Whether the weeks begin on Sunday (the setting is 0), else on Monday.
+    static bool weeksFromSunday();
+    // The number of weeks shown, from the setting: 1 to 8, whatever is stored.
+    static int numberOfWeeks();
+
     // The same, read from the settings at each call, so a change of the week
     // start or of the number of weeks shows in the next answer. A stored
     // number of weeks outside 1 to 8 counts as the nearer end.

@@ -1,53 +1,13 @@
 #include "core/dayquery/eventrenewoperation.h"
 
-#include "core/calendar/eventmanager.h"
-#include "core/checks/keyutil.h"
 #include "core/dayquery/dayquery.h"
+#include "core/dayquery/dayticks.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/daylistview.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
-#include "core/moves/eventutil.h"
-
-#include <QSet>
 
 namespace {
-
-// The day query over the selected calendars and a copy of the wrapper's ticks.
-EventRenewOperation::DaySnapshot defaultSnapshot(int dayOffset)
-{
-    QList<CalendarEvent> events = EventUtil().getEventsTodayOffset(dayOffset);
-    return {std::move(events), EventManager::sharedManager()->dicChecks()};
-}
-
-// The ticks of one viewed day. Every tick key of an occurrence viewed on a
-// day begins with that day's text (its target date is the start on that day
-// or the day's 00:00), so the day's ticks are one range of the sorted table,
-// and only an event whose identifier part is ticked there needs its full key.
-class DayTicks
-{
-public:
-    DayTicks(const KeyTable &checks, const QDateTime &viewedDay) : m_checks(checks), m_viewedDay(viewedDay)
-    {
-        const QString dayText = viewedDay.toString(QStringLiteral("yyyyMMdd"));
-        for (auto it = checks.lowerBound(dayText); it != checks.end() && it.key().startsWith(dayText); ++it)
-            m_parts.insert(it.key().mid(KeyUtil::kDatePartLength + 1));
-    }
-
-    bool isTicked(const CalendarEvent &event) const
-    {
-        if (m_parts.isEmpty() || !m_parts.contains(KeyUtil::identifierPart(event.eventIdentifier())))
-            return false;
-        const QString key = KeyUtil::getKeyWithEventIdentifier(
-            event.eventIdentifier(), KeyUtil::getTargetDate(m_viewedDay, event.startDate()));
-        return !key.isEmpty() && m_checks.contains(key);
-    }
-
-private:
-    const KeyTable &m_checks;
-    QDateTime m_viewedDay;
-    QSet<QString> m_parts;
-};
 
 // Start instants of a day's events. A local-time conversion asks the C
 // library, which looks at the zone file each time; on a day without an offset
@@ -80,7 +40,7 @@ private:
 void EventRenewOperation::run()
 {
     if (!isCancelled()) {
-        const DaySnapshot snapshot = m_source ? m_source(m_dayOffset) : defaultSnapshot(m_dayOffset);
+        const DaySnapshot snapshot = m_source ? m_source(m_dayOffset) : DaySnapshot::ofDay(m_dayOffset);
         buildLists(snapshot.events, snapshot.checks);
     } else {
         std::lock_guard lock(m_mutex);

@@ -2,6 +2,7 @@
 
 #include "core/checks/checktables.h"
 #include "core/dayquery/daylistorder.h"
+#include "core/dayquery/daysnapshot.h"
 #include "core/foundation/serialqueue.h"
 #include "core/store/calendarevent.h"
 
@@ -24,14 +25,8 @@ struct LoadedDay;
 class EventRenewOperation : public QueueOperation
 {
 public:
-    // What the loader reads: the day's events (store order) and a copy of the
-    // tick table, taken together so that the loader never reads live tables.
-    struct DaySnapshot
-    {
-        QList<CalendarEvent> events;
-        KeyTable checks;
-    };
-    using SnapshotSource = std::function<DaySnapshot(int dayOffset)>;
+    using DaySnapshot = ::DaySnapshot;
+    using SnapshotSource = DaySnapshotSource;
 
     EventRenewOperation() = default;
 

@@ -129,7 +129,9 @@ void PlovikViewController::initDisp1()
 {
     refleshRowAlldayIndex();
     showHeaderTexts();
-    m_appdel.removeLockR1_atOffset(m_dayOffset);
+    // A result list holds no lock: today's must stay with today's list.
+    if (!isSearchMode())
+        m_appdel.removeLockR1_atOffset(m_dayOffset);
     setFlgComTaskDisp(setting(DayListKeys::USERDEF_SETTINGS_DEF_COMP_DISP) != 0);
     refreshBadge();
     resetStyle();
@@ -277,6 +279,16 @@ QString PlovikViewController::getStrTodayWithEvent(const CalendarEvent &event) c
     return isSearchMode() ? CommonDateFormTools::getBaseDateFormat(event.startDate()) : m_strToday;
 }
 
+int PlovikViewController::dayOffsetWithEvent(const CalendarEvent &event) const
+{
+    return isSearchMode() ? DateUtil().diffDay(event.startDate()) : m_dayOffset;
+}
+
+void PlovikViewController::refreshMiniCalDotWithEvent(const CalendarEvent &event)
+{
+    m_appdel.refreshMiniCalDotAtOffset(dayOffsetWithEvent(event));
+}
+
 void PlovikViewController::refleshRowAlldayIndex()
 {
     m_content.setSections(DaySections::current());
@@ -321,6 +333,10 @@ void PlovikViewController::setLoadedDay(const LoadedDay &day)
 
 void PlovikViewController::refresh2()
 {
+    if (isSearchMode()) {
+        refresh_search();
+        return;
+    }
     if (m_appdel.isLockR2_atOffset(m_dayOffset)) {
         m_needReload = true;
         return;
@@ -358,6 +374,11 @@ void PlovikViewController::refresh_search()
 
 void PlovikViewController::refreshOrder()
 {
+    // A result list is no day of the machinery: it searches again itself.
+    if (isSearchMode()) {
+        refresh_search();
+        return;
+    }
     m_appdel.showWaitView(this);
     m_appdel.refreshOrder(m_dayOffset);
 }

@@ -78,7 +78,8 @@ public:
 
     // --- Search mode ----------------------------------------------------------
     // A result list shows the events whose titles hold the text, all in the
-    // all-day section; set before the view loads.
+    // all-day section; set before the view loads. It takes and frees no load
+    // lock, runs no start-up check and sets no badge.
     void setSearchText(const QString &text) { m_searchText = text; }
     QString searchText() const { return m_searchText; }
     bool isSearchMode() const { return !m_searchText.isNull(); }
@@ -122,6 +123,10 @@ public:
     // The day key under which an event of this list is ticked: the list's
     // day, or in search mode the day of the event's own start.
     QString getStrTodayWithEvent(const CalendarEvent &event) const;
+    // The day an event of this list is ticked on, as an offset from today,
+    // and the recount of that day's mini-calendar mark after a tick there.
+    int dayOffsetWithEvent(const CalendarEvent &event) const;
+    void refreshMiniCalDotWithEvent(const CalendarEvent &event);
     DayHeaderTexts headerTexts() const { return m_headerTexts; }
 
     // --- Lists -----------------------------------------------------------------------
@@ -136,7 +141,8 @@ public:
     CalendarEvent getEventSection(int section, int row) const { return m_content.getEventSection(section, row); }
 
     // --- Display ---------------------------------------------------------------------
-    // The wait view over this screen and a reload of its day after the loads queued.
+    // The wait view over this screen and a reload of its day after the loads
+    // queued; a result list searches again instead.
     void refreshOrder();
     void refresh_search();
     // The next autoReload reloads the whole table.

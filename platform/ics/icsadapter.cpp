@@ -3,10 +3,14 @@
 #include "core/foundation/clock.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QTimeZone>
 
 #include <libical/ical.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <mutex>
 
 namespace {
@@ -31,8 +35,13 @@ struct Locked
     std::lock_guard<std::recursive_mutex> guard;
 };
 
-// Safety net for hostile rules: instances walked per expansion.
-constexpr int kMaxIterations = 400000;
+// libical walks no year after this one (it gives up there).
+constexpr int kLastYear = 2583;
+// Every kind of year (leap or not, each first weekday) comes within 28 years
+// when no century year is among them, as for these.
+constexpr int kProbeYear = kLastYear - 29;
+// Work units of making an iterator, besides the walk it does.
+constexpr qint64 kIteratorCost = 5;
 
 struct Component
 {
@@ -120,6 +129,8 @@ IcsTime timeOfProperty(icalproperty *p, icaltimetype t)
     return timeOf(t, paramTzid(p));
 }
 
+// The VEVENTs of a file, nested calendars included, in file order. Walked
+// with a stack of its own: the depth of a file is not ours to choose.
 QList<icalcomponent *> collectEvents(icalcomponent *root)
 {
     QList<icalcomponent *> events;
@@ -132,13 +143,26 @@ QList<icalcomponent *> collectEvents(icalcomponent *root)
     }
     if (kind != ICAL_VCALENDAR_COMPONENT && kind != ICAL_XROOT_COMPONENT)
         return events;
-    for (icalcomponent *child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child;
-         child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+    // Depth first, in file order; each component keeps its own cursor, so a
+    // parent's walk resumes where it stood.
+    QList<icalcomponent *> parents{root};
+    icalcomponent *child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT);
+    while (!parents.isEmpty()) {
+        if (!child) {
+            parents.removeLast();
+            if (!parents.isEmpty())
+                child = icalcomponent_get_next_component(parents.last(), ICAL_ANY_COMPONENT);
+            continue;
+        }
         const icalcomponent_kind childKind = icalcomponent_isa(child);
+        if (childKind == ICAL_VCALENDAR_COMPONENT) {
+            parents.append(child);
+            child = icalcomponent_get_first_component(child, ICAL_ANY_COMPONENT);
+            continue;
+        }
         if (childKind == ICAL_VEVENT_COMPONENT)
             events.append(child);
-        else if (childKind == ICAL_VCALENDAR_COMPONENT)
-            events += collectEvents(child);
+        child = icalcomponent_get_next_component(parents.last(), ICAL_ANY_COMPONENT);
     }
     return events;
 }
@@ -591,6 +615,323 @@ icaltimetype alignedStart(icalrecurrencetype &r, const QDate &start, const QTime
     return wallToIcal(IcsTime::wallOf(shifted, time), isDate);
 }
 
+// Seconds per instance step of a rule below a day; 0 for the others.
+qint64 stepUnit(icalrecurrencetype_frequency frequency)
+{
+    switch (frequency) {
+    case ICAL_SECONDLY_RECURRENCE: return 1;
+    case ICAL_MINUTELY_RECURRENCE: return 60;
+    case ICAL_HOURLY_RECURRENCE: return 3600;
+    default: return 0;
+    }
+}
+
+template <size_t N>
+qint64 listSize(const short (&values)[N])
+{
+    qint64 size = 0;
+    while (size < qint64(N) && values[size] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++size;
+    return size;
+}
+
+int longestMonth(int month)
+{
+    switch (month) {
+    case 2: return 29;
+    case 4: case 6: case 9: case 11: return 30;
+    default: return 31;
+    }
+}
+
+// BYMONTHDAY values that none of the BYMONTH months has (30 February).
+bool monthDaysNeverMatch(const icalrecurrencetype &r)
+{
+    if (!hasAny(r.by_month_day) || !hasAny(r.by_month))
+        return false;
+    for (qint64 i = 0; i < listSize(r.by_month_day); ++i) {
+        for (qint64 j = 0; j < listSize(r.by_month); ++j) {
+            const int month = icalrecurrencetype_month_month(r.by_month[j]);
+            if (std::abs(r.by_month_day[i]) <= longestMonth(month))
+                return false;
+        }
+    }
+    return true;
+}
+
+// At most how many days one period of the rule can select: the parts that
+// add days are counted as if each added its own (however libical combines
+// them), so this is never below the real number.
+qint64 daysPerPeriod(const icalrecurrencetype &r)
+{
+    const qint64 months = hasAny(r.by_month) ? listSize(r.by_month) : 12;
+    auto weekdays = [&](qint64 perWeekday) {
+        qint64 days = 0;
+        for (qint64 i = 0; i < listSize(r.by_day); ++i)
+            days += icalrecurrencetype_day_position(r.by_day[i]) != 0 ? 1 : perWeekday;
+        return days;
+    };
+    qint64 days = 0;
+    switch (r.freq) {
+    case ICAL_WEEKLY_RECURRENCE:
+        days = std::min<qint64>(7, listSize(r.by_day));
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        days = listSize(r.by_month_day) + weekdays(5) + listSize(r.by_year_day);
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        days = listSize(r.by_year_day) + 7 * listSize(r.by_week_no) + listSize(r.by_month_day) * months
+            + (hasAny(r.by_month) ? weekdays(5) * months : weekdays(53));
+        if (days == 0 && hasAny(r.by_month))
+            days = months;
+        break;
+    default:
+        break;
+    }
+    return std::clamp<qint64>(days, 1, 366);
+}
+
+qint64 timesPerDay(const icalrecurrencetype &r)
+{
+    return std::max<qint64>(1, listSize(r.by_hour)) * std::max<qint64>(1, listSize(r.by_minute))
+        * std::max<qint64>(1, listSize(r.by_second));
+}
+
+// libical applies BYSETPOS to monthly and yearly rules; positions beyond any
+// period's set select nothing, ever.
+bool setPositionsNeverMatch(const icalrecurrencetype &r)
+{
+    if (!hasAny(r.by_set_pos) || (r.freq != ICAL_MONTHLY_RECURRENCE && r.freq != ICAL_YEARLY_RECURRENCE))
+        return false;
+    const qint64 largest = daysPerPeriod(r) * timesPerDay(r);
+    for (qint64 i = 0; i < listSize(r.by_set_pos); ++i) {
+        if (std::abs(r.by_set_pos[i]) <= largest)
+            return false;
+    }
+    return true;
+}
+
+qint64 instancesPerPeriod(const icalrecurrencetype &r)
+{
+    // libical 3.0 picks BYSETPOS among the days and then adds the times of
+    // each day; the standard picks among all instances. Either stays within
+    // this.
+    qint64 days = daysPerPeriod(r);
+    if (hasAny(r.by_set_pos) && (r.freq == ICAL_MONTHLY_RECURRENCE || r.freq == ICAL_YEARLY_RECURRENCE))
+        days = std::min(days, listSize(r.by_set_pos));
+    return std::max<qint64>(1, days * timesPerDay(r));
+}
+
+// What libical spends per day it walks, in thousandths of a work unit, as
+// measured on libical 3.0: from one instance to the next of a rule that
+// matches, and across stretches where nothing matches (dearer: every
+// candidate day or month is built and thrown away).
+qint64 milliUnitsPerDay(const icalrecurrencetype &r, bool empty)
+{
+    qint64 base = 2000;
+    switch (r.freq) {
+    case ICAL_WEEKLY_RECURRENCE:
+        base = empty ? 300 : 600;
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        base = !empty ? 300 : hasAny(r.by_set_pos) ? 3500 : 1300;
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        base = empty || hasAny(r.by_day) || hasAny(r.by_week_no) || hasAny(r.by_year_day) || hasAny(r.by_set_pos)
+                || hasAny(r.by_month_day)
+            ? 600
+            : 50;
+        break;
+    default:
+        break;
+    }
+    return std::max<qint64>(1, base / std::max<qint64>(1, r.interval));
+}
+
+// The work of one step of a walk, from one instance to the next; a gap of
+// more than a year is an empty stretch.
+qint64 walkCost(const icalrecurrencetype &r, qint64 fromWall, qint64 toWall)
+{
+    const qint64 days = std::max<qint64>(0, toWall - fromWall) / 86400;
+    const qint64 usual = std::min<qint64>(days, 366);
+    return 1 + (usual * milliUnitsPerDay(r, false) + (days - usual) * milliUnitsPerDay(r, true)) / 1000;
+}
+
+// The work of a walk across an empty stretch.
+qint64 emptyWalkCost(const icalrecurrencetype &r, qint64 fromWall, qint64 toWall)
+{
+    return 1 + std::max<qint64>(0, toWall - fromWall) / 86400 * milliUnitsPerDay(r, true) / 1000;
+}
+
+// For a rule of days, weeks or months with an interval, a start whole
+// intervals after DTSTART and close after the probe year; none when the rule
+// has no interval or its periods are longer than a year.
+std::optional<qint64> phasedProbeStart(const icalrecurrencetype &r, const IcsTime &start, bool isDate)
+{
+    const qint64 interval = r.interval > 0 ? r.interval : 1;
+    const QDate from = start.date();
+    const QDate probe(kProbeYear, 1, 1);
+    if (interval == 1 || from >= probe)
+        return std::nullopt;
+    QDate shifted;
+    switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+    case ICAL_WEEKLY_RECURRENCE: {
+        const qint64 period = (r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : 1) * interval;
+        if (period > 366)
+            return std::nullopt;
+        shifted = from.addDays((from.daysTo(probe) + period - 1) / period * period);
+        break;
+    }
+    case ICAL_MONTHLY_RECURRENCE: {
+        if (interval > 12)
+            return std::nullopt;
+        const qint64 months = qint64(probe.year() - from.year()) * 12 + probe.month() - from.month();
+        shifted = QDate(from.year(), from.month(), 1).addMonths(int((months + interval - 1) / interval * interval));
+        break;
+    }
+    default:
+        return std::nullopt;
+    }
+    return IcsTime::wallOf(shifted, isDate ? QTime(0, 0) : start.time());
+}
+
+qint64 lastWalkedWall()
+{
+    return IcsTime::wallOf(QDate(kLastYear, 1, 1), QTime(0, 0));
+}
+
+struct Probe
+{
+    bool matches = false;
+    qint64 cost = 0; // what the look costs, charged each time
+};
+
+// Does the rule match from probeStart on? libical looks for a first
+// instance up to its last year, which from today takes it a good part of a
+// second; 28 years hold every kind of year, so looking from 28 years before
+// that last year gives the same answer for a fraction of the work. Answers
+// are remembered by rule and start, as many series share them.
+Probe probeOnce(const icalrecurrencetype &probe, qint64 probeStart, bool isDate)
+{
+    static QHash<QByteArray, Probe> answers;
+    QByteArray key = takeC(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&probe)));
+    key += ';' + QByteArray::number(probeStart) + (isDate ? ";date" : "");
+    if (const auto found = answers.constFind(key); found != answers.constEnd())
+        return found.value();
+    icalrecur_iterator *it = icalrecur_iterator_new(probe, wallToIcal(probeStart, isDate));
+    icaltimetype first = icaltime_null_time();
+    if (it) {
+        first = icalrecur_iterator_next(it);
+        icalrecur_iterator_free(it);
+    }
+    icalerror_clear_errno();
+    Probe answer;
+    answer.matches = !icaltime_is_null_time(first);
+    answer.cost = emptyWalkCost(probe, probeStart, answer.matches ? wallOfIcal(first) : lastWalkedWall());
+    if (answers.size() >= 4096)
+        answers.clear();
+    answers.insert(key, answer);
+    return answer;
+}
+
+// At most how many periods of the rule start in [fromWall, toWall].
+qint64 periodsBetween(const IcsRulePlan &plan, qint64 fromWall, qint64 toWall)
+{
+    if (toWall < fromWall)
+        return 0;
+    const qint64 interval = std::max(1, plan.interval);
+    const QDate from = QDateTime::fromSecsSinceEpoch(fromWall, Qt::UTC).date();
+    const QDate to = QDateTime::fromSecsSinceEpoch(toWall, Qt::UTC).date();
+    const qint64 days = from.daysTo(to) + 1;
+    switch (plan.frequency) {
+    case ICAL_WEEKLY_RECURRENCE:
+        return days / (7 * interval) + 2;
+    case ICAL_MONTHLY_RECURRENCE:
+        return (qint64(to.year() - from.year()) * 12 + to.month() - from.month()) / interval + 2;
+    case ICAL_YEARLY_RECURRENCE:
+        return qint64(to.year() - from.year()) / interval + 2;
+    default:
+        return days / interval + 1;
+    }
+}
+
+// The latest wall-clock time up to which no stretch from DTSTART can hold
+// all of the rule's COUNT instances.
+qint64 countSafeUntil(const IcsRulePlan &plan, const IcsTime &start)
+{
+    auto holdsAll = [&](qint64 wall) {
+        return 1 + periodsBetween(plan, start.wall, wall) * plan.perPeriodMax >= plan.count;
+    };
+    if (!holdsAll(lastWalkedWall()))
+        return LLONG_MAX;
+    // Periods that surely leave the count short, as a span of days.
+    const qint64 periods = (plan.count - 2) / plan.perPeriodMax - 2;
+    if (periods <= 0)
+        return start.wall - 1;
+    const QDate from = start.date();
+    const qint64 interval = std::max(1, plan.interval);
+    QDate until;
+    switch (plan.frequency) {
+    case ICAL_WEEKLY_RECURRENCE:
+        until = from.addDays(periods * 7 * interval);
+        break;
+    case ICAL_MONTHLY_RECURRENCE:
+        until = from.addMonths(int(std::min<qint64>(periods * interval, 12 * 3000)));
+        break;
+    case ICAL_YEARLY_RECURRENCE:
+        until = from.addYears(int(std::min<qint64>(periods * interval, 3000)));
+        break;
+    default:
+        until = from.addDays(periods * interval);
+        break;
+    }
+    const qint64 wall = IcsTime::wallOf(until, QTime(0, 0));
+    return wall > start.wall && !holdsAll(wall) ? wall : start.wall - 1;
+}
+
+// Walks a counted rule from DTSTART to its last instance, once, into the
+// cursor; a walk that runs out of work keeps how far it got.
+void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan, IcsRuleCursor *cursor,
+               IcsWorkBudget *budget)
+{
+    Locked lock;
+    cursor->countWalked = true;
+    icalrecurrencetype counted = icalrecurrencetype_from_string(rule.constData());
+    icalerror_clear_errno();
+    counted.until = icaltime_null_time();
+    icalrecur_iterator *it = icalrecur_iterator_new(counted, wallToIcal(start.wall, start.isDate()));
+    qint64 previous = start.wall;
+    qint64 instances = 0;
+    qint64 last = LLONG_MIN;
+    budget->spend(kIteratorCost);
+    while (it) {
+        if (budget->exhausted()) {
+            cursor->countCut = true;
+            cursor->countKnownTo = instances > 0 ? last : start.wall - 1;
+            cursor->countKnownInstances = instances;
+            break;
+        }
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next)) {
+            // Short of the count, libical looked on to its last year.
+            if (instances < plan.count)
+                budget->spend(emptyWalkCost(counted, previous, lastWalkedWall()));
+            break;
+        }
+        const qint64 wall = wallOfIcal(next);
+        budget->spend(walkCost(counted, previous, wall));
+        previous = wall;
+        last = wall;
+        ++instances;
+    }
+    if (it)
+        icalrecur_iterator_free(it);
+    icalerror_clear_errno();
+    if (!cursor->countCut)
+        cursor->countEnd = last;
+}
+
 } // namespace
 
 QDate IcsTime::date() const
@@ -668,65 +1009,214 @@ bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QStrin
     return true;
 }
 
-QList<qint64> IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, qint64 fromWall, qint64 toWall,
-                                     int maxInstances, bool *truncated)
+IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget)
 {
     Locked lock;
-    if (truncated)
-        *truncated = false;
-    QList<qint64> out;
+    IcsRulePlan plan;
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
-    if (r.freq == ICAL_NO_RECURRENCE || toWall < start.wall)
-        return out;
+    if (r.freq == ICAL_NO_RECURRENCE || !start.isValid())
+        return plan;
+    plan.frequency = int(r.freq);
+    plan.interval = r.interval > 0 ? r.interval : 1;
+    plan.count = r.count > 0 ? r.count : 0;
+    if (const qint64 unit = stepUnit(r.freq)) {
+        // Below a day the instances are plain steps; the rule's BY parts are
+        // not applied there, so no filter can make a walk run away.
+        plan.kind = IcsRulePlan::Stepped;
+        plan.step = unit * plan.interval;
+        plan.dailyRate = 86400.0 / double(plan.step);
+        return plan;
+    }
+    if (budget->exhausted()) {
+        plan.kind = IcsRulePlan::Cut;
+        return plan;
+    }
+    const bool isDate = start.isDate();
     r.until = icaltime_null_time();
-    const int interval = r.interval > 0 ? r.interval : 1;
+    r.count = 0;
+    // The parts taken from DTSTART made explicit, as the walks see them.
+    alignedStart(r, start.date(), start.time(), isDate, start.date());
+    if (monthDaysNeverMatch(r) || setPositionsNeverMatch(r))
+        return plan;
+    plan.perPeriodMax = instancesPerPeriod(r);
 
-    // Below a day the instances are plain steps; the rule's BY parts are not
-    // applied there, so no filter can make the walk run away.
-    if (r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE || r.freq == ICAL_HOURLY_RECURRENCE) {
-        const qint64 unit = r.freq == ICAL_SECONDLY_RECURRENCE ? 1 : r.freq == ICAL_MINUTELY_RECURRENCE ? 60 : 3600;
-        const qint64 step = unit * interval;
-        qint64 k = fromWall > start.wall ? (fromWall - start.wall + step - 1) / step : 0;
-        for (; start.wall + k * step <= toWall; ++k) {
-            if (r.count > 0 && k >= r.count)
+    // Does the rule match at all (see probeOnce)?
+    icalrecurrencetype probe = r;
+    probe.interval = 1;
+    const Probe answer = probeOnce(probe, IcsTime::wallOf(QDate(kProbeYear, 1, 1), start.time()), isDate);
+    budget->spend(answer.cost);
+    if (!answer.matches)
+        return plan;
+    // An interval can keep a rule off every day it would match (every
+    // seventh day of a rule for Mondays, from a Tuesday): the same look,
+    // from a start whole intervals after DTSTART.
+    if (const std::optional<qint64> phased = phasedProbeStart(r, start, isDate)) {
+        const Probe phasedAnswer = probeOnce(r, *phased, isDate);
+        budget->spend(phasedAnswer.cost);
+        if (!phasedAnswer.matches)
+            return plan;
+    }
+    plan.kind = IcsRulePlan::Walked;
+    const double periodDays = r.freq == ICAL_WEEKLY_RECURRENCE ? 7 : r.freq == ICAL_MONTHLY_RECURRENCE ? 30
+                            : r.freq == ICAL_YEARLY_RECURRENCE ? 365 : 1;
+    plan.dailyRate = double(plan.perPeriodMax) / (periodDays * plan.interval);
+    if (plan.count == 0)
+        return plan;
+
+    plan.countSafeUntil = countSafeUntil(plan, start);
+    return plan;
+}
+
+IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan,
+                                  IcsRuleCursor *cursor, qint64 fromWall, qint64 toWall, qint64 maxInstances,
+                                  IcsWorkBudget *budget, QList<qint64> *walls)
+{
+    fromWall = std::max(fromWall, start.wall);
+    if (toWall < fromWall || (plan.kind != IcsRulePlan::Stepped && plan.kind != IcsRulePlan::Walked))
+        return IcsWalkEnd::Complete;
+
+    if (plan.kind == IcsRulePlan::Stepped) {
+        qint64 k = (fromWall - start.wall + plan.step - 1) / plan.step;
+        qint64 produced = 0;
+        for (; start.wall + k * plan.step <= toWall; ++k) {
+            if (plan.count > 0 && k >= plan.count)
                 break;
-            if (out.size() >= maxInstances) {
-                if (truncated)
-                    *truncated = true;
-                break;
-            }
-            out.append(start.wall + k * step);
+            if (produced >= maxInstances)
+                return IcsWalkEnd::Capped;
+            walls->append(start.wall + k * plan.step);
+            ++produced;
         }
-        return out;
+        budget->spend(1 + produced / 16);
+        return IcsWalkEnd::Complete;
     }
 
+    IcsWalkEnd end = IcsWalkEnd::Complete;
+    if (plan.count > 0 && toWall > plan.countSafeUntil) {
+        if (!cursor->countWalked) {
+            IcsWorkBudget own(kCountWork);
+            walkCount(rule, start, plan, cursor, &own);
+            budget->spend(kCountWork - own.left());
+        }
+        if (!cursor->countCut) {
+            toWall = std::min(toWall, cursor->countEnd);
+        } else if (toWall > cursor->countKnownTo
+                   && cursor->countKnownInstances
+                           + periodsBetween(plan, cursor->countKnownTo, toWall) * plan.perPeriodMax
+                       >= plan.count) {
+            // The count may end in here, and how far it reaches is not known.
+            toWall = cursor->countKnownTo;
+            end = IcsWalkEnd::CountCut;
+        }
+        if (toWall < fromWall)
+            return end;
+    }
+    // Skip what an earlier walk found empty.
+    qint64 walkFrom = fromWall;
+    if (cursor->quietFrom <= fromWall && fromWall < cursor->quietTo) {
+        if (toWall < cursor->quietTo)
+            return end;
+        walkFrom = cursor->quietTo;
+    }
+
+    Locked lock;
+    icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
+    icalerror_clear_errno();
+    r.until = icaltime_null_time();
+    r.count = 0;
     const bool isDate = start.isDate();
     icaltimetype dtstart = wallToIcal(start.wall, isDate);
-    if (r.count <= 0 && fromWall > start.wall)
+    if (walkFrom > start.wall) {
+        // Close to the window by whole periods, never from the series' start.
         dtstart = alignedStart(r, start.date(), start.time(), isDate,
-                               QDateTime::fromSecsSinceEpoch(fromWall, Qt::UTC).date());
+                               QDateTime::fromSecsSinceEpoch(walkFrom, Qt::UTC).date());
+    }
+    budget->spend(kIteratorCost);
     icalrecur_iterator *it = icalrecur_iterator_new(r, dtstart);
-    if (!it)
-        return out;
-    for (int walked = 0; walked < kMaxIterations; ++walked) {
-        const icaltimetype next = icalrecur_iterator_next(it);
-        if (icaltime_is_null_time(next))
-            break;
-        const qint64 wall = wallOfIcal(next);
-        if (wall > toWall)
-            break;
-        if (wall < fromWall || wall < start.wall)
-            continue;
-        if (out.size() >= maxInstances) {
-            if (truncated)
-                *truncated = true;
+    qint64 previous = wallOfIcal(dtstart);
+    qint64 lastFound = LLONG_MIN;
+    qint64 firstBeyond = LLONG_MIN;
+    bool exhausted = !it;
+    while (it) {
+        if (budget->exhausted()) {
+            end = IcsWalkEnd::OverBudget;
             break;
         }
-        out.append(wall);
+        const icaltimetype next = icalrecur_iterator_next(it);
+        if (icaltime_is_null_time(next)) {
+            exhausted = true;
+            break;
+        }
+        const qint64 wall = wallOfIcal(next);
+        budget->spend(walkCost(r, previous, wall));
+        previous = wall;
+        if (wall > toWall) {
+            firstBeyond = wall;
+            break;
+        }
+        if (wall < walkFrom)
+            continue;
+        if (walls->size() >= maxInstances) {
+            end = IcsWalkEnd::Capped;
+            break;
+        }
+        walls->append(wall);
+        lastFound = wall;
     }
-    icalrecur_iterator_free(it);
-    return out;
+    if (it)
+        icalrecur_iterator_free(it);
+    icalerror_clear_errno();
+    if (exhausted)
+        budget->spend(emptyWalkCost(r, previous, lastWalkedWall()));
+    if (end == IcsWalkEnd::Complete || end == IcsWalkEnd::CountCut) {
+        if (exhausted || firstBeyond != LLONG_MIN) {
+            cursor->quietFrom = std::max(walkFrom, lastFound == LLONG_MIN ? walkFrom : lastFound + 1);
+            cursor->quietTo = exhausted ? LLONG_MAX : firstBeyond;
+        }
+    }
+    return end;
+}
+
+std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const IcsTime &start,
+                                                  const IcsRulePlan &plan, qint64 wall, IcsWorkBudget *budget)
+{
+    if (wall <= start.wall || plan.kind == IcsRulePlan::None)
+        return 0;
+    if (plan.kind == IcsRulePlan::Stepped) {
+        const qint64 steps = (wall - start.wall + plan.step - 1) / plan.step;
+        return plan.count > 0 ? std::min(steps, plan.count) : steps;
+    }
+    if (plan.kind != IcsRulePlan::Walked)
+        return std::nullopt;
+    Locked lock;
+    icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
+    icalerror_clear_errno();
+    r.until = icaltime_null_time();
+    budget->spend(kIteratorCost);
+    icalrecur_iterator *it = icalrecur_iterator_new(r, wallToIcal(start.wall, start.isDate()));
+    qint64 previous = start.wall;
+    qint64 instances = 0;
+    std::optional<qint64> result;
+    while (it) {
+        if (budget->exhausted())
+            break;
+        const icaltimetype next = icalrecur_iterator_next(it);
+        const qint64 at = icaltime_is_null_time(next) ? LLONG_MAX : wallOfIcal(next);
+        if (at >= wall) {
+            result = instances;
+            break;
+        }
+        budget->spend(walkCost(r, previous, at));
+        previous = at;
+        if (at >= start.wall)
+            ++instances;
+    }
+    if (!it)
+        result = 0;
+    else
+        icalrecur_iterator_free(it);
+    icalerror_clear_errno();
+    return result;
 }
 
 IcsTime IcsAdapter::ruleUntil(const QByteArray &rule)

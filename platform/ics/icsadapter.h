@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTime>
 
+#include <climits>
 #include <optional>
 
 // A date-time value as an iCalendar file holds it: a wall-clock reading and
@@ -37,6 +38,71 @@ struct IcsDuration
     bool valid = false;
     int days = 0;
     qint64 seconds = 0;
+};
+
+// Work left for walking rules, in units of about a microsecond of libical's
+// time on a desktop machine. A walk stops when its budget runs out; the call
+// that ran over is the last one.
+class IcsWorkBudget
+{
+public:
+    explicit IcsWorkBudget(qint64 units) : m_left(units) {}
+    void spend(qint64 units) { m_left -= units; }
+    bool exhausted() const { return m_left <= 0; }
+    qint64 left() const { return m_left; }
+
+private:
+    qint64 m_left;
+};
+
+// What one rule of a series is, worked out once when its file is read, so
+// that no query walks the rule from its start.
+struct IcsRulePlan
+{
+    enum Kind {
+        None,    // no instance beyond DTSTART: not a rule, or one that never matches
+        Stepped, // every `step` seconds of wall-clock time (below a day)
+        Walked,  // walked with libical, from close to each window
+        Cut,     // over the file's budget: not expanded at all
+    };
+    Kind kind = None;
+    qint64 step = 0;
+    qint64 count = 0; // COUNT; 0: none
+    // Instances that start up to this wall-clock time are surely within
+    // COUNT, without walking (LLONG_MAX: the count reaches past every year
+    // libical walks); beyond it the count is walked once, when first asked.
+    qint64 countSafeUntil = LLONG_MAX;
+    // For bounds on how many instances a stretch of time can hold.
+    int frequency = 0;
+    int interval = 1;
+    qint64 perPeriodMax = 1;
+    // At most about this many instances a day.
+    double dailyRate = 0;
+};
+
+// Where a rule's last walks found nothing: no instance starts at a wall-clock
+// time in [quietFrom, quietTo). Kept between queries, so that a sparse rule is
+// not walked past the same empty years again.
+struct IcsRuleCursor
+{
+    qint64 quietFrom = 0;
+    qint64 quietTo = 0;
+    // The count, once walked: the wall-clock start of its last instance;
+    // or, when the walk ran out of work, how far it got and how many
+    // instances it counted up to there.
+    bool countWalked = false;
+    bool countCut = false;
+    qint64 countEnd = LLONG_MAX;
+    qint64 countKnownTo = 0;
+    qint64 countKnownInstances = 0;
+};
+
+// How a walk over a window ended.
+enum class IcsWalkEnd {
+    Complete,
+    Capped,     // more instances than allowed
+    OverBudget, // out of work
+    CountCut,   // beyond where the count could be walked
 };
 
 // One VEVENT, as far as the store models it.
@@ -68,6 +134,7 @@ struct IcsSeriesData
     bool hasMaster = false;
     IcsComponentData master;
     QList<IcsComponentData> overrides;
+    QList<IcsRulePlan> plans; // one per rule of the master, once planned
 };
 
 // What a save changes in a VEVENT; unset fields stay as they are.
@@ -95,12 +162,24 @@ public:
     // without UID or DTSTART are left out.
     static bool parse(const QByteArray &text, QList<IcsSeriesData> *out, QString *error);
 
-    // Wall-clock starts of the rule's instances from fromWall to toWall
-    // (inclusive), at most maxInstances. UNTIL is left to the caller; COUNT is
-    // honoured (the rule is then walked from its start). truncated tells when
-    // the cap cut the list.
-    static QList<qint64> expandRule(const QByteArray &rule, const IcsTime &start, qint64 fromWall, qint64 toWall,
-                                    int maxInstances, bool *truncated = nullptr);
+    // Work one count walk may take.
+    static constexpr qint64 kCountWork = 100000;
+
+    // Works out what the rule is (see IcsRulePlan), within the budget: a
+    // rule that never matches is found without walking to libical's last
+    // year. Plans of rules beyond the budget are Cut.
+    static IcsRulePlan planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget);
+    // Appends the wall-clock starts of the rule's instances from fromWall to
+    // toWall (inclusive), at most maxInstances, ignoring UNTIL (left to the
+    // caller) and honouring COUNT (walked once, within kCountWork, and kept
+    // in the cursor).
+    static IcsWalkEnd expandRule(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan,
+                                 IcsRuleCursor *cursor, qint64 fromWall, qint64 toWall, qint64 maxInstances,
+                                 IcsWorkBudget *budget, QList<qint64> *walls);
+    // How many instances start before wall; none when that takes more than
+    // the budget.
+    static std::optional<qint64> instancesBefore(const QByteArray &rule, const IcsTime &start,
+                                                 const IcsRulePlan &plan, qint64 wall, IcsWorkBudget *budget);
     // The rule's UNTIL as it stands (invalid when none).
     static IcsTime ruleUntil(const QByteArray &rule);
     static int ruleCount(const QByteArray &rule);

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QHash>
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -16,21 +17,29 @@ QHash<QString, QTimeZone> &zoneCache()
     return cache;
 }
 
+// TZIDs are other programs' text: a long one is no zone, and only the last
+// three parts are tried as a zone name (no IANA name has more).
+constexpr qsizetype kMaxTzidLength = 256;
+constexpr qsizetype kMaxNameParts = 3;
+// Distinct TZIDs remembered before the cache starts afresh.
+constexpr qsizetype kMaxCachedZones = 1024;
+
 QTimeZone lookUp(const QString &tzid)
 {
+    if (tzid.isEmpty() || tzid.size() > kMaxTzidLength)
+        return {};
     const QByteArray id = tzid.toUtf8();
     if (QTimeZone::isTimeZoneIdAvailable(id))
         return QTimeZone(id);
     const QByteArray windows = QTimeZone::windowsIdToDefaultIanaId(id);
     if (!windows.isEmpty())
         return QTimeZone(windows);
-    // "/example.org/20240101_1/Europe/Berlin" and the like.
+    // "/example.org/20240101_1/Europe/Berlin" and the like: the longest
+    // suffix that names a zone.
     const QList<QByteArray> parts = id.split('/');
-    for (qsizetype first = 1; first < parts.size(); ++first) {
-        QByteArray candidate;
-        for (qsizetype i = first; i < parts.size(); ++i)
-            candidate += (candidate.isEmpty() ? "" : "/") + parts[i];
-        if (QTimeZone::isTimeZoneIdAvailable(candidate))
+    for (qsizetype count = std::min(kMaxNameParts, parts.size() - 1); count >= 1; --count) {
+        const QByteArray candidate = parts.mid(parts.size() - count).join('/');
+        if (!candidate.isEmpty() && QTimeZone::isTimeZoneIdAvailable(candidate))
             return QTimeZone(candidate);
     }
     return {};
@@ -51,6 +60,8 @@ QTimeZone IcsTimeRules::zoneForId(const QString &tzid)
     if (found != zoneCache().constEnd())
         return found.value();
     const QTimeZone zone = lookUp(tzid);
+    if (zoneCache().size() >= kMaxCachedZones)
+        zoneCache().clear();
     zoneCache().insert(tzid, zone);
     return zone;
 }

@@ -1,14 +1,13 @@
 #include "shell/refresh/refreshmachinery.h"
 
 #include "core/dates/minicalrange.h"
+#include "core/dayquery/calendardotsoperation.h"
 #include "core/dayquery/eventrenewoperation.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/serialqueue.h"
 #include "core/interfaces/daylistview.h"
 #include "core/reminders/localnotifmanager.h"
-#include "core/settings/settingskeys.h"
-#include "core/settings/userdefmanager.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/notificationrebuild.h"
 
@@ -89,7 +88,8 @@ std::shared_ptr<RefreshMachinery> RefreshMachinery::create(DayListHost &host)
 }
 
 RefreshMachinery::RefreshMachinery(DayListHost &host)
-    : m_host(&host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader")))
+    : m_host(&host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader"))),
+      m_markCountFactory(&CalendarDotsOperation::forDay)
 {
 }
 
@@ -301,10 +301,8 @@ void RefreshMachinery::refreshMiniCalDot()
     assertMainThread("refreshMiniCalDot");
     m_host->ensureMiniCalendar();
     const int first = MiniCalRange::getStartWeekOffset();
-    const auto weeks = [] {
-        return UserDefManager::sharedManager()->getIntResultValueForKey(SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS);
-    };
-    for (int day = first; weeks() >= 1 && day < first + 7 * weeks(); ++day)
+    const int last = first + 7 * MiniCalRange::numberOfWeeks() - 1;
+    for (int day = first; day <= last; ++day)
         refreshMiniCalDotAtOffset(day);
 }
 

@@ -30,7 +30,8 @@ class RefreshMachinery : public PlovikAppDelegateDelegate, public std::enable_sh
 {
 public:
     // Makes the mark-count operation of one day; it reports through the
-    // delegate's finishRefreshCalDot on the main thread.
+    // delegate's finishRefreshCalDot on the main thread. The machinery counts
+    // with CalendarDotsOperation unless told otherwise.
     using MarkCountFactory =
         std::function<std::shared_ptr<QueueOperation>(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate)>;
 

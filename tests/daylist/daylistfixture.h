@@ -11,6 +11,7 @@
 #include "tests/core/calendar/wrapperfixture.h"
 #include "tests/daylist/recordinglistappdelegate.h"
 #include "tests/support/mousedriver.h"
+#include "tests/support/recordingsoundplayer.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
@@ -21,14 +22,6 @@
 
 #include <memory>
 #include <vector>
-
-// Sounds asked for, by file, never played.
-class RecordingSoundPlayer : public SoundPlayer
-{
-public:
-    void play(const QString &path) override { played << path; }
-    QStringList played;
-};
 
 class DayListTest : public WrapperTest
 {

@@ -678,10 +678,13 @@ void drawCalendarCell(Canvas &c)
     const bool flat = c.pal.style == Style::Flat;
     const QRectF face = c.r.adjusted(1.5, 1.5, -1.5, -1.5);
     QColor colour = flat ? QColor(0xf4, 0xf6, 0xf4) : QColor(0xfa, 0xf6, 0xee);
+    // Today and the selected day carry white titles, and in Japanese the
+    // orange of a holiday or the light blue of a Saturday: dark enough for
+    // all three to reach 4.5:1.
     if (c.e.role == QLatin1String("cal_today"))
-        colour = flat ? QColor(0x6f, 0xb6, 0x40) : QColor(0xe0, 0x6a, 0x3a);
+        colour = flat ? QColor(0x25, 0x55, 0x14) : QColor(0x8a, 0x26, 0x10);
     if (c.e.role == QLatin1String("cal_select"))
-        colour = flat ? QColor(0x1b, 0xa8, 0xc5) : QColor(0x4a, 0x6f, 0xa8);
+        colour = flat ? QColor(0x0c, 0x4c, 0x60) : QColor(0x2c, 0x47, 0x7a);
     if (c.e.role == QLatin1String("cal_top")) {
         fillSurface(c.p, c.r, flat ? QColor(0x4a, 0x4a, 0x4a) : QColor(0x5a, 0x45, 0x38),
                     flat ? c.pal : styled(c.pal, Style::Classic), c.seed);

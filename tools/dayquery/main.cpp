@@ -2,7 +2,9 @@
 //
 // Prints every occurrence overlapping the given local days, one per line,
 // sorted by start then title: START END ALLDAY TITLE, times as local
-// YYYY-MM-DDTHH:MM in the process's zone (TZ).
+// YYYY-MM-DDTHH:MM in the process's zone (TZ). Titles are other programs'
+// text: control characters are written as \n, \r, \t, \xHH or \u{HHHH}
+// (and a backslash as \\), so that nothing reaches the terminal raw.
 
 #include "platform/ics/icsfolderstore.h"
 
@@ -12,6 +14,39 @@
 
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+QString hex(char16_t code, int digits)
+{
+    return QString::number(code, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
+}
+
+QString escaped(const QString &title)
+{
+    QString out;
+    out.reserve(title.size());
+    for (const QChar c : title) {
+        const char16_t code = c.unicode();
+        if (c == QLatin1Char('\\'))
+            out += QLatin1String("\\\\");
+        else if (c == QLatin1Char('\n'))
+            out += QLatin1String("\\n");
+        else if (c == QLatin1Char('\r'))
+            out += QLatin1String("\\r");
+        else if (c == QLatin1Char('\t'))
+            out += QLatin1String("\\t");
+        else if (code < 0x20 || code == 0x7F)
+            out += QLatin1String("\\x") + hex(code, 2);
+        else if (c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029)
+            out += QLatin1String("\\u{") + hex(code, 4) + QLatin1Char('}');
+        else
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -54,8 +89,7 @@ int main(int argc, char **argv)
     });
     const QString format = QStringLiteral("yyyy-MM-dd'T'HH:mm");
     for (const CalendarEvent &event : std::as_const(events)) {
-        QString title = event.title();
-        title.replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' '));
+        const QString title = escaped(event.title());
         const QByteArray line = (event.startDate().toLocalTime().toString(format) + QLatin1Char(' ')
                                  + event.endDate().toLocalTime().toString(format) + QLatin1Char(' ')
                                  + (event.isAllDay() ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(' ') + title)

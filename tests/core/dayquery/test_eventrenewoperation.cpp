@@ -1,10 +1,8 @@
-#include "core/checks/keyutil.h"
 #include "core/dayquery/dayquery.h"
 #include "core/dayquery/eventrenewoperation.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
-#include "tests/support/dates.h"
-#include "tests/support/environmentfixture.h"
+#include "tests/core/dayquery/daysnapshotsupport.h"
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/testenvironment.h"
 
@@ -44,49 +42,21 @@ public:
     QStringList all, allDay, timed, allDayNoCheck, timedNoCheck;
 };
 
-class EventRenewOperationTest : public EnvironmentTest
+class EventRenewOperationTest : public QueueDayTest
 {
 protected:
-    EventRenewOperationTest()
-    {
-        clock->set(at(2024, 5, 15, 15));
-        home = store.addCalendar("home", "Home");
-        work = store.addCalendar("work", "Work");
-    }
-
     std::shared_ptr<EventRenewOperation> operationFor(int dayOffset)
     {
         auto operation = std::make_shared<EventRenewOperation>();
         operation->setFlgDayOffset(dayOffset);
         operation->setDelegate(receiver);
-        operation->setSnapshotSource([this](int offset) {
-            return EventRenewOperation::DaySnapshot{
-                DayQuery::eventsOfDay(store, QList<EventCalendar>{home, work}, offset, [] { return 2; }), checks};
-        });
+        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
         return operation;
     }
 
-    // Runs the load on a serial queue, as the application does.
-    std::shared_ptr<EventRenewOperation> load(int dayOffset)
-    {
-        auto operation = operationFor(dayOffset);
-        queue.addOperation(operation);
-        EXPECT_TRUE(queue.waitUntilDrained(5000));
-        return operation;
-    }
+    std::shared_ptr<EventRenewOperation> load(int dayOffset) { return run(operationFor(dayOffset)); }
 
-    void tick(const CalendarEvent &event, const QDateTime &viewedDay)
-    {
-        checks.insert(KeyUtil::getKeyWithEventIdentifier(event.eventIdentifier(),
-                                                         KeyUtil::getTargetDate(viewedDay, event.startDate())),
-                      "*");
-    }
-
-    FakeEventStore store;
-    EventCalendar home, work;
-    KeyTable checks;
     std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
-    SerialQueue queue{"loader"};
 };
 
 } // namespace
@@ -189,8 +159,7 @@ TEST_F(EventRenewOperationTest, CancelledLoadIsDeliveredFlaggedOnTheMainThread)
     operation->setSnapshotSource([this, self](int offset) {
         if (const auto op = self.lock())
             op->cancel();
-        return EventRenewOperation::DaySnapshot{
-            DayQuery::eventsOfDay(store, QList<EventCalendar>{home}, offset, [] { return 2; }), {}};
+        return daytest::snapshotOf(store, {home}, offset, 2, {});
     });
     queue.addOperation(operation);
     ASSERT_TRUE(queue.waitUntilDrained(5000));

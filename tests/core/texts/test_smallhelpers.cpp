@@ -154,6 +154,7 @@ TEST_F(MiniCalRangeTest, FollowsTheSettingsAtEachCall)
     EXPECT_EQ(MiniCalRange::minOffset(), -4);
     EXPECT_EQ(MiniCalRange::maxOffset(), 24);
     settings->setInteger(1, "USERDEF_SETTINGS_WEEKSTART");
+    EXPECT_FALSE(MiniCalRange::weeksFromSunday());
     // Stored choices and the weeks they give; a damaged value is held to 1 to 8 weeks.
     const struct
     {
@@ -162,6 +163,7 @@ TEST_F(MiniCalRangeTest, FollowsTheSettingsAtEachCall)
     } choices[] = {{7, 8}, {0, 1}, {-1, 1}, {-50, 1}, {8, 8}, {1000000, 8}, {qint64(1) << 40, 8}};
     for (const auto &c : choices) {
         settings->setInteger(c.stored, "USERDEF_SETTINGS_NUMBEROFWEEKS");
+        EXPECT_EQ(MiniCalRange::numberOfWeeks(), c.weeks) << "stored " << c.stored;
         EXPECT_EQ(MiniCalRange::getStartWeekOffset(), -2);
         EXPECT_EQ(MiniCalRange::maxOffset(), -2 + c.weeks * 7 - 1) << "stored " << c.stored;
     }

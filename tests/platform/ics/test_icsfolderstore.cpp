@@ -1,4 +1,5 @@
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
 #include "tests/support/testenvironment.h"
 
 #include "core/foundation/notificationcenter.h"
@@ -16,27 +17,9 @@
 
 namespace {
 
-QByteArray vcalendar(const QByteArray &body)
-{
-    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body;
-    if (!text.endsWith("\r\n"))
-        text += "\r\n";
-    text += "END:VCALENDAR\r\n";
-    text.replace("\r\n", "\n");
-    text.replace("\n", "\r\n");
-    return text;
-}
-
-QByteArray vevent(const QByteArray &uid, const QByteArray &lines)
-{
-    return "BEGIN:VEVENT\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "\nEND:VEVENT\n";
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+using icstest::readAll;
+constexpr auto vcalendar = icstest::calendar;
+constexpr auto vevent = icstest::event;
 
 class IcsFolderStoreTest : public ::testing::Test
 {
@@ -425,7 +408,9 @@ TEST_F(IcsFolderStoreTest, HostileFilesNeitherCrashNorHangNorEscape)
                         + vevent("yearly", "SUMMARY:Far\nDTSTART;VALUE=DATE:00010302\nRRULE:FREQ=YEARLY")));
     writeFile(QStringLiteral("home"), QStringLiteral("escape.ics"),
               vcalendar(vevent("../../../escape", "SUMMARY:Escape\nDTSTART:20260302T150000\nDURATION:PT1H")));
-    auto store = std::make_unique<IcsFolderStore>(QStringList{root}, IcsFolderStore::Options{100000, true});
+    IcsFolderStore::Options options;
+    options.maxFileSize = 100000;
+    auto store = std::make_unique<IcsFolderStore>(QStringList{root}, options);
     EXPECT_EQ(store->skippedFiles(), (QStringList{homePath(QStringLiteral("garbage.ics")), homePath(QStringLiteral("huge.ics"))}));
 
     const QList<CalendarEvent> monday = eventsOn(*store, kMon);

@@ -28,6 +28,18 @@ struct RecurrenceCase
 };
 
 const RecurrenceCase kCases[] = {
+    {"a timed series whose UNTIL is a date keeps its last day",
+     "DTSTART:20260302T233000\nDURATION:PT15M\nRRULE:FREQ=DAILY;UNTIL=20260304", "2026-03-01", 7,
+     "2026-03-02 23:30,2026-03-03 23:30,2026-03-04 23:30"},
+    {"a zoned series whose UNTIL is a date keeps its last day",
+     "DTSTART;TZID=Europe/Berlin:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY;UNTIL=20260316", "2026-03-01", 21,
+     "2026-03-02 09:00,2026-03-09 09:00,2026-03-16 09:00"},
+    {"an hourly COUNT gives exactly that many",
+     "DTSTART:20260302T090000\nDURATION:PT30M\nRRULE:FREQ=HOURLY;COUNT=3", "2026-03-02", 1,
+     "2026-03-02 09:00,2026-03-02 10:00,2026-03-02 11:00"},
+    {"a minutely COUNT gives exactly that many",
+     "DTSTART:20260302T090000\nRRULE:FREQ=MINUTELY;INTERVAL=20;COUNT=3", "2026-03-02", 1,
+     "2026-03-02 09:00,2026-03-02 09:20,2026-03-02 09:40"},
     {"exception dates count toward COUNT",
      "DTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=3\nEXDATE:20260303T090000", "2026-03-01", 7,
      "2026-03-02 09:00,2026-03-04 09:00"},
@@ -156,6 +168,18 @@ TEST(DayQueryTool, PrintsOccurrencesSortedInTheProcessZone)
                              "2026-03-02T17:00 2026-03-02T17:30 0 Alpha\n"
                              "2026-03-02T17:00 2026-03-02T18:00 0 Beta\n"
                              "2026-03-03T17:00 2026-03-03T17:30 0 Alpha\n"));
+
+    // Titles are outside text: control characters never reach the terminal.
+    write(dir.path() + QStringLiteral("/one/cal/c.ics"),
+          "BEGIN:VEVENT\r\nUID:d\r\nSUMMARY:Red\x1b[31m \x07" "bell\\ntwo\\\\x\r\nDTSTART:20260304T080000Z\r\n"
+          "DURATION:PT1H\r\nEND:VEVENT\r\n");
+    QProcess escaped;
+    escaped.setProcessEnvironment(environment);
+    escaped.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path() + QStringLiteral("/one"),
+                                                   QStringLiteral("--from"), QStringLiteral("2026-03-04")});
+    ASSERT_TRUE(escaped.waitForFinished(20000));
+    EXPECT_EQ(escaped.readAllStandardOutput().toStdString(),
+              "2026-03-04T17:00 2026-03-04T18:00 0 Red\\x1B[31m \\x07bell\\ntwo\\\\x\n");
 
     QProcess bad;
     bad.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path(), QStringLiteral("--from"),

@@ -261,6 +261,38 @@ TEST_F(RefreshMachineryTest, MiniCalendarRecountAsksForEveryDayOfTheGrid)
     EXPECT_EQ(log.matching("count:").first(), "count:-3");
 }
 
+TEST_F(RefreshMachineryTest, MiniCalendarRecountNeverGoesBeyondEightWeeks)
+{
+    settings()->setInteger(1, "USERDEF_SETTINGS_WEEKSTART");    // Monday: Wednesday's grid starts at -2
+    settings()->setInteger(40, "USERDEF_SETTINGS_NUMBEROFWEEKS"); // no such choice
+    machinery->refreshMiniCalDot();
+    settle();
+    ASSERT_EQ(host.dots.size(), 56u);
+    EXPECT_EQ(host.dots.begin()->first, -2);
+    EXPECT_EQ(host.dots.rbegin()->first, 53);
+}
+
+// Without a factory of its own the machinery counts with the day mark
+// counter over the wrapper: the selected calendars and the tick table.
+TEST_F(RefreshMachineryTest, TheMachineryCountsMarksWithTheDayMarkCounter)
+{
+    auto counting = RefreshMachinery::create(host);
+    const CalendarEvent done = addEvent("done", at(2024, 3, 21, 9), at(2024, 3, 21, 10));
+    addEvent("open", at(2024, 3, 21, 11), at(2024, 3, 21, 12));
+    addEvent("alone", at(2024, 3, 22, 11), at(2024, 3, 22, 12));
+    manager()->setCheckWithEvent(done, at(2024, 3, 21));
+    const CalendarEvent single = findEvent("alone", at(2024, 3, 22, 11));
+    manager()->setCheckWithEvent(single, at(2024, 3, 22));
+    host.ensureMiniCalendar();
+    for (int day : {0, 1, 2})
+        counting->startCheckDotWithOffset(day);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !counting->isEventLoading(); }, 20000));
+    EXPECT_EQ(host.dots.at(0), std::make_pair(0, 0));
+    EXPECT_EQ(host.dots.at(1), std::make_pair(2, 1));
+    EXPECT_EQ(host.dots.at(2), std::make_pair(1, 0));
+    EXPECT_TRUE(log.matching("count:").isEmpty()) << "the test's own counter took no part";
+}
+
 TEST_F(RefreshMachineryTest, CancellingInTheBackgroundNeverBlocksTheMainThread)
 {
     addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));

@@ -17,9 +17,9 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/gallerysheet.h"
 #include "tests/support/steppedtime.h"
 
-#include <QDir>
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
@@ -151,30 +151,8 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
         }
     }
 
-    const int columns = 4;
-    const int captionHeight = 24;
-    const int gap = 12;
-    const int rows = int((panels.size() + columns - 1) / columns);
-    QImage sheet(columns * (kWidth + gap) + gap, rows * (kHeight + captionHeight + gap) + gap,
-                 QImage::Format_ARGB32_Premultiplied);
-    sheet.fill(QColor(0xdd, 0xdd, 0xdd));
-    QPainter p(&sheet);
-    p.setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
-    for (qsizetype i = 0; i < panels.size(); ++i) {
-        const int x = gap + int(i % columns) * (kWidth + gap);
-        const int y = gap + int(i / columns) * (kHeight + captionHeight + gap);
-        p.setPen(Qt::black);
-        p.drawText(QRect(x, y, kWidth, captionHeight), Qt::AlignLeft | Qt::AlignVCenter, captions[i]);
-        QImage panel = panels[i];
-        panel.setDevicePixelRatio(1.0);
-        p.drawImage(QRect(x, y + captionHeight, kWidth, kHeight), panel);
-    }
-    p.end();
-
-    const QString folder = QStringLiteral(PLOVIK_GALLERY_DIR);
-    ASSERT_TRUE(QDir().mkpath(folder));
-    const QString file = folder + QStringLiteral("/overlays.png");
-    ASSERT_TRUE(sheet.save(file)) << file.toStdString();
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/overlays.png"), panels, captions,
+                                   QSize(kWidth, kHeight)));
 }
 
 } // namespace

@@ -1,0 +1,147 @@
+#include "daylist/minical/minicaldaybutton.h"
+
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+
+#include <QFont>
+#include <QLabel>
+#include <QPainter>
+
+namespace {
+
+// The mark label sits under the title: 30 points down, 12 high, full width
+// of a day about 45 points wide.
+constexpr int kMarkTop = 30;
+constexpr int kMarkHeight = 12;
+
+QColor darkGrey()
+{
+    return QColor::fromRgbF(30 / 255.0, 30 / 255.0, 30 / 255.0);
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    // Inside a button a label would take the button's text role.
+    label->setForegroundRole(QPalette::WindowText);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+// A rounded rectangle in the highlight's green, taking no touches.
+class FirstOfMonthHighlight : public QWidget
+{
+public:
+    explicit FirstOfMonthHighlight(QWidget *parent) : QWidget(parent)
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor::fromRgbF(0.6, 0.8, 0.6, 0.5));
+        const qreal radius = std::min<qreal>(20, std::min(width(), height()) / 2.0);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
+    }
+};
+
+} // namespace
+
+MiniCalDayButton::MiniCalDayButton(QWidget *parent) : QAbstractButton(parent)
+{
+    m_title = new QLabel(this);
+    m_title->setTextFormat(Qt::PlainText);
+    m_title->setAlignment(Qt::AlignCenter);
+    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
+    setTextColor(m_title, darkGrey());
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void MiniCalDayButton::setBackgroundImage(const SkinImage &image)
+{
+    m_background = image;
+    update();
+}
+
+void MiniCalDayButton::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
+QString MiniCalDayButton::title() const
+{
+    return m_title->text();
+}
+
+void MiniCalDayButton::setTitleFont(const QFont &font)
+{
+    m_title->setFont(font);
+}
+
+void MiniCalDayButton::setTitleColor(const QColor &color)
+{
+    setTextColor(m_title, color);
+}
+
+QLabel *MiniCalDayButton::markLabel()
+{
+    if (!m_mark) {
+        m_mark = new QLabel(this);
+        m_mark->setTextFormat(Qt::PlainText);
+        m_mark->setAlignment(Qt::AlignCenter);
+        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font = m_mark->font();
+        font.setPixelSize(8);
+        m_mark->setFont(font);
+        setTextColor(m_mark, darkGrey());
+        m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
+        m_mark->show();
+    }
+    return m_mark;
+}
+
+void MiniCalDayButton::setMarkColor(const QColor &color)
+{
+    setTextColor(markLabel(), color);
+}
+
+void MiniCalDayButton::showFirstOfMonthHighlight(qreal fadeSeconds)
+{
+    removeFirstOfMonthHighlight();
+    m_highlight = new FirstOfMonthHighlight(this);
+    m_highlight->setGeometry(rect().adjusted(3, 3, -3, -3));
+    m_highlight->show();
+    // Under the title: the green half-tone over the text would wash it out.
+    m_highlight->stackUnder(m_title);
+    ViewLayer::of(m_highlight)->setOpacity(0);
+    ViewAnimation(m_highlight).step(fadeSeconds).opacity(1).start(QStringLiteral("fade"));
+}
+
+void MiniCalDayButton::removeFirstOfMonthHighlight()
+{
+    delete m_highlight;
+    m_highlight = nullptr;
+}
+
+void MiniCalDayButton::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    m_background.paint(p, QRectF(rect()));
+}
+
+void MiniCalDayButton::resizeEvent(QResizeEvent *event)
+{
+    QAbstractButton::resizeEvent(event);
+    // The title stands above the mark, which keeps its own strip.
+    m_title->setGeometry(0, 2, width(), kMarkTop - 2);
+    if (m_mark)
+        m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
+    if (m_highlight)
+        m_highlight->setGeometry(rect().adjusted(3, 3, -3, -3));
+}

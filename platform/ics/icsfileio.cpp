@@ -1,0 +1,149 @@
+#include "platform/ics/icsfileio.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString systemError(int code)
+{
+    return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// Closes a descriptor when it goes out of scope.
+struct Descriptor
+{
+    explicit Descriptor(int fd) : fd(fd) {}
+    ~Descriptor()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Descriptor(const Descriptor &) = delete;
+    Descriptor &operator=(const Descriptor &) = delete;
+    int fd;
+};
+
+bool writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
+
+const QString kTemporaryPrefix = QStringLiteral(".plovik-");
+const QString kTemporarySuffix = QStringLiteral(".tmp");
+
+QString temporaryBeside(const QString &path)
+{
+    return QFileInfo(path).path() + QLatin1Char('/') + kTemporaryPrefix + QUuid::createUuid().toString(QUuid::Id128)
+        + kTemporarySuffix;
+}
+
+// A temporary beside path with the content, synced; its name on success.
+bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode, const struct stat *owner,
+                    QByteArray *temporary, QString *error)
+{
+    *temporary = QFile::encodeName(temporaryBeside(path));
+    Descriptor file(::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+    if (file.fd < 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    if (owner && ::fchown(file.fd, owner->st_uid, owner->st_gid) != 0) {
+        // Only root may give a file away; anyone else keeps it as their own.
+    }
+    const bool ok = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, content) && ::fsync(file.fd) == 0;
+    const int failure = errno;
+    if (!ok) {
+        ::unlink(temporary->constData());
+        *error = systemError(failure);
+    }
+    return ok;
+}
+
+} // namespace
+
+bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString *error)
+{
+    const QByteArray name = QFile::encodeName(path);
+    struct stat info;
+    if (::lstat(name.constData(), &info) != 0) {
+        *error = systemError(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        *error = QStringLiteral("not a plain file");
+        return false;
+    }
+    QByteArray temporary;
+    if (!writeTemporary(path, content, info.st_mode & 07777, &info, &temporary, error))
+        return false;
+    if (::rename(temporary.constData(), name.constData()) != 0) {
+        *error = systemError(errno);
+        ::unlink(temporary.constData());
+        return false;
+    }
+    return true;
+}
+
+bool IcsFileIo::create(const QString &path, const QByteArray &content, QString *error)
+{
+    QByteArray temporary;
+    if (!writeTemporary(path, content, 0600, nullptr, &temporary, error))
+        return false;
+    // Linked under its name, which fails rather than replace a file that
+    // appeared meanwhile.
+    const QByteArray name = QFile::encodeName(path);
+    const bool linked = ::link(temporary.constData(), name.constData()) == 0;
+    const int failure = errno;
+    ::unlink(temporary.constData());
+    if (!linked)
+        *error = systemError(failure);
+    return linked;
+}
+
+bool IcsFileIo::remove(const QString &path, QString *error)
+{
+    if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
+        return true;
+    *error = systemError(errno);
+    return false;
+}
+
+bool IcsFileIo::syncFolder(const QString &path)
+{
+    Descriptor folder(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.fd >= 0 && ::fsync(folder.fd) == 0;
+}
+
+void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)
+{
+    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAge.count());
+    const QFileInfoList found = QDir(folder).entryInfoList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
+                                                          QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : found) {
+        if (file.lastModified().toUTC() < before)
+            QFile::remove(file.filePath());
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <chrono>
+
+// Writes in the calendar folders (reads go through AtomicFile::read, which
+// neither follows links nor blocks). Other programs share these folders, so a
+// write never leaves a torn file: it goes to a temporary beside the target,
+// is synced, then takes the target's name; and a file another program made
+// keeps its mode.
+class IcsFileIo
+{
+public:
+    // Replaces an existing file, keeping its mode (and, where allowed, owner).
+    static bool replace(const QString &path, const QByteArray &content, QString *error);
+    // Writes a new user-only file; fails rather than replace one that exists.
+    static bool create(const QString &path, const QByteArray &content, QString *error);
+    // Removes a file; a missing one counts as removed.
+    static bool remove(const QString &path, QString *error);
+    // Makes the names created, renamed or removed in a folder durable.
+    static bool syncFolder(const QString &path);
+    // Removes temporaries of writes that a killed process left in a folder,
+    // when not touched for minAge.
+    static void removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge);
+};

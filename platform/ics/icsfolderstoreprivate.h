@@ -1,0 +1,231 @@
+#pragma once
+
+// The inside of IcsFolderStore, shared by its source files: the scanning and
+// indexing (icsfolderstore.cpp), the occurrence queries
+// (icsfolderstorequeries.cpp) and the saves and commits
+// (icsfolderstoresaves.cpp).
+
+#include "platform/ics/icsadapter.h"
+#include "platform/ics/icsfolderstore.h"
+
+#include <QHash>
+#include <QSet>
+#include <QTimeZone>
+#include <QTimer>
+
+#include <atomic>
+#include <climits>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+class QFileSystemWatcher;
+
+namespace IcsStore {
+constexpr qint64 kDay = 86400;
+// Occurrences are indexed in blocks of UTC time, built when first asked for.
+constexpr qint64 kBlockSeconds = 28 * kDay;
+// Budgets of one block (work in units of IcsWorkBudget): the files are other
+// programs', so each may spend only so much, and all of them together too.
+constexpr qint64 kFileWorkPerBlock = 200000;
+constexpr qint64 kWorkPerBlock = 1000000;
+constexpr qint64 kFileOccurrencesPerBlock = 25000;
+constexpr qint64 kOccurrencesPerBlock = 250000;
+// Occurrences one query hands out, and occurrences kept in built blocks.
+constexpr qint64 kOccurrencesPerQuery = 100000;
+constexpr qint64 kCachedOccurrences = 1000000;
+} // namespace IcsStore
+
+struct IcsFolderStore::Private
+{
+    struct Stamp
+    {
+        qint64 modified = -1;
+        qint64 size = -1;
+        quint64 inode = 0;
+        bool operator==(const Stamp &other) const = default;
+    };
+    struct Folder
+    {
+        EventCalendar calendar;
+        QString path; // canonical
+        QString root; // canonical
+    };
+    // Every VEVENT of one UID in one file, with what is derived from it for
+    // the process's current zone.
+    struct Series
+    {
+        QString key;
+        QString calendarIdentifier;
+        QString uid;
+        QString path;
+        IcsSeriesData data;
+        quint64 revision = 0;
+
+        bool recurring = false;
+        bool allDay = false;
+        QTimeZone zone;
+        qint64 startInstant = 0;
+        qint64 length = 0;       // exact seconds (timed)
+        int nominalDays = 0;     // calendar days (DURATION, all-day length)
+        qint64 maxLength = 0;    // bound on one instance's length
+        qint64 untilInstant = LLONG_MAX;
+        QSet<qint64> exceptions;                 // instants, or julian days for all-day
+        QHash<qint64, int> overrideByOccurrence; // same keys
+        std::vector<std::pair<qint64, qint64>> overrideTimes;
+        std::vector<CalendarEvent> templates; // the series', then each override's
+        // Where the walks of each rule found nothing (wall-clock times, so
+        // they outlive a change of zone).
+        mutable std::vector<IcsRuleCursor> cursors;
+        // About how many instances a day its rules make: a file's rare
+        // events are expanded before its frequent ones, so that a flood cut
+        // by the file's budget takes nothing else with it.
+        double dailyRate = 0;
+
+        qint64 occurrenceKey(qint64 instant) const;
+    };
+    struct FileEntry
+    {
+        QString path;
+        QString calendarIdentifier;
+        QByteArray text;
+        Stamp stamp;       // on disk when read or written by us
+        bool onDisk = false;
+        quint64 revision = 0;
+        QStringList seriesKeys;
+        QStringList repeatedKeys; // held by another file first
+    };
+    struct Staged
+    {
+        QByteArray text; // empty: delete the file
+        Stamp base;      // what the disk held when we first changed it
+        bool existed = false;
+        QString calendarIdentifier;
+    };
+    struct Occurrence
+    {
+        qint64 start;
+        qint64 end;
+        const Series *series;
+        int overrideIndex; // -1: the series' own instance
+        qint64 occurrence;
+    };
+    struct Block
+    {
+        std::vector<Occurrence> items; // by start
+        qint64 maxLength = 0;
+        mutable quint64 lastUse = 0;
+    };
+    // What one expansion may still spend.
+    struct Allowance
+    {
+        qint64 work;
+        qint64 occurrences;
+        bool spent() const { return work <= 0 || occurrences <= 0; }
+    };
+    // Why a series gave fewer occurrences than it has.
+    enum class Cut { None, TooFrequent, FileOccurrences, FileWork, Rules };
+
+    Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
+
+    // Scanning and reading (icsfolderstore.cpp).
+    void scan(bool announceChanges);
+    bool ensureDefaultCalendar();
+    void loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp);
+    void indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed = nullptr);
+    void dropFile(const QString &path);
+    void forgetRepeats(FileEntry &entry);
+    void handOver(const QStringList &releasedKeys, const QString &fromPath);
+    void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
+    static Stamp stampOf(const QString &path);
+    bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
+    const Folder *folder(const QString &calendarIdentifier) const;
+    void scheduleAnnouncement();
+    void invalidateBlocksLocked();
+
+    // Queries (icsfolderstorequeries.cpp).
+    void ensureZoneCurrent() const;
+    void deriveSeries(Series &series) const;
+    CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
+    std::shared_ptr<const Block> block(qint64 index) const;
+    void fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
+    void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
+    Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
+                     Allowance *all) const;
+    void warnCut(const Series &series, Cut cut) const;
+    void warnOnce(const QString &path, const QString &text) const;
+    const QStringList &pathsInOrder() const;
+    QList<const Series *> seriesInOrder(const QStringList &paths) const;
+    CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
+                            qint64 end) const;
+    QDateTime localDateTime(qint64 secs) const;
+    CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
+    QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
+                                           const std::optional<QList<EventCalendar>> &calendars) const;
+    CalendarEvent eventWithIdentifierLocked(const QString &identifier) const;
+
+    // Saving (icsfolderstoresaves.cpp).
+    struct SaveTarget;
+    bool fail(StoreError *error, StoreError::Code code, const QString &detail = {}) const;
+    bool checkBinding(const CalendarEvent &event, StoreError *error) const;
+    bool saveLocked(CalendarEvent &event, EventSpan span, StoreError *error);
+    bool saveNew(CalendarEvent &event, const QString &targetId, StoreError *error);
+    bool moveToCalendar(SaveTarget &target, const QString &targetId, StoreError *error);
+    bool saveSingle(SaveTarget &target);
+    bool movesOntoAnotherOccurrence(const SaveTarget &target) const;
+    bool saveOccurrence(SaveTarget &target);
+    bool saveWholeSeries(SaveTarget &target);
+    bool splitSeries(SaveTarget &target);
+    void finishSave(CalendarEvent &event, const SaveTarget &target) const;
+    bool removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error);
+    bool commitLocked(StoreError *error);
+    void stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text);
+    QString newFilePath(const QString &calendarIdentifier) const;
+    IcsChanges changesFor(const CalendarEvent &event, const CalendarEvent &stored, const IcsComponentData &component,
+                          bool full) const;
+    IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
+    IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
+    IcsTime untilBefore(const Series &series, qint64 occurrence) const;
+    std::optional<qint64> instancesBefore(const Series &series, qint64 occurrence) const;
+    QStringList overridesFrom(const Series &series, qint64 occurrence) const;
+    struct WrittenFile
+    {
+        QString path;
+        std::optional<QByteArray> previous; // none: the file is new
+    };
+    bool writeStaged(const QString &path, const Staged &staged, QString *error);
+    void undoWrites(const QList<WrittenFile> &written);
+    void recordWritten(const QString &path);
+    void resetLocked();
+
+    IcsFolderStore *q;
+    QStringList roots;
+    // The last scan reached every root.
+    std::atomic_bool readEverySource{true};
+    QString defaultCalendar;
+    Options options;
+
+    mutable std::recursive_mutex mutex;
+    QList<Folder> folders;
+    QHash<QString, FileEntry> files;
+    QHash<QString, std::shared_ptr<Series>> seriesByKey;
+    QHash<QString, Staged> pending; // staged writes by path
+    QHash<QString, QSet<QString>> repeats; // series key: other files that hold it too
+    QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
+    QStringList skipped;
+    quint64 nextRevision = 1;
+    mutable QByteArray zoneKey;
+    mutable QHash<qint64, std::shared_ptr<Block>> blocks;
+    mutable quint64 blockUses = 0;
+    mutable QHash<QString, quint64> warned; // file: the revision it was warned about
+    mutable bool warnedQueryCut = false;
+    mutable QStringList orderedPaths; // files by path, for a stable order of work
+    mutable bool orderedPathsValid = false;
+    mutable QList<std::shared_ptr<Series>> underived;
+    mutable QHash<qint64, QDateTime> localTimes;
+
+    QFileSystemWatcher *watcher = nullptr;
+    QTimer announceTimer;
+    QTimer rescanTimer;
+};

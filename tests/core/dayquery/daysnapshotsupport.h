@@ -1,0 +1,70 @@
+#pragma once
+
+// Days for the queue's operations in tests: a snapshot of one day from a
+// store and a tick table, ticks written as the wrapper writes them, and a
+// fixture that runs one day's operation on a serial queue.
+
+#include "core/checks/keyutil.h"
+#include "core/dayquery/dayquery.h"
+#include "core/dayquery/daysnapshot.h"
+#include "core/foundation/serialqueue.h"
+#include "core/store/eventstore.h"
+#include "tests/support/environmentfixture.h"
+#include "tests/support/fakeeventstore.h"
+
+#include <gtest/gtest.h>
+
+namespace daytest {
+
+// The tick of an occurrence as seen on viewedDay.
+inline void tick(KeyTable &checks, const CalendarEvent &event, const QDateTime &viewedDay)
+{
+    checks.insert(KeyUtil::getKeyWithEventIdentifier(event.eventIdentifier(),
+                                                     KeyUtil::getTargetDate(viewedDay, event.startDate())),
+                  QStringLiteral("*"));
+}
+
+// The day's events over the calendars under the spanning setting, with the ticks.
+inline DaySnapshot snapshotOf(const EventStore &store, const QList<EventCalendar> &calendars, int dayOffset,
+                              int overDayUse, const KeyTable &checks)
+{
+    return {DayQuery::eventsOfDay(store, calendars, dayOffset, [overDayUse] { return overDayUse; }), checks};
+}
+
+} // namespace daytest
+
+// Calendars "home" and "work" on a fake store, a tick table, the spanning
+// setting and a serial queue, with the clock at Wednesday 15 May 2024, 15:00.
+class QueueDayTest : public EnvironmentTest
+{
+protected:
+    QueueDayTest()
+    {
+        clock->set(at(2024, 5, 15, 15));
+        home = store.addCalendar("home", "Home");
+        work = store.addCalendar("work", "Work");
+    }
+
+    // The day as the operations read it: both calendars, the ticks.
+    DaySnapshot snapshotOf(int dayOffset) const
+    {
+        return daytest::snapshotOf(store, {home, work}, dayOffset, overDayUse, checks);
+    }
+
+    // Runs the operation on the queue, as the application does, and waits.
+    template <class Operation>
+    std::shared_ptr<Operation> run(std::shared_ptr<Operation> operation)
+    {
+        queue.addOperation(operation);
+        EXPECT_TRUE(queue.waitUntilDrained(5000));
+        return operation;
+    }
+
+    void tick(const CalendarEvent &event, const QDateTime &viewedDay) { daytest::tick(checks, event, viewedDay); }
+
+    FakeEventStore store;
+    EventCalendar home, work;
+    KeyTable checks;
+    int overDayUse = 2;
+    SerialQueue queue{"loader"};
+};

@@ -1,0 +1,143 @@
+#include "core/dayquery/calendardotsoperation.h"
+#include "core/foundation/mainthread.h"
+#include "core/interfaces/plovikappdelegatedelegate.h"
+#include "tests/core/dayquery/daysnapshotsupport.h"
+#include "tests/support/fakeeventstore.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+// Records each count handed over, and on which thread.
+class RecordingReceiver : public PlovikAppDelegateDelegate
+{
+public:
+    void finishRefreshArrayData(EventRenewOperation &) override {}
+    void finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt) override
+    {
+        ++deliveries;
+        onMainThread = MainThread::isCurrent();
+        last = {dayOffset, tontalCnt, uncompCnt};
+    }
+
+    std::atomic_int deliveries{0};
+    bool onMainThread = false;
+    std::tuple<int, int, int> last{-99, -1, -1};
+};
+
+class CalendarDotsOperationTest : public QueueDayTest
+{
+protected:
+    std::shared_ptr<CalendarDotsOperation> operationFor(int dayOffset)
+    {
+        auto operation = std::static_pointer_cast<CalendarDotsOperation>(
+            CalendarDotsOperation::forDay(dayOffset, receiver));
+        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
+        return operation;
+    }
+
+    std::shared_ptr<CalendarDotsOperation> count(int dayOffset) { return run(operationFor(dayOffset)); }
+
+    std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
+};
+
+} // namespace
+
+TEST_F(CalendarDotsOperationTest, ADayWithoutEventsIsHandedOverAsNoneAndNone)
+{
+    store.addEvent("home", "tomorrow", at(2024, 5, 16, 9), at(2024, 5, 16, 10));
+    count(0);
+    ASSERT_EQ(receiver->deliveries, 1);
+    EXPECT_TRUE(receiver->onMainThread);
+    EXPECT_EQ(receiver->last, std::make_tuple(0, 0, 0));
+}
+
+TEST_F(CalendarDotsOperationTest, CountsTheDaysEventsAndThoseNotTickedOnThatDay)
+{
+    const CalendarEvent done = store.addEvent("home", "done", at(2024, 5, 17, 9), at(2024, 5, 17, 10));
+    const CalendarEvent open = store.addEvent("work", "open", at(2024, 5, 17, 11), at(2024, 5, 17, 12));
+    const CalendarEvent elsewhere = store.addEvent("home", "all day", at(2024, 5, 17), at(2024, 5, 17, 23, 59, 59), true);
+    tick(done, at(2024, 5, 17));
+    // A key of another day does not tick the event here.
+    tick(elsewhere, at(2024, 5, 16));
+
+    const auto operation = count(2);
+    EXPECT_EQ(receiver->last, std::make_tuple(2, 3, 2));
+    EXPECT_EQ(operation->tontalCnt(), 3);
+    EXPECT_EQ(operation->uncompCnt(), 2);
+
+    tick(elsewhere, at(2024, 5, 17));
+    tick(open, at(2024, 5, 17));
+    count(2);
+    EXPECT_EQ(receiver->last, std::make_tuple(2, 3, 0)) << "every event ticked: the hollow mark's counts";
+}
+
+TEST_F(CalendarDotsOperationTest, SpanningSettingDecidesOnWhichDaysAnEventCounts)
+{
+    // Thursday to Saturday, all day.
+    const CalendarEvent trip = store.addEvent("home", "trip", at(2024, 5, 16), at(2024, 5, 18, 23, 59, 59), true);
+    struct Case
+    {
+        int setting;
+        int days[3]; // events counted on the 16th, 17th and 18th
+    };
+    const Case cases[] = {{0, {1, 0, 0}}, {1, {1, 1, 1}}, {2, {1, 1, 1}}};
+    for (const Case &c : cases) {
+        overDayUse = c.setting;
+        for (int i = 0; i < 3; ++i) {
+            count(1 + i);
+            EXPECT_EQ(std::get<1>(receiver->last), c.days[i]) << "setting " << c.setting << ", day " << i;
+        }
+    }
+    // Ticked on the middle day only.
+    tick(trip, at(2024, 5, 17));
+    overDayUse = 2;
+    count(2);
+    EXPECT_EQ(receiver->last, std::make_tuple(2, 1, 0));
+    count(3);
+    EXPECT_EQ(receiver->last, std::make_tuple(3, 1, 1));
+}
+
+TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
+{
+    store.addEvent("home", "one", at(2024, 5, 15, 9), at(2024, 5, 15, 10));
+    store.addEvent("home", "two", at(2024, 5, 15, 11), at(2024, 5, 15, 12));
+
+    // Cancelled before its turn: nothing is read or told.
+    auto early = operationFor(0);
+    bool read = false;
+    early->setSnapshotSource([&read](int) {
+        read = true;
+        return DaySnapshot{};
+    });
+    early->cancel();
+    queue.addOperation(early);
+    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    EXPECT_FALSE(read);
+
+    // Cancelled after reading the day, before the first event is examined.
+    auto operation = operationFor(0);
+    std::weak_ptr<CalendarDotsOperation> self = operation;
+    operation->setSnapshotSource([this, self](int offset) {
+        if (const auto op = self.lock())
+            op->cancel();
+        return daytest::snapshotOf(store, {home}, offset, 2, {});
+    });
+    queue.addOperation(operation);
+    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    EXPECT_EQ(receiver->deliveries, 0);
+    EXPECT_EQ(operation->uncompCnt(), 0);
+}
+
+TEST_F(CalendarDotsOperationTest, AGoneReceiverIsSkipped)
+{
+    store.addEvent("home", "one", at(2024, 5, 15, 9), at(2024, 5, 15, 10));
+    auto operation = operationFor(0);
+    receiver.reset();
+    queue.addOperation(operation);
+    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    EXPECT_EQ(operation->tontalCnt(), 1);
+    EXPECT_EQ(operation->uncompCnt(), 1);
+}

@@ -1,0 +1,57 @@
+// Draws the search screen with results as a person sees it, in two skins and
+// in English and Japanese, into the build's gallery folder (search.png).
+
+#include "tests/daylist/search/searchtestsupport.h"
+#include "tests/support/gallerysheet.h"
+
+#include <QPushButton>
+
+namespace {
+
+class SearchSheet : public SearchTest
+{
+};
+
+} // namespace
+
+TEST_F(SearchSheet, TwoSkinsInEnglishAndJapanese)
+{
+    addTimed(QStringLiteral("Dentist"), at(2024, 3, 20, 12, 30));
+    addAllDay(QStringLiteral("Dentist: bring the insurance card"), QDate(2024, 3, 28));
+    addTimed(QStringLiteral("Call the dentist's office about the bill"), at(2024, 4, 2, 17));
+    addTimed(QStringLiteral("歯医者"), at(2024, 3, 21, 15));
+    addAllDay(QStringLiteral("歯医者の予約を取り直す"), QDate(2024, 4, 5));
+    addTimed(QStringLiteral("歯医者 定期検診（二回目）"), at(2024, 4, 9, 9, 30));
+
+    const qint64 skins[] = {14, 53};
+    const struct
+    {
+        const char *language;
+        const char *word;
+    } languages[] = {{"en", "Dentist"}, {"ja", "歯医者"}};
+    QList<QImage> panels;
+    QStringList captions;
+    for (qint64 skin : skins) {
+        setSkin(skin);
+        for (const auto &l : languages) {
+            setLanguage(QString::fromLatin1(l.language));
+            SearchViewController *screen = openSearch();
+            advance(1100);
+            search(screen, QString::fromUtf8(l.word));
+            advance(1000);
+            PlovikViewController *results = screen->resuliList();
+            EXPECT_EQ(results->myTableView()->numberOfRows(0), 2 + (QString::fromLatin1(l.language) == "en" ? 0 : 1));
+            // The field and the cancel button fit the bar.
+            const QRect bar = screen->searchbar()->rect();
+            EXPECT_TRUE(bar.contains(screen->searchbar()->cancelButton()->geometry()));
+            EXPECT_GT(screen->searchbar()->field()->width(), 200);
+            panels.append(screen->window()->grab().toImage());
+            captions.append(QStringLiteral("skin %1 (%2), %3: \"%4\"")
+                                .arg(skin)
+                                .arg(StyleManager::getStyleName(skin), QString::fromLatin1(l.language),
+                                     QString::fromUtf8(l.word)));
+        }
+    }
+
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/search.png"), panels, captions, kPhone));
+}
