@@ -28,7 +28,10 @@
 #include "shell/timer/laststartday.h"
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
+#include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/walkthroughview.h"
+#include "daylist/minical/minicalnavigation.h"
+#include "daylist/search/searchviewcontroller.h"
 #include "shell/tabs/apptabs.h"
 #include "core/dates/minicalrange.h"
 #include "core/foundation/commonlangtools.h"
@@ -114,6 +117,8 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_lifecycle = std::make_unique<AppLifecycle>(*this, *m_scheduler);
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);
     m_tabsSet = std::make_unique<AppTabs>(*this, *m_tabBar);
+    m_miniCalFactory = [this] { return std::make_unique<MiniCalendarAdapter>(*this); };
+    m_searchFactory = [this] { return new SearchViewController(*this); };
 
     connect(m_window.get(), &MainWindow::closeRequested, this, &PlovikAppDelegate::windowCloseRequested);
     connect(m_window.get(), &MainWindow::quitRequested, this, &PlovikAppDelegate::quit);
@@ -637,6 +642,7 @@ void PlovikAppDelegate::showAlert(const QString &title, const QString &message, 
 PlovikViewController *PlovikAppDelegate::makeDayList(int dayOffset)
 {
     auto *list = new PlovikViewController(*this, dayOffset);
+    list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, *this));
     return list;
 }
 
@@ -1116,6 +1122,11 @@ void PlovikAppDelegate::showSearchView()
     m_searchView = screen;
     closeListView();
     m_navigation->push(screen, true);
+}
+
+void PlovikAppDelegate::allEventReload()
+{
+    m_lists->allEventReload();
 }
 
 void PlovikAppDelegate::doPopViewController()

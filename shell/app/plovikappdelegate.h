@@ -2,6 +2,9 @@
 
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/minical/listnavigationhost.h"
+#include "daylist/minical/minicalhost.h"
+#include "daylist/search/searchhost.h"
 #include "shell/app/applifecycle.h"
 #include "shell/app/launchrequest.h"
 #include "shell/hosts/minicalendarscreen.h"
@@ -47,7 +50,13 @@ class WindowLifecycleFeed;
 // the mini calendar, the screenshot transitions and the walkthrough, and it
 // pushes the search screen. The day lists reach it as their ListAppDelegate.
 // Main thread only, except toastFrom2ndThreadMsg().
-class PlovikAppDelegate : public QObject, public DayListHost, public ListAppDelegate, public LifecycleDelegate
+class PlovikAppDelegate : public QObject,
+                          public DayListHost,
+                          public ListAppDelegate,
+                          public MiniCalHost,
+                          public ListNavigationHost,
+                          public SearchHost,
+                          public LifecycleDelegate
 {
     Q_OBJECT
 
@@ -63,7 +72,8 @@ public:
     static constexpr int kModalFrameMs = 200;
     static constexpr double kDaySlideSeconds = 0.3;
     static constexpr int kMinimumStripHeight = 49;
-    // Makes the search screen; it calls doPopViewController() to leave.
+    // Makes the search screen; it calls doPopViewController() to leave. By
+    // default the day list's search screen.
     using SearchScreenFactory = std::function<QWidget *()>;
 
     // backFetch: the state a background fetch keeps, shared with whoever
@@ -213,7 +223,7 @@ public:
 
     // --- Modal day list, day moves, transitions ------------------------------
     // Selects the tab of the day, or lays a list of the day over the tabs.
-    void openListViewTargetdateOffset(int dayOffset);
+    void openListViewTargetdateOffset(int dayOffset) override;
     void closeListViewOnlyBlack();
     bool isModalView(const DayListView *list) const { return list && list == modalCalView(); }
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
@@ -229,23 +239,28 @@ public:
     QRect modalListFrame() const;
     QSize currentSize() const;
 
-    // --- Mini calendar -------------------------------------------------------
+    // --- Mini calendar (by default the day list's grid) ----------------------
     void setMiniCalendarFactory(MiniCalendarFactory factory) { m_miniCalFactory = std::move(factory); }
     MiniCalendarScreen *miniCalView() const { return m_miniCal.get(); }
-    void openMinical() { openMinicalAtPosition(0); }
-    void openMinicalBot() { openMinicalAtPosition(1); }
+    void openMinical() override { openMinicalAtPosition(0); }
+    void openMinicalBot() override { openMinicalAtPosition(1); }
     void openMinicalAtPosition(int position);
-    void closeMinical();
+    void closeMinical() override;
     void closeMinicalNow();
     bool isDispMinical() const;
-    void refreshMiniCalDot();
-    std::optional<int> modalListDayOffset() const;
-    std::optional<int> currentListDayOffset() const;
+    void refreshMiniCalDot() override;
+    std::optional<int> modalListDayOffset() const override;
+    std::optional<int> currentListDayOffset() const override;
 
     // --- Search --------------------------------------------------------------
     void setSearchScreenFactory(SearchScreenFactory factory) { m_searchFactory = std::move(factory); }
-    void showSearchView();
-    void doPopViewController();
+    void showSearchView() override;
+    void doPopViewController() override;
+    // SearchHost
+    ListAppDelegate &listAppDelegate() override { return *this; }
+    // The rows' actions come with the row handlers; until then results only show.
+    void prepareResultList(PlovikViewController &) override {}
+    void allEventReload() override;
     QWidget *searchViewCon() const { return m_searchView; }
 
 signals:

@@ -5,6 +5,10 @@
 #include "core/calendar/calfilterutil.h"
 #include "core/dates/minicalrange.h"
 #include "core/foundation/localizer.h"
+#include "daylist/header/daytopbar.h"
+#include "daylist/minical/minicaldaybutton.h"
+#include "daylist/widgets/skinbutton.h"
+#include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/tabs/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
@@ -488,6 +492,40 @@ TEST_F(AppStartTest, TheSearchScreenIsPushedOnceAndPoppedByItself)
     EXPECT_EQ(delegate->searchViewCon(), nullptr);
     time->advanceSeconds(0.5);
     EXPECT_EQ(delegate->navigationStack().depth(), 1);
+    settle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
+{
+    launch();
+    settle();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    ASSERT_NE(today, nullptr);
+    MouseDriver mouse;
+    QWidget *date = today->topBar()->btnTopMinicalOpen();
+    mouse.press(date, date->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(1.0);
+    ASSERT_TRUE(delegate->isDispMinical());
+    auto *adapter = dynamic_cast<MiniCalendarAdapter *>(delegate->miniCalView());
+    ASSERT_NE(adapter, nullptr);
+    MiniCalViewController *grid = adapter->grid();
+    EXPECT_EQ(grid->parentWidget(), &delegate->tabBarController());
+
+    // A day without a tab opens as a modal list and the grid closes.
+    const int day = std::min(5, MiniCalRange::maxOffset());
+    MiniCalDayButton *button = grid->buttonWithTag(MiniCalViewController::kTagBase + day);
+    ASSERT_NE(button, nullptr);
+    mouse.press(button, button->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    ASSERT_NE(delegate->modalCalView(), nullptr);
+    EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), day);
+    EXPECT_FALSE(delegate->isDispMinical());
     settle();
 }
 
