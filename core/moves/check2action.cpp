@@ -2,6 +2,7 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/clock.h"
+#include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 
 namespace {
@@ -15,7 +16,7 @@ qint64 setting(const char *key)
 
 bool Check2Action::needCheck2ActionWithEvent(const CalendarEvent &event)
 {
-    if (event.isNull() || setting("USERDEF_C2A_ON") == 0)
+    if (event.isNull() || UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_C2A_ON) == 0)
         return false;
     if (!EventManager::isAvailableCalendar(event.calendar()))
         return false;

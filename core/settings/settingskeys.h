@@ -54,6 +54,11 @@ inline const QString USERDEF_FLATSKIN_BACKCOLOR = QStringLiteral("USERDEF_FLATSK
 inline const QString USERDEF_SETTINGS_LISTFONTSIZE = QStringLiteral("USERDEF_SETTINGS_LISTFONTSIZE");
 inline const QString USERDEF_SOUNDON = QStringLiteral("USERDEF_SOUNDON");
 
+// Check-to-action: the rewrite of an event when it is ticked (0: off).
+inline const QString USERDEF_C2A_ON = QStringLiteral("USERDEF_C2A_ON");
+// 00:00 of the day on which the application was last brought to the front.
+inline const QString USERDEF_LASTUSEDATE1 = QStringLiteral("USERDEF_LASTUSEDATE1");
+
 // The day list: its pull-down action (4: no pull-down control) and whether
 // stars are switched off (non-zero).
 inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");

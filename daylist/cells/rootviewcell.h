@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/calendarevent.h"
 #include "toolkit/list/listrow.h"
 
 class SkinButton;
@@ -36,6 +37,11 @@ public:
     bool flgChecked() const { return m_flgChecked; }
     void setFlgChecked(bool checked) { m_flgChecked = checked; }
 
+    // The occurrence the row was last filled with (null for none): what its
+    // actions act on, whatever place the row has come to since.
+    const CalendarEvent &shownEvent() const { return m_shownEvent; }
+    void setShownEvent(const CalendarEvent &event) { m_shownEvent = event; }
+
     // The skin number the row was last dressed for.
     qint64 tag() const { return m_tag; }
     void setTag(qint64 tag) { m_tag = tag; }
@@ -69,6 +75,7 @@ private:
     SkinImageView *m_bgimgV2;
     QWidget *m_separator;
     bool m_flgChecked = false;
+    CalendarEvent m_shownEvent;
     qint64 m_tag = kUndressedTag;
     bool m_thinBar = false;
     bool m_notesShown = false;

@@ -111,6 +111,7 @@ void RowContent::fill(RootViewCell &row, const CalendarEvent &event, const RowCo
     const StyleManager &sm = StyleManager::sharedManager();
     const auto manager = EventManager::sharedManager();
 
+    row.setShownEvent(event);
     row.bgimgV1()->setImage({});
     row.imgV1()->setFillColor(event.isNull() ? QColor(Qt::transparent) : toColor(CalendarColorUtil::getCalColor(event.calendar())));
     row.lblName()->setText(event.isNull() ? QString() : displayTitle(event));

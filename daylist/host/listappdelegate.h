@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
+class CalendarPicker;
+class EventEditor;
+class EventMoveMenu;
+class NavigationStack;
 class PlovikViewController;
 struct UserActivity;
 class QWidget;
@@ -59,6 +64,24 @@ public:
     virtual void resetListViewFrame() = 0;
     // The activity the list offers while it is on screen.
     virtual void setUserActivity(const UserActivity &activity) = 0;
+    // The root navigation stack: editors are pushed on it, pickers presented.
+    virtual NavigationStack *myNavigationController() const = 0;
+    // The screen in front (a tab's list or the modal list), today's list, and
+    // the size of the application's content; the postpone menu is placed by them.
+    virtual QWidget *frontCurrentView() const = 0;
+    virtual PlovikViewController *viewControllerToday() const = 0;
+    virtual QSize currentSize() const = 0;
+
+    // --- Screens of other parts
+    // The one postpone menu (never nullptr once the application started).
+    virtual EventMoveMenu *eventMoveMenuViewController() const = 0;
+    // A day list opened the postpone menu (true); the menu closed (false).
+    virtual void setIsShownEventMoveView(bool shown) = 0;
+    // A new editor and a new calendar picker. Each lives as long as its view,
+    // which belongs to whoever shows it (a navigation stack deletes what it
+    // pops or dismisses).
+    virtual EventEditor *makeEventEditor() = 0;
+    virtual CalendarPicker *makeCalendarPicker() = 0;
 
     // --- Badges
     // The badge of the list's tab; empty removes it. A list without a tab

@@ -115,6 +115,28 @@ IndexPath DayListContent::removeFromUncheckedLists(const CalendarEvent &event)
     return {};
 }
 
+IndexPath DayListContent::removeOccurrence(const CalendarEvent &event)
+{
+    IndexPath shown;
+    for (const int section : {m_sections.ROW_ALLDAY, m_sections.ROW_NO_ALLDAY}) {
+        if (const Events *events = targetSourceArrayInSection(section)) {
+            if (const int row = indexOf(*events, event); row >= 0) {
+                shown = {section, row};
+                break;
+            }
+        }
+    }
+    if (const int at = indexOf(m_all, event); at >= 0)
+        m_all.removeAt(at);
+    for (std::optional<Events> *slot : {&m_allDay, &m_timed, &m_allDayNoCheck, &m_timedNoCheck}) {
+        if (!*slot)
+            continue;
+        if (const int at = indexOf(**slot, event); at >= 0)
+            (*slot)->removeAt(at);
+    }
+    return shown;
+}
+
 QDateTime DayListContent::nextScheduleAfter(const QDateTime &now) const
 {
     for (const CalendarEvent &event : value(m_timedNoCheck)) {

@@ -78,6 +78,9 @@ public:
     // events are hidden); returns the row it had then, invalid when it was
     // in neither.
     IndexPath removeFromUncheckedLists(const CalendarEvent &event);
+    // Takes an occurrence out of every list (a delete); returns the row it
+    // had in what the table shows, invalid when the table did not show it.
+    IndexPath removeOccurrence(const CalendarEvent &event);
 
     // Start of the first unticked timed event later than now; null when none.
     QDateTime nextScheduleAfter(const QDateTime &now) const;

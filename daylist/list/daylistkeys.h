@@ -34,4 +34,24 @@ inline const QString &USERDEF_STAR_HIDE = SettingsKeys::USERDEF_STAR_HIDE;
 // 1: a bell before the title of an event with alarms.
 inline const QString USERDEF_SETTINGS_CALNODISP = QStringLiteral("USERDEF_SETTINGS_CALNODISP");
 
+// Row actions.
+// Non-zero: a long swipe to the right does not delete (it ticks, as a short one).
+inline const QString USERDEF_DERUR_IN_DELCMD = QStringLiteral("USERDEF_DERUR_IN_DELCMD");
+// The linked application a long swipe to the left hands the event to; 0: none.
+inline const QString USERDEF_VRL_LINK_ON = QStringLiteral("USERDEF_VRL_LINK_ON");
+// A long press on a row: 1 asks for the cancel mark, 2 moves the event to
+// another calendar, anything else does nothing.
+inline const QString USERDEF_CEL_LONGPRES_ACTION = QStringLiteral("USERDEF_CEL_LONGPRES_ACTION");
+// The morning question after an early tick of a starred event: absent or 1
+// asks, anything else (0 after "never ask again") does not.
+inline const QString USERDEF_STAR_BACK2YEST = QStringLiteral("USERDEF_STAR_BACK2YEST");
+// The cancel mark's text: 0 to 5 choose one of six, anything else none.
+inline const QString USERDEF_CxA_TITLE = QStringLiteral("USERDEF_CxA_TITLE");
+// Check-to-action on (non-zero): the morning question may be asked.
+inline const QString &USERDEF_C2A_ON = SettingsKeys::USERDEF_C2A_ON;
+// The first time band, which ends the morning.
+inline const QString &USERDEF_ZURASI_TIMEZONE1 = SettingsKeys::USERDEF_ZURASI_TIMEZONE1;
+// 00:00 of the day the application last came to the front.
+inline const QString &USERDEF_LASTUSEDATE1 = SettingsKeys::USERDEF_LASTUSEDATE1;
+
 } // namespace DayListKeys

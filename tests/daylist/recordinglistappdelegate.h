@@ -12,6 +12,8 @@
 #include "core/moves/eventutil.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "tests/daylist/recordingscreens.h"
+#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/util/useractivity.h"
 
 #include <QHash>
@@ -22,6 +24,13 @@
 class RecordingListAppDelegate : public ListAppDelegate
 {
 public:
+    ~RecordingListAppDelegate() override
+    {
+        // The menu may still hang in a list; the editors and pickers in the stack.
+        delete m_menu.data();
+        delete m_navigation.data();
+    }
+
     // --- ListAppDelegate
     bool isLockR1_atOffset(int dayOffset) const override { return lockR1.contains(dayOffset); }
     void setLockR1_atOffset(int dayOffset) override
@@ -97,6 +106,36 @@ public:
     PlovikViewController *modalCalView() const override { return modal; }
     void resetListViewFrame() override { calls << QStringLiteral("resetListViewFrame"); }
     void setUserActivity(const UserActivity &activity) override { activities.append(activity.activityType); }
+    NavigationStack *myNavigationController() const override
+    {
+        if (!m_navigation) {
+            m_navigation = new NavigationStack;
+            m_navigation->resize(375, 667);
+        }
+        return m_navigation;
+    }
+    QWidget *frontCurrentView() const override { return front ? front.data() : firstTab(0); }
+    PlovikViewController *viewControllerToday() const override { return firstTab(0); }
+    QSize currentSize() const override { return size; }
+
+    EventMoveMenu *eventMoveMenuViewController() const override { return menu(); }
+    void setIsShownEventMoveView(bool shown) override
+    {
+        calls << QStringLiteral("setIsShownEventMoveView:%1").arg(shown);
+        isShownEventMoveView = shown;
+    }
+    EventEditor *makeEventEditor() override
+    {
+        auto *editor = new RecordingEventEditor;
+        editors.append(editor);
+        return editor;
+    }
+    CalendarPicker *makeCalendarPicker() override
+    {
+        auto *picker = new RecordingCalendarPicker;
+        pickers.append(picker);
+        return picker;
+    }
 
     void setTabBadge(PlovikViewController *list, const QString &badge) override
     {
@@ -141,6 +180,27 @@ public:
         }
     }
 
+    RecordingEventMoveMenu *menu() const
+    {
+        if (!m_menu) {
+            auto *self = const_cast<RecordingListAppDelegate *>(this);
+            m_menu = new RecordingEventMoveMenu([self] {
+                self->setIsShownEventMoveView(false);
+                self->autoWaitView();
+            });
+        }
+        return m_menu;
+    }
+
+    PlovikViewController *firstTab(int dayOffset) const
+    {
+        for (PlovikViewController *list : std::as_const(tabs)) {
+            if (list->flgDayOffset() == dayOffset)
+                return list;
+        }
+        return nullptr;
+    }
+
     QStringList matching(const QString &prefix) const
     {
         QStringList out;
@@ -166,4 +226,13 @@ public:
     QHash<PlovikViewController *, QString> tabBadges;
     QList<int> applicationBadges;
     QStringList spoken;
+    QPointer<QWidget> front;
+    QSize size{375, 667};
+    bool isShownEventMoveView = false;
+    QList<QPointer<RecordingEventEditor>> editors;
+    QList<QPointer<RecordingCalendarPicker>> pickers;
+
+private:
+    mutable QPointer<RecordingEventMoveMenu> m_menu;
+    mutable QPointer<NavigationStack> m_navigation;
 };

@@ -323,6 +323,7 @@ CalendarEvent FakeEventStore::makeOccurrence(const FakeSeries &series, const Cal
         series.calendarIdentifier, series.uid, detached ? recurrenceIdText(series.master, occurrence) : QString());
     state.occurrenceDate = occurrence;
     state.detached = detached;
+    state.hasAttendees = series.hasAttendees;
     state.revision = series.revision;
     event.setStoreState(state);
     return event;

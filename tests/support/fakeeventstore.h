@@ -27,6 +27,7 @@ struct FakeSeries
     CalendarEvent master;              // the series' own fields and rules
     QList<QDateTime> exceptionDates;   // occurrence starts left out
     QMap<qint64, CalendarEvent> overrides; // by the occurrence's original start (ms since epoch)
+    bool hasAttendees = false;         // an invitation: other people take part
     quint64 revision = 0;
 
     QString key() const { return calendarIdentifier + QLatin1Char(':') + uid; }

@@ -154,7 +154,7 @@ void SectionedList::reloadVisibleRows()
     reloadRows(visibleIndexPaths());
 }
 
-void SectionedList::deleteRow(const IndexPath &path)
+void SectionedList::deleteRow(const IndexPath &path, RowAnimation animation)
 {
     finishDeletion();
     const int before = numberOfRows(path.section);
@@ -183,7 +183,7 @@ void SectionedList::deleteRow(const IndexPath &path)
     else if (m_selected.section == path.section && m_selected.row > path.row)
         --m_selected.row;
 
-    m_deleting = {path, static_cast<qreal>(height), 0.0, row, nullptr};
+    m_deleting = {path, static_cast<qreal>(height), 0.0, row, nullptr, animation == RowAnimation::Right ? 1 : -1};
     if (row) {
         row->m_indexPath = {};
         row->lower();
@@ -300,7 +300,8 @@ void SectionedList::layoutViewport()
             y = at.row < g.rowTops.size() ? g.rowTops[at.row] - roundToInt(m_deleting.height)
                                           : (g.rowTops.isEmpty() ? g.top + g.headerHeight : g.rowTops.last() + g.rowHeights.last());
         }
-        row->setGeometry(roundToInt(-width * m_deleting.progress), viewportY(y), width, row->height());
+        row->setGeometry(roundToInt(m_deleting.direction * width * m_deleting.progress), viewportY(y), width,
+                         row->height());
     }
     if (m_pullControl) {
         const int h = PullControl::kRefreshingHeight;

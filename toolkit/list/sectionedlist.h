@@ -28,6 +28,8 @@ class SectionedList : public QAbstractScrollArea, public ScrollTarget
     Q_OBJECT
 public:
     enum class ScrollPosition { Top, Middle, Bottom, Nearest };
+    // Where a deleted row slides out to.
+    enum class RowAnimation { Left, Right };
 
     static constexpr int kDefaultRowHeight = 44;
     static constexpr int kDeleteSlideMs = 300;
@@ -57,9 +59,9 @@ public:
     void reloadRows(const QList<IndexPath> &paths);
     void reloadVisibleRows();
     // Removes a row that the data source has already dropped: the row slides
-    // out to the left while the rows below move up. When the counts do not
-    // agree with one row less, the list reloads in full instead.
-    void deleteRow(const IndexPath &path);
+    // out to the left (or right) while the rows below move up. When the counts
+    // do not agree with one row less, the list reloads in full instead.
+    void deleteRow(const IndexPath &path, RowAnimation animation = RowAnimation::Left);
     bool isDeleting() const { return m_deleting.at.isValid(); }
 
     // Counts and places as of the last reload or deletion.
@@ -133,6 +135,7 @@ private:
         qreal progress = 0;      // of the slide, 0 to 1
         QPointer<ListRow> row;   // the row sliding out, when it was in view
         QPointer<QVariantAnimation> animation;
+        int direction = -1;      // -1 to the left, +1 to the right
     };
 
     // ScrollTarget, fed by the gesture router.

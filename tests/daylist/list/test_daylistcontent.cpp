@@ -149,6 +149,27 @@ TEST_F(DayListContentTest, TwoListsOfOneDayDoNotShareTheirLists)
     EXPECT_FALSE(tab.removeFromUncheckedLists(eleven).isValid()) << "a ticked event is in neither list";
 }
 
+// A delete takes the occurrence out of every list and tells the row it had
+// in what the table shows.
+TEST_F(DayListContentTest, ADeletedOccurrenceLeavesEveryList)
+{
+    DayListContent content;
+    content.setSections(DaySections{0, 1});
+    content.setLoadedDay(day);
+    EXPECT_EQ(content.removeOccurrence(fifteen), (IndexPath{1, 1}));
+    EXPECT_EQ(titles(content.arEventLists()), (QStringList{"A all day", "B all day", "nine", "eleven"}));
+    EXPECT_EQ(titles(content.arNoAlldayEventLists()), (QStringList{"nine", "eleven"}));
+    EXPECT_EQ(titles(content.arNoAlldayEventLists_NoCheck()), QStringList{"nine"});
+
+    // A ticked event is in no row while ticked events are hidden.
+    EXPECT_FALSE(content.removeOccurrence(eleven).isValid());
+    EXPECT_EQ(titles(content.arNoAlldayEventLists()), QStringList{"nine"});
+    content.setFlgComTaskDisp(true);
+    EXPECT_EQ(content.removeOccurrence(allDayA), (IndexPath{0, 0}));
+    EXPECT_FALSE(content.removeOccurrence(allDayA).isValid()) << "gone already";
+    EXPECT_EQ(titles(content.arEventLists()), (QStringList{"B all day", "nine"}));
+}
+
 TEST_F(DayListContentTest, CountsNeverGoBelowZero)
 {
     DayListContent content;

@@ -237,6 +237,18 @@ TEST_F(SectionedListTest, DeletedRowSlidesOutLeftWhileTheRowsBelowMoveUp)
     EXPECT_EQ(textOf(list->rowWidget({1, 3})), QStringLiteral("timed 4"));
 }
 
+TEST_F(SectionedListTest, ADeletedRowCanSlideOutToTheRight)
+{
+    ListRow *gone = list->rowWidget({1, 1});
+    source.sections[1].removeAt(1);
+    list->deleteRow({1, 1}, SectionedList::RowAnimation::Right);
+    time.advance(SectionedList::kDeleteSlideMs / 2);
+    EXPECT_NEAR(gone->x(), 160, 2) << "half way out to the right";
+    time.advance(SectionedList::kDeleteSlideMs / 2);
+    EXPECT_FALSE(list->isDeleting());
+    EXPECT_FALSE(gone->isVisible());
+}
+
 TEST_F(SectionedListTest, DeletingWhatTheSourceStillHasReloadsInstead)
 {
     QSignalSpy deleted(list.get(), &SectionedList::rowDeleted);

@@ -1,0 +1,99 @@
+#include "daylist/rows/morningquestion.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/dates/commondateformtools.h"
+#include "core/dates/dateutil.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/localizer.h"
+#include "core/moves/eventutil.h"
+#include "core/settings/userdefmanager.h"
+#include "core/texts/utilzurasistrchange.h"
+#include "daylist/list/daylistkeys.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/style/styleinputs.h"
+
+#include <QPointer>
+
+#include <cstdlib>
+
+namespace {
+
+// The moves of the answers: this occurrence alone, with its star and tick,
+// committed; nothing once the list that asked is gone.
+using Move = std::function<bool(EventUtil &, CalendarEvent &)>;
+
+std::function<void()> moveHandler(PlovikViewController &list, const CalendarEvent &event, Move move)
+{
+    return [guard = QPointer<PlovikViewController>(&list), event, move = std::move(move)] {
+        if (!guard)
+            return;
+        EventUtil util;
+        CalendarEvent moved = event;
+        if (move(util, moved))
+            (void)util.commitMove(moved); // a failed commit puts the marks back and is reported by the wrapper
+    };
+}
+
+} // namespace
+
+bool MorningQuestion::isAsked(const CalendarEvent &event)
+{
+    const auto settings = UserDefManager::sharedManager();
+    if (settings->integerForKey(DayListKeys::USERDEF_C2A_ON) == 0)
+        return false;
+    const int hour = DateUtil().getHourAtDate(Clock::now());
+    const int bandEnd = UtilZurasiStrChange::timezoneValue(int(settings->integerForKey(DayListKeys::USERDEF_ZURASI_TIMEZONE1)));
+    if (!(100 * hour < 100 * (bandEnd / 60) + bandEnd % 60))
+        return false;
+    const QVariant asking = settings->objectForKey(DayListKeys::USERDEF_STAR_BACK2YEST);
+    if (asking.isValid() && settings->integerForKey(DayListKeys::USERDEF_STAR_BACK2YEST) != 1)
+        return false;
+    return EventUtil().isToday(event) && EventManager::sharedManager()->getStarWithEvent(event);
+}
+
+void MorningQuestion::checkBack2Yesterday(const CalendarEvent &event)
+{
+    if (!isAsked(event))
+        return;
+    const auto settings = UserDefManager::sharedManager();
+    const bool first = !settings->objectForKey(DayListKeys::USERDEF_STAR_BACK2YEST).isValid();
+    const AlertRequest request = sheet(m_list, event, first, settings->dateForKey(DayListKeys::USERDEF_LASTUSEDATE1));
+    // "Never ask again" is offered on the first question only.
+    if (first)
+        settings->setInteger(1, DayListKeys::USERDEF_STAR_BACK2YEST);
+    AlertPresenter::current().present(&m_list, request);
+}
+
+AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEvent &event, bool firstQuestion,
+                                    const std::optional<QDateTime> &lastUse)
+{
+    AlertRequest request;
+    request.kind = AlertRequest::Kind::ActionSheet;
+    request.title = L(QStringLiteral("STAR_BACK2_YEST_Q_TITLE")).arg(event.title());
+    request.message = L(QStringLiteral("STAR_BACK2_YEST_Q_MES"));
+    request.actions.append({L(QStringLiteral("STAR_BACK2_YEST_BACK")), AlertAction::Style::Default,
+                            moveHandler(list, event, [](EventUtil &util, CalendarEvent &e) {
+                                return util.moveDayEvent(e, -1);
+                            })});
+    // Without a stored last use there is no day to offer.
+    if (lastUse && std::abs(DateUtil().diffDay(*lastUse)) >= 2) {
+        const QDateTime day = *lastUse;
+        request.actions.append(
+            {L(QStringLiteral("STAR_BACK2_DATE_BACK")).arg(CommonDateFormTools::formatStringFromDate2s(day)),
+             AlertAction::Style::Default,
+             moveHandler(list, event, [day](EventUtil &util, CalendarEvent &e) { return util.moveEvent(e, day); })});
+    }
+    request.actions.append({L(QStringLiteral("STAR_BACK2_YEST_STAY")), AlertAction::Style::Default, {}});
+    if (firstQuestion) {
+        request.actions.append({L(QStringLiteral("STAR_BACK2_YEST_NO")), AlertAction::Style::Default, [] {
+                                    UserDefManager::sharedManager()->setInteger(0, DayListKeys::USERDEF_STAR_BACK2YEST);
+                                }});
+    }
+    request.actions.append({QStringLiteral("cancel"), AlertAction::Style::Cancel, {}});
+    if (StyleInputs::isPad()) {
+        request.sourceView = &list;
+        request.sourceRect = QRect(list.width() / 2, list.height() / 2, 1, 1);
+    }
+    return request;
+}

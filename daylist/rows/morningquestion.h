@@ -1,0 +1,34 @@
+#pragma once
+
+#include "core/store/calendarevent.h"
+
+#include <QDateTime>
+
+class PlovikViewController;
+struct AlertRequest;
+
+// The question after a starred event of today is ticked early in the morning
+// (before the first time band ends): was it really done yesterday? The answer
+// can move the event back to yesterday or to the day the application was
+// last used, leave it, or stop the question for good. The sheet does not
+// hold up the tick; its buttons move nothing once the list is gone.
+class MorningQuestion
+{
+public:
+    explicit MorningQuestion(PlovikViewController &list) : m_list(list) {}
+
+    // checkBack2Yesterday: asks when check-to-action is on, it is still the
+    // morning, the question is not switched off, the event starts today and
+    // it is starred.
+    void checkBack2Yesterday(const CalendarEvent &event);
+
+    // Whether the question is asked for the event now.
+    static bool isAsked(const CalendarEvent &event);
+    // The sheet for the event; firstQuestion offers "never ask again", and the
+    // date button comes when the last use lies two days back or more.
+    static AlertRequest sheet(PlovikViewController &list, const CalendarEvent &event, bool firstQuestion,
+                              const std::optional<QDateTime> &lastUse);
+
+private:
+    PlovikViewController &m_list;
+};

@@ -1,0 +1,94 @@
+#include "daylist/rows/rowactions.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/delayedblock.h"
+#include "daylist/host/eventmovemenu.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
+#include "daylist/rows/swipestates.h"
+#include "toolkit/gestures/inputblocker.h"
+
+RowActions::RowActions(PlovikViewController &list)
+    : m_list(list), m_marks(list), m_deletion(list), m_postpone(list), m_presses(list, m_marks)
+{
+}
+
+CalendarEvent RowActions::currentOccurrence(const CalendarEvent &shown) const
+{
+    return RowOccurrence::current(m_list, shown);
+}
+
+RootViewCell *RowActions::makeRow()
+{
+    return new DerurActionCell;
+}
+
+void RowActions::prepareRow(RootViewCell &row, const IndexPath &)
+{
+    auto *cell = qobject_cast<DerurActionCell *>(&row);
+    if (!cell)
+        return;
+    cell->setDelegate(this);
+    // From the settings on every use: a reused row keeps no swipe the user has turned off.
+    cell->setSwipeSlots(SwipeStates::current());
+}
+
+void RowActions::tapCheck(RootViewCell &row, SkinButton &sender)
+{
+    m_marks.tapCheck(currentOccurrence(row.shownEvent()), &sender);
+}
+
+void RowActions::tapStar(RootViewCell &row, SkinButton &sender)
+{
+    m_marks.tapStar(currentOccurrence(row.shownEvent()), &sender);
+}
+
+void RowActions::tapAction(RootViewCell &row, SkinButton &sender)
+{
+    m_postpone.tapAction(currentOccurrence(row.shownEvent()), &sender);
+}
+
+void RowActions::rowSelected(const IndexPath &path)
+{
+    m_presses.rowSelected(path);
+}
+
+void RowActions::rowLongPressed(const IndexPath &path, GesturePhase phase)
+{
+    m_presses.cel_long(path, phase);
+}
+
+void RowActions::derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state,
+                                                DerurActionCellMode, const CalendarEvent &event)
+{
+    // No second swipe or tap while this one's action starts.
+    InputBlocker::instance().begin(kInputDeadlineMs);
+    performBlock(&m_list, [] { InputBlocker::instance().end(); }, kTriggerPauseMs / 1000.0);
+
+    // The occurrence the swipe was made on, as the list holds it now;
+    // nothing happens when it has gone.
+    const CalendarEvent current = currentOccurrence(event);
+    if (current.isNull())
+        return;
+    // The row's buttons only while it still shows the occurrence.
+    const bool rowShowsIt = DayListContent::isSameOccurrence(cell.shownEvent(), event);
+    switch (state) {
+    case DerurActionCellState1:
+        m_marks.tapCheck(current, rowShowsIt ? cell.btn2() : nullptr);
+        return;
+    case DerurActionCellState2:
+        m_deletion.commitDelete(current);
+        return;
+    case DerurActionCellState3:
+        m_postpone.tapAction(current, rowShowsIt ? cell.btn2() : nullptr);
+        return;
+    case DerurActionCellState4:
+        EventManager::sharedManager()->setSelectedEvent(current);
+        if (EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController())
+            menu->tapVintrel();
+        return;
+    case DerurActionCellStateNone:
+        return;
+    }
+}

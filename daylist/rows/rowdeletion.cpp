@@ -1,0 +1,77 @@
+#include "daylist/rows/rowdeletion.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
+
+#include <QTimer>
+
+void RowDeletion::commitDelete(const CalendarEvent &event)
+{
+    if (event.isNull())
+        return;
+    if (!event.hasAttendees()) {
+        doEventRemove_base(event);
+        return;
+    }
+    // An invitation: asked first, after the current call.
+    QTimer::singleShot(0, &m_list, [this, event] {
+        AlertRequest request;
+        request.kind = AlertRequest::Kind::ActionSheet;
+        request.message = L(QStringLiteral("DELETE_CONF_hasAttendees"));
+        request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
+                                RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
+                                    doEventRemove_base(current);
+                                })});
+        request.actions.append({QStringLiteral("NO"), AlertAction::Style::Default, {}});
+        if (StyleInputs::isPad()) {
+            request.sourceView = &m_list;
+            request.sourceRect = QRect(m_list.width() / 2, m_list.height() / 2, 1, 1);
+        }
+        AlertPresenter::current().present(&m_list, request);
+    });
+}
+
+void RowDeletion::doEventRemove_base(const CalendarEvent &event)
+{
+    EventManager::sharedManager()->cancelNotificationEvent(event);
+    QTimer::singleShot(0, &m_list, [this, event] {
+        if (m_list.isSearchMode()) {
+            ViewLayer::of(m_list.myTableView())->setOpacity(kSearchDimmedAlpha);
+            return;
+        }
+        tagetCellRemoveAnimation(event);
+        m_list.appdel().showWaitView(nullptr);
+    });
+    performBlock(&m_list, [this, event] { doEventRemove(event); }, kStoreRemovalSeconds);
+}
+
+void RowDeletion::tagetCellRemoveAnimation(const CalendarEvent &event)
+{
+    // The exact occurrence, wherever it stands now; a row that was not
+    // there to remove leaves the table to be drawn again from the lists.
+    const IndexPath path = m_list.content().removeOccurrence(event);
+    if (path.isValid())
+        m_list.myTableView()->deleteRow(path);
+    else
+        m_list.myTableView()->reloadData();
+}
+
+void RowDeletion::doEventRemove(const CalendarEvent &event)
+{
+    SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_DEL);
+    // A refused removal shows its code and description; the reload below
+    // brings the row back.
+    (void)EventManager::sharedManager()->eventRemove(event, EventSpan::ThisEvent);
+    m_list.refreshOrder();
+    if (ViewLayer *layer = ViewLayer::existing(m_list.myTableView()))
+        layer->setOpacity(1.0);
+}

@@ -1,0 +1,138 @@
+#include "daylist/rows/rowpresses.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/localizer.h"
+#include "daylist/cells/rootviewcell.h"
+#include "daylist/host/calendarpicker.h"
+#include "daylist/host/eventeditor.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/list/daylistkeys.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
+#include "daylist/rows/tickandstar.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/util/util.h"
+
+#include <QPointer>
+
+namespace {
+
+enum LongPressAction { CancelMark = 1, OtherCalendar = 2 };
+
+RootViewCell *rowAt(PlovikViewController &list, const IndexPath &path)
+{
+    return qobject_cast<RootViewCell *>(list.myTableView()->rowWidget(path));
+}
+
+} // namespace
+
+void RowPresses::rowSelected(const IndexPath &path)
+{
+    // The list brings the row back when it comes on screen again.
+    if (RootViewCell *row = rowAt(m_list, path))
+        row->setRowAlpha(kOpenedRowAlpha);
+    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    if (event.isNull()) {
+        Util().alertMsg(QStringLiteral("Event not found (%1-%2)").arg(path.section).arg(path.row));
+        return;
+    }
+    ListAppDelegate &appdel = m_list.appdel();
+    EventEditor *editor = appdel.makeEventEditor();
+    NavigationStack *navigation = appdel.myNavigationController();
+    if (!editor || !navigation)
+        return;
+    const auto manager = EventManager::sharedManager();
+    editor->setTargetEvent(event);
+    editor->setStar(manager->getStarWithEvent(event));
+    navigation->push(editor->view(), true);
+    // The next store change is the editor's own save.
+    manager->setFlgCalNotifDeRefresh(true);
+    m_list.setFlgRefreshOnNextViewWillAppear(true);
+}
+
+void RowPresses::cel_long(const IndexPath &path, GesturePhase phase)
+{
+    if (phase != GesturePhase::Began || !path.isValid())
+        return;
+    if (m_list.getEventSection(path.section, path.row).isNull())
+        return;
+    switch (StyleInputs::integerSetting(DayListKeys::USERDEF_CEL_LONGPRES_ACTION)) {
+    case CancelMark:
+        askCancelMark(path);
+        return;
+    case OtherCalendar:
+        chooseCalendar(path);
+        return;
+    default:
+        return;
+    }
+}
+
+void RowPresses::askCancelMark(const IndexPath &path)
+{
+    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    AlertRequest request;
+    request.kind = AlertRequest::Kind::ActionSheet;
+    request.title = L(QStringLiteral("CANCEL_ACTION_CONF")).arg(event.title());
+    request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
+                            RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
+                                m_marks.cancelAction(current);
+                            })});
+    request.actions.append({QStringLiteral("NO"), AlertAction::Style::Cancel, {}});
+    if (StyleInputs::isPad()) {
+        request.sourceView = &m_list;
+        request.sourceRect = kCancelSheetAnchor;
+    }
+    AlertPresenter::current().present(&m_list, request);
+}
+
+void RowPresses::chooseCalendar(const IndexPath &path)
+{
+    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
+    QPointer<RootViewCell> row = rowAt(m_list, path);
+    const auto present = [guard = QPointer<PlovikViewController>(&m_list), row, event] {
+        if (!guard)
+            return;
+        ListAppDelegate &appdel = guard->appdel();
+        CalendarPicker *picker = appdel.makeCalendarPicker();
+        NavigationStack *navigation = appdel.myNavigationController();
+        if (!picker || !navigation) {
+            if (row)
+                row->setRowAlpha(1.0);
+            return;
+        }
+        picker->setUseNoAvailableCalendar(true);
+        picker->setSelectedCalId(event.calendar().calendarIdentifier());
+        picker->setCompletionBlock([navigation = QPointer<NavigationStack>(navigation),
+                                    view = QPointer<QWidget>(picker->view()),
+                                    event](const std::optional<QString> &calendarIdentifier) {
+            if (calendarIdentifier) {
+                const auto manager = EventManager::sharedManager();
+                CalendarEvent moved = event;
+                moved.setCalendar(manager->calendarAtCalendarIdentifier(*calendarIdentifier));
+                // The wrapper reports a refused save or commit; the store change reloads the lists.
+                if (manager->eventSave(moved, EventSpan::ThisEvent))
+                    (void)manager->commitEvent();
+            }
+            if (navigation && view && navigation->presentedScreen() == view)
+                navigation->dismiss(true);
+        });
+        QWidget *view = picker->view();
+        QObject::connect(navigation, &NavigationStack::didShow, view, [row, view](QWidget *shown) {
+            if (shown == view && row)
+                row->setRowAlpha(1.0);
+        });
+        navigation->presentFullScreen(view, true);
+    };
+    if (row)
+        ViewAnimation(row).step(kPickerFadeMs / 1000.0).opacity(RowPresses::kOpenedRowAlpha).start(
+            QStringLiteral("rowAlpha"), present);
+    else
+        present();
+}

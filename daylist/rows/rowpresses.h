@@ -1,0 +1,34 @@
+#pragma once
+
+#include "toolkit/gestures/gesturerouter.h"
+#include "toolkit/list/indexpath.h"
+
+#include <QRect>
+
+class PlovikViewController;
+class TickAndStar;
+
+// A tap on a row opens the event in the editor; a long press asks for the
+// cancel mark or moves the event to another calendar, as the settings say.
+class RowPresses
+{
+public:
+    static constexpr qreal kOpenedRowAlpha = 0.5;
+    static constexpr int kPickerFadeMs = 300;
+    // The cancel mark's sheet hangs from this place of the list on a tablet.
+    static constexpr QRect kCancelSheetAnchor{100, 100, 20, 20};
+
+    RowPresses(PlovikViewController &list, TickAndStar &marks) : m_list(list), m_marks(marks) {}
+
+    // didSelectRow.
+    void rowSelected(const IndexPath &path);
+    // cel_long: only the press's beginning counts.
+    void cel_long(const IndexPath &path, GesturePhase phase);
+
+private:
+    void askCancelMark(const IndexPath &path);
+    void chooseCalendar(const IndexPath &path);
+
+    PlovikViewController &m_list;
+    TickAndStar &m_marks;
+};

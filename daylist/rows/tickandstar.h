@@ -1,0 +1,46 @@
+#pragma once
+
+#include "core/store/calendarevent.h"
+#include "daylist/rows/morningquestion.h"
+
+#include <QDateTime>
+
+class PlovikViewController;
+class SkinButton;
+
+// Ticking and starring on a day list, with every side effect, and the cancel
+// mark. A tick belongs to one occurrence on the list's day (in a result list:
+// on the day of its own start); a star to the event's own start. The store
+// work runs right on the main thread, after the wait view has been drawn,
+// never inside a nested event loop.
+class TickAndStar
+{
+public:
+    static constexpr double kHeaderReloadSeconds = 0.5;
+
+    explicit TickAndStar(PlovikViewController &list) : m_list(list), m_question(list) {}
+
+    // tapCheck: ticks or unticks the occurrence; sender (may be null) takes
+    // the tick box image. event is the list's own copy of the occurrence.
+    void tapCheck(const CalendarEvent &event, SkinButton *sender);
+    // tapStar: stars or unstars the event; a starred open event of the last
+    // eight days then moves to today.
+    void tapStar(const CalendarEvent &event, SkinButton *sender);
+    // cancelAction: puts the cancel mark before the title and ticks the
+    // occurrence; false for an event that cannot take it (nothing happens).
+    bool cancelAction(const CalendarEvent &event);
+
+    // The day the occurrence is ticked on in this list.
+    QDateTime tickDate(const CalendarEvent &event) const;
+
+private:
+    // check2action: the rewrite of a ticked event when the settings ask for
+    // it; event becomes the rewritten one.
+    void check2action(CalendarEvent &event);
+    // The wait view over the application, drawn now.
+    void showWaitViewPainted();
+    void showTickChange(const CalendarEvent &shown);
+
+    PlovikViewController &m_list;
+    MorningQuestion m_question;
+};
