@@ -29,7 +29,9 @@
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
 #include "shell/hosts/minicalendaradapter.h"
+#include "shell/hosts/standinscreens.h"
 #include "shell/hosts/walkthroughview.h"
+#include "daylist/rows/rowactions.h"
 #include "daylist/minical/minicalnavigation.h"
 #include "daylist/search/searchviewcontroller.h"
 #include "shell/tabs/apptabs.h"
@@ -136,6 +138,7 @@ PlovikAppDelegate::~PlovikAppDelegate()
     // Loads or a drain still on the queue may keep the machinery a while.
     m_machinery->detachHost();
     m_tabsSet.reset();
+    m_eventMoveMenu.reset();
     m_tabLists.clear();
     m_current = nullptr;
     NotificationCenter::defaultCenter().removeObserver(&m_saveBeforeExitObserver);
@@ -334,9 +337,44 @@ void PlovikAppDelegate::buildIntro()
 
 void PlovikAppDelegate::reCreateEventMoveView()
 {
-    // The menu itself comes with the editing screens; a new one is closed.
+    QPointer<PlovikAppDelegate> self(this);
+    m_eventMoveMenu = std::make_unique<EventMoveMenuStandIn>(EventMoveMenuStandIn::Host{
+        [self](bool shown) {
+            if (self)
+                self->setIsShownEventMoveView(shown);
+        },
+        [self] {
+            if (self)
+                self->autoWaitView();
+        }});
     ++m_eventMoveViewGeneration;
     m_isShownEventMoveView = false;
+}
+
+bool PlovikAppDelegate::isEventMoveViewInHierarchy() const
+{
+    return m_eventMoveMenu && m_eventMoveMenu->view() && m_eventMoveMenu->view()->parentWidget();
+}
+
+void PlovikAppDelegate::closeEventMoveView()
+{
+    m_isShownEventMoveView = false;
+    if (isEventMoveViewInHierarchy())
+        m_eventMoveMenu->tapCancel();
+}
+
+EventEditor *PlovikAppDelegate::makeEventEditor()
+{
+    QPointer<PlovikAppDelegate> self(this);
+    return new EventEditorStandIn(*m_navigation, [self] {
+        if (self)
+            self->allEventReload();
+    });
+}
+
+CalendarPicker *PlovikAppDelegate::makeCalendarPicker()
+{
+    return new CalendarPickerStandIn;
 }
 
 // --- Start-up check ------------------------------------------------------------------
@@ -643,6 +681,7 @@ PlovikViewController *PlovikAppDelegate::makeDayList(int dayOffset)
 {
     auto *list = new PlovikViewController(*this, dayOffset);
     list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, *this));
+    list->setRowActionHandler(std::make_unique<RowActions>(*list));
     return list;
 }
 
@@ -665,11 +704,11 @@ void PlovikAppDelegate::selectTab(int index)
     m_tabBar->setCurrentIndex(index);
 }
 
-DayListView *PlovikAppDelegate::viewControllerToday() const
+PlovikViewController *PlovikAppDelegate::viewControllerToday() const
 {
     for (DayListView *list : m_tabLists) {
         if (list && list->flgDayOffset() == 0)
-            return list;
+            return dynamic_cast<PlovikViewController *>(list);
     }
     return nullptr;
 }
@@ -1122,6 +1161,11 @@ void PlovikAppDelegate::showSearchView()
     m_searchView = screen;
     closeListView();
     m_navigation->push(screen, true);
+}
+
+void PlovikAppDelegate::prepareResultList(PlovikViewController &list)
+{
+    list.setRowActionHandler(std::make_unique<RowActions>(list));
 }
 
 void PlovikAppDelegate::allEventReload()

@@ -156,12 +156,19 @@ public:
     void defImageClear();
     QWidget *defImageView() const { return m_defImageView; }
 
-    // --- The postpone menu (its screen comes with the editing screens) ------
+    // --- Screens of other parts (stand-ins until the editing screens exist) --
     void reCreateEventMoveView();
     bool isShownEventMoveView() const { return m_isShownEventMoveView; }
-    void setIsShownEventMoveView(bool shown) { m_isShownEventMoveView = shown; }
-    void closeEventMoveView() { m_isShownEventMoveView = false; }
+    void setIsShownEventMoveView(bool shown) override { m_isShownEventMoveView = shown; }
+    EventMoveMenu *eventMoveMenuViewController() const override { return m_eventMoveMenu.get(); }
+    // The menu's view lies in a list.
+    bool isEventMoveViewInHierarchy() const;
+    // Closes the menu when it is open.
+    void closeEventMoveView();
     int eventMoveViewGeneration() const { return m_eventMoveViewGeneration; }
+    EventEditor *makeEventEditor() override;
+    CalendarPicker *makeCalendarPicker() override;
+    NavigationStack *myNavigationController() const override { return m_navigation; }
 
     // Any thread.
     bool isBackFetch() const { return *m_isBackFetch; }
@@ -188,7 +195,8 @@ public:
     void selectTab(int index) override;
     DayListView *viewControllerCurrent() const override { return m_current; }
     void setViewControllerCurrent(DayListView *list) override { m_current = list; }
-    DayListView *viewControllerToday() const override;
+    // Both interfaces ask for it.
+    PlovikViewController *viewControllerToday() const override;
     void closeListView() override;
     void ensureMiniCalendar() override;
     void setMiniCalendarNeedsReload() override;
@@ -228,7 +236,7 @@ public:
     bool isModalView(const DayListView *list) const { return list && list == modalCalView(); }
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
     // The modal list when open, else the selected tab's list.
-    PlovikViewController *frontCurrentView() const;
+    PlovikViewController *frontCurrentView() const override;
     void moveNextDayView();
     void movePrevDayView();
     // A picture of the window slides up out of the screen, or fades.
@@ -237,7 +245,7 @@ public:
     // The strip under the modal list and the list's frame.
     int modalStripHeight() const;
     QRect modalListFrame() const;
-    QSize currentSize() const;
+    QSize currentSize() const override;
 
     // --- Mini calendar (by default the day list's grid) ----------------------
     void setMiniCalendarFactory(MiniCalendarFactory factory) { m_miniCalFactory = std::move(factory); }
@@ -258,8 +266,7 @@ public:
     void doPopViewController() override;
     // SearchHost
     ListAppDelegate &listAppDelegate() override { return *this; }
-    // The rows' actions come with the row handlers; until then results only show.
-    void prepareResultList(PlovikViewController &) override {}
+    void prepareResultList(PlovikViewController &list) override;
     void allEventReload() override;
     QWidget *searchViewCon() const { return m_searchView; }
 
@@ -315,6 +322,7 @@ private:
     SearchScreenFactory m_searchFactory;
     QPointer<QWidget> m_searchView;
     bool m_isShownEventMoveView = false;
+    std::unique_ptr<EventMoveMenu> m_eventMoveMenu;
     int m_eventMoveViewGeneration = 0;
     QString m_activityType;
     int m_appBadge = 0;

@@ -4,6 +4,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "daylist/host/calendarpicker.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "shell/app/plovikappdelegate.h"
@@ -14,7 +15,6 @@
 #include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbarcontroller.h"
-#include "toolkit/sheets/alertpresenter.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
@@ -186,35 +186,31 @@ void AppTabs::buttonAction(int index, TabEntry::Kind kind)
 
 void AppTabs::presentFilterPicker(int filterIndex)
 {
-    const QString chosen = CalFilterUtil::filterdCalId();
-    const auto finish = [this] {
+    CalendarPicker *picker = m_app.makeCalendarPicker();
+    if (!picker)
+        return;
+    picker->setUseNoAvailableCalendar(true);
+    picker->setSelectedCalId(CalFilterUtil::filterdCalId());
+    picker->setCancelBtnText(CommonLangTools::isJa() ? QStringLiteral("解除") : QStringLiteral("release the filter"));
+    QPointer<QWidget> view(picker->view());
+    picker->setCompletionBlock([this, filterIndex, view](const std::optional<QString> &calendarIdentifier) {
+        if (calendarIdentifier) {
+            CalFilterUtil::setFilterWithCalId(*calendarIdentifier);
+            m_app.allDayLists().allEventReload();
+            resetSiboriBadge();
+        } else {
+            m_bar.setBadge(filterIndex, {});
+            CalFilterUtil::cancelFilter();
+            m_app.allDayLists().allEventReload();
+        }
         if (PlovikViewController *front = m_app.frontCurrentView())
             m_app.openListViewTargetdateOffset(front->flgDayOffset());
         m_app.machinery().refreshMiniCalDot();
-    };
-    AlertRequest request;
-    request.kind = AlertRequest::Kind::ActionSheet;
-    request.title = L(QStringLiteral("FILTER"));
-    for (const EventCalendar &calendar : EventManager::sharedManager()->calendars()) {
-        const QString id = calendar.calendarIdentifier();
-        const QString mark = id == chosen ? QStringLiteral("✓ ") : QString();
-        request.actions.append({mark + calendar.title(), AlertAction::Style::Default, [this, id, finish] {
-                                    CalFilterUtil::setFilterWithCalId(id);
-                                    m_app.allDayLists().allEventReload();
-                                    resetSiboriBadge();
-                                    finish();
-                                }});
-    }
-    const QString release = CommonLangTools::isJa() ? QStringLiteral("解除") : QStringLiteral("release the filter");
-    request.actions.append({release, AlertAction::Style::Cancel, [this, filterIndex, finish] {
-                                m_bar.setBadge(filterIndex, {});
-                                CalFilterUtil::cancelFilter();
-                                m_app.allDayLists().allEventReload();
-                                finish();
-                            }});
-    request.sourceView = &m_bar;
-    request.sourceRect = m_bar.tabBar()->geometry();
-    AlertPresenter::current().present(&m_bar, request);
+        NavigationStack &navigation = m_app.navigationStack();
+        if (view && navigation.presentedScreen() == view)
+            navigation.dismiss(true);
+    });
+    m_app.navigationStack().presentFullScreen(picker->view(), true);
 }
 
 void AppTabs::didSelect(int index)
@@ -240,7 +236,7 @@ void AppTabs::didSelect(int index)
         if (m_settings)
             m_settings->setDisplayed(false);
         m_app.setViewControllerCurrent(list);
-        if (m_app.isShownEventMoveView())
+        if (m_app.isEventMoveViewInHierarchy())
             m_app.closeEventMoveView();
         if (list->flgNeedReload())
             list->refresh1();

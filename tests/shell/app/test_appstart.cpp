@@ -7,9 +7,13 @@
 #include "core/foundation/localizer.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/minical/minicaldaybutton.h"
+#include "daylist/rows/postponeopener.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/list/listrow.h"
 #include "daylist/widgets/skinbutton.h"
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
+#include "shell/hosts/standinscreens.h"
 #include "shell/tabs/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/mousedriver.h"
@@ -18,6 +22,9 @@
 #include "toolkit/navigation/tabbarcontroller.h"
 
 #include <QLabel>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 namespace {
@@ -53,6 +60,18 @@ protected:
     }
 
     int indexOf(TabEntry::Kind kind) const { return delegate->tabs().indexOfKind(kind); }
+
+    // The store's change notice of a fixture's event covers the tab with the
+    // wait view for a while; it goes by the supervision of the timer.
+    void untilWaitViewGone()
+    {
+        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
+            time->advanceSeconds(0.5);
+            settle();
+        }
+        ASSERT_FALSE(delegate->overlays().isShowWaitView());
+        time->advanceSeconds(0.5);
+    }
 
     // A launch with the walkthrough's setting and the steps recorded.
     QStringList launchRecorded()
@@ -354,24 +373,33 @@ TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
     settle();
     const int filter = indexOf(TabEntry::Kind::FilterButton);
     ASSERT_GE(filter, 0);
+    const auto picker = [this] { return qobject_cast<CalendarPickerStandIn *>(delegate->navigationStack().presentedScreen()); };
+    MouseDriver mouse;
 
     tapTab(filter);
-    ASSERT_EQ(alerts->count(), 1);
-    EXPECT_EQ(alerts->titles(), (QStringList{"Home", "Work", "release the filter"}));
+    ASSERT_NE(picker(), nullptr) << "the calendar picker is presented";
+    time->advanceSeconds(0.5);
+    EXPECT_EQ(picker()->cancelButton()->text(), "release the filter");
+    QPushButton *work = picker()->rowFor("work");
+    ASSERT_NE(work, nullptr);
     const int loadsBefore = int(loads.size());
-    ASSERT_TRUE(alerts->choose("Work"));
+    mouse.press(work, work->rect().center(), 1000);
+    mouse.release();
     EXPECT_EQ(CalFilterUtil::filterdCalId(), "work");
     EXPECT_EQ(delegate->tabBarController().badge(filter), "Work");
     settle();
+    EXPECT_EQ(picker(), nullptr) << "dismissed";
     EXPECT_GT(int(loads.size()), loadsBefore) << "every list reloads";
     time->advanceSeconds(1.1);
     EXPECT_EQ(delegate->selectedTabIndex(), 0) << "the bar goes back to the day tab";
-    EXPECT_NE(delegate->selectedTabIndex(), filter);
 
     tapTab(filter);
-    ASSERT_EQ(alerts->count(), 1) << "the first choice was answered";
-    EXPECT_EQ(alerts->titles().value(1), "✓ Work");
-    ASSERT_TRUE(alerts->choose("release the filter"));
+    ASSERT_NE(picker(), nullptr);
+    time->advanceSeconds(0.5);
+    EXPECT_TRUE(picker()->rowFor("work")->text().startsWith("✓")) << "the filter's calendar is marked";
+    QPushButton *release = picker()->cancelButton();
+    mouse.press(release, release->rect().center(), 1000);
+    mouse.release();
     EXPECT_TRUE(CalFilterUtil::filterdCalId().isEmpty());
     EXPECT_EQ(delegate->tabBarController().badge(filter), "");
     settle();
@@ -527,6 +555,78 @@ TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
     EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), day);
     EXPECT_FALSE(delegate->isDispMinical());
     settle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
+{
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    ASSERT_NE(today, nullptr);
+    const IndexPath path{today->ROW_NO_ALLDAY(), 0};
+    QWidget *row = today->myTableView()->rowWidget(path);
+    ASSERT_NE(row, nullptr);
+    MouseDriver mouse;
+    QWidget *viewport = today->myTableView()->viewport();
+    mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    ASSERT_NE(editor, nullptr) << "a tap on a row pushes the editor";
+    EXPECT_EQ(editor->titleField()->text(), "Dentist");
+
+    editor->titleField()->setText("Dentist (moved)");
+    editor->startField()->setDateTime(at(2024, 3, 20, 17));
+    editor->endField()->setDateTime(at(2024, 3, 20, 18));
+    QPushButton *save = editor->saveButton();
+    mouse.press(save, save->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    settle();
+    EXPECT_EQ(delegate->navigationStack().depth(), 1) << "the editor closed itself";
+    const CalendarEvent moved = findEvent("Dentist (moved)", at(2024, 3, 20, 17));
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_EQ(moved.endDate(), at(2024, 3, 20, 18));
+}
+
+TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
+{
+    const CalendarEvent event = addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    const int generation = delegate->eventMoveViewGeneration();
+    auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->eventMoveMenuViewController());
+    ASSERT_NE(menu, nullptr);
+    {
+        PostponeOpener opener(*today);
+        opener.tapAction(today->content().arEventLists().value(0), nullptr);
+        time->advanceSeconds(1.0);
+        EXPECT_EQ(menu->view()->parentWidget(), today);
+        EXPECT_TRUE(delegate->isShownEventMoveView());
+        EXPECT_EQ(menu->titleLabel()->text(), "Dentist");
+
+        MouseDriver mouse;
+        QPushButton *close = menu->closeButton();
+        QWidget &window = delegate->window();
+        EXPECT_EQ(window.childAt(close->mapTo(&window, close->rect().center())), close);
+        mouse.press(close, close->rect().center(), 1000);
+        mouse.release();
+        EXPECT_EQ(menu->view()->parentWidget(), nullptr);
+        EXPECT_FALSE(delegate->isShownEventMoveView());
+    }
+    // Entering the background makes a new one.
+    delegate->lifecycle().windowHidden();
+    settle();
+    EXPECT_GT(delegate->eventMoveViewGeneration(), generation);
+    Q_UNUSED(event);
 }
 
 } // namespace
