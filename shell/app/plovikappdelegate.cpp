@@ -62,7 +62,6 @@ namespace {
 
 // Settings.
 const QString kToolbarAtBottom = QStringLiteral("USERDEF_TOOLBAR_2_BOTM");
-const QString kLastUseDate1 = QStringLiteral("USERDEF_LASTUSEDATE1");
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
 const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
 const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
@@ -605,10 +604,10 @@ void PlovikAppDelegate::saveLastUseDay()
 {
     const auto settings = UserDefManager::sharedManager();
     const QDateTime today = DateUtil().getDateNoTimeFromDate(Clock::now());
-    const std::optional<QDateTime> last = settings->dateForKey(kLastUseDate1);
+    const std::optional<QDateTime> last = settings->dateForKey(SettingsKeys::USERDEF_LASTUSEDATE1);
     if (last && *last != today)
         settings->setDate(*last, kLastUseDate2);
-    settings->setDate(today, kLastUseDate1);
+    settings->setDate(today, SettingsKeys::USERDEF_LASTUSEDATE1);
 }
 
 void PlovikAppDelegate::forceGoToday()
