@@ -624,7 +624,9 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
     }
     // Entering the background makes a new one.
     delegate->lifecycle().windowHidden();
-    settle();
+    bool done = false;
+    delegate->whenBackgroundWorkDone([&done] { done = true; });
+    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
     EXPECT_GT(delegate->eventMoveViewGeneration(), generation);
     Q_UNUSED(event);
 }
