@@ -77,6 +77,14 @@ const QString kAfterReadCalendarGoneToast = QStringLiteral(
     "iPhoneのカレンダー設定が変更されています。「あとで読む」のデフォルトカレンダーを再設定してください");
 constexpr int kOpenViewSound = 7;
 
+// The frame at progress t (0 to 1) of a move from one frame to another.
+QRect between(const QRect &from, const QRect &to, qreal t)
+{
+    const auto at = [t](int a, int b) { return int(std::lround(a + (b - a) * t)); };
+    return QRect(at(from.x(), to.x()), at(from.y(), to.y()), at(from.width(), to.width()),
+                 at(from.height(), to.height()));
+}
+
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
 
@@ -298,10 +306,7 @@ void PlovikAppDelegate::showLaunchImage()
         const QRect grown = image->geometry().adjusted(-size.width() / 2, -size.height() / 2, size.width() / 2,
                                                        size.height() / 2);
         fade.value(0, 1, [image, from = image->geometry(), grown](qreal t) {
-            image->setGeometry(QRect(QPoint(int(from.x() + (grown.x() - from.x()) * t),
-                                            int(from.y() + (grown.y() - from.y()) * t)),
-                                     QSize(int(from.width() + (grown.width() - from.width()) * t),
-                                           int(from.height() + (grown.height() - from.height()) * t))));
+            image->setGeometry(between(from, grown, t));
         });
     }
     QPointer<PlovikAppDelegate> self(this);
@@ -918,10 +923,7 @@ void PlovikAppDelegate::resetListViewFrame()
         .value(0, 1,
                [list, from, to](qreal t) {
                    if (list)
-                       list->setGeometry(QRect(int(from.x() + (to.x() - from.x()) * t),
-                                               int(from.y() + (to.y() - from.y()) * t),
-                                               int(from.width() + (to.width() - from.width()) * t),
-                                               int(from.height() + (to.height() - from.height()) * t)));
+                       list->setGeometry(between(from, to, t));
                })
         .start(QStringLiteral("frame"));
     if (m_modalStrip)
@@ -1094,10 +1096,7 @@ void PlovikAppDelegate::openMinicalAtPosition(int position)
                 .value(0, 1,
                        [baseView, from, to](qreal t) {
                            if (baseView)
-                               baseView->setGeometry(int(from.x() + (to.x() - from.x()) * t),
-                                                     int(from.y() + (to.y() - from.y()) * t),
-                                                     int(from.width() + (to.width() - from.width()) * t),
-                                                     int(from.height() + (to.height() - from.height()) * t));
+                               baseView->setGeometry(between(from, to, t));
                        })
                 .start(QStringLiteral("minicalGrow"));
         }
