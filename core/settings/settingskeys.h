@@ -63,6 +63,11 @@ inline const QString USERDEF_LASTUSEDATE1 = QStringLiteral("USERDEF_LASTUSEDATE1
 // stars are switched off (non-zero).
 inline const QString USERDEF_SETTINGS_PULLTO_SETTING = QStringLiteral("USERDEF_SETTINGS_PULLTO_SETTING");
 inline const QString USERDEF_STAR_HIDE = QStringLiteral("USERDEF_STAR_HIDE");
+// The first hours of the quick bar's three bands (morning, noon, evening);
+// the start-up defaults put 7, 12 and 17 back in place of a 0.
+inline const QString USERDEF_QUICKBAR_START1 = QStringLiteral("USERDEF_QUICKBAR_START1");
+inline const QString USERDEF_QUICKBAR_START2 = QStringLiteral("USERDEF_QUICKBAR_START2");
+inline const QString USERDEF_QUICKBAR_START3 = QStringLiteral("USERDEF_QUICKBAR_START3");
 
 // Cloud synchronisation on (1) or off; kept in the app-group store as well.
 inline const QString USERDEF_SETTINGS_ICLOUD_USE = QStringLiteral("USERDEF_SETTINGS_ICLOUD_USE");

@@ -439,12 +439,12 @@ void UserDefManager::setAppDefault()
         set(2, SettingsKeys::USERDEF_SOUNDON);
     if (absent("USERDEF_BACKGROUNDFETCH_ON"))
         set(1, "USERDEF_BACKGROUNDFETCH_ON");
-    if (integer("USERDEF_QUICKBAR_START1") == 0)
-        set(7, "USERDEF_QUICKBAR_START1");
-    if (integer("USERDEF_QUICKBAR_START2") == 0)
-        set(12, "USERDEF_QUICKBAR_START2");
-    if (integer("USERDEF_QUICKBAR_START3") == 0)
-        set(17, "USERDEF_QUICKBAR_START3");
+    if (integer(SettingsKeys::USERDEF_QUICKBAR_START1) == 0)
+        set(7, SettingsKeys::USERDEF_QUICKBAR_START1);
+    if (integer(SettingsKeys::USERDEF_QUICKBAR_START2) == 0)
+        set(12, SettingsKeys::USERDEF_QUICKBAR_START2);
+    if (integer(SettingsKeys::USERDEF_QUICKBAR_START3) == 0)
+        set(17, SettingsKeys::USERDEF_QUICKBAR_START3);
 
     const QString &gudCalendars = SettingsKeys::GUD_C_CALENDARS;
     const std::shared_ptr<GudManager> gud = GudManager::sharedManager();

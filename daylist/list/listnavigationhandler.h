@@ -10,8 +10,8 @@ class ListNavigationHandler
 public:
     virtual ~ListNavigationHandler() = default;
 
-    // fromTopBar: opened by the date button (the mini calendar at the top);
-    // otherwise by the pull-down menu or a tap below the rows (at the bottom).
+    // fromTopBar: opened by the date button or the pull-down menu (the mini
+    // calendar at the top); otherwise by a tap below the rows (in the middle).
     virtual void tapOpenList(bool fromTopBar) = 0;
     // Every phase of the press held on the date.
     virtual void minicalLongPressed(GesturePhase phase) = 0;

@@ -59,7 +59,7 @@ PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffse
     connect(m_topBar->btnKirikae(), &QAbstractButton::clicked, this, [this] { tapKirikae(); });
     connect(m_topBar->btnAdd(), &QAbstractButton::clicked, this, [this] {
         if (m_gestures)
-            m_gestures->doBtnAdd();
+            m_gestures->doBtnAdd(QuickAddTime::defaultStart(m_topBar->btnAdd()));
     });
     connect(m_topBar->btnTopMinicalOpen(), &QAbstractButton::clicked, this, [this] { tapOpenList(true); });
     connect(m_table, &SectionedList::rowTapped, this, [this](const IndexPath &path) {

@@ -61,6 +61,12 @@ void ViewLayer::resetTransform()
     changed();
 }
 
+void ViewLayer::setAnchorPoint(const QPointF &anchor)
+{
+    m_anchor = anchor;
+    changed();
+}
+
 void ViewLayer::setShadow(const QColor &color, const QPointF &offset, qreal radius)
 {
     m_shadowColor = color;
@@ -168,9 +174,9 @@ QRectF ViewLayer::boundingRectFor(const QRectF &rect) const
 {
     const qreal sx = std::max(1.0, std::abs(presentedScaleX()));
     const qreal sy = std::max(1.0, std::abs(presentedScaleY()));
-    const QPointF centre = rect.center();
-    QRectF scaled(centre.x() - rect.width() * sx / 2, centre.y() - rect.height() * sy / 2, rect.width() * sx,
-                  rect.height() * sy);
+    const QPointF anchor(rect.left() + rect.width() * m_anchor.x(), rect.top() + rect.height() * m_anchor.y());
+    QRectF scaled(anchor.x() - rect.width() * sx * m_anchor.x(), anchor.y() - rect.height() * sy * m_anchor.y(),
+                  rect.width() * sx, rect.height() * sy);
     if (m_shadowColor.alpha() > 0) {
         const qreal r = m_shadowRadius;
         scaled |= scaled.translated(m_shadowOffset).adjusted(-r, -r, r, r);
@@ -184,13 +190,14 @@ void ViewLayer::draw(QPainter *painter)
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     if (pixmap.isNull())
         return;
-    const QPointF centre = sourceBoundingRect(Qt::LogicalCoordinates).center();
+    const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
+    const QPointF anchor(source.left() + source.width() * m_anchor.x(), source.top() + source.height() * m_anchor.y());
     painter->save();
     painter->setOpacity(painter->opacity() * presentedOpacity());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->translate(centre);
+    painter->translate(anchor);
     painter->scale(presentedScaleX(), presentedScaleY());
-    painter->translate(-centre);
+    painter->translate(-anchor);
     if (m_shadowColor.alpha() > 0)
         drawShadow(painter, pixmap, offset);
     painter->drawPixmap(offset, pixmap);

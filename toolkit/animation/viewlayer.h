@@ -17,7 +17,8 @@ class QAbstractAnimation;
 // presentation values only: while it runs they replace the model values on
 // screen, and when it ends or is removed the model shows again.
 //
-// Scaling is about the widget's centre and may draw beyond its rectangle. The
+// Scaling is about the anchor point (the widget's centre unless set) and
+// may draw beyond its rectangle. The
 // layer is the widget's graphics effect; it stays disabled (the widget paints
 // as usual) while nothing is scaled or transparent. Main thread only.
 class ViewLayer : public QGraphicsEffect
@@ -47,6 +48,11 @@ public:
     qreal scaleY() const { return m_scaleY; }
     void setScaleY(qreal scale);
     void resetTransform();
+    // The point that stays in place while the view scales, in units of its
+    // size: (0.5, 0.5) its centre (the default), (1, 0.5) the middle of its
+    // right edge.
+    QPointF anchorPoint() const { return m_anchor; }
+    void setAnchorPoint(const QPointF &anchor);
 
     // A shadow of the view's shape: colour (its alpha is the shadow's
     // opacity), offset and blur radius. None while the colour is transparent.
@@ -87,6 +93,7 @@ private:
     qreal m_opacity = 1.0;
     qreal m_scaleX = 1.0;
     qreal m_scaleY = 1.0;
+    QPointF m_anchor{0.5, 0.5};
     QColor m_shadowColor = Qt::transparent;
     QPointF m_shadowOffset;
     qreal m_shadowRadius = 0;

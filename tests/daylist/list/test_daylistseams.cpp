@@ -77,6 +77,7 @@ struct GestureLog
     int installed = 0;
     int pulls = 0;
     int adds = 0;
+    std::optional<QuickAddTime> lastAdd;
 };
 
 class RecordingGestures : public ListGestureHandler
@@ -86,7 +87,11 @@ public:
     void addGesture() override { ++m_log.installed; }
     QString pullToTitle() const override { return QStringLiteral("Pull to reload"); }
     void doPullToRefresh() override { ++m_log.pulls; }
-    void doBtnAdd() override { ++m_log.adds; }
+    void doBtnAdd(const QuickAddTime &time) override
+    {
+        ++m_log.adds;
+        m_log.lastAdd = time;
+    }
 
 private:
     GestureLog &m_log;
@@ -211,6 +216,7 @@ TEST_F(DayListSeams, PullingTheListDownRunsThePullDownAction)
     SkinButton *add = list->topBar()->btnAdd();
     mouse.tap(add, add->rect().center());
     EXPECT_EQ(gestures.adds, 1);
+    EXPECT_EQ(gestures.lastAdd, QuickAddTime::defaultStart(add)) << "the default start; the button pops";
 }
 
 TEST_F(DayListSeams, NoPullDownControlForItsOffSetting)

@@ -37,6 +37,19 @@ protected:
     }
 
     qreal sx() const { return ViewLayer::of(m_view)->presentedScaleX(); }
+
+    // The view red on a white host, to see where the layer draws it.
+    void paintRedOnWhite()
+    {
+        m_view->setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, Qt::red);
+        m_view->setPalette(palette);
+        m_host.setAutoFillBackground(true);
+        QPalette white;
+        white.setColor(QPalette::Window, Qt::white);
+        m_host.setPalette(white);
+    }
     qreal sy() const { return ViewLayer::of(m_view)->presentedScaleY(); }
 
     SteppedTime m_time{clock, SteppedTime::defaultStart()};
@@ -325,14 +338,7 @@ TEST_F(AnimationTest, PopFromAWorkerIsAttachedWhenTheCallReturns)
 
 TEST_F(AnimationTest, LayerDrawsScaledBeyondTheViewAndFaded)
 {
-    m_view->setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, Qt::red);
-    m_view->setPalette(palette);
-    m_host.setAutoFillBackground(true);
-    QPalette white;
-    white.setColor(QPalette::Window, Qt::white);
-    m_host.setPalette(white);
+    paintRedOnWhite();
 
     const QPoint outside(45, 70); // just left of the view
     EXPECT_EQ(m_host.grab().toImage().pixelColor(outside), QColor(Qt::white));
@@ -341,6 +347,28 @@ TEST_F(AnimationTest, LayerDrawsScaledBeyondTheViewAndFaded)
     ViewLayer::of(m_view)->resetTransform();
     ViewLayer::of(m_view)->setOpacity(0.0);
     EXPECT_EQ(m_host.grab().toImage().pixelColor(QPoint(100, 70)), QColor(Qt::white));
+}
+
+TEST_F(AnimationTest, LayerScalesAboutItsAnchorPoint)
+{
+    paintRedOnWhite();
+    const auto at = [this](int x, int y) { return m_host.grab().toImage().pixelColor(QPoint(x, y)); };
+
+    // The view spans x 50 to 150; half as wide about its right edge it spans 100 to 150.
+    ViewLayer *layer = ViewLayer::of(m_view);
+    layer->setAnchorPoint({1.0, 0.5});
+    layer->setScaleX(0.5);
+    EXPECT_EQ(at(90, 70), QColor(Qt::white));
+    EXPECT_EQ(at(140, 70), QColor(Qt::red));
+    // Growing, it reaches out to the left only.
+    layer->setScaleX(1.5);
+    EXPECT_EQ(at(10, 70), QColor(Qt::red));
+    EXPECT_EQ(at(160, 70), QColor(Qt::white));
+    layer->resetTransform();
+    layer->setAnchorPoint({0.5, 1.0});
+    layer->setScaleY(2.0);
+    EXPECT_EQ(at(100, 20), QColor(Qt::red));
+    EXPECT_EQ(at(100, 100), QColor(Qt::white));
 }
 
 TEST_F(AnimationTest, ClockTimerFiresAtItsMomentAndCanBeStoppedOrMoved)

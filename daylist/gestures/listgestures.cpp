@@ -1,0 +1,233 @@
+#include "daylist/gestures/listgestures.h"
+
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
+#include "core/settings/settingskeys.h"
+#include "core/settings/userdefmanager.h"
+#include "daylist/gestures/gesturekeys.h"
+#include "daylist/header/daytopbar.h"
+#include "daylist/host/eventmovemenu.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listgesturehost.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/quickbarhandler.h"
+#include "daylist/quickbar/quickbar.h"
+#include "toolkit/gestures/gesturerouter.h"
+#include "toolkit/list/pullcontrol.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/sound/soundutil.h"
+
+#include <QPointer>
+
+#include <algorithm>
+
+namespace {
+
+qint64 setting(const QString &key)
+{
+    return UserDefManager::sharedManager()->integerForKey(key);
+}
+
+// One flag per direction for every list: a swipe already being handled
+// takes no second one.
+bool g_leftSwipeRunning = false;
+bool g_rightSwipeRunning = false;
+
+// Sets a flag for the length of a scope.
+class FlagScope
+{
+public:
+    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
+    ~FlagScope() { m_flag = false; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &m_flag;
+};
+
+} // namespace
+
+ListGestures::ListGestures(PlovikViewController &list, ListGestureHost &host)
+    : m_list(list), m_host(host), m_adds(list, host)
+{
+}
+
+void ListGestures::installOn(PlovikViewController &list, ListGestureHost &host)
+{
+    list.setGestureHandler(std::make_unique<ListGestures>(list, host));
+    list.setQuickBarHandler(std::make_unique<QuickBar>(list, host));
+}
+
+ListGestures::~ListGestures()
+{
+    GestureRouter::instance().removeHandlers(&m_list);
+}
+
+void ListGestures::addGesture()
+{
+    GestureRouter &router = GestureRouter::instance();
+    // A flick is judged where it started.
+    router.setFlickHandler(&m_list, [this](const GestureEvent &event) {
+        if (event.direction < 0)
+            handleDerurLeftGesture(event.position);
+        else
+            handleDerurRightGesture(event.position);
+    });
+    // Taps reach the views under the finger as well.
+    router.setTapHandler(&m_list, [this](const GestureEvent &event) { handleTapGesture(event.position); });
+}
+
+void ListGestures::doBtnAdd(const QuickAddTime &time)
+{
+    m_adds.doBtnAdd(time);
+}
+
+void ListGestures::setNextAddDefCalID(const QString &calendarIdentifier)
+{
+    m_adds.setNextAddDefCalID(calendarIdentifier);
+}
+
+// --- Pull-down menu -----------------------------------------------------------------------
+
+QString ListGestures::pullToTitle() const
+{
+    const qint64 action = setting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
+    if (action < PullReload || action > PullShowTicked)
+        return {};
+    return L(QStringLiteral("SETTINGS_PULLTO_SETTING_menu%1").arg(action + 1));
+}
+
+void ListGestures::doPullToRefresh()
+{
+    double spinnerSeconds = kOtherSpinnerSeconds;
+    switch (setting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING)) {
+    case PullReload:
+        // The applied load stops the spinner.
+        m_list.refreshOrder();
+        return;
+    case PullAdd:
+        doBtnAdd(QuickAddTime::defaultStart());
+        spinnerSeconds = kAddSpinnerSeconds;
+        break;
+    case PullMiniCalendar:
+        // Asked with the list's view: the mini calendar at the top.
+        m_list.tapOpenList(true);
+        break;
+    case PullShowTicked:
+        m_list.tapKirikae();
+        break;
+    default:
+        // No action (the control outlived its setting): nothing to wait for.
+        spinnerSeconds = 0;
+        break;
+    }
+    QPointer<PullControl> control = m_list.refreshControl();
+    performBlock(
+        &m_list,
+        [control] {
+            if (control && control->isRefreshing())
+                control->endRefreshing();
+        },
+        spinnerSeconds);
+}
+
+// --- Rows band ----------------------------------------------------------------------------
+
+bool ListGestures::isCellOverAtPoint(const QPointF &point) const
+{
+    const float top = float(DayTopBar::barHeight());
+    const int rows = m_list.content().numberOfRows(0) + m_list.content().numberOfRows(1);
+    const float bottom = std::max(top + 44.0f * float(rows) + 40.0f, 50.0f);
+    const float y = float(point.y());
+    return top < y && y < bottom;
+}
+
+// --- Day swipes ---------------------------------------------------------------------------
+
+void ListGestures::handleDerurLeftGesture(const QPointF &point)
+{
+    if (isCellOverAtPoint(point) || g_leftSwipeRunning)
+        return;
+    FlagScope running(g_leftSwipeRunning);
+    doLeftAction();
+}
+
+void ListGestures::handleDerurRightGesture(const QPointF &point)
+{
+    if (isCellOverAtPoint(point) || g_rightSwipeRunning)
+        return;
+    FlagScope running(g_rightSwipeRunning);
+    doRightAction();
+}
+
+void ListGestures::doLeftAction()
+{
+    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0);
+}
+
+void ListGestures::doRightAction()
+{
+    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) != 0);
+}
+
+void ListGestures::moveDay(bool next)
+{
+    SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
+    if (next)
+        m_host.moveNextDayView();
+    else
+        m_host.movePrevDayView();
+}
+
+// --- Taps below the rows ------------------------------------------------------------------
+
+void ListGestures::handleTapGesture(const QPointF &point)
+{
+    const QuickBarHandler *quickBar = m_list.quickBarHandler();
+    if ((quickBar && quickBar->isSideMenuOpen()) || isCellOverAtPoint(point) || isPostponeMenuShown())
+        return;
+    const QSizeF size = appCurrentSize();
+    const qreal x = point.x();
+    const qreal y = point.y();
+    if (y <= 0.33 * size.height())
+        return;
+    const bool sides = setting(GestureKeys::USERDEF_YOHAKU_TAP_SIDE) != 0;
+    if (x < 0.33 * size.width()) {
+        if (sides)
+            doRightAction();
+        return;
+    }
+    if (x <= 0.66 * size.width()) {
+        switch (setting(GestureKeys::USERDEF_YOHAKU_TAP_CENTER)) {
+        case 1:
+            doBtnAdd(QuickAddTime::defaultStart());
+            break;
+        case 2:
+            // Asked without a sender: the mini calendar in the middle.
+            m_list.tapOpenList(false);
+            break;
+        case 3:
+            m_list.tapKirikae();
+            break;
+        default:
+            break;
+        }
+        return;
+    }
+    // Beyond the table lie the side buttons.
+    if (sides && x <= m_list.myTableView()->width())
+        doLeftAction();
+}
+
+QSizeF ListGestures::appCurrentSize() const
+{
+    return QSizeF(m_list.appdel().currentSize());
+}
+
+bool ListGestures::isPostponeMenuShown() const
+{
+    // The menu counts as shown while its view hangs in a list.
+    EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController();
+    return menu && menu->view() && menu->view()->parentWidget();
+}

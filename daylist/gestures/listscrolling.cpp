@@ -1,0 +1,46 @@
+#include "daylist/gestures/listscrolling.h"
+
+#include "core/dates/dateutil.h"
+#include "daylist/list/daylistcontent.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "toolkit/list/sectionedlist.h"
+
+void ListScrolling::scroollAtAllday(PlovikViewController &list)
+{
+    const int section = list.ROW_ALLDAY();
+    if (list.content().numberOfRows(section) < 1)
+        return;
+    list.myTableView()->scrollToRow({section, 0}, SectionedList::ScrollPosition::Top, true);
+}
+
+void ListScrolling::scroollAtHour(PlovikViewController &list, qint64 hour)
+{
+    scroollAtMinit(list, hour * 60);
+}
+
+void ListScrolling::scroollAtMinit(PlovikViewController &list, qint64 minutes)
+{
+    const int section = list.ROW_NO_ALLDAY();
+    if (list.content().numberOfRows(section) < 1)
+        return;
+    const int row = rowAtMinit(list.content(), section, minutes);
+    if (row >= 0)
+        list.myTableView()->scrollToRow({section, row}, SectionedList::ScrollPosition::Top, true);
+}
+
+int ListScrolling::rowAtMinit(const DayListContent &content, int timedSection, qint64 minutes)
+{
+    const DayListContent::Events *events = content.targetSourceArrayInSection(timedSection);
+    if (!events)
+        return -1;
+    const qint64 hour = minutes / 60;
+    const qint64 minute = minutes - 60 * hour;
+    const DateUtil dates;
+    for (qsizetype row = 0; row < events->size(); ++row) {
+        const QDateTime start = events->at(row).startDate();
+        const int h = dates.getHourAtDate(start);
+        if (h > hour || (h == hour && dates.getMintAtDate(start) >= minute))
+            return int(row);
+    }
+    return -1;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "daylist/list/quickbarhandler.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+
+class ListGestureHost;
+class PlovikViewController;
+class QuickBarMenus;
+class SkinButton;
+
+// The quick bar of one day list: five narrow side buttons along its right
+// edge. A tap opens the button's menu of start times (all-day; now and the
+// next 30, 60 and 90 minutes; the five hours of a band); a press held on a
+// button scrolls the list to the part of the day it stands for. Every tap
+// and press reads the band settings afresh. Main thread only.
+class QuickBar : public QObject, public QuickBarHandler
+{
+    Q_OBJECT
+public:
+    static constexpr int kSlots = 5;
+
+    QuickBar(PlovikViewController &list, ListGestureHost &host);
+    ~QuickBar() override;
+
+    // QuickBarHandler
+    void install(QWidget *view, int base) override;
+    void tableFrameChanged(const QRect &tableFrame) override;
+    void resetStyle() override;
+    bool isSideMenuOpen() const override;
+    void hideSideOpenMenu() override;
+
+    // The centre line of slot n (1 to 5) below the table's top: 0.7, 1.7, ...
+    // 4.7 slot heights of a fifth of the table's height over 5.7 slots.
+    static float getSideBtnCenterYatNo(const QRect &tableFrame, int slot);
+    // The image of slot n: dark ground images, or light ("_g") ones.
+    static QString sideButtonImageName(int slot, bool darkGround);
+
+    void rbar_tap(int slot);
+    void rbar_long(int slot);
+    // The toast for a band whose first hour reads 0.
+    void dispResetOsusume();
+
+    SkinButton *sideButton(int slot) const;
+    QuickBarMenus &menus() const { return *m_menus; }
+
+private:
+    void placeButtons();
+
+    PlovikViewController &m_list;
+    QuickBarMenus *m_menus;
+    QList<QPointer<SkinButton>> m_buttons;
+    QRect m_tableFrame;
+    int m_base = 0;
+};

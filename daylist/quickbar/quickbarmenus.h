@@ -1,0 +1,117 @@
+#pragma once
+
+#include "daylist/quickbar/quickmenuwidgets.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class ListGestureHost;
+class PlovikViewController;
+class QuickAddTime;
+
+// The quick bar's menus over a day list: a tap on side button n opens a grey
+// bar of start times beside it over a dimmed screen (the band menu); a tap on
+// one of its buttons adds an event at that start to the list's day through
+// the list's add action. On the hour bands a long press or a vertical drag
+// on an hour opens the minute bar above it, whose buttons add at that hour
+// and minute. Main thread only.
+class QuickBarMenus : public QObject
+{
+    Q_OBJECT
+public:
+    // Tags: a band-menu button of slot n at position i (from 1) has n * 100 + i;
+    // a minute button its minute.
+    static constexpr int kBandBarTag = 8000;
+    static constexpr int kMinuteBarTag = 7000;
+    static constexpr int kSideButtonTagBase = 9000;
+    // Sizes and times (points, seconds).
+    static constexpr int kBarHeight = 60;
+    static constexpr int kButtonHeight = 50;
+    static constexpr int kMinuteButtonWidth = 50;
+    static constexpr int kGap = 5;
+    static constexpr int kMenuLongPressMs = 250;
+    static constexpr int kPanDistance = 30;
+    static constexpr double kChoiceDelay = 0.2;
+    static constexpr double kMinuteCloseDelay = 0.3;
+    static constexpr double kHighlightSeconds = 0.3;
+
+    QuickBarMenus(PlovikViewController &list, ListGestureHost &host, QObject *parent = nullptr);
+    ~QuickBarMenus() override;
+
+    // Opens the band menu of slot n; a title is a number (an hour, shown as
+    // "7:") or a text shown as it stands.
+    void qb_tap(int slot, const QVariantList &titles);
+
+    // The buttons' taps.
+    void tapQbHourBtn(QuickMenuButton *button);
+    void tapQbMinBtn(QuickMenuButton *button);
+    // A band-menu choice: the start it stands for, added; then the menus close.
+    void actionSideOpenMenu(int slot, int index);
+    // The start a band-menu choice stands for, as the settings say now; none
+    // for a position the slot does not have.
+    static std::optional<QuickAddTime> quickAddTimeFor(int slot, int index);
+
+    // Opens the minute bar of an hour button (its long press or drag).
+    void qb_open_min_menu(QuickMenuButton *hourButton);
+
+    // A press held on a menu button while the settings ask for the calendar
+    // first: the calendar picker (calendars that take no new events dimmed);
+    // a chosen calendar becomes the next add's and the button acts as if
+    // tapped (isHour: a band-menu button, else a minute button); cancelling
+    // closes the menus. While the picker is up, further reports of the press
+    // open no second one.
+    void qb_btn_hour_long(QuickMenuButton *button, bool isHour);
+    // The picker while it is presented.
+    QWidget *calendarPicker() const { return m_picker; }
+
+    void hideSideOpenMenu();
+    // Closes the minute bar only, in the given time (0: 0.3 s).
+    void hideSideOpenMenu2Speed(double seconds);
+
+    bool isOpen() const { return !m_sideOpenMenu.isNull(); }
+    QWidget *sideOpenMenu() const { return m_sideOpenMenu; }
+    QWidget *sideOpenMenu2() const { return m_sideOpenMenu2; }
+    QuickMenuPanel *bandBar() const { return m_bandBar; }
+    QList<QuickMenuButton *> sideMeni1Tbns() const;
+    QList<QuickMenuButton *> sideMeni2Tbns() const;
+    qint64 parentHour() const { return m_parentHour; }
+
+    // The object name of side button n in the list's view, by which a band
+    // menu finds the line it opens on.
+    static QString sideButtonName(int slot);
+
+    // The minutes the minute bar offers, as the settings say now.
+    static QList<int> minuteChoices();
+
+private:
+    void addToList(const QuickAddTime &time);
+    void handlePan(QuickMenuButton *button, const QPointF &translation);
+    void sideMenu1TapedBtnHirightWithBtn(QuickMenuButton *button);
+    void sideMenu2TapedBtnHirightWithBtn(QuickMenuButton *button);
+    static void highlight(const QList<QPointer<QuickMenuButton>> &buttons, QuickMenuButton *button);
+    static void popIn(QWidget *button);
+    void removeMenuNow();
+    void removeMinuteBarNow();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    PlovikViewController &m_list;
+    ListGestureHost &m_host;
+    QPointer<QWidget> m_sideOpenMenu;
+    QPointer<QuickMenuPanel> m_bandBar;
+    QPointer<QuickMenuPanel> m_sideOpenMenu2;
+    QList<QPointer<QuickMenuButton>> m_sideMeni1Tbns;
+    QList<QPointer<QuickMenuButton>> m_sideMeni2Tbns;
+    qint64 m_parentHour = 0;
+
+    // A drag on an hour button, from where it was pressed (list coordinates).
+    QPointer<QWidget> m_picker;
+    QPointer<QuickMenuButton> m_panButton;
+    QPointF m_panStart;
+    bool m_panClaimed = false;
+};
