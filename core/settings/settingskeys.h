@@ -100,6 +100,9 @@ inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
 inline const QString USERDEF_SETTINGS_DEF_CALENDAR = QStringLiteral("USERDEF_SETTINGS_DEF_CALENDAR");
 inline const QString USERDEF_SETTINGS_AFTERREAD_CALENDAR = QStringLiteral("USERDEF_SETTINGS_AFTERREAD_CALENDAR");
 
+// The side the old day slides to on a day move (0 or not 0).
+inline const QString USERDEF_DERUR_DIRECTION = QStringLiteral("USERDEF_DERUR_DIRECTION");
+
 // The day tabs (each counts only when exactly 1): the in-two-days list, the
 // filter button and the tomorrow list; the first-run values set them.
 inline const QString USERDEF_AFTER_DISP = QStringLiteral("USERDEF_AFTER_DISP");

@@ -31,6 +31,7 @@
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/standinscreens.h"
 #include "shell/hosts/walkthroughview.h"
+#include "daylist/gestures/listgestures.h"
 #include "daylist/rows/rowactions.h"
 #include "daylist/minical/minicalnavigation.h"
 #include "daylist/search/searchviewcontroller.h"
@@ -70,7 +71,6 @@ const QString kWidgetCalendars = QStringLiteral("choiceCalendarNameWg");
 const QString kStartupCheck = QStringLiteral("STARTUPCHECK");
 const QString kDisplayedBuildIntro = QStringLiteral("DISPLAYED_buildIntro");
 const QString kOnegaiStrCnt = QStringLiteral("keyOnegaiStrCnt");
-const QString kDerurDirection = QStringLiteral("USERDEF_DERUR_DIRECTION");
 const QString kDefaultCalendarGoneToast =
     QStringLiteral("iPhoneのカレンダー設定が変更されています。予定追加時のデフォルトカレンダーを再設定してください");
 const QString kAfterReadCalendarGoneToast = QStringLiteral(
@@ -686,6 +686,7 @@ PlovikViewController *PlovikAppDelegate::makeDayList(int dayOffset)
     auto *list = new PlovikViewController(*this, dayOffset);
     list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, *this));
     list->setRowActionHandler(std::make_unique<RowActions>(*list));
+    ListGestures::installOn(*list, *this);
     return list;
 }
 
@@ -975,7 +976,7 @@ void PlovikAppDelegate::slideDay(bool next)
     slide->show();
     slide->raise();
     const int width = slide->width();
-    const bool toLeft = (UserDefManager::sharedManager()->integerForKey(kDerurDirection) == 0) == next;
+    const bool toLeft = (UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_DERUR_DIRECTION) == 0) == next;
     const int targetX = toLeft ? -width : width;
     ViewAnimation(slide)
         .step(kDaySlideSeconds)

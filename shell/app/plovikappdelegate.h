@@ -1,6 +1,7 @@
 #pragma once
 
 #include "daylist/host/listappdelegate.h"
+#include "daylist/host/listgesturehost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/minical/listnavigationhost.h"
 #include "daylist/minical/minicalhost.h"
@@ -56,6 +57,7 @@ class PlovikAppDelegate : public QObject,
                           public MiniCalHost,
                           public ListNavigationHost,
                           public SearchHost,
+                          public ListGestureHost,
                           public LifecycleDelegate
 {
     Q_OBJECT
@@ -232,15 +234,15 @@ public:
     // --- Modal day list, day moves, transitions ------------------------------
     // Selects the tab of the day, or lays a list of the day over the tabs.
     void openListViewTargetdateOffset(int dayOffset) override;
-    void closeListViewOnlyBlack();
+    void closeListViewOnlyBlack() override;
     bool isModalView(const DayListView *list) const { return list && list == modalCalView(); }
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
     // The modal list when open, else the selected tab's list.
     PlovikViewController *frontCurrentView() const override;
-    void moveNextDayView();
-    void movePrevDayView();
+    void moveNextDayView() override;
+    void movePrevDayView() override;
     // A picture of the window slides up out of the screen, or fades.
-    void upScreenDuration(double seconds);
+    void upScreenDuration(double seconds) override;
     void fadeScreenDuration(double seconds);
     // The strip under the modal list and the list's frame.
     int modalStripHeight() const;

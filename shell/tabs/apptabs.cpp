@@ -4,6 +4,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
+#include "daylist/add/quickaddtime.h"
 #include "daylist/host/calendarpicker.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
@@ -164,7 +165,7 @@ void AppTabs::buttonAction(int index, TabEntry::Kind kind)
     case TabEntry::Kind::AddButton:
         act = [this] {
             if (PlovikViewController *front = m_app.frontCurrentView(); front && front->gestureHandler())
-                front->gestureHandler()->doBtnAdd();
+                front->gestureHandler()->doBtnAdd(QuickAddTime::defaultStart(m_bar.tabBar()));
         };
         break;
     case TabEntry::Kind::FilterButton:
