@@ -37,23 +37,3 @@ private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_screen;
 };
-
-// The screen shown until the day lists exist: the skin's top bar with
-// today's date and the calendars the store offers.
-class PlaceholderScreen : public QWidget
-{
-public:
-    explicit PlaceholderScreen(QWidget *parent = nullptr);
-
-    // Reads the date and the calendars again.
-    void refresh();
-    QString dateText() const { return m_dateText; }
-    QStringList calendarTitles() const { return m_calendarTitles; }
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_dateText;
-    QStringList m_calendarTitles;
-};
