@@ -3,6 +3,7 @@
 #include "core/foundation/localizer.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowactions.h"
 #include "daylist/search/searchbar.h"
 #include "daylist/search/searchhost.h"
 #include "toolkit/animation/animationclocktimer.h"
@@ -165,7 +166,8 @@ void SearchViewController::showResultList(const QString &text)
     removeResultList();
     auto *list = new PlovikViewController(m_host.listAppDelegate(), 0, this);
     list->setSearchText(text);
-    m_host.prepareResultList(*list);
+    // The rows act as a day list's do, whoever hosts the screen.
+    list->setRowActionHandler(std::make_unique<RowActions>(*list));
     m_resuliList = list;
     layoutScreen();
     list->show();

@@ -2,38 +2,16 @@
 
 // The search screen in a phone-sized window over the day-list fixture (the
 // wrapper on the fake store, Wednesday 20 March 2024, 10:00), with a
-// recording search host and the animations and timers on the fake clock.
+// recording search host, the row actions' stand-ins and every animation and
+// timer on the stepping clock from the start.
 
-#include "daylist/cells/rootviewcell.h"
-#include "daylist/list/rowactionhandler.h"
 #include "daylist/search/searchbar.h"
 #include "daylist/search/searchhost.h"
 #include "daylist/search/searchviewcontroller.h"
 #include "daylist/widgets/skinbutton.h"
-#include "tests/daylist/daylistfixture.h"
-#include "toolkit/animation/steppinganimationdriver.h"
+#include "tests/daylist/rows/rowactionsfixture.h"
 
 #include <QLineEdit>
-
-// What a result row was asked to do.
-struct ResultRowLog
-{
-    QList<int> stars;
-    QList<int> checks;
-    QList<IndexPath> selected;
-};
-
-class RecordingResultRows : public RowActionHandler
-{
-public:
-    explicit RecordingResultRows(ResultRowLog &log) : m_log(log) {}
-    void tapCheck(RootViewCell &, SkinButton &sender) override { m_log.checks << sender.tag(); }
-    void tapStar(RootViewCell &, SkinButton &sender) override { m_log.stars << sender.tag(); }
-    void rowSelected(const IndexPath &path) override { m_log.selected << path; }
-
-private:
-    ResultRowLog &m_log;
-};
 
 class RecordingSearchHost : public SearchHost
 {
@@ -41,39 +19,28 @@ public:
     explicit RecordingSearchHost(ListAppDelegate &appdel) : m_appdel(appdel) {}
 
     ListAppDelegate &listAppDelegate() override { return m_appdel; }
-    void prepareResultList(PlovikViewController &list) override
-    {
-        calls << QStringLiteral("prepare");
-        list.setRowActionHandler(std::make_unique<RecordingResultRows>(rows));
-    }
     void allEventReload() override { calls << QStringLiteral("allEventReload"); }
     void doPopViewController() override { calls << QStringLiteral("pop"); }
 
     QStringList calls;
-    ResultRowLog rows;
 
 private:
     ListAppDelegate &m_appdel;
 };
 
-class SearchTest : public DayListTest
+class SearchTest : public RowActionsTest
 {
 protected:
     void SetUp() override
     {
-        DayListTest::SetUp();
+        RowActionsTest::SetUp();
         // The grid's days: weeks from Sunday, four of them (16 March to 13 April).
         setInt("USERDEF_SETTINGS_WEEKSTART", 0);
         setInt("USERDEF_SETTINGS_NUMBEROFWEEKS", 3);
-        driver = std::make_unique<SteppingAnimationDriver>();
-        driver->catchUp();
-    }
-
-    void TearDown() override
-    {
-        windows.clear();
-        driver.reset();
-        DayListTest::TearDown();
+        // As after a start: the start-up check waits for today's list, never a result list.
+        settings()->setBool(true, QStringLiteral("NEED_STARTUPCHECK"));
+        time.emplace(clock);
+        time->start();
     }
 
     // The screen in its own active window, as the navigation stack shows it.
@@ -89,12 +56,6 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
         windows.push_back(std::move(window));
         return screen;
-    }
-
-    void advance(int ms)
-    {
-        clock->advanceMSecs(ms);
-        driver->catchUp();
     }
 
     // Types the word and presses Return, then lets the search run.
@@ -113,9 +74,8 @@ protected:
         ASSERT_NE(screen->resuliList(), nullptr);
         ASSERT_TRUE(testenv::pumpUntil([&] { return screen->resuliList()->myTableView()->numberOfRows(0) > 0; }, 3000))
             << "no results for " << word.toStdString();
-        advance(600); // the list's fade-in
+        step(600); // the list's fade-in
     }
 
     RecordingSearchHost searchHost{host};
-    std::unique_ptr<SteppingAnimationDriver> driver;
 };

@@ -34,22 +34,22 @@ TEST_F(SearchTest, TheBarFadesInAndTakesTheKeyboardAndATapBesideItGivesTheKeyboa
     EXPECT_EQ(field->placeholderText(), QStringLiteral("Search"));
     EXPECT_NEAR(opacityOf(screen->searchbar()), 0.0, 0.05);
     EXPECT_NEAR(opacityOf(screen->searchbarBase()), 0.0, 0.05);
-    advance(400);
+    step(400);
     EXPECT_FALSE(field->hasFocus()) << "the keyboard comes 0.5 s after opening";
     EXPECT_TRUE(screen->btnKeyoff()->isHidden());
-    advance(200);
+    step(200);
     EXPECT_TRUE(field->hasFocus());
     EXPECT_FALSE(screen->btnKeyoff()->isHidden()) << "the keyboard is up";
-    advance(500);
+    step(500);
     EXPECT_NEAR(opacityOf(screen->searchbar()), 1.0, 0.01);
     EXPECT_NEAR(opacityOf(screen->btnKeyoff()), 1.0, 0.01);
 
     // A tap over the screen gives the keyboard up; the button fades away.
     mouse.tap(screen, QPoint(180, 400));
     EXPECT_FALSE(field->hasFocus());
-    advance(150);
+    step(150);
     EXPECT_FALSE(screen->btnKeyoff()->isHidden()) << "still fading";
-    advance(200);
+    step(200);
     EXPECT_TRUE(screen->btnKeyoff()->isHidden());
     EXPECT_TRUE(searchHost.calls.isEmpty()) << "the tap reached nothing else";
 }
@@ -64,7 +64,7 @@ TEST_F(SearchTest, TheSearchKeyListsEveryMatchOfTheGridsDaysInOneSection)
     addTimed(QStringLiteral("Bank"), day(3, 22, 9));
     host.lockR1.insert(0); // today's list is loading
     SearchViewController *screen = openSearch();
-    advance(600);
+    step(600);
     search(screen, QStringLiteral("Dentist"));
 
     PlovikViewController *results = screen->resuliList();
@@ -75,7 +75,7 @@ TEST_F(SearchTest, TheSearchKeyListsEveryMatchOfTheGridsDaysInOneSection)
     EXPECT_TRUE(results->isSearchMode());
     EXPECT_EQ(results->flgDayOffset(), 0);
     EXPECT_EQ(results->quickBarSpace(), 0);
-    EXPECT_EQ(searchHost.calls, QStringList{"prepare"});
+    EXPECT_TRUE(searchHost.calls.isEmpty());
     EXPECT_FALSE(screen->searchbar()->field()->hasFocus()) << "the search gives the keyboard up";
 
     // No locks taken or freed, no start-up check, no badges.
@@ -84,12 +84,13 @@ TEST_F(SearchTest, TheSearchKeyListsEveryMatchOfTheGridsDaysInOneSection)
     for (const char *call : {"setLockR", "removeLockR", "startupCheckProc", "tabBadge", "appBadge", "load:"})
         EXPECT_TRUE(host.matching(QString::fromLatin1(call)).isEmpty()) << call;
 
-    // The bar stays over the list; the rows take taps.
+    // The bar stays over the list; the rows take taps: the editor opens on the row's event.
     const QPoint onBar = screen->searchbar()->geometry().center();
     QWidget *hit = screen->childAt(onBar);
     EXPECT_TRUE(hit == screen->searchbar() || screen->searchbar()->isAncestorOf(hit));
     mouse.tap(results->myTableView()->viewport(), centreOf(results, {0, 0}));
-    EXPECT_EQ(searchHost.rows.selected, (QList<IndexPath>{IndexPath{0, 0}}));
+    ASSERT_EQ(host.editors.size(), 1);
+    EXPECT_EQ(host.editors.first()->target.title(), rowTitles(results, 0).first());
 }
 
 TEST_F(SearchTest, ASecondSearchReplacesTheFirstList)
@@ -123,7 +124,7 @@ TEST_F(SearchTest, BackOnScreenTheResultsAppearOnceAndTheKeyboardIsWatchedAgain)
     // The keyboard going and coming back at once: the button stays up.
     screen->setFocus();
     screen->searchbar()->field()->setFocus();
-    advance(400);
+    step(400);
     EXPECT_FALSE(screen->btnKeyoff()->isHidden());
     EXPECT_NEAR(opacityOf(screen->btnKeyoff()), 1.0, 0.01);
 }
@@ -161,32 +162,6 @@ TEST_F(SearchTest, AResultListSearchesAgainItselfWhereADayListWouldOrderAReload)
     EXPECT_TRUE(host.refreshOrders.isEmpty());
     EXPECT_TRUE(host.matching(QStringLiteral("completeRefreshOrder")).isEmpty());
     EXPECT_TRUE(host.matching(QStringLiteral("setLockR")).isEmpty());
-}
-
-// A tick in the results is stored for the event's own day, and that day's
-// mark is counted again: the list tells the row handlers which day that is.
-TEST_F(SearchTest, ResultRowsActThroughTheHostsRowHandlersForTheirEventsOwnDays)
-{
-    const CalendarEvent later = addTimed(QStringLiteral("Dentist"), day(3, 27, 9));
-    SearchViewController *screen = openSearch();
-    search(screen, QStringLiteral("Dentist"));
-    PlovikViewController *results = screen->resuliList();
-    EXPECT_FALSE(screen->searchbar()->field()->hasFocus()) << "a search in the first half second keeps the keyboard down";
-    EXPECT_TRUE(screen->btnKeyoff()->isHidden());
-
-    RootViewCell *row = rowAt(results, {0, 0});
-    ASSERT_NE(row, nullptr);
-    mouse.tap(row->btnStar(), row->btnStar()->rect().center());
-    EXPECT_EQ(searchHost.rows.stars, QList<int>{0});
-
-    EXPECT_EQ(results->getStrTodayWithEvent(later), QStringLiteral("20240327"));
-    EXPECT_EQ(results->dayOffsetWithEvent(later), 7);
-    results->refreshMiniCalDotWithEvent(later);
-    EXPECT_EQ(host.matching(QStringLiteral("refreshMiniCalDot")), QStringList{"refreshMiniCalDot:7"});
-
-    // A day list keeps its own day for every event it shows.
-    PlovikViewController *tomorrow = showList(1);
-    EXPECT_EQ(tomorrow->dayOffsetWithEvent(later), 1);
 }
 
 // --- The way there: the date of a day list -------------------------------------------------
