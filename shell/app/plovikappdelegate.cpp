@@ -1162,11 +1162,6 @@ void PlovikAppDelegate::showSearchView()
     m_navigation->push(screen, true);
 }
 
-void PlovikAppDelegate::prepareResultList(PlovikViewController &list)
-{
-    list.setRowActionHandler(std::make_unique<RowActions>(list));
-}
-
 void PlovikAppDelegate::allEventReload()
 {
     m_lists->allEventReload();

@@ -268,7 +268,6 @@ public:
     void doPopViewController() override;
     // SearchHost
     ListAppDelegate &listAppDelegate() override { return *this; }
-    void prepareResultList(PlovikViewController &list) override;
     void allEventReload() override;
     QWidget *searchViewCon() const { return m_searchView; }
 
