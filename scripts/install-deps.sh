@@ -11,7 +11,8 @@ packages=(
   qt6-webengine-dev
   libical-dev libplist-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth dbus
+  xvfb xauth dbus xdotool
+  xdg-utils desktop-file-utils
   fonts-noto-cjk fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
 )
 

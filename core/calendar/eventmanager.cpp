@@ -593,7 +593,7 @@ QList<EventCalendar> EventManager::getSelectedCalList()
         const QStringList titles = boundedTexts(defaults->stringArrayForKey(SettingsKeys::choiceCalendarTitle));
 
         bool recheck = false;
-        const QString onceKey = QStringLiteral("ONETIME_CAL_CHECKED");
+        const QString onceKey = SettingsKeys::ONETIME_CAL_CHECKED;
         if (!settings->boolForKey(onceKey)) {
             settings->setBool(true, onceKey);
             // The saved choice exists exactly while the filter is on.

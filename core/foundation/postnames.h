@@ -22,6 +22,10 @@ inline const QString NOTIFICATION_SAVE_BEFORE_EXIT = QStringLiteral("NOTIFICATIO
 inline const QString NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY =
     QStringLiteral("NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY");
 inline const QString changedKeys = QStringLiteral("changedKeys");
+// Posted by the application on entering the background (open sub-screens
+// close) and on coming back to the foreground.
+inline const QString NOTIFICATION_ENTER_BACK_GROUND = QStringLiteral("NOTIFICATION_ENTER_BACK_GROUND");
+inline const QString NOTIFICATION_WILL_ENTER_FOREGROUND = QStringLiteral("NOTIFICATION_WILL_ENTER_FOREGROUND");
 // The calendar store changed (its own commit or another program's files).
 inline const QString EventStoreChangedNotification = QStringLiteral("EventStoreChangedNotification");
 

@@ -158,7 +158,7 @@ bool EventUtil::moveHourEvent(CalendarEvent &event, int hours)
 
 bool EventUtil::moveMinuteEvent(CalendarEvent &event, int minutes)
 {
-    const bool fromStart = setting("USERDEF_ZURASI_TIME_MODE") != 0;
+    const bool fromStart = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_ZURASI_TIME_MODE) != 0;
     return applyMove(event, MoveTargets::minuteOffset(timesOf(event), minutes, fromStart, defaultLength()),
                      MarkMove::Tick::Follows, false);
 }

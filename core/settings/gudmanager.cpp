@@ -58,7 +58,7 @@ const QHash<QString, ValueShape> &GudManager::expectedShapes()
         {SettingsKeys::GUD_STARS, ValueShape::TextMap},
         {SettingsKeys::formatStringFromDateTimeFull, ValueShape::Text},
         {SettingsKeys::GUD_C_CALENDARS, ValueShape::TextList},
-        {QStringLiteral("GUD_ZURASI_TIME_MODE"), ValueShape::Integer},
+        {SettingsKeys::GUD_ZURASI_TIME_MODE, ValueShape::Integer},
         {SettingsKeys::GUD_RET_CHECKS, ValueShape::DateMap},
         {SettingsKeys::GUD_COMMANDARRAY, ValueShape::CommandList},
         {SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE, ValueShape::Integer},

@@ -105,4 +105,27 @@ inline const QString formatStringFromDateTimeFull = QStringLiteral("formatString
 inline const QString GUD_C_CALENDARS = QStringLiteral("GUD_C_CALENDARS");
 inline const QString GUD_COMMANDARRAY = QStringLiteral("GUD_COMMANDARRAY");
 
+// The base of a move by hours (non-zero: from the event's start), and its
+// copy in the app-group store for the reminders' actions.
+inline const QString USERDEF_ZURASI_TIME_MODE = QStringLiteral("USERDEF_ZURASI_TIME_MODE");
+inline const QString GUD_ZURASI_TIME_MODE = QStringLiteral("GUD_ZURASI_TIME_MODE");
+
+// Start-up: cleared at every launch and return so that the wrapper checks
+// the chosen calendars once more; set while the start-up check is still to
+// run (the today list runs it when shown).
+inline const QString ONETIME_CAL_CHECKED = QStringLiteral("ONETIME_CAL_CHECKED");
+inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
+// The calendars for new events and for the read-later command.
+inline const QString USERDEF_SETTINGS_DEF_CALENDAR = QStringLiteral("USERDEF_SETTINGS_DEF_CALENDAR");
+inline const QString USERDEF_SETTINGS_AFTERREAD_CALENDAR = QStringLiteral("USERDEF_SETTINGS_AFTERREAD_CALENDAR");
+
+// The side the old day slides to on a day move (0 or not 0).
+inline const QString USERDEF_DERUR_DIRECTION = QStringLiteral("USERDEF_DERUR_DIRECTION");
+
+// The day tabs (each counts only when exactly 1): the in-two-days list, the
+// filter button and the tomorrow list; the first-run values set them.
+inline const QString USERDEF_AFTER_DISP = QStringLiteral("USERDEF_AFTER_DISP");
+inline const QString USERDEF_TABPCALSEL_DISP = QStringLiteral("USERDEF_TABPCALSEL_DISP");
+inline const QString USERDEF_TOMORROW_DISP = QStringLiteral("USERDEF_TOMORROW_DISP");
+
 } // namespace SettingsKeys

@@ -411,8 +411,8 @@ void UserDefManager::setAppDefault()
         const auto flipped = [&](const QString &key) {
             return static_cast<qint64>(static_cast<qint32>(1u - static_cast<quint32>(integer(key))));
         };
-        set(flipped("USERDEF_AFTER_DISP"), "USERDEF_AFTER_DISP");
-        set(flipped("USERDEF_TABPCALSEL_DISP"), "USERDEF_TABPCALSEL_DISP");
+        set(flipped(SettingsKeys::USERDEF_AFTER_DISP), SettingsKeys::USERDEF_AFTER_DISP);
+        set(flipped(SettingsKeys::USERDEF_TABPCALSEL_DISP), SettingsKeys::USERDEF_TABPCALSEL_DISP);
         set(1, "UPDATE_TABSET_VALUE");
     }
     if (integer("UPDATE_DEF_LEN0531") != 1) {
@@ -427,8 +427,8 @@ void UserDefManager::setAppDefault()
     if (absent(SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS))
         set(3, SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS);
     set(1, "USERDEF_DERUR_STYLE");
-    if (absent("USERDEF_TOMORROW_DISP"))
-        set(1, "USERDEF_TOMORROW_DISP");
+    if (absent(SettingsKeys::USERDEF_TOMORROW_DISP))
+        set(1, SettingsKeys::USERDEF_TOMORROW_DISP);
     if (absent(SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE))
         set(2, SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE);
     if (absent(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING))

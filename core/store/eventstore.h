@@ -81,6 +81,9 @@ public:
 
     // Looks for changes made by other programs now.
     virtual void refreshSourcesIfNecessary() = 0;
+    // Whether the last reading reached every source: a source that could not
+    // be read lists none of its calendars, which says nothing of them.
+    virtual bool didReadEverySource() const { return true; }
 
 signals:
     void storeChanged();

@@ -18,7 +18,7 @@ inline const QString &USERDEF_SETTINGS_PULLTO_SETTING = SettingsKeys::USERDEF_SE
 inline const QString USERDEF_QUICKBAR_OFF = QStringLiteral("USERDEF_QUICKBAR_OFF");
 inline const QString USERDEF_QUICKBAR_LARGE = QStringLiteral("USERDEF_QUICKBAR_LARGE");
 // Set while the start-up check is still to run.
-inline const QString NEED_STARTUPCHECK = QStringLiteral("NEED_STARTUPCHECK");
+inline const QString &NEED_STARTUPCHECK = SettingsKeys::NEED_STARTUPCHECK;
 // What the tab badge counts: 0 unticked events, 1 overdue ones, other: left alone.
 inline const QString USERDEF_BADGEMODE = QStringLiteral("USERDEF_BADGEMODE");
 // What the application badge shows: 0 nothing, 1 unticked, 2 overdue, other: left alone.

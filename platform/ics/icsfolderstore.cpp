@@ -237,16 +237,24 @@ IcsFolderStore::Private::Stamp IcsFolderStore::Private::stampOf(const QString &p
     return stamp;
 }
 
+bool IcsFolderStore::didReadEverySource() const
+{
+    return d->readEverySource;
+}
+
 void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
     bool changed = false;
     QList<Folder> found;
     QStringList watched;
+    bool everySource = true;
     for (const QString &rootPath : std::as_const(roots)) {
         const QString root = QFileInfo(rootPath).canonicalFilePath();
-        if (root.isEmpty())
+        if (root.isEmpty() || !QFileInfo(root).isReadable() || !QFileInfo(root).isExecutable()) {
+            everySource = false;
             continue;
+        }
         watched.append(root);
         QString sourceTitle = readSmallText(root + QStringLiteral("/displayname"));
         if (sourceTitle.isEmpty())
@@ -281,6 +289,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             watched.append(path);
         }
     }
+    readEverySource = everySource;
     if (found.size() != folders.size())
         changed = true;
     for (qsizetype i = 0; !changed && i < found.size(); ++i)

@@ -69,6 +69,7 @@ public:
     void reset() override;
     [[nodiscard]] bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
     void refreshSourcesIfNecessary() override;
+    bool didReadEverySource() const override;
 
 private:
     struct Private;

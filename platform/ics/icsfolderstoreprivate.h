@@ -13,6 +13,7 @@
 #include <QTimeZone>
 #include <QTimer>
 
+#include <atomic>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -200,6 +201,8 @@ struct IcsFolderStore::Private
 
     IcsFolderStore *q;
     QStringList roots;
+    // The last scan reached every root.
+    std::atomic_bool readEverySource{true};
     QString defaultCalendar;
     Options options;
 

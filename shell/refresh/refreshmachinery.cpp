@@ -88,9 +88,37 @@ std::shared_ptr<RefreshMachinery> RefreshMachinery::create(DayListHost &host)
 }
 
 RefreshMachinery::RefreshMachinery(DayListHost &host)
-    : m_host(host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader"))),
+    : m_host(&host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader"))),
       m_markCountFactory(&CalendarDotsOperation::forDay)
 {
+}
+
+namespace {
+
+// The screens once the real host went: none.
+class NoDayListHost final : public DayListHost
+{
+public:
+    QList<DayListView *> tabViewControllers() const override { return {}; }
+    void selectTab(int) override {}
+    DayListView *viewControllerCurrent() const override { return nullptr; }
+    void setViewControllerCurrent(DayListView *) override {}
+    DayListView *viewControllerToday() const override { return nullptr; }
+    DayListView *modalCalView() const override { return nullptr; }
+    void closeListView() override {}
+    void ensureMiniCalendar() override {}
+    void setMiniCalendarNeedsReload() override {}
+    void setMiniCalendarDots(int, int, int) override {}
+    bool isApplicationActive() const override { return false; }
+};
+
+} // namespace
+
+void RefreshMachinery::detachHost()
+{
+    assertMainThread("detachHost");
+    static NoDayListHost none;
+    m_host = &none;
 }
 
 RefreshMachinery::~RefreshMachinery()
@@ -170,7 +198,7 @@ bool RefreshMachinery::isEventLoading() const
 void RefreshMachinery::tomorrowAutoLoad()
 {
     assertMainThread("tomorrowAutoLoad");
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_host->arViewControllers()) {
         if (list->flgDayOffset() == 1)
             return;
     }
@@ -189,11 +217,11 @@ void RefreshMachinery::finishRefreshArrayData(EventRenewOperation &operation)
 
     // The modal list first, then the first tab list of the day; other lists
     // of that day are not served.
-    if (DayListView *modal = m_host.modalCalView(); modal && modal->flgDayOffset() == day.dayOffset) {
+    if (DayListView *modal = m_host->modalCalView(); modal && modal->flgDayOffset() == day.dayOffset) {
         modal->setLoadedDay(day);
         modal->refresh2();
     }
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_host->arViewControllers()) {
         if (list->flgDayOffset() == day.dayOffset) {
             list->setLoadedDay(day);
             list->refresh2();
@@ -215,7 +243,7 @@ void RefreshMachinery::handOverTomorrow(const LoadedDay &day)
     // the window is active they come back when it resigns; an application
     // left in the background for hours would otherwise remind of nothing.
     notifications->resetNotification();
-    if (!m_host.isApplicationActive())
+    if (!m_host->isApplicationActive())
         NotificationRebuild::rebuildAsOnResignActive();
 }
 
@@ -233,11 +261,11 @@ void RefreshMachinery::refreshOrder(int dayOffset)
 void RefreshMachinery::deliverRefreshOrder(int dayOffset)
 {
     QList<DayListView *> lists;
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_host->arViewControllers()) {
         if (list->flgDayOffset() == dayOffset)
             lists.append(list);
     }
-    if (DayListView *modal = m_host.modalCalView(); modal && modal->flgDayOffset() == dayOffset)
+    if (DayListView *modal = m_host->modalCalView(); modal && modal->flgDayOffset() == dayOffset)
         lists.append(modal);
     // No list would ever complete it.
     if (lists.isEmpty()) {
@@ -271,7 +299,7 @@ void RefreshMachinery::setMarkCountFactory(MarkCountFactory factory)
 void RefreshMachinery::refreshMiniCalDot()
 {
     assertMainThread("refreshMiniCalDot");
-    m_host.ensureMiniCalendar();
+    m_host->ensureMiniCalendar();
     const int first = MiniCalRange::getStartWeekOffset();
     const int last = first + 7 * MiniCalRange::numberOfWeeks() - 1;
     for (int day = first; day <= last; ++day)
@@ -281,7 +309,7 @@ void RefreshMachinery::refreshMiniCalDot()
 void RefreshMachinery::refreshMiniCalDotAtOffset(int dayOffset)
 {
     assertMainThread("refreshMiniCalDotAtOffset");
-    m_host.ensureMiniCalendar();
+    m_host->ensureMiniCalendar();
     startCheckDotWithOffset(dayOffset);
 }
 
@@ -352,7 +380,7 @@ QList<int> RefreshMachinery::arOpeDotBox() const
 void RefreshMachinery::finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt)
 {
     assertMainThread("finishRefreshCalDot");
-    m_host.setMiniCalendarDots(dayOffset, tontalCnt, uncompCnt);
+    m_host->setMiniCalendarDots(dayOffset, tontalCnt, uncompCnt);
 }
 
 // --- Header countdown -------------------------------------------------------------------
@@ -365,8 +393,8 @@ void RefreshMachinery::queueHeaderReload()
             const auto machinery = weak.lock();
             if (!machinery)
                 return;
-            QList<DayListView *> lists = machinery->m_host.arViewControllers();
-            if (DayListView *modal = machinery->m_host.modalCalView())
+            QList<DayListView *> lists = machinery->m_host->arViewControllers();
+            if (DayListView *modal = machinery->m_host->modalCalView())
                 lists.append(modal);
             for (DayListView *list : std::as_const(lists)) {
                 if (list->flgDayOffset() == 0)
@@ -386,7 +414,7 @@ void RefreshMachinery::allQueueCancel()
         std::weak_ptr<RefreshMachinery> weak = weak_from_this();
         MainThread::later([weak] {
             if (const auto machinery = weak.lock())
-                machinery->m_host.setMiniCalendarNeedsReload();
+                machinery->m_host->setMiniCalendarNeedsReload();
         });
     }
     if (MainThread::isCurrent()) {

@@ -35,8 +35,12 @@ public:
     using MarkCountFactory =
         std::function<std::shared_ptr<QueueOperation>(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate)>;
 
-    // Main thread; host outlives the machinery.
+    // Main thread. The host either outlives the machinery or detaches
+    // itself before it goes (work still on the queue may keep the machinery).
     static std::shared_ptr<RefreshMachinery> create(DayListHost &host);
+    // From now on the machinery reaches no screen: what is still queued
+    // finds no list. Main thread.
+    void detachHost();
     ~RefreshMachinery() override;
     RefreshMachinery(const RefreshMachinery &) = delete;
     RefreshMachinery &operator=(const RefreshMachinery &) = delete;
@@ -114,7 +118,7 @@ private:
     void handOverTomorrow(const LoadedDay &day);
     static LoadedDay loadedDayOf(EventRenewOperation &operation);
 
-    DayListHost &m_host;
+    DayListHost *m_host;
     std::unique_ptr<SerialQueue> m_queue;
 
     // Main thread only.

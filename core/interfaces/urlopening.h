@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QUrl>
+
+#include <memory>
+
+// The one route by which every layer opens an outside URL: web pages, maps,
+// mail, other applications' schemes. The application installs its router at
+// start; until then nothing is opened and the request is only logged.
+class UrlOpening
+{
+public:
+    virtual ~UrlOpening() = default;
+
+    // Whether the URL was handed to an application; a refusal has been told
+    // to the user already.
+    virtual bool openURL(const QUrl &url) = 0;
+
+    static void install(std::shared_ptr<UrlOpening> route);
+    // Never null: a logging stand-in when none is installed.
+    static std::shared_ptr<UrlOpening> current();
+    static bool open(const QUrl &url) { return current()->openURL(url); }
+};

@@ -1,0 +1,187 @@
+#include "platform/desktop/singleinstance.h"
+
+#include "core/foundation/datapaths.h"
+#include "platform/desktop/instanceframe.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QThread>
+#include <QTimer>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr char kTaken = 1;
+constexpr char kRefused = 0;
+
+// The peer of a connected local socket runs as this process's user.
+bool peerIsSameUser(const QLocalSocket &socket)
+{
+    const qintptr fd = socket.socketDescriptor();
+    if (fd < 0)
+        return false;
+    ucred credentials{};
+    socklen_t size = sizeof(credentials);
+    if (getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof(credentials))
+        return false;
+    return credentials.uid == geteuid();
+}
+
+} // namespace
+
+SingleInstance::SingleInstance(QString folder, QObject *parent) : QObject(parent), m_folder(std::move(folder)) {}
+
+SingleInstance::~SingleInstance()
+{
+    if (m_server) {
+        m_server->close();
+        QLocalServer::removeServer(socketPath());
+    }
+    if (m_lockFd >= 0)
+        ::close(m_lockFd); // releases the flock
+}
+
+QString SingleInstance::socketPath() const
+{
+    return m_folder + QStringLiteral("/instance.sock");
+}
+
+QString SingleInstance::lockPath() const
+{
+    return m_folder + QStringLiteral("/instance.lock");
+}
+
+bool SingleInstance::fail(const QString &error)
+{
+    m_role = Role::Failed;
+    m_error = error;
+    return false;
+}
+
+SingleInstance::Role SingleInstance::claim()
+{
+    if (m_role != Role::Undecided)
+        return m_role;
+    if (!DataPaths::ensureUserOnlyDir(m_folder)) {
+        fail(QStringLiteral("cannot make the folder %1").arg(m_folder));
+        return m_role;
+    }
+    const QByteArray lock = QFile::encodeName(lockPath());
+    m_lockFd = ::open(lock.constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lockFd < 0) {
+        fail(QStringLiteral("cannot open %1: %2").arg(lockPath(), QString::fromLocal8Bit(std::strerror(errno))));
+        return m_role;
+    }
+    if (::flock(m_lockFd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        ::close(m_lockFd);
+        m_lockFd = -1;
+        if (error == EWOULDBLOCK) {
+            m_role = Role::Secondary;
+            return m_role;
+        }
+        fail(QStringLiteral("cannot lock %1: %2").arg(lockPath(), QString::fromLocal8Bit(std::strerror(error))));
+        return m_role;
+    }
+
+    // The lock is ours, so a socket file left behind belongs to a start that died.
+    QLocalServer::removeServer(socketPath());
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    m_server->setMaxPendingConnections(kMaxConnections);
+    if (!m_server->listen(socketPath())) {
+        fail(QStringLiteral("cannot listen on %1: %2").arg(socketPath(), m_server->errorString()));
+        delete m_server;
+        m_server = nullptr;
+        return m_role;
+    }
+    connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::acceptConnections);
+    m_role = Role::Primary;
+    return m_role;
+}
+
+void SingleInstance::acceptConnections()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        if (m_openConnections >= kMaxConnections || !peerIsSameUser(*socket)) {
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        serve(socket);
+    }
+}
+
+void SingleInstance::serve(QLocalSocket *socket)
+{
+    ++m_openConnections;
+    auto reader = std::make_shared<InstanceFrame::Reader>(kMaxMessageBytes);
+    connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+    connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
+    QTimer::singleShot(m_readTimeoutMs, socket, [socket] { socket->abort(); });
+    connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
+        if (reader->state() != InstanceFrame::Reader::State::NeedMore) {
+            socket->readAll();
+            return;
+        }
+        switch (reader->feed(socket->readAll())) {
+        case InstanceFrame::Reader::State::NeedMore:
+            return;
+        case InstanceFrame::Reader::State::Invalid:
+            socket->write(&kRefused, 1);
+            socket->disconnectFromServer();
+            return;
+        case InstanceFrame::Reader::State::Complete:
+            socket->write(&kTaken, 1);
+            socket->disconnectFromServer();
+            emit messageReceived(reader->payload());
+            return;
+        }
+    });
+}
+
+bool SingleInstance::send(const QByteArray &message, int timeoutMs)
+{
+    if (m_role != Role::Secondary)
+        return fail(QStringLiteral("no other start to send to"));
+    const QByteArray frame = InstanceFrame::encode(message, kMaxMessageBytes);
+    if (frame.isEmpty())
+        return fail(QStringLiteral("the message is longer than %1 bytes").arg(kMaxMessageBytes));
+
+    const QDeadlineTimer deadline(timeoutMs);
+    QLocalSocket socket;
+    for (;;) {
+        socket.connectToServer(socketPath());
+        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
+            break;
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("the running start does not answer: %1").arg(socket.errorString()));
+        // It holds the lock but may not listen yet.
+        QThread::msleep(50);
+    }
+    if (!peerIsSameUser(socket))
+        return fail(QStringLiteral("the socket %1 belongs to another user").arg(socketPath()));
+    socket.write(frame);
+    while (socket.bytesToWrite() > 0) {
+        if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return fail(QStringLiteral("the message could not be sent: %1").arg(socket.errorString()));
+    }
+    while (socket.bytesAvailable() < 1) {
+        if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
+            return fail(QStringLiteral("the running start did not answer: %1").arg(socket.errorString()));
+    }
+    char answer = kRefused;
+    socket.read(&answer, 1);
+    if (answer != kTaken)
+        return fail(QStringLiteral("the running start refused the message"));
+    return true;
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+
+// The application window: phone-sized by default and resizable, with one
+// screen as its content. Closing it asks the owner what to do (hide to the
+// tray icon or quit); the Quit shortcut asks to quit. Main thread only.
+class MainWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kDefaultWidth = 375;
+    static constexpr int kDefaultHeight = 667;
+
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // Replaces the content; the window takes it over.
+    void setScreen(QWidget *screen);
+    QWidget *screen() const { return m_screen; }
+
+    // Shown, restored from a minimised state and given the focus.
+    void bringToFront();
+
+signals:
+    void closeRequested();
+    void quitRequested();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    QVBoxLayout *m_layout = nullptr;
+    QPointer<QWidget> m_screen;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "core/settings/settingskeys.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class ScheduledTick;
+class TickScheduler;
+
+// Once per process, after start-up: the first-run values of the postpone
+// choices, a default calendar for new events when none is set, and at most
+// two tips as toasts (one of three Japanese tips 10 s later, and with four
+// chances in ten one of the others), each tip at most once ever.
+// Main thread only.
+class OneTimeMessages
+{
+public:
+    static constexpr int kJapaneseTipDelayMs = 10000;
+    static inline const QString kTipsOffKey = QStringLiteral("USERDEF_TIPS_OFF");
+    static inline const QString kFirstRunKey = QStringLiteral("_FIRS_1_0_04");
+    static inline const QString &kDefaultCalendarKey = SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR;
+
+    using Toast = std::function<void(const QString &text)>;
+
+    OneTimeMessages(TickScheduler &scheduler, Toast toast);
+    ~OneTimeMessages();
+
+    // Does its work on the first call only; every day list calls it when shown.
+    void openMessage();
+    bool openMessageDone() const { return m_openMessageDone; }
+
+    // Shows the tip under key unless tips are off or it was shown before.
+    bool openMessageDispKey(const QString &key, const QString &text);
+
+    // Writes the first-run values once per settings store.
+    static void openInitValue();
+
+private:
+    void showFirstJapaneseTip();
+    void showOneRandomTip();
+
+    TickScheduler &m_scheduler;
+    Toast m_toast;
+    bool m_openMessageDone = false;
+    std::unique_ptr<ScheduledTick> m_japaneseTip;
+};

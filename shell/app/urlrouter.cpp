@@ -1,0 +1,103 @@
+#include "shell/app/urlrouter.h"
+
+#include "core/foundation/localizer.h"
+#include "core/foundation/mainthread.h"
+#include "core/interfaces/coreshell.h"
+#include "core/settings/userdefmanager.h"
+#include "platform/desktop/schemehandlerlookup.h"
+
+#include <QDesktopServices>
+
+namespace {
+
+class DesktopServicesOpener final : public DesktopUrlOpener
+{
+public:
+    bool openUrl(const QUrl &url) override { return QDesktopServices::openUrl(url); }
+};
+
+} // namespace
+
+std::shared_ptr<DesktopUrlOpener> DesktopUrlOpener::desktopServices()
+{
+    return std::make_shared<DesktopServicesOpener>();
+}
+
+UrlRouter::UrlRouter(std::shared_ptr<DesktopUrlOpener> opener, std::shared_ptr<const SchemeHandlerLookup> handlers)
+    : m_opener(std::move(opener)), m_handlers(std::move(handlers))
+{
+}
+
+bool UrlRouter::isOwnScheme(const QString &scheme)
+{
+    const QString lower = scheme.toLower();
+    return lower == QStringLiteral("plovik3") || lower == QStringLiteral("plovik-x-callback")
+           || lower == QStringLiteral("plovik3-get-snippets-xc");
+}
+
+bool UrlRouter::isRefusedScheme(const QString &scheme)
+{
+    // No scheme would be taken as a local path.
+    const QString lower = scheme.toLower();
+    return lower.isEmpty() || lower == QStringLiteral("file") || lower == QStringLiteral("data")
+           || lower == QStringLiteral("javascript");
+}
+
+std::optional<QUrl> UrlRouter::mapAppUrl(const QUrl &u)
+{
+    const QString text = u.toString(QUrl::FullyEncoded);
+    const QStringList parts = text.split(QLatin1Char(':'));
+    if (parts.constFirst() != QStringLiteral("maps") && !text.contains(kWebMapPrefix))
+        return std::nullopt;
+    if (parts.size() < 2)
+        return std::nullopt;
+    const QStringList pieces = parts.at(1).split(QLatin1Char('='));
+    if (pieces.size() < 2)
+        return std::nullopt;
+    // Decoded first, so that a value that arrives encoded is not encoded twice.
+    const QString q = QUrl::fromPercentEncoding(pieces.at(1).toUtf8());
+    return QUrl(kMapAppUrlFormat.arg(QString::fromLatin1(QUrl::toPercentEncoding(q))), QUrl::StrictMode);
+}
+
+bool UrlRouter::openURL(const QUrl &url)
+{
+    if (!MainThread::isCurrent()) {
+        bool opened = false;
+        MainThread::runBlocking([&] { opened = openURL(url); });
+        return opened;
+    }
+    if (url.isEmpty())
+        return false;
+
+    QUrl target = url;
+    bool rewritten = false;
+    if (UserDefManager::sharedManager()->integerForKey(kMapAppSettingKey) == 1) {
+        if (const auto mapUrl = mapAppUrl(url)) {
+            target = *mapUrl;
+            rewritten = true;
+        }
+    }
+    const bool opened = target.isValid() && open(target);
+    if (!opened)
+        tellNotOpened(rewritten ? kMapAppName : url.toString(QUrl::FullyEncoded));
+    return opened;
+}
+
+bool UrlRouter::open(const QUrl &url)
+{
+    const QString scheme = url.scheme().toLower();
+    if (isOwnScheme(scheme) && m_ownUrlHandler)
+        return m_ownUrlHandler(url);
+    if (isRefusedScheme(scheme))
+        return false;
+    const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
+    if (!web && !m_handlers->hasHandler(scheme))
+        return false;
+    return m_opener->openUrl(url);
+}
+
+void UrlRouter::tellNotOpened(const QString &name)
+{
+    CoreShell::current()->showAlert(QStringLiteral("ERROR"), L(QStringLiteral("A_is_not_installed.")).arg(name),
+                                    QStringLiteral("OK"));
+}

@@ -1,0 +1,300 @@
+#include "shell/hosts/standinscreens.h"
+
+#include "core/calendar/calendarcolorutil.h"
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
+#include "toolkit/navigation/navigationstack.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QDateTimeEdit>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr double kReloadDelaySeconds = 0.1;
+
+QLabel *plainLabel(QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+// --- Postpone menu ---------------------------------------------------------------------
+
+EventMoveMenuStandIn::EventMoveMenuStandIn(Host host) : m_host(std::move(host))
+{
+    build();
+}
+
+EventMoveMenuStandIn::~EventMoveMenuStandIn()
+{
+    delete m_view.data();
+}
+
+void EventMoveMenuStandIn::build()
+{
+    auto *view = new QWidget;
+    view->resize(375, 667);
+    m_back = new QPushButton(view);
+    m_back->setFlat(true);
+    m_back->setStyleSheet(QStringLiteral("background: black; border: none;"));
+    QObject::connect(m_back, &QPushButton::clicked, view, [this] { tapCancel(); });
+
+    auto *panel = new QWidget(view);
+    panel->setObjectName(QStringLiteral("panel"));
+    panel->setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(panel);
+    m_title = plainLabel(panel);
+    QFont bold = m_title->font();
+    bold.setBold(true);
+    m_title->setFont(bold);
+    m_copyLabel = plainLabel(panel);
+    m_close = new QPushButton(L(QStringLiteral("CANCEL")), panel);
+    QObject::connect(m_close, &QPushButton::clicked, view, [this] { tapCancel(); });
+    layout->addWidget(m_title);
+    layout->addWidget(m_copyLabel);
+    layout->addWidget(m_close);
+
+    // The backdrop fills the view, the panel sits in its middle.
+    class Layouter : public QObject
+    {
+    public:
+        Layouter(QWidget *view, QWidget *back, QWidget *panel) : QObject(view), m_back(back), m_panel(panel)
+        {
+            view->installEventFilter(this);
+        }
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
+                auto *view = static_cast<QWidget *>(watched);
+                m_back->setGeometry(view->rect());
+                const int width = std::min(view->width() - 40, 320);
+                m_panel->setGeometry((view->width() - width) / 2, view->height() / 3, width,
+                                     m_panel->sizeHint().height());
+                m_panel->raise();
+            }
+            return false;
+        }
+
+    private:
+        QWidget *m_back;
+        QWidget *m_panel;
+    };
+    new Layouter(view, m_back, panel);
+    m_view = view;
+}
+
+QWidget *EventMoveMenuStandIn::view()
+{
+    if (!m_view)
+        build();
+    return m_view;
+}
+
+QWidget *EventMoveMenuStandIn::btnBack()
+{
+    view();
+    return m_back;
+}
+
+void EventMoveMenuStandIn::refreshDisplay()
+{
+    view();
+    const CalendarEvent event = EventManager::sharedManager()->selectedEvent();
+    m_title->setText(event.isNull() ? m_event.title() : event.title());
+}
+
+void EventMoveMenuStandIn::refleshCopyCheck()
+{
+    view();
+    m_copyLabel->setText(m_copy ? QStringLiteral("COPY") : QString());
+}
+
+void EventMoveMenuStandIn::tapCancel()
+{
+    if (m_view && m_view->parentWidget()) {
+        m_view->hide();
+        m_view->setParent(nullptr);
+    }
+    if (m_host.setShown)
+        m_host.setShown(false);
+    if (m_host.autoWaitView)
+        m_host.autoWaitView();
+}
+
+// --- Editor ------------------------------------------------------------------------------
+
+EventEditorStandIn::EventEditorStandIn(NavigationStack &navigation, std::function<void()> reloadLists,
+                                       QWidget *parent)
+    : QWidget(parent), m_navigation(&navigation), m_reloadLists(std::move(reloadLists)),
+      m_titleField(new QLineEdit(this)), m_start(new QDateTimeEdit(this)), m_end(new QDateTimeEdit(this)),
+      m_star(new QCheckBox(this)), m_save(new QPushButton(L(QStringLiteral("SAVE")), this)),
+      m_cancel(new QPushButton(L(QStringLiteral("CANCEL")), this))
+{
+    setAutoFillBackground(true);
+    setWindowTitle(L(QStringLiteral("EDIT")));
+    for (QDateTimeEdit *field : {m_start, m_end})
+        field->setDisplayFormat(QStringLiteral("yyyy-MM-dd HH:mm"));
+    m_star->setText(QStringLiteral("★"));
+    auto *form = new QFormLayout;
+    form->addRow(m_titleField);
+    form->addRow(m_start);
+    form->addRow(m_end);
+    form->addRow(m_star);
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(m_cancel);
+    buttons->addWidget(m_save);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addLayout(buttons);
+    layout->addStretch();
+    connect(m_save, &QPushButton::clicked, this, [this] { saveSpan(EventSpan::ThisEvent); });
+    connect(m_cancel, &QPushButton::clicked, this, [this] { closeView(); });
+    connect(m_titleField, &QLineEdit::returnPressed, this, [this] {
+        if (m_quick) {
+            if (m_titleField->text().trimmed().isEmpty())
+                closeView();
+            else
+                saveSpan(EventSpan::ThisEvent);
+        }
+    });
+}
+
+void EventEditorStandIn::setTargetEvent(const CalendarEvent &event)
+{
+    m_event = event;
+    m_titleField->setText(event.title());
+    m_start->setDateTime(event.startDate());
+    m_end->setDateTime(event.endDate());
+}
+
+void EventEditorStandIn::setStar(bool star)
+{
+    m_star->setChecked(star);
+}
+
+void EventEditorStandIn::saveSpan(EventSpan span)
+{
+    const auto manager = EventManager::sharedManager();
+    CalendarEvent event = m_event;
+    event.setTitle(m_titleField->text());
+    QDateTime start = m_start->dateTime();
+    QDateTime end = m_end->dateTime();
+    if (end < start)
+        end = start;
+    event.setStartDate(start);
+    event.setEndDate(end);
+    // The wrapper tells the user of a refused save or commit itself.
+    if (manager->eventSave(event, span) && manager->commitEvent()) {
+        if (m_star->isChecked())
+            manager->setStarWithEvent(event);
+        else
+            manager->removeStarWithEvent(event);
+    }
+    reloadLater();
+    closeView();
+}
+
+void EventEditorStandIn::reloadLater()
+{
+    if (m_reloadLists)
+        performBlock(m_reloadLists, kReloadDelaySeconds);
+}
+
+void EventEditorStandIn::closeView()
+{
+    if (!m_navigation)
+        return;
+    if (m_navigation->presentedScreen() == this)
+        m_navigation->dismiss(true);
+    else if (m_navigation->topScreen() == this)
+        m_navigation->pop(true);
+    reloadLater();
+}
+
+// --- Calendar picker ---------------------------------------------------------------------
+
+CalendarPickerStandIn::CalendarPickerStandIn(QWidget *parent)
+    : QWidget(parent), m_rows(new QVBoxLayout), m_cancel(new QPushButton(L(QStringLiteral("CANCEL")), this))
+{
+    setAutoFillBackground(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(m_rows);
+    layout->addStretch();
+    layout->addWidget(m_cancel);
+    connect(m_cancel, &QPushButton::clicked, this, [this] { answer(std::nullopt); });
+    rebuildRows();
+}
+
+void CalendarPickerStandIn::setUseNoAvailableCalendar(bool useAll)
+{
+    m_useAll = useAll;
+    rebuildRows();
+}
+
+void CalendarPickerStandIn::setSelectedCalId(const QString &calendarIdentifier)
+{
+    m_selected = calendarIdentifier;
+    rebuildRows();
+}
+
+void CalendarPickerStandIn::setCancelBtnText(const QString &text)
+{
+    m_cancel->setText(text);
+}
+
+QPushButton *CalendarPickerStandIn::rowFor(const QString &calendarIdentifier) const
+{
+    for (QPushButton *row : m_rowButtons) {
+        if (row->property("calendarIdentifier").toString() == calendarIdentifier)
+            return row;
+    }
+    return nullptr;
+}
+
+void CalendarPickerStandIn::rebuildRows()
+{
+    qDeleteAll(m_rowButtons);
+    m_rowButtons.clear();
+    for (const EventCalendar &calendar : EventManager::sharedManager()->calendars()) {
+        const QString id = calendar.calendarIdentifier();
+        auto *row = new QPushButton(this);
+        row->setText((id == m_selected ? QStringLiteral("✓ ") : QStringLiteral("   ")) + calendar.title());
+        row->setProperty("calendarIdentifier", id);
+        const RgbaColor color = CalendarColorUtil::getCalColor(calendar);
+        const bool usable = m_useAll || EventManager::isAvailableCalendar(calendar);
+        QString style = QStringLiteral("text-align: left; padding: 8px;");
+        if (color.valid)
+            style += QStringLiteral("border-left: 8px solid rgba(%1,%2,%3,%4);")
+                         .arg(int(color.red * 255))
+                         .arg(int(color.green * 255))
+                         .arg(int(color.blue * 255))
+                         .arg(color.alpha);
+        if (!usable)
+            style += QStringLiteral("color: lightgray;");
+        row->setStyleSheet(style);
+        row->setEnabled(usable);
+        connect(row, &QPushButton::clicked, this, [this, id] { answer(id); });
+        m_rows->addWidget(row);
+        m_rowButtons.append(row);
+    }
+}
+
+void CalendarPickerStandIn::answer(const std::optional<QString> &calendarIdentifier)
+{
+    if (m_completion) {
+        // The caller may dismiss (and so delete) the picker in its completion.
+        const auto completion = m_completion;
+        completion(calendarIdentifier);
+    }
+}

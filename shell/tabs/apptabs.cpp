@@ -1,0 +1,294 @@
+#include "shell/tabs/apptabs.h"
+
+#include "core/calendar/calfilterutil.h"
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/commonlangtools.h"
+#include "core/foundation/localizer.h"
+#include "daylist/add/quickaddtime.h"
+#include "daylist/host/calendarpicker.h"
+#include "daylist/list/listgesturehandler.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "shell/app/plovikappdelegate.h"
+#include "shell/hosts/settingstabstandin.h"
+#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/refreshmachinery.h"
+#include "shell/timer/tickscheduler.h"
+#include "toolkit/images/imagestore.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/navigation/tabbarcontroller.h"
+#include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+
+namespace {
+
+constexpr int kClickSound = 8;
+
+} // namespace
+
+AppTabs::AppTabs(PlovikAppDelegate &app, TabBarController &bar) : m_app(app), m_bar(bar)
+{
+    m_bar.setSelectionGuard([this](int index) { return shouldSelect(index); });
+    QObject::connect(&m_bar, &TabBarController::selected, &m_bar, [this](int index) { didSelect(index); });
+}
+
+AppTabs::~AppTabs()
+{
+    m_bar.setSelectionGuard(nullptr);
+}
+
+void AppTabs::afterDelay(int ms, std::function<void()> fn)
+{
+    std::erase_if(m_delays, [](const auto &tick) { return !tick->isActive(); });
+    m_delays.push_back(m_app.scheduler().singleShot(ms, std::move(fn)));
+}
+
+void AppTabs::resetTabbarWithAnimation(bool animated)
+{
+    if (animated)
+        m_app.fadeScreenDuration(0.5);
+
+    const StyleManager &style = StyleManager::sharedManager();
+    m_bar.tabBar()->setDark(style.isTabbarDarkColor());
+    m_entries = TabSet::entries(StyleInputs::isPad());
+
+    // The old lists go; nothing may reach them from here on.
+    m_app.setTabs({});
+    m_bar.clear();
+    m_lists.clear();
+    m_settings = nullptr;
+
+    const bool flat = style.isFlatMode();
+    for (const TabEntry &entry : std::as_const(m_entries)) {
+        const QImage image = ImageStore::sharedInstance().imageNamed(flat ? entry.flatImage : entry.image);
+        switch (entry.kind) {
+        case TabEntry::Kind::DayList: {
+            PlovikViewController *list = m_app.makeDayList(entry.dayOffset);
+            m_bar.addPage(list, entry.title, image);
+            m_lists.append(list);
+            break;
+        }
+        case TabEntry::Kind::Settings: {
+            auto *settings = new SettingsTabStandIn;
+            m_bar.addPage(settings, L(entry.title), image);
+            settings->refreshTabBadge();
+            m_settings = settings;
+            m_lists.append(nullptr);
+            break;
+        }
+        case TabEntry::Kind::FilterButton:
+            m_bar.addButton(entry.title, image, Qt::darkGray);
+            m_lists.append(nullptr);
+            break;
+        default:
+            m_bar.addButton(entry.title, image, Qt::black);
+            m_lists.append(nullptr);
+            break;
+        }
+    }
+    m_app.setTabs(dayLists());
+
+    NavigationStack &navigation = m_app.navigationStack();
+    navigation.popToRoot(false);
+    if (m_settings)
+        m_settings->setNaviCon(&navigation);
+    navigation.setBarHidden(true);
+    resetSiboriBadge();
+    afterDelay(kGoTodayAfterBuildMs, [this] { m_app.allDayLists().goTodayTab(); });
+}
+
+QList<DayListView *> AppTabs::dayLists() const
+{
+    QList<DayListView *> lists;
+    for (const auto &list : m_lists)
+        lists.append(list.data());
+    return lists;
+}
+
+PlovikViewController *AppTabs::listAt(int index) const
+{
+    return index >= 0 && index < m_lists.size() ? m_lists[index].data() : nullptr;
+}
+
+int AppTabs::indexOf(const DayListView *list) const
+{
+    if (!list)
+        return -1;
+    for (int i = 0; i < m_lists.size(); ++i) {
+        if (m_lists[i] && static_cast<const DayListView *>(m_lists[i].data()) == list)
+            return i;
+    }
+    return -1;
+}
+
+int AppTabs::indexOfKind(TabEntry::Kind kind) const
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].kind == kind)
+            return i;
+    }
+    return -1;
+}
+
+bool AppTabs::isSettingsIndex(int index) const
+{
+    return index >= 0 && index < m_entries.size() && m_entries[index].kind == TabEntry::Kind::Settings;
+}
+
+bool AppTabs::shouldSelect(int index)
+{
+    SoundUtil::autoPlaySoundAtNo(kClickSound);
+    if (flgResetTabBar)
+        return true;
+    if (index < 0 || index >= m_entries.size())
+        return false;
+    const TabEntry::Kind kind = m_entries[index].kind;
+    if (m_entries[index].isButton()) {
+        buttonAction(index, kind);
+        return false;
+    }
+    return true;
+}
+
+void AppTabs::buttonAction(int index, TabEntry::Kind kind)
+{
+    const int back = indexOf(m_app.viewControllerCurrent());
+    const bool onDayList = listAt(m_bar.currentIndex()) != nullptr;
+    std::function<void()> act;
+    switch (kind) {
+    case TabEntry::Kind::PrevDayButton:
+        act = [this] { m_app.movePrevDayView(); };
+        break;
+    case TabEntry::Kind::NextDayButton:
+        act = [this] { m_app.moveNextDayView(); };
+        break;
+    case TabEntry::Kind::AddButton:
+        act = [this] {
+            if (PlovikViewController *front = m_app.frontCurrentView(); front && front->gestureHandler())
+                front->gestureHandler()->doBtnAdd(QuickAddTime::defaultStart(m_bar.tabBar()));
+        };
+        break;
+    case TabEntry::Kind::FilterButton:
+        afterDelay(kFilterReturnMs, [this, back] { m_app.selectTab(back); });
+        presentFilterPicker(index);
+        return;
+    default:
+        return;
+    }
+    if (onDayList) {
+        act();
+        return;
+    }
+    afterDelay(kReturnToTabMs, [this, back, act] {
+        m_app.selectTab(back);
+        act();
+    });
+}
+
+void AppTabs::presentFilterPicker(int filterIndex)
+{
+    CalendarPicker *picker = m_app.makeCalendarPicker();
+    if (!picker)
+        return;
+    picker->setUseNoAvailableCalendar(true);
+    picker->setSelectedCalId(CalFilterUtil::filterdCalId());
+    picker->setCancelBtnText(CommonLangTools::isJa() ? QStringLiteral("解除") : QStringLiteral("release the filter"));
+    QPointer<QWidget> view(picker->view());
+    picker->setCompletionBlock([this, filterIndex, view](const std::optional<QString> &calendarIdentifier) {
+        if (calendarIdentifier) {
+            CalFilterUtil::setFilterWithCalId(*calendarIdentifier);
+            m_app.allDayLists().allEventReload();
+            resetSiboriBadge();
+        } else {
+            m_bar.setBadge(filterIndex, {});
+            CalFilterUtil::cancelFilter();
+            m_app.allDayLists().allEventReload();
+        }
+        if (PlovikViewController *front = m_app.frontCurrentView())
+            m_app.openListViewTargetdateOffset(front->flgDayOffset());
+        m_app.machinery().refreshMiniCalDot();
+        NavigationStack &navigation = m_app.navigationStack();
+        if (view && navigation.presentedScreen() == view)
+            navigation.dismiss(true);
+    });
+    m_app.navigationStack().presentFullScreen(picker->view(), true);
+}
+
+void AppTabs::didSelect(int index)
+{
+    const bool settings = isSettingsIndex(index);
+    if (!settings && flgResetTabBar) {
+        flgResetTabBar = false;
+        resetTabbar();
+        m_app.allDayLists().allEventReload();
+        m_app.allDayLists().setAllReloadFlg();
+        return;
+    }
+    m_app.closeListView();
+    m_app.closeMinical();
+    if (flgAllEventNeedReload) {
+        flgAllEventNeedReload = false;
+        m_app.allDayLists().allEventReload();
+    }
+    PlovikViewController *list = listAt(index);
+    if (list && static_cast<DayListView *>(list) == m_app.viewControllerCurrent())
+        m_app.refreshOrder(list->flgDayOffset());
+    if (list) {
+        if (m_settings)
+            m_settings->setDisplayed(false);
+        m_app.setViewControllerCurrent(list);
+        if (m_app.isEventMoveViewInHierarchy())
+            m_app.closeEventMoveView();
+        if (list->flgNeedReload())
+            list->refresh1();
+        m_app.autoWaitView();
+        return;
+    }
+    if (settings) {
+        if (m_settings)
+            m_settings->setDisplayed(true);
+        flgResetTabBar = true;
+        m_app.reCreateEventMoveView();
+        m_app.autoWaitView();
+    }
+}
+
+bool AppTabs::swithSettingTabWithMenuNo(int menuNo)
+{
+    const int index = indexOfKind(TabEntry::Kind::Settings);
+    if (index < 0 || !m_settings)
+        return false;
+    if (m_bar.currentIndex() != index)
+        m_app.selectTab(index);
+    QPointer<SettingsTabStandIn> screen = m_settings;
+    afterDelay(kSettingsPageDelayMs, [screen, menuNo] {
+        if (screen)
+            screen->openMenuAt(menuNo);
+    });
+    flgResetTabBar = true;
+    return true;
+}
+
+QString AppTabs::badgeForTitle(const QString &title)
+{
+    return title.size() >= kBadgeFullTitleBelow ? title.left(kBadgeCutLength) : title;
+}
+
+EventCalendar AppTabs::shiboriCalendar()
+{
+    const QString id = CalFilterUtil::filterdCalId();
+    if (id.isEmpty())
+        return {};
+    return EventManager::sharedManager()->calendarAtCalendarIdentifier(id);
+}
+
+void AppTabs::resetSiboriBadge()
+{
+    const int index = indexOfKind(TabEntry::Kind::FilterButton);
+    if (index < 0)
+        return;
+    m_bar.setBadge(index, {});
+    const EventCalendar calendar = shiboriCalendar();
+    if (!calendar.isNull())
+        m_bar.setBadge(index, badgeForTitle(calendar.title()));
+}

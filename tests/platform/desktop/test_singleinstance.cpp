@@ -1,0 +1,168 @@
+// One running start per data folder: the framing of messages, and a second
+// process that hands its message over (or takes over from one that died).
+
+#include "platform/desktop/instanceframe.h"
+#include "platform/desktop/singleinstance.h"
+#include "tests/support/testenvironment.h"
+
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray header(quint32 length)
+{
+    QByteArray bytes(InstanceFrame::kHeaderBytes, Qt::Uninitialized);
+    qToBigEndian(length, bytes.data());
+    return bytes;
+}
+
+TEST(InstanceFrame, ReadsWholeFramesWithinTheBoundOnly)
+{
+    using State = InstanceFrame::Reader::State;
+    struct Case
+    {
+        const char *name;
+        QList<QByteArray> chunks;
+        State expected;
+        QByteArray payload;
+    };
+    const QByteArray hello = InstanceFrame::encode("hello", 16);
+    const std::vector<Case> cases = {
+        {"whole", {hello}, State::Complete, "hello"},
+        {"byte by byte", {hello.left(1), hello.mid(1, 2), hello.mid(3, 3), hello.mid(6)}, State::Complete, "hello"},
+        {"empty payload", {header(0)}, State::Complete, ""},
+        {"exactly the bound", {InstanceFrame::encode(QByteArray(16, 'a'), 16)}, State::Complete, QByteArray(16, 'a')},
+        {"header only", {header(5)}, State::NeedMore, ""},
+        {"over the bound", {header(17)}, State::Invalid, ""},
+        {"huge length", {header(0xffffffffu) + "x"}, State::Invalid, ""},
+        {"bytes after the payload", {hello + "!"}, State::Invalid, ""},
+        {"a second chunk after the end", {hello, "x"}, State::Invalid, ""},
+    };
+    for (const Case &c : cases) {
+        InstanceFrame::Reader reader(16);
+        for (const QByteArray &chunk : c.chunks)
+            reader.feed(chunk);
+        EXPECT_EQ(reader.state(), c.expected) << c.name;
+        if (c.expected == State::Complete) {
+            EXPECT_EQ(reader.payload(), c.payload) << c.name;
+        }
+    }
+    EXPECT_TRUE(InstanceFrame::encode(QByteArray(17, 'a'), 16).isEmpty());
+}
+
+class SingleInstanceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString folder() const { return dir.path() + QStringLiteral("/run"); }
+
+    // Runs the helper to its end; returns its exit code.
+    int runHelper(const QStringList &args)
+    {
+        QProcess helper;
+        helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), QStringList{folder()} + args);
+        // The primary under test answers from this thread's event loop.
+        EXPECT_TRUE(testenv::pumpUntil([&] { return helper.state() == QProcess::NotRunning; }, 15000));
+        if (helper.state() != QProcess::NotRunning) {
+            helper.kill();
+            helper.waitForFinished();
+        }
+        return helper.exitStatus() == QProcess::NormalExit ? helper.exitCode() : -1;
+    }
+
+    // Sends raw bytes to the socket and returns the answer byte (-1: none).
+    int sendRaw(SingleInstance &primary, const QByteArray &bytes)
+    {
+        QLocalSocket socket;
+        socket.connectToServer(primary.socketPath());
+        EXPECT_TRUE(testenv::pumpUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }));
+        socket.write(bytes);
+        testenv::pumpUntil([&] { return socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState; },
+                           5000);
+        const QByteArray answer = socket.readAll();
+        return answer.isEmpty() ? -1 : int(answer.at(0));
+    }
+
+    QTemporaryDir dir;
+};
+
+TEST_F(SingleInstanceTest, ASecondProcessHandsItsMessageToTheFirstAndEnds)
+{
+    SingleInstance primary(folder());
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary) << primary.errorString().toStdString();
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+
+    EXPECT_EQ(runHelper({"send", "plovik3://SETTING?menu=12"}), 0);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return received.size() == 1; }));
+    EXPECT_EQ(received.at(0).at(0).toByteArray(), "plovik3://SETTING?menu=12");
+
+    // The folder and the socket are the user's alone.
+    const auto groupOrOther = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup
+                              | QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+    EXPECT_EQ(QFileInfo(folder()).permissions() & groupOrOther, 0);
+    EXPECT_EQ(QFileInfo(primary.socketPath()).permissions() & groupOrOther, 0);
+
+    // Another object in the same process is a second start too.
+    SingleInstance second(folder());
+    EXPECT_EQ(second.claim(), SingleInstance::Role::Secondary);
+}
+
+TEST_F(SingleInstanceTest, MalformedAndSilentPeersAreRefusedWithoutAMessage)
+{
+    SingleInstance primary(folder());
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
+    primary.setReadTimeoutMs(200);
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+
+    EXPECT_EQ(sendRaw(primary, header(SingleInstance::kMaxMessageBytes + 1)), 0);
+    EXPECT_EQ(sendRaw(primary, InstanceFrame::encode("ok", 16) + "trailing"), 0);
+    EXPECT_EQ(sendRaw(primary, header(10) + "short"), -1) << "dropped when the rest never comes";
+    EXPECT_EQ(received.size(), 0);
+
+    EXPECT_EQ(sendRaw(primary, InstanceFrame::encode("ok", 16)), 1);
+    EXPECT_EQ(received.size(), 1);
+}
+
+TEST_F(SingleInstanceTest, AStartThatDiedLeavesNeitherLockNorSocketInTheWay)
+{
+    QProcess holder;
+    holder.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "hold"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    EXPECT_EQ(holder.readLine().trimmed(), "primary");
+    {
+        SingleInstance whileHeld(folder());
+        EXPECT_EQ(whileHeld.claim(), SingleInstance::Role::Secondary);
+    }
+    holder.kill();
+    holder.waitForFinished();
+    ASSERT_TRUE(QFileInfo::exists(folder() + "/instance.sock")) << "a killed start leaves its socket file";
+
+    SingleInstance next(folder());
+    ASSERT_EQ(next.claim(), SingleInstance::Role::Primary) << next.errorString().toStdString();
+    QSignalSpy received(&next, &SingleInstance::messageReceived);
+    EXPECT_EQ(runHelper({"send", "again"}), 0);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return received.size() == 1; }));
+}
+
+TEST_F(SingleInstanceTest, ASecondStartWhoseFirstDoesNotListenGivesUp)
+{
+    // The lock is held but nobody answers on the socket.
+    SingleInstance holder(folder());
+    ASSERT_EQ(holder.claim(), SingleInstance::Role::Primary);
+    QFile::remove(holder.socketPath());
+    QProcess helper;
+    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "x", "300"});
+    ASSERT_TRUE(helper.waitForFinished(15000));
+    EXPECT_EQ(helper.exitCode(), 2);
+    EXPECT_FALSE(helper.readAllStandardError().isEmpty());
+}
+
+} // namespace

@@ -1,0 +1,634 @@
+// The start in its order, the start-up check, the day tabs (driven with the
+// mouse on the tab bar), the modal day list, the day moves, the mini
+// calendar's seam and the search host, over the real day lists (offscreen).
+
+#include "core/calendar/calfilterutil.h"
+#include "core/dates/minicalrange.h"
+#include "core/foundation/localizer.h"
+#include "daylist/header/daytopbar.h"
+#include "daylist/minical/minicaldaybutton.h"
+#include "daylist/rows/postponeopener.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/list/listrow.h"
+#include "daylist/widgets/skinbutton.h"
+#include "shell/hosts/minicalendaradapter.h"
+#include "shell/hosts/settingstabstandin.h"
+#include "shell/hosts/standinscreens.h"
+#include "shell/tabs/tabset.h"
+#include "tests/shell/app/delegatefixture.h"
+#include "tests/support/mousedriver.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/navigation/tabbar.h"
+#include "toolkit/navigation/tabbarcontroller.h"
+
+#include <QLabel>
+#include <QDateTimeEdit>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+const QStringList kEveryTabKey = {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP",
+                                  "USERDEF_AFTER_DISP",       "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP",
+                                  "USERDEF_TABPCALSEL_DISP"};
+
+class AppStartTest : public DelegateTest
+{
+protected:
+    void setTabs(const QStringList &on)
+    {
+        for (const QString &key : kEveryTabKey)
+            settings()->setInteger(on.contains(key) ? 1 : 0, key);
+    }
+
+    QStringList titles() const
+    {
+        QStringList out;
+        for (const TabEntry &entry : delegate->tabs().entries())
+            out << entry.title;
+        return out;
+    }
+
+    void tapTab(int index)
+    {
+        TabBar *bar = delegate->tabBarController().tabBar();
+        // Apart enough that two taps are never a double click.
+        MouseDriver mouse;
+        mouse.press(bar, bar->itemRect(index).center(), 1000);
+        mouse.release();
+    }
+
+    int indexOf(TabEntry::Kind kind) const { return delegate->tabs().indexOfKind(kind); }
+
+    // The store's change notice of a fixture's event covers the tab with the
+    // wait view for a while; it goes by the supervision of the timer.
+    void untilWaitViewGone()
+    {
+        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
+            time->advanceSeconds(0.5);
+            settle();
+        }
+        ASSERT_FALSE(delegate->overlays().isShowWaitView());
+        time->advanceSeconds(0.5);
+    }
+
+    // A launch with the walkthrough's setting and the steps recorded.
+    QStringList launchRecorded()
+    {
+        QStringList steps;
+        delegate->setLaunchStepRecorder([&steps](const QString &step) { steps << step; });
+        launch();
+        delegate->setLaunchStepRecorder(nullptr);
+        return steps;
+    }
+
+    void remakeDelegate()
+    {
+        settle();
+        delegate.reset();
+        loads.clear();
+        delegate = std::make_unique<PlovikAppDelegate>(scheduler);
+        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+    }
+};
+
+TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
+{
+    setTabs({"USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP", "USERDEF_AFTER_DISP"});
+    QList<std::pair<int, qint64>> asked;
+    const QDateTime start = clock->now();
+    delegate->setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
+
+    const QStringList steps = launchRecorded();
+    EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "backFetchOff", "oneTimeCalChecked",
+                                  "eventManager", "tabs", "window", "loads", "tomorrowAutoLoad", "launchImage",
+                                  "observers", "eventMoveMenu", "timer", "miniCalDots", "needStartupCheck",
+                                  "filterBadge", "dataMigration"}));
+    EXPECT_EQ(titles(), (QStringList{"YESTERDAY", "TODAY", "TOMORROW", "IN2DAYS", "SETTINGS"}));
+    EXPECT_EQ(delegate->selectedTabIndex(), 1) << "today's tab, by its position";
+    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->tabs().listAt(1));
+    EXPECT_TRUE(delegate->mainTimer().isRunning());
+    EXPECT_NE(delegate->defImageView(), nullptr) << "the launch image fades";
+
+    for (int step = 0; step < 50; ++step)
+        time->advanceSeconds(0.05);
+    // Each list asks for its load 0.1 s after its refresh1: today's and
+    // yesterday's (the next turn) at once, tomorrow's 1.25 s and the day
+    // after's 2.0 s after the start; no background load of tomorrow.
+    ASSERT_EQ(asked.size(), 4);
+    EXPECT_EQ(asked[0].first, 0);
+    EXPECT_EQ(asked[1].first, -1);
+    EXPECT_LE(asked[1].second, 200);
+    EXPECT_EQ(asked[2].first, 1);
+    EXPECT_NEAR(asked[2].second, 1350, 60);
+    EXPECT_EQ(asked[3].first, 2);
+    EXPECT_NEAR(asked[3].second, 2100, 60);
+    EXPECT_EQ(delegate->defImageView(), nullptr) << "gone after its fade";
+    EXPECT_TRUE(settings()->boolForKey("NEED_STARTUPCHECK") == false) << "today's list ran the check when shown";
+}
+
+TEST_F(AppStartTest, WithoutATomorrowTabTomorrowLoadsInTheBackground)
+{
+    for (const bool tomorrowTab : {false, true}) {
+        SCOPED_TRACE(tomorrowTab);
+        if (tomorrowTab)
+            remakeDelegate();
+        setTabs(tomorrowTab ? QStringList{"USERDEF_TOMORROW_DISP"} : QStringList{});
+        delegate->applicationDidFinishLaunching();
+        // Today's list asks for its load 0.1 s later: only tomorrow's is queued now.
+        EXPECT_EQ(delegate->machinery().isEventLoading(), !tomorrowTab);
+        EXPECT_EQ(titles().size(), tomorrowTab ? 3 : 2);
+    }
+}
+
+TEST_F(AppStartTest, AJapaneseDeviceSeesTheWalkthroughOnceAndCountsLaunchesUpTo999)
+{
+    struct Case
+    {
+        qint64 before;
+        qint64 after;
+    };
+    setLanguage("ja");
+    const std::vector<Case> cases = {{0, 1}, {998, 999}, {999, 999}, {1500, 999}};
+    for (size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        if (i > 0)
+            remakeDelegate();
+        settings()->setInteger(cases[i].before, "keyOnegaiStrCnt");
+        const QStringList steps = launchRecorded();
+        EXPECT_EQ(settings()->integerForKey("keyOnegaiStrCnt"), cases[i].after);
+        EXPECT_EQ(steps.contains("walkthrough"), i == 0);
+        EXPECT_EQ(delegate->walkthrough() != nullptr, i == 0);
+    }
+    // Paged through with taps, the walkthrough closes after its sixth panel.
+    remakeDelegate();
+    settings()->setBool(false, "DISPLAYED_buildIntro");
+    launch();
+    QPointer<WalkthroughView> intro = delegate->walkthrough();
+    ASSERT_TRUE(intro);
+    EXPECT_EQ(WalkthroughView::panels().size(), 6);
+    for (int panel = 0; panel < 6 && intro; ++panel) {
+        EXPECT_EQ(intro->currentPanel(), panel);
+        QTest::mouseClick(intro, Qt::LeftButton, {}, intro->rect().center());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(intro) << "closed after the last panel";
+}
+
+TEST_F(AppStartTest, AnEnglishDeviceNeitherCountsNorShowsTheWalkthrough)
+{
+    const QStringList steps = launchRecorded();
+    EXPECT_FALSE(steps.contains("launchCount"));
+    EXPECT_FALSE(steps.contains("walkthrough"));
+    EXPECT_EQ(settings()->integerForKey("keyOnegaiStrCnt"), 0);
+}
+
+TEST_F(AppStartTest, AFirstStartWithNoCalendarChosenShowsTheDefaultCalendar)
+{
+    settings()->userDefault()->removeObjectForKey("choiceCalendarName");
+    manager()->resetSelectedCalList();
+    launch();
+    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{"home"});
+    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarTitle").toStringList(), QStringList{"Home"});
+
+    // A choice the user made, even of nothing, stays.
+    settings()->userDefault()->setValue("choiceCalendarName", QStringList{});
+    remakeDelegate();
+    launch();
+    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{});
+}
+
+TEST_F(AppStartTest, TheStartupCheckForgetsAGoneCalendarOnlyWhenTheStoreWasReadInFull)
+{
+    struct Case
+    {
+        const char *name;
+        bool readInFull;
+        QString language;
+        bool forgotten;
+        bool toast;
+    };
+    const std::vector<Case> cases = {
+        {"read in full, English", true, "en", true, false},
+        {"read in full, Japanese", true, "ja", true, true},
+        {"a source unreadable", false, "ja", false, false},
+    };
+    launch();
+    settle();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setLanguage(c.language);
+        storeState->readInFull = c.readInFull;
+        settings()->setString("gone", "USERDEF_SETTINGS_DEF_CALENDAR");
+        settings()->setString("home", "USERDEF_SETTINGS_AFTERREAD_CALENDAR");
+        const QString before = delegate->overlays().toasts().strPrevMes();
+        settings()->setBool(true, "NEED_STARTUPCHECK");
+        delegate->startupCheckProc();
+        EXPECT_EQ(settings()->objectForKey("USERDEF_SETTINGS_DEF_CALENDAR").isValid(), !c.forgotten);
+        EXPECT_EQ(settings()->stringForKey("USERDEF_SETTINGS_AFTERREAD_CALENDAR"), "home") << "an existing one stays";
+        const QString toast = delegate->overlays().toasts().strPrevMes();
+        EXPECT_EQ(toast != before && toast.contains("デフォルトカレンダー"), c.toast) << toast.toStdString();
+        EXPECT_FALSE(settings()->boolForKey("NEED_STARTUPCHECK"));
+        EXPECT_FALSE(settings()->boolForKey("STARTUPCHECK"));
+        time->advanceSeconds(4);
+    }
+    // A store listing no calendar at all says nothing either.
+    storeState->readInFull = true;
+    storeState->listsCalendars = false;
+    settings()->setString("gone", "USERDEF_SETTINGS_DEF_CALENDAR");
+    delegate->startupCheckProc();
+    EXPECT_EQ(settings()->stringForKey("USERDEF_SETTINGS_DEF_CALENDAR"), "gone");
+}
+
+TEST_F(AppStartTest, ARunThatDiedInsideTheChecksSkipsThemOnceAndSaysSo)
+{
+    launch();
+    settle();
+    settings()->setBool(true, "STARTUPCHECK");
+    settings()->removeObjectForKey("USERDEF_LASTSTART");
+    delegate->startupCheckProc();
+    EXPECT_FALSE(settings()->boolForKey("STARTUPCHECK"));
+    EXPECT_TRUE(settings()->objectForKey("USERDEF_LASTSTART").isValid()) << "the start is recorded";
+    EXPECT_NE(delegate->overlays().toasts().strPrevMes(), L("STARTUPERROR0"));
+    time->advanceSeconds(5.1);
+    EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), L("STARTUPERROR0"));
+}
+
+TEST_F(AppStartTest, TheTabSetFollowsTheSettingsWithThePhoneAndTabletTrims)
+{
+    struct Case
+    {
+        const char *name;
+        QStringList on;
+        bool tablet;
+        QStringList titles;
+    };
+    const QStringList all = kEveryTabKey;
+    const std::vector<Case> cases = {
+        {"only the fixed ones", {}, false, {"TODAY", "SETTINGS"}},
+        {"five on a phone: the next-day button goes",
+         {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP", "USERDEF_TABNEXT_DISP"},
+         false,
+         {"PREVIOUS", "YESTERDAY", "TODAY", "TOMORROW", "SETTINGS"}},
+        {"all on a phone: three go, five stay",
+         all,
+         false,
+         {"PREVIOUS", "YESTERDAY", "TODAY", "TOMORROW", "IN2DAYS", "SETTINGS"}},
+        {"all on a tablet: six stay",
+         all,
+         true,
+         {"PREVIOUS", "YESTERDAY", "TODAY", "TOMORROW", "IN2DAYS", "NEXT", "SETTINGS"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        setTabs(c.on);
+        QStringList got;
+        for (const TabEntry &entry : TabSet::entries(c.tablet))
+            got << entry.title;
+        EXPECT_EQ(got, c.titles);
+    }
+    EXPECT_EQ(AppTabs::badgeForTitle("Private"), "Pri");
+    EXPECT_EQ(AppTabs::badgeForTitle("Work"), "Work");
+    EXPECT_EQ(AppTabs::badgeForTitle("Worker"), "Wor");
+}
+
+TEST_F(AppStartTest, DayButtonsActWithoutBeingSelectedAndMoveThroughModalLists)
+{
+    setTabs({"USERDEF_TABPREVIOUS_DISP", "USERDEF_TOMORROW_DISP", "USERDEF_TABNEXT_DISP"});
+    launch();
+    settle();
+    ASSERT_EQ(titles(), (QStringList{"PREVIOUS", "TODAY", "TOMORROW", "NEXT", "SETTINGS"}));
+    const int next = indexOf(TabEntry::Kind::NextDayButton);
+    const int previous = indexOf(TabEntry::Kind::PrevDayButton);
+
+    tapTab(next);
+    EXPECT_EQ(delegate->selectedTabIndex(), 2) << "tomorrow has a tab: it is selected";
+    EXPECT_EQ(delegate->modalCalView(), nullptr);
+    tapTab(next);
+    ASSERT_NE(delegate->modalCalView(), nullptr) << "the day after has no tab: a modal list";
+    EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), 2);
+    EXPECT_EQ(delegate->selectedTabIndex(), -1);
+    EXPECT_EQ(delegate->frontCurrentView(), delegate->modalCalView());
+    // The old day slides away as a picture over the new list, then goes.
+    EXPECT_FALSE(delegate->modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+    time->advanceSeconds(0.4);
+    testenv::pumpFor(10);
+    EXPECT_TRUE(delegate->modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+
+    // Off a day tab the button first goes back to the day tab, 0.2 s later.
+    tapTab(previous);
+    time->advanceSeconds(0.25);
+    EXPECT_EQ(delegate->modalCalView(), nullptr);
+    EXPECT_EQ(delegate->selectedTabIndex(), 2);
+    EXPECT_NE(delegate->selectedTabIndex(), previous) << "a button is never selected";
+    settle();
+}
+
+TEST_F(AppStartTest, TheDayMovesStopAtTheEndsOfTheMiniCalendarRange)
+{
+    launch();
+    settle();
+    delegate->openListViewTargetdateOffset(MiniCalRange::maxOffset());
+    PlovikViewController *last = delegate->modalCalView();
+    ASSERT_NE(last, nullptr);
+    delegate->moveNextDayView();
+    EXPECT_EQ(delegate->modalCalView(), last) << "nothing beyond the last day";
+    delegate->openListViewTargetdateOffset(MiniCalRange::minOffset());
+    PlovikViewController *first = delegate->modalCalView();
+    delegate->movePrevDayView();
+    EXPECT_EQ(delegate->modalCalView(), first);
+    settle();
+}
+
+TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
+{
+    launch();
+    settle();
+    delegate->openListViewTargetdateOffset(1);
+    EXPECT_EQ(delegate->modalCalView(), nullptr) << "tomorrow has a tab";
+    EXPECT_EQ(delegate->selectedTabIndex(), 1);
+
+    delegate->openListViewTargetdateOffset(5);
+    PlovikViewController *modal = delegate->modalCalView();
+    ASSERT_NE(modal, nullptr);
+    EXPECT_EQ(delegate->modalStripHeight(), 49);
+    const QSize size = delegate->tabBarController().size();
+    EXPECT_EQ(delegate->modalBtmBlackView()->geometry(), QRect(0, size.height() - 49, size.width(), 49));
+    EXPECT_EQ(modal->geometry(), delegate->modalListFrame());
+    EXPECT_EQ(modal->parentWidget(), &delegate->tabBarController());
+    settle();
+
+    QPointer<PlovikViewController> gone(modal);
+    tapTab(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(gone) << "selecting a tab closes the modal list";
+    EXPECT_EQ(delegate->modalBtmBlackView(), nullptr);
+}
+
+TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
+{
+    setTabs({"USERDEF_TOMORROW_DISP", "USERDEF_TABPCALSEL_DISP"});
+    launch();
+    settle();
+    const int filter = indexOf(TabEntry::Kind::FilterButton);
+    ASSERT_GE(filter, 0);
+    const auto picker = [this] { return qobject_cast<CalendarPickerStandIn *>(delegate->navigationStack().presentedScreen()); };
+    MouseDriver mouse;
+
+    tapTab(filter);
+    ASSERT_NE(picker(), nullptr) << "the calendar picker is presented";
+    time->advanceSeconds(0.5);
+    EXPECT_EQ(picker()->cancelButton()->text(), "release the filter");
+    QPushButton *work = picker()->rowFor("work");
+    ASSERT_NE(work, nullptr);
+    const int loadsBefore = int(loads.size());
+    mouse.press(work, work->rect().center(), 1000);
+    mouse.release();
+    EXPECT_EQ(CalFilterUtil::filterdCalId(), "work");
+    EXPECT_EQ(delegate->tabBarController().badge(filter), "Work");
+    settle();
+    EXPECT_EQ(picker(), nullptr) << "dismissed";
+    EXPECT_GT(int(loads.size()), loadsBefore) << "every list reloads";
+    time->advanceSeconds(1.1);
+    EXPECT_EQ(delegate->selectedTabIndex(), 0) << "the bar goes back to the day tab";
+
+    tapTab(filter);
+    ASSERT_NE(picker(), nullptr);
+    time->advanceSeconds(0.5);
+    EXPECT_TRUE(picker()->rowFor("work")->text().startsWith("✓")) << "the filter's calendar is marked";
+    QPushButton *release = picker()->cancelButton();
+    mouse.press(release, release->rect().center(), 1000);
+    mouse.release();
+    EXPECT_TRUE(CalFilterUtil::filterdCalId().isEmpty());
+    EXPECT_EQ(delegate->tabBarController().badge(filter), "");
+    settle();
+}
+
+TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
+{
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    launch();
+    settle();
+    const int settingsTab = indexOf(TabEntry::Kind::Settings);
+    QPointer<SettingsTabStandIn> screen = delegate->tabs().settingsScreen();
+    const int menus = delegate->eventMoveViewGeneration();
+
+    tapTab(settingsTab);
+    EXPECT_EQ(delegate->selectedTabIndex(), settingsTab);
+    EXPECT_TRUE(screen->isDisplayed());
+    EXPECT_TRUE(delegate->tabs().flgResetTabBar);
+    EXPECT_EQ(delegate->eventMoveViewGeneration(), menus + 1) << "a new postpone menu";
+
+    setTabs({"USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP"});
+    tapTab(1);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(screen) << "the set was built anew";
+    EXPECT_EQ(titles(), (QStringList{"YESTERDAY", "TODAY", "TOMORROW", "SETTINGS"}));
+    EXPECT_FALSE(delegate->tabs().flgResetTabBar);
+    time->advanceSeconds(0.3);
+    EXPECT_EQ(delegate->selectedTabIndex(), 1) << "a rebuild ends on today";
+
+    // The jump to a settings page.
+    ASSERT_TRUE(delegate->tabs().swithSettingTabWithMenuNo(12));
+    EXPECT_EQ(delegate->selectedTabIndex(), 3);
+    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), -1);
+    time->advanceSeconds(0.6);
+    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), 12);
+    EXPECT_FALSE(delegate->navigationStack().isBarHidden());
+    EXPECT_TRUE(delegate->tabs().flgResetTabBar);
+    settle();
+}
+
+// A mini calendar that records what the application does with it.
+class RecordingMiniCalendar final : public MiniCalendarScreen
+{
+public:
+    RecordingMiniCalendar()
+    {
+        base = new QWidget(&root);
+        black = new QWidget(&root);
+        root.resize(375, 600);
+        base->setGeometry(10, 40, 355, 300);
+        black->setGeometry(0, 0, 375, 600);
+    }
+    QWidget *view() override { return &root; }
+    QWidget *calBaseView() override { return base; }
+    QWidget *backBlackView() override { return black; }
+    void refreshBtns() override { calls << "refreshBtns"; }
+    bool flgNeedReload() const override { return needReload; }
+    void setFlgNeedReload(bool value) override { needReload = value; }
+    void setDotsWithOffset(int dayOffset, int cnt, int uncompCnt) override { dots[dayOffset] = {cnt, uncompCnt}; }
+    void allBtnsSetAlpha(double alpha) override { calls << QStringLiteral("alpha:%1").arg(alpha); }
+    void allBtnsAnimateAlpha(double alpha, double) override { calls << QStringLiteral("fadeTo:%1").arg(alpha); }
+
+    QWidget root;
+    QWidget *base;
+    QWidget *black;
+    bool needReload = true;
+    QStringList calls;
+    std::map<int, std::pair<int, int>> dots;
+};
+
+TEST_F(AppStartTest, TheMiniCalendarIsHostedThroughItsSeam)
+{
+    RecordingMiniCalendar *grid = nullptr;
+    delegate->setMiniCalendarFactory([&grid] {
+        auto made = std::make_unique<RecordingMiniCalendar>();
+        grid = made.get();
+        return made;
+    });
+    launch();
+    settle();
+    time->advanceSeconds(3.1);
+    settle();
+    ASSERT_NE(grid, nullptr) << "the marks 3 s after the start made it";
+
+    delegate->openMinicalBot();
+    EXPECT_TRUE(delegate->isDispMinical());
+    EXPECT_EQ(grid->root.parentWidget(), &delegate->tabBarController());
+    testenv::pumpFor(10);
+    time->advanceSeconds(1.0);
+    EXPECT_EQ(grid->calls.mid(0, 3), (QStringList{"refreshBtns", "alpha:0", "fadeTo:1"}));
+    EXPECT_EQ(grid->base->height(), 300) << "grown to its full height";
+
+    // Selecting a tab closes it (it lies over the tab bar itself).
+    delegate->tabs().didSelect(0);
+    testenv::pumpFor(10);
+    time->advanceSeconds(0.3);
+    EXPECT_FALSE(delegate->isDispMinical());
+    settle();
+}
+
+TEST_F(AppStartTest, TheSearchScreenIsPushedOnceAndPoppedByItself)
+{
+    launch();
+    settle();
+    int made = 0;
+    delegate->setSearchScreenFactory([&made] {
+        ++made;
+        return new QWidget;
+    });
+    delegate->openListViewTargetdateOffset(6);
+    delegate->showSearchView();
+    delegate->showSearchView();
+    EXPECT_EQ(made, 1);
+    EXPECT_EQ(delegate->modalCalView(), nullptr) << "an open modal list closes";
+    EXPECT_EQ(delegate->navigationStack().topScreen(), delegate->searchViewCon());
+    time->advanceSeconds(0.5);
+    delegate->doPopViewController();
+    EXPECT_EQ(delegate->searchViewCon(), nullptr);
+    time->advanceSeconds(0.5);
+    EXPECT_EQ(delegate->navigationStack().depth(), 1);
+    settle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
+{
+    launch();
+    settle();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    ASSERT_NE(today, nullptr);
+    MouseDriver mouse;
+    QWidget *date = today->topBar()->btnTopMinicalOpen();
+    mouse.press(date, date->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(1.0);
+    ASSERT_TRUE(delegate->isDispMinical());
+    auto *adapter = dynamic_cast<MiniCalendarAdapter *>(delegate->miniCalView());
+    ASSERT_NE(adapter, nullptr);
+    MiniCalViewController *grid = adapter->grid();
+    EXPECT_EQ(grid->parentWidget(), &delegate->tabBarController());
+
+    // A day without a tab opens as a modal list and the grid closes.
+    const int day = std::min(5, MiniCalRange::maxOffset());
+    MiniCalDayButton *button = grid->buttonWithTag(MiniCalViewController::kTagBase + day);
+    ASSERT_NE(button, nullptr);
+    mouse.press(button, button->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    ASSERT_NE(delegate->modalCalView(), nullptr);
+    EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), day);
+    EXPECT_FALSE(delegate->isDispMinical());
+    settle();
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
+{
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    ASSERT_NE(today, nullptr);
+    const IndexPath path{today->ROW_NO_ALLDAY(), 0};
+    QWidget *row = today->myTableView()->rowWidget(path);
+    ASSERT_NE(row, nullptr);
+    MouseDriver mouse;
+    QWidget *viewport = today->myTableView()->viewport();
+    mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    ASSERT_NE(editor, nullptr) << "a tap on a row pushes the editor";
+    EXPECT_EQ(editor->titleField()->text(), "Dentist");
+
+    editor->titleField()->setText("Dentist (moved)");
+    editor->startField()->setDateTime(at(2024, 3, 20, 17));
+    editor->endField()->setDateTime(at(2024, 3, 20, 18));
+    QPushButton *save = editor->saveButton();
+    mouse.press(save, save->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    settle();
+    EXPECT_EQ(delegate->navigationStack().depth(), 1) << "the editor closed itself";
+    const CalendarEvent moved = findEvent("Dentist (moved)", at(2024, 3, 20, 17));
+    ASSERT_FALSE(moved.isNull());
+    EXPECT_EQ(moved.endDate(), at(2024, 3, 20, 18));
+}
+
+TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
+{
+    const CalendarEvent event = addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    const int generation = delegate->eventMoveViewGeneration();
+    auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->eventMoveMenuViewController());
+    ASSERT_NE(menu, nullptr);
+    {
+        PostponeOpener opener(*today);
+        opener.tapAction(today->content().arEventLists().value(0), nullptr);
+        time->advanceSeconds(1.0);
+        EXPECT_EQ(menu->view()->parentWidget(), today);
+        EXPECT_TRUE(delegate->isShownEventMoveView());
+        EXPECT_EQ(menu->titleLabel()->text(), "Dentist");
+
+        MouseDriver mouse;
+        QPushButton *close = menu->closeButton();
+        QWidget &window = delegate->window();
+        EXPECT_EQ(window.childAt(close->mapTo(&window, close->rect().center())), close);
+        mouse.press(close, close->rect().center(), 1000);
+        mouse.release();
+        EXPECT_EQ(menu->view()->parentWidget(), nullptr);
+        EXPECT_FALSE(delegate->isShownEventMoveView());
+    }
+    // Entering the background makes a new one.
+    delegate->lifecycle().windowHidden();
+    bool done = false;
+    delegate->whenBackgroundWorkDone([&done] { done = true; });
+    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
+    EXPECT_GT(delegate->eventMoveViewGeneration(), generation);
+    Q_UNUSED(event);
+}
+
+} // namespace

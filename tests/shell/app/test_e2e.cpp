@@ -1,0 +1,200 @@
+// The real plovik executable on a virtual X display with a session bus of
+// its own, on a data folder holding a small calendar: it shows its window,
+// takes a second start's URL, quits through its window and through a
+// termination signal, and leaves its data saved. Skipped without Xvfb.
+
+#include "tests/support/testenvironment.h"
+
+#include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+
+namespace {
+
+constexpr int kStepMs = 10000;
+
+QString tool(const char *name)
+{
+    return QStandardPaths::findExecutable(QString::fromLatin1(name));
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(file.readAll()).object();
+}
+
+class PlovikEndToEnd : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        if (tool("Xvfb").isEmpty())
+            GTEST_SKIP() << "Xvfb is not installed";
+        ASSERT_FALSE(tool("xdotool").isEmpty()) << "xdotool is missing (scripts/install-deps.sh installs it)";
+        ASSERT_FALSE(tool("dbus-run-session").isEmpty());
+        ASSERT_TRUE(home.isValid());
+
+        xvfb.start(tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
+        ASSERT_TRUE(xvfb.waitForStarted(kStepMs));
+        QByteArray number;
+        ASSERT_TRUE(testenv::pumpUntil(
+            [&] {
+                number += xvfb.readAllStandardOutput();
+                return number.contains('\n');
+            },
+            kStepMs));
+        display = QStringLiteral(":") + QString::fromLatin1(number.trimmed());
+
+        writeCalendar();
+    }
+
+    void TearDown() override
+    {
+        for (QProcess *process : {&plovik, &xvfb}) {
+            if (process->state() != QProcess::NotRunning) {
+                process->kill();
+                process->waitForFinished(kStepMs);
+            }
+        }
+    }
+
+    QString path(const QString &relative) const { return home.path() + QLatin1Char('/') + relative; }
+
+    // One calendar with one event today at 23:00.
+    void writeCalendar()
+    {
+        QDir().mkpath(path("data/calendars/home"));
+        QFile name(path("data/calendars/home/displayname"));
+        ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+        name.write("Home\n");
+        const QString day = QDate::currentDate().toString("yyyyMMdd");
+        event = QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+                               "UID:e2e-1\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:%1T230000\r\n"
+                               "DTEND:%1T233000\r\nSUMMARY:Water the plants\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                    .arg(day)
+                    .toUtf8();
+        QFile file(path("data/calendars/home/e2e-1.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(event);
+    }
+
+    QProcessEnvironment environment() const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("DISPLAY", display);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        env.insert("PLOVIK_HOME", home.path());
+        env.remove("DBUS_SESSION_BUS_ADDRESS");
+        return env;
+    }
+
+    // Starts plovik on a session bus of its own and waits for its window.
+    void startPlovik()
+    {
+        plovik.setProcessEnvironment(environment());
+        plovik.start(tool("dbus-run-session"), {"--", PLOVIK_EXECUTABLE});
+        ASSERT_TRUE(plovik.waitForStarted(kStepMs));
+        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+        ASSERT_FALSE(id.isEmpty()) << "no window";
+        window = id;
+        // Today's list comes on screen at once.
+        ASSERT_TRUE(testenv::pumpUntil(
+            [this] {
+                plovik.waitForReadyRead(50);
+                startLog += plovik.readAllStandardError();
+                return startLog.contains("today's list painted");
+            },
+            kStepMs))
+            << startLog.toStdString();
+    }
+
+    // Runs a helper to its end within the step's time; its standard output.
+    QString run(const char *program, const QStringList &arguments, int *status = nullptr)
+    {
+        QProcess process;
+        process.setProcessEnvironment(environment());
+        process.start(program == QByteArray("plovik") ? QStringLiteral(PLOVIK_EXECUTABLE) : tool(program), arguments);
+        const bool ended = process.waitForFinished(kStepMs);
+        EXPECT_TRUE(ended) << program << " did not end";
+        if (!ended)
+            process.kill();
+        if (status)
+            *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        return QString::fromUtf8(process.readAllStandardOutput());
+    }
+
+    void expectEndedCleanly()
+    {
+        ASSERT_TRUE(plovik.waitForFinished(kStepMs)) << "plovik did not end";
+        log = QString::fromUtf8(startLog + plovik.readAllStandardError());
+        EXPECT_EQ(plovik.exitStatus(), QProcess::NormalExit) << log.toStdString();
+        EXPECT_EQ(plovik.exitCode(), 0) << log.toStdString();
+        // Its first start chose the local calendar and showed today's list.
+        EXPECT_TRUE(log.contains("first start: showing the calendar Home")) << log.toStdString();
+        EXPECT_TRUE(log.contains("today's list painted")) << log.toStdString();
+
+        // Saved: the settings with the marks of leaving, the app-group copies,
+        // the reminders; the calendar untouched; the socket gone.
+        const QJsonObject settings = readJson(path("config/userdefaults.json"));
+        EXPECT_EQ(settings.value("NEED_STARTUPCHECK").toBool(), true);
+        EXPECT_TRUE(settings.contains("_FIRS_1_0_04"));
+        const QJsonObject group = readJson(path("data/group.plovik.derur/defaults.json"));
+        EXPECT_TRUE(group.contains("GUD_CHECKS")) << QJsonDocument(group).toJson().toStdString();
+        EXPECT_TRUE(group.contains("formatStringFromDateTimeFull"));
+        EXPECT_TRUE(readJson(path("state/notifications.json")).contains("pending"));
+        QFile file(path("data/calendars/home/e2e-1.ics"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), event);
+        EXPECT_FALSE(QFile::exists(path("runtime/instance.sock")));
+    }
+
+    QTemporaryDir home{QDir::tempPath() + "/plovik-e2e-XXXXXX"};
+    QProcess xvfb;
+    QProcess plovik;
+    QString display;
+    QString window;
+    QByteArray event;
+    QByteArray startLog;
+    QString log;
+};
+
+TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+
+    // A second start hands its URL over and ends with status 0.
+    int status = -1;
+    run("plovik", {"plovik3://SETTING?menu=12"}, &status);
+    EXPECT_EQ(status, 0);
+
+    // The window gets the focus (the application becomes active), then Quit.
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    EXPECT_TRUE(log.contains("request: plovik3://SETTING?menu=12")) << log.toStdString();
+    EXPECT_TRUE(readJson(path("config/userdefaults.json")).contains("USERDEF_LASTUSEDATE1"))
+        << "it was active before it quit";
+}
+
+TEST_F(PlovikEndToEnd, ATerminationSignalQuitsTheSameWay)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    // dbus-run-session passes no signal on: the application itself gets it.
+    const QString pid = run("xdotool", {"getwindowpid", window}).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    ASSERT_EQ(::kill(pid.toInt(), SIGTERM), 0);
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+}
+
+} // namespace

@@ -1,0 +1,232 @@
+// The application delegate's lifecycle over the wrapper on the fake store:
+// what resigning saves, what the background stops and the foreground
+// restarts, the days of use, a quit in the middle of a load, and the window
+// that feeds it (offscreen).
+
+#include "tests/shell/app/delegatefixture.h"
+
+namespace {
+
+TEST_F(DelegateTest, ResigningSavesTablesRemindersSettingsAndAppGroupCopies)
+{
+    struct Case
+    {
+        const char *name;
+        int widgetChoiceOn;
+        QStringList expectedCalendars;
+    };
+    const std::vector<Case> cases = {
+        {"the application's choice", 0, {"home", "work"}},
+        {"the widget's own choice", 1, {"work"}},
+    };
+    launch();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        settings()->setInteger(c.widgetChoiceOn, "USERDEF_SELECT_CAL_Today_Enable");
+        settings()->setObject(QStringList{"work"}, "choiceCalendarNameWg");
+        settings()->setInteger(1, "USERDEF_ZURASI_TIME_MODE");
+        settings()->setInteger(0, "USERDEF_SETTINGS_ICLOUD_USE");
+        manager()->setCheckWithKey(kTick);
+        center->removeAllPendingNotificationRequests();
+        becomeActive();
+
+        delegate->lifecycle().focusLost();
+        time->advanceSeconds(AppLifecycle::kResignDelayMs / 1000.0);
+        EXPECT_FALSE(delegate->lifecycle().isActive());
+
+        EXPECT_FALSE(manager()->isChanged()) << "the tables were saved";
+        EXPECT_EQ(gud("GUD_C_CALENDARS").toStringList(), c.expectedCalendars);
+        EXPECT_EQ(gud("GUD_ZURASI_TIME_MODE").toInt(), 1);
+        EXPECT_EQ(gud("USERDEF_SETTINGS_ICLOUD_USE").toInt(), 0);
+        EXPECT_TRUE(gud("GUD_CHECKS").toMap().contains(kTick));
+        const auto pending = center->pendingNotificationRequests();
+        EXPECT_TRUE(std::any_of(pending.begin(), pending.end(),
+                                [](const NotificationRequest &r) { return r.identifier == "ZEROEVENT"; }))
+            << "the reminders were made anew";
+    }
+    // The tick reached the file.
+    EventManager::dropManager();
+    EXPECT_TRUE(manager()->getCheckWithEventkey(kTick));
+}
+
+TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRestartsThem)
+{
+    addTabs();
+    launch();
+    settle();
+    const QString storeChanged = EventStore::changedNotification();
+    const int toastObserversBefore = observers("NOTIFICATION_TOAST_CALL");
+    EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 1);
+    EXPECT_EQ(observers(storeChanged), 1);
+    becomeActive();
+
+    // Going away with a load on the queue and the wait view up.
+    auto blocker = std::make_shared<BlockingOperation>();
+    delegate->machinery().queue().addOperation(blocker);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
+    delegate->overlays().showWaitView();
+    bool workDone = false;
+    delegate->lifecycle().windowHidden();
+    delegate->whenBackgroundWorkDone([&workDone] { workDone = true; });
+
+    EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Background);
+    EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 0) << "the timer stopped on the main thread";
+    EXPECT_EQ(observers(storeChanged), 0);
+    EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore) << "toasts still show";
+    EXPECT_TRUE(settings()->boolForKey("NEED_STARTUPCHECK"));
+    EXPECT_EQ(posts, QStringList{"background"});
+    EXPECT_FALSE(workDone) << "the main thread did not wait for the queue";
+    ASSERT_TRUE(testenv::pumpUntil([&] { return workDone; }));
+    EXPECT_FALSE(delegate->machinery().isEventLoading());
+    EXPECT_FALSE(delegate->overlays().isShowWaitView());
+
+    // Coming back.
+    delegate->machinery().setLockR1_atOffset(7);
+    settings()->setBool(true, "ONETIME_CAL_CHECKED");
+    const int todayLoads = loadsOf(0);
+    delegate->lifecycle().windowShown();
+    EXPECT_EQ(posts, (QStringList{"background", "foreground"}));
+    EXPECT_FALSE(delegate->machinery().isLockR1_atOffset(7)) << "locks left by a list that went away";
+    EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 1);
+    EXPECT_EQ(observers(storeChanged), 1);
+    EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore);
+    EXPECT_FALSE(settings()->boolForKey("ONETIME_CAL_CHECKED"));
+    settle();
+    EXPECT_EQ(loadsOf(0), todayLoads + 1) << "the current list reloads";
+    EXPECT_EQ(delegate->selectedTabIndex(), 0);
+    settle();
+}
+
+TEST_F(DelegateTest, TodayOnEveryReturnClosesTheModalListAndSelectsToday)
+{
+    addTabs();
+    launch();
+    settle();
+    settings()->setInteger(1, "USERDEF_TODAYTAB_ONSTART");
+    delegate->selectTab(1);
+    delegate->setViewControllerCurrent(list(1));
+    delegate->openListViewTargetdateOffset(5);
+    ASSERT_NE(delegate->modalCalView(), nullptr);
+
+    delegate->lifecycle().windowHidden();
+    settle();
+    const int todayLoads = loadsOf(0);
+    const int tomorrowLoads = loadsOf(1);
+    delegate->lifecycle().windowShown();
+    settle();
+    EXPECT_EQ(delegate->modalCalView(), nullptr);
+    EXPECT_EQ(delegate->selectedTabIndex(), 0);
+    EXPECT_EQ(delegate->viewControllerCurrent(), list(0));
+    EXPECT_GE(loadsOf(0), todayLoads + 1);
+    EXPECT_GE(loadsOf(1), tomorrowLoads + 1) << "every list reloads";
+    settle();
+}
+
+TEST_F(DelegateTest, BecomingActiveRecordsTheDaysOfUse)
+{
+    // The first use ever leaves the use before it unset.
+    becomeActive();
+    EXPECT_EQ(settings()->dateForKey("USERDEF_LASTUSEDATE1"), at(2024, 3, 20));
+    EXPECT_FALSE(settings()->dateForKey("USERDEF_LASTUSEDATE2").has_value());
+
+    // Again the same day: nothing moves.
+    delegate->lifecycle().windowHidden();
+    clock->set(at(2024, 3, 20, 18));
+    delegate->lifecycle().focusGained();
+    EXPECT_FALSE(settings()->dateForKey("USERDEF_LASTUSEDATE2").has_value());
+
+    // A later day: the earlier day becomes the use before.
+    delegate->lifecycle().windowHidden();
+    clock->set(at(2024, 3, 23, 9, 30));
+    delegate->lifecycle().focusGained();
+    EXPECT_EQ(settings()->dateForKey("USERDEF_LASTUSEDATE1"), at(2024, 3, 23));
+    EXPECT_EQ(settings()->dateForKey("USERDEF_LASTUSEDATE2"), at(2024, 3, 20));
+    EXPECT_TRUE(shell->banners().isEmpty());
+    settle();
+}
+
+// Keeps every value except the probe of whether writes can be read back.
+class ForgetfulStore final : public MemoryKeyValueStore
+{
+public:
+    bool setValue(const QString &key, const QVariant &value) override
+    {
+        return key == QStringLiteral("UD_KEY_chainAvaiable") || MemoryKeyValueStore::setValue(key, value);
+    }
+};
+
+TEST_F(DelegateTest, AnUnreachableSettingsStoreIsToldOnEveryActivation)
+{
+    storage->setStandardDefaults(std::make_shared<ForgetfulStore>());
+    storage->setKeychainMirror(std::make_shared<ForgetfulStore>());
+    UserDefManager::dropManager();
+    becomeActive();
+    delegate->lifecycle().windowHidden();
+    delegate->lifecycle().focusGained();
+    const QStringList banners = shell->banners();
+    ASSERT_EQ(banners.size(), 2);
+    EXPECT_TRUE(banners[0].startsWith("Save data error Type[A] \n")) << banners[0].toStdString();
+    settle();
+}
+
+TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
+{
+    addTabs();
+    launch();
+    settle();
+    becomeActive();
+    QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
+
+    auto blocker = std::make_shared<BlockingOperation>();
+    delegate->machinery().queue().addOperation(blocker);
+    delegate->startRefreshArrayDataWithOffset(1); // a load queued behind it
+    ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
+    manager()->setCheckWithKey(kTick);
+
+    delegate->quit();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+    EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Terminated);
+    EXPECT_TRUE(gud("GUD_CHECKS").toMap().contains(kTick)) << "the app-group copies were written";
+
+    EventManager::dropManager();
+    EXPECT_TRUE(manager()->getCheckWithEventkey(kTick));
+}
+
+TEST_F(DelegateTest, ADataErrorSavesTheTablesEvenInTheBackground)
+{
+    launch();
+    delegate->lifecycle().windowHidden();
+    settle();
+    manager()->setCheckWithKey(kTick);
+    NotificationCenter::defaultCenter().post("NOTIFICATION_SAVE_BEFORE_EXIT");
+    EXPECT_FALSE(manager()->isChanged());
+    EventManager::dropManager();
+    EXPECT_TRUE(manager()->getCheckWithEventkey(kTick));
+}
+
+TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
+{
+    launch();
+    MainWindow &window = delegate->window();
+    ASSERT_TRUE(window.isVisible());
+    window.showMinimized();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return delegate->lifecycle().state() == AppLifecycle::State::Background; }));
+    window.showNormal();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return delegate->lifecycle().state() != AppLifecycle::State::Background; }));
+
+    // Requests and toast posts bring the window forward.
+    QSignalSpy requests(delegate.get(), &PlovikAppDelegate::launchRequestReceived);
+    window.hide();
+    delegate->handleLaunchRequest({LaunchRequest::Kind::Url, "plovik3://SETTING?menu=12"});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(requests.size(), 1);
+    NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "hello"}});
+    EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), "hello");
+
+    // The offscreen desktop has no tray: closing the window ends the application.
+    QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
+    window.close();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+}
+
+} // namespace
