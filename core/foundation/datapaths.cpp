@@ -36,6 +36,11 @@ QString under(const char *xdgVariable, const QString &fallback, const QString &h
 
 } // namespace
 
+QString DataPaths::ownHome()
+{
+    return home();
+}
+
 bool DataPaths::ensureUserOnlyDir(const QString &path)
 {
     QDir dir(path);

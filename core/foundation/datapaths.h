@@ -14,6 +14,10 @@ public:
     static QString runtimeDir();   // sockets
     static QString documentsDir(); // the tick and star files
 
+    // $PLOVIK_HOME: the one folder of a run that keeps everything there;
+    // empty when the XDG folders are used.
+    static QString ownHome();
+
     // A sub-folder of dataDir(), created user-only.
     static QString dataSubDir(const QString &name);
 

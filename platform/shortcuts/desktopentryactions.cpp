@@ -1,6 +1,7 @@
 #include "platform/shortcuts/desktopentryactions.h"
 
 #include "core/foundation/atomicfile.h"
+#include "core/foundation/datapaths.h"
 
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -54,7 +55,7 @@ QString DesktopEntryActions::installedEntryPath()
 {
     // A run with a data folder of its own (tests, portable runs) leaves the
     // desktop's entry alone: it would only find one of its own there.
-    const QString home = qEnvironmentVariable("PLOVIK_HOME");
+    const QString home = DataPaths::ownHome();
     const QString dataHome = !home.isEmpty() ? home
                                              : QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     return dataHome + QStringLiteral("/applications/plovik.desktop");
