@@ -1,6 +1,8 @@
 #include "shell/app/launchrequest.h"
 
-#include "shell/app/urlrouter.h"
+#include "shell/commands/schemeurl.h"
+#include "shell/commands/shortcutitems.h"
+#include "toolkit/util/useractivity.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -15,29 +17,16 @@ const QString kShortcutOption = QStringLiteral("--shortcut");
 const QString kActivityOption = QStringLiteral("--activity");
 const QString kArgumentsKey = QStringLiteral("arguments");
 
-// Shortcut items by name, with the "time" value their menu entries carry.
-const QList<std::pair<QString, int>> &shortcutTable()
-{
-    static const QList<std::pair<QString, int>> table = {
-        {QStringLiteral("all-day"), 1}, {QStringLiteral("add"), 2},     {QStringLiteral("morning"), 3},
-        {QStringLiteral("afternoon"), 4}, {QStringLiteral("evening"), 5}, {QStringLiteral("speech"), 7},
-    };
-    return table;
-}
-
 bool isAcceptedUrl(const QString &text, QString *why)
 {
     if (text.size() > LaunchRequest::kMaxUrlLength) {
         *why = QStringLiteral("longer than %1 characters").arg(LaunchRequest::kMaxUrlLength);
         return false;
     }
-    const QUrl url(text, QUrl::StrictMode);
-    if (!url.isValid() || url.isRelative()) {
-        *why = QStringLiteral("not a valid URL");
-        return false;
-    }
-    if (!UrlRouter::isOwnScheme(url.scheme())) {
-        *why = QStringLiteral("not one of the application's schemes");
+    // As the command will read it: an encoded "?" may end the command word,
+    // and a blank may stand unencoded.
+    if (!SchemeUrl::parse(text)) {
+        *why = QStringLiteral("not a URL of the application's schemes");
         return false;
     }
     return true;
@@ -49,8 +38,8 @@ const QStringList &LaunchRequest::shortcutNames()
 {
     static const QStringList names = [] {
         QStringList list;
-        for (const auto &[name, time] : shortcutTable())
-            list.append(name);
+        for (const ShortcutItem &item : ShortcutItems::all())
+            list.append(item.name);
         return list;
     }();
     return names;
@@ -58,17 +47,14 @@ const QStringList &LaunchRequest::shortcutNames()
 
 int LaunchRequest::shortcutTime(const QString &name)
 {
-    for (const auto &[itemName, time] : shortcutTable()) {
-        if (itemName == name)
-            return time;
-    }
-    return 0;
+    const std::optional<ShortcutItem> item = ShortcutItems::itemNamed(name);
+    return item ? item->time : 0;
 }
 
 const QStringList &LaunchRequest::activityTypes()
 {
-    static const QStringList types = {QStringLiteral("brenn.Plovik.addSchedule"),
-                                      QStringLiteral("brenn.Plovik.showToday"), QStringLiteral("speechToday")};
+    static const QStringList types = {PlovikActivities::typeAddSchedule(), PlovikActivities::typeShowToday(),
+                                      PlovikActivities::typeSpeechToday()};
     return types;
 }
 

@@ -14,12 +14,16 @@
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
+#include "core/interfaces/urlopening.h"
 #include "shell/app/apptrayicon.h"
+#include "shell/app/delegatecommandshost.h"
 #include "shell/app/mainwindow.h"
 #include "shell/app/myuiapplication.h"
 #include "shell/app/onetimemessages.h"
 #include "shell/app/windowlifecyclefeed.h"
 #include "shell/changes/storechangehandler.h"
+#include "shell/commands/externalcommands.h"
+#include "shell/commands/shortcutmenu.h"
 #include "shell/overlays/appoverlays.h"
 #include "shell/speech/speechmanager.h"
 #include "shell/refresh/alldaylists.h"
@@ -134,6 +138,31 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     connect(m_tray.get(), &AppTrayIcon::showRequested, this, &PlovikAppDelegate::showWindow);
     connect(m_tray.get(), &AppTrayIcon::quitRequested, this, &PlovikAppDelegate::quit);
 
+    m_commandsHost = std::make_unique<DelegateCommandsHost>(*this);
+    ExternalCommands::Options commandOptions;
+    commandOptions.opener = [](const QUrl &url) { return UrlOpening::open(url); };
+    m_commands = std::make_unique<ExternalCommands>(*m_commandsHost, m_scheduler, std::move(commandOptions));
+    m_commands->shortcutMenu().setTrayInstaller([this](const QList<QAction *> &items) { m_tray->rebuildMenu(items); });
+    connect(this, &PlovikAppDelegate::launchRequestReceived, this, [this](const LaunchRequest &request) {
+        switch (request.kind) {
+        case LaunchRequest::Kind::Url:
+            m_commands->openURL(request.value);
+            break;
+        case LaunchRequest::Kind::ShortcutItem:
+            m_commands->performShortcutItem(request.value);
+            break;
+        case LaunchRequest::Kind::UserActivity:
+            m_commands->continueUserActivity(request.value);
+            break;
+        case LaunchRequest::Kind::None:
+            break;
+        }
+    });
+    connect(this, &PlovikAppDelegate::notificationResponseReceived, this,
+            [this](const QString &request, const QString &action) {
+                m_commands->didReceiveNotificationResponse(request, action);
+            });
+
     // Outlives removeNotification(): a data error may end the process in the background too.
     NotificationCenter::defaultCenter().addObserver(&m_saveBeforeExitObserver, PostNames::NOTIFICATION_SAVE_BEFORE_EXIT, [](const QVariantMap &) {
         EventManager::sharedManager()->autoSaveCheck();
@@ -142,6 +171,8 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
 
 PlovikAppDelegate::~PlovikAppDelegate()
 {
+    // Nothing from outside reaches the screens while they go.
+    m_commands.reset();
     // Loads or a drain still on the queue may keep the machinery a while.
     m_machinery->detachHost();
     m_tabsSet.reset();
@@ -183,6 +214,9 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
                 self->toastFrom2ndThreadMsg(error);
         });
 
+    // The watch's session, the tray's shortcut items; a return trip of an earlier run is forgotten.
+    launchStep(QStringLiteral("externalCommands"));
+    m_commands->applicationDidFinishLaunching();
     launchStep(QStringLiteral("backFetchOff"));
     setIsBackFetch(false);
     launchStep(QStringLiteral("oneTimeCalChecked"));
@@ -370,10 +404,19 @@ void PlovikAppDelegate::closeEventMoveView()
 EventEditor *PlovikAppDelegate::makeEventEditor()
 {
     QPointer<PlovikAppDelegate> self(this);
-    return new EventEditorStandIn(*m_navigation, [self] {
+    auto *editor = new EventEditorStandIn(*m_navigation, [self] {
         if (self)
             self->allEventReload();
     });
+    editor->setReturnTrip({[self] {
+                               if (self)
+                                   self->goCallBack();
+                           },
+                           [self] {
+                               if (self)
+                                   self->goErrorCallBack();
+                           }});
+    return editor;
 }
 
 CalendarPicker *PlovikAppDelegate::makeCalendarPicker()
@@ -482,6 +525,7 @@ void PlovikAppDelegate::saveForLeaving()
 void PlovikAppDelegate::applicationWillResignActive()
 {
     saveForLeaving();
+    m_commands->applicationWillResignActive();
 }
 
 void PlovikAppDelegate::saveBeforeQuit()
@@ -492,7 +536,8 @@ void PlovikAppDelegate::saveBeforeQuit()
 void PlovikAppDelegate::applicationDidEnterBackground()
 {
     EventManager::sharedManager()->execAutodel();
-    m_tray->rebuildMenu();
+    // The shortcut items the settings choose, and the fetch timer.
+    m_commands->applicationDidEnterBackground();
     m_changes->setEventChangePooling(false);
     NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_ENTER_BACK_GROUND);
     if (auto *view = dynamic_cast<QWidget *>(m_current))
@@ -545,6 +590,7 @@ void PlovikAppDelegate::whenBackgroundWorkDone(std::function<void()> done)
 
 void PlovikAppDelegate::applicationWillEnterForeground()
 {
+    m_commands->applicationWillEnterForeground();
     const auto settings = UserDefManager::sharedManager();
     const auto manager = EventManager::sharedManager();
     if (settings->isTekiseiIcloud())
@@ -582,6 +628,23 @@ void PlovikAppDelegate::applicationDidBecomeActive()
         CoreShell::current()->alertMsg(kKeychainErrorFormat.arg(settings->isBackupMode() ? QStringLiteral("B")
                                                                                           : QStringLiteral("A")));
     setIsBackFetch(false);
+    // Ticks and commands left by other programs; the list in front reloads when they changed anything.
+    m_commands->applicationDidBecomeActive();
+}
+
+void PlovikAppDelegate::goCallBack()
+{
+    m_commands->callbacks().goCallBack();
+}
+
+void PlovikAppDelegate::goErrorCallBack()
+{
+    m_commands->callbacks().goErrorCallBack();
+}
+
+void PlovikAppDelegate::cancelCallBack()
+{
+    XCallbackReturn::cancelCallBack();
 }
 
 void PlovikAppDelegate::applicationWillTerminate()

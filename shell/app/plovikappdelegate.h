@@ -29,6 +29,8 @@ class NavigationStack;
 class TabBarController;
 class WalkthroughView;
 class AppTrayIcon;
+class DelegateCommandsHost;
+class ExternalCommands;
 class MainWindow;
 class MainTimer;
 class OneTimeMessages;
@@ -120,6 +122,14 @@ public:
     // A request of this start's command line or of a later start: the
     // window comes to the front and the request goes on to its handler.
     void handleLaunchRequest(const LaunchRequest &request);
+    // URLs, shortcut items, activities, reminder actions, the widget's queue,
+    // the watch and the background fetch.
+    ExternalCommands &commands() { return *m_commands; }
+    // The return trips of an add by URL: the editor asks for them after a
+    // save and whenever it closes.
+    void goCallBack();
+    void goErrorCallBack();
+    void cancelCallBack();
     void showWindow();
     // Quit: resign (or save), background, terminate; terminated() at the end.
     void quit();
@@ -329,6 +339,8 @@ private:
     int m_appBadge = 0;
 
     std::shared_ptr<std::atomic_bool> m_isBackFetch;
+    std::unique_ptr<DelegateCommandsHost> m_commandsHost;
+    std::unique_ptr<ExternalCommands> m_commands;
     QMargins m_safearea;
     int m_backgroundWork = 0;
     std::vector<std::function<void()>> m_backgroundWaiters;

@@ -5,6 +5,7 @@
 #include "core/interfaces/coreshell.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/desktop/schemehandlerlookup.h"
+#include "shell/commands/schemeurl.h"
 
 #include <QDesktopServices>
 
@@ -30,17 +31,12 @@ UrlRouter::UrlRouter(std::shared_ptr<DesktopUrlOpener> opener, std::shared_ptr<c
 
 bool UrlRouter::isOwnScheme(const QString &scheme)
 {
-    const QString lower = scheme.toLower();
-    return lower == QStringLiteral("plovik3") || lower == QStringLiteral("plovik-x-callback")
-           || lower == QStringLiteral("plovik3-get-snippets-xc");
+    return SchemeUrl::isOwnScheme(scheme);
 }
 
 bool UrlRouter::isRefusedScheme(const QString &scheme)
 {
-    // No scheme would be taken as a local path.
-    const QString lower = scheme.toLower();
-    return lower.isEmpty() || lower == QStringLiteral("file") || lower == QStringLiteral("data")
-           || lower == QStringLiteral("javascript");
+    return SchemeUrl::isRefusedScheme(scheme);
 }
 
 std::optional<QUrl> UrlRouter::mapAppUrl(const QUrl &u)

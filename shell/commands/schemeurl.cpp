@@ -27,6 +27,13 @@ bool SchemeUrl::isOwnScheme(const QString &scheme)
     return lower == commandScheme() || lower == xCallbackScheme() || lower == snippetReturnScheme();
 }
 
+bool SchemeUrl::isRefusedScheme(const QString &scheme)
+{
+    const QString lower = scheme.toLower();
+    return lower.isEmpty() || lower == QStringLiteral("file") || lower == QStringLiteral("data")
+           || lower == QStringLiteral("javascript");
+}
+
 QString SchemeUrl::schemeOf(const QString &text)
 {
     static const QRegularExpression scheme(QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*):"));

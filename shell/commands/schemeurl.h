@@ -33,6 +33,9 @@ public:
     static QString xCallbackScheme();
     static QString snippetReturnScheme();
     static bool isOwnScheme(const QString &scheme);
+    // Never opened from a URL of outside: file, data, javascript, and no
+    // scheme at all (it would be taken as a local path).
+    static bool isRefusedScheme(const QString &scheme);
 
     // The scheme of a URL text in lower case; empty when it has none.
     static QString schemeOf(const QString &text);

@@ -15,9 +15,7 @@ bool XCallbackReturn::isAcceptableCallback(const QString &text)
     const QUrl url(text, QUrl::TolerantMode);
     if (!url.isValid() || url.isRelative())
         return false;
-    const QString scheme = url.scheme().toLower();
-    return scheme != QStringLiteral("file") && scheme != QStringLiteral("data")
-           && scheme != QStringLiteral("javascript") && !SchemeUrl::isOwnScheme(scheme);
+    return !SchemeUrl::isRefusedScheme(url.scheme()) && !SchemeUrl::isOwnScheme(url.scheme());
 }
 
 void XCallbackReturn::store(const QString &successUrl, const QString &errorUrl)

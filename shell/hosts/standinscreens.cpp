@@ -200,6 +200,8 @@ void EventEditorStandIn::saveSpan(EventSpan span)
             manager->setStarWithEvent(event);
         else
             manager->removeStarWithEvent(event);
+        if (m_returnTrip.saved)
+            m_returnTrip.saved();
     }
     reloadLater();
     closeView();
@@ -213,6 +215,8 @@ void EventEditorStandIn::reloadLater()
 
 void EventEditorStandIn::closeView()
 {
+    if (m_returnTrip.closed)
+        std::exchange(m_returnTrip.closed, {})();
     if (!m_navigation)
         return;
     if (m_navigation->presentedScreen() == this)

@@ -77,6 +77,16 @@ public:
     void saveSpan(EventSpan span) override;
     void closeView() override;
 
+    // The return trip of an add by URL: saved after a save that the store
+    // took, closed whenever the editor closes.
+    struct ReturnTrip
+    {
+        std::function<void()> saved;
+        std::function<void()> closed;
+    };
+    void setReturnTrip(ReturnTrip trip) { m_returnTrip = std::move(trip); }
+    const CalendarEvent &targetEvent() const { return m_event; }
+
     QLineEdit *titleField() const { return m_titleField; }
     QDateTimeEdit *startField() const { return m_start; }
     QDateTimeEdit *endField() const { return m_end; }
@@ -88,6 +98,7 @@ private:
 
     QPointer<NavigationStack> m_navigation;
     std::function<void()> m_reloadLists;
+    ReturnTrip m_returnTrip;
     CalendarEvent m_event;
     bool m_quick = false;
     QLineEdit *m_titleField;

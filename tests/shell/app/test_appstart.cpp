@@ -101,7 +101,8 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     delegate->setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
 
     const QStringList steps = launchRecorded();
-    EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "backFetchOff", "oneTimeCalChecked",
+    EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "externalCommands", "backFetchOff",
+                                  "oneTimeCalChecked",
                                   "eventManager", "tabs", "window", "loads", "tomorrowAutoLoad", "launchImage",
                                   "observers", "eventMoveMenu", "timer", "miniCalDots", "needStartupCheck",
                                   "filterBadge", "dataMigration"}));
