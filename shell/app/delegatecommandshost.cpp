@@ -15,7 +15,9 @@ Q_LOGGING_CATEGORY(lcDelegateCommands, "plovik.app.commands")
 
 void DelegateCommandsHost::swithSettingTabWithMenuNo(int menuNo)
 {
-    if (!m_app.tabs().swithSettingTabWithMenuNo(menuNo))
+    if (m_app.tabs().swithSettingTabWithMenuNo(menuNo))
+        qCInfo(lcDelegateCommands) << "opens setting" << menuNo;
+    else
         qCWarning(lcDelegateCommands) << "no settings tab to open setting" << menuNo;
 }
 

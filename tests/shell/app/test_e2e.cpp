@@ -178,6 +178,15 @@ TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
     int status = -1;
     run("plovik", {"plovik3://SETTING?menu=12"}, &status);
     EXPECT_EQ(status, 0);
+    // The running one opens that setting.
+    EXPECT_TRUE(testenv::pumpUntil(
+        [this] {
+            plovik.waitForReadyRead(50);
+            startLog += plovik.readAllStandardError();
+            return startLog.contains("opens setting 12");
+        },
+        kStepMs))
+        << startLog.toStdString();
 
     // The window gets the focus (the application becomes active), then Quit.
     run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});

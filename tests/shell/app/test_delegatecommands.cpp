@@ -1,0 +1,224 @@
+// Commands from outside through the application delegate, over the real day
+// lists and the stand-in editor and settings screen (offscreen): URL
+// commands with their return trips, the widget's queue at activation,
+// reminder actions, the tray's shortcut items and the activities of the
+// command line.
+
+#include "core/interfaces/urlopening.h"
+#include "core/reminders/interlactivenotificationmanager.h"
+#include "shell/app/apptrayicon.h"
+#include "shell/commands/extcommands.h"
+#include "shell/commands/externalcommands.h"
+#include "shell/hosts/settingstabstandin.h"
+#include "shell/hosts/standinscreens.h"
+#include "shell/speech/speechmanager.h"
+#include "tests/shell/app/delegatefixture.h"
+#include "toolkit/navigation/navigationstack.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+
+namespace {
+
+class RecordingRoute final : public UrlOpening
+{
+public:
+    bool openURL(const QUrl &url) override
+    {
+        opened.append(url.toString());
+        return true;
+    }
+    QStringList opened;
+};
+
+class DelegateCommandsTest : public DelegateTest
+{
+protected:
+    void SetUp() override
+    {
+        DelegateTest::SetUp();
+        UrlOpening::install(route);
+        addTabs();
+    }
+    void TearDown() override
+    {
+        UrlOpening::install(nullptr);
+        DelegateTest::TearDown();
+    }
+
+    void start()
+    {
+        launch();
+        settle();
+        // The fixture's events cover the tabs with the wait view for a while.
+        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
+            time->advanceSeconds(0.5);
+            settle();
+        }
+    }
+
+    // A start's (or a later start's) command line, handed to the running delegate.
+    void commandLine(const QStringList &arguments)
+    {
+        const LaunchRequest::Parsed parsed = LaunchRequest::fromMessage(LaunchRequest::toMessage(arguments));
+        EXPECT_TRUE(parsed.warnings.isEmpty()) << parsed.warnings.join("; ").toStdString();
+        delegate->handleLaunchRequest(parsed.request);
+    }
+
+    EventEditorStandIn *presentedEditor() const
+    {
+        return qobject_cast<EventEditorStandIn *>(delegate->navigationStack().presentedScreen());
+    }
+
+    static QString keyOf(const CalendarEvent &event) { return InterlactiveNotificationManager::eventKeyWithEvent(event); }
+
+    std::shared_ptr<RecordingRoute> route = std::make_shared<RecordingRoute>();
+};
+
+TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
+{
+    start();
+    commandLine({"plovik3://SETTING?menu=12"});
+    time->advanceSeconds(0.7);
+    EXPECT_EQ(delegate->selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
+    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), 12);
+    settle();
+}
+
+TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
+{
+    start();
+    const struct
+    {
+        QString url;
+        bool save;
+        QStringList opened;
+    } cases[] = {
+        {"plovik3://add?title=Milk,notes=two%20bottles", true, {}},
+        {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved&x-error=myapp%3A%2F%2Fcancelled",
+         true, {"myapp://saved"}},
+        {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved&x-error=myapp%3A%2F%2Fcancelled",
+         false, {"myapp://cancelled"}},
+        {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=javascript%3Aalert(1)&x-error=file%3A%2F%2F%2Fetc",
+         true, {}},
+        {"plovik3://add?title=Cake,callback=https://example.com/back", false, {"https://example.com/back"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.url.toStdString() + (c.save ? " saved" : " cancelled"));
+        route->opened.clear();
+        commandLine({c.url});
+        time->advanceSeconds(0.6);
+        EventEditorStandIn *editor = presentedEditor();
+        ASSERT_NE(editor, nullptr) << "the editor is presented";
+        if (c.url.contains("Milk")) {
+            EXPECT_EQ(editor->titleField()->text(), "Milk");
+            EXPECT_EQ(editor->targetEvent().notes(), "two bottles");
+        }
+        QPushButton *button = c.save ? editor->saveButton() : editor->cancelButton();
+        button->click();
+        time->advanceSeconds(0.6);
+        settle();
+        EXPECT_EQ(presentedEditor(), nullptr) << "the editor closed itself";
+        EXPECT_EQ(route->opened, c.opened);
+    }
+    // Saved at the default start, the next full hour, with its notes.
+    EXPECT_EQ(findEvent("Milk", at(2024, 3, 20, 11)).notes(), "two bottles");
+}
+
+TEST_F(DelegateCommandsTest, TheQueueOfAnotherProgramIsAppliedAtActivation)
+{
+    const CalendarEvent walk = addEvent("walk", at(2024, 3, 20, 17), at(2024, 3, 20, 18));
+    start();
+    UtilExtEvent::afterCheckEventKey(keyOf(walk));
+    UtilExtEvent::setCommand({{ExtCommand::CMD_COMMAND, ExtCommand::CMD_STARADD}, {ExtCommand::CMD_KEY, keyOf(walk)}});
+    delegate->applicationDidBecomeActive();
+    EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(walk)));
+    EXPECT_TRUE(manager()->getStarWithEventkey(keyOf(walk)));
+    EXPECT_TRUE(UtilExtEvent::getCommandArray().isEmpty());
+    settle();
+}
+
+TEST_F(DelegateCommandsTest, AReminderActionMovesItsEvent)
+{
+    const CalendarEvent call = addEvent("call", at(2024, 3, 20, 10, 30), at(2024, 3, 20, 11));
+    start();
+    ASSERT_TRUE(center->delegate);
+    manager()->clearEventCashe();
+    const QDateTime actionTime = Clock::now();
+    center->delegate(keyOf(call), InterlactiveNotificationManager::kActionOneHour);
+    settle();
+    // An hour from the moment of the action, its half hour kept.
+    FakeEventStore reader(disk);
+    QList<CalendarEvent> found;
+    for (const CalendarEvent &event : reader.eventsMatchingPredicate(
+             reader.predicateForEventsWithStartDate(at(2024, 3, 20), at(2024, 3, 22), std::nullopt))) {
+        if (event.title() == "call")
+            found.append(event);
+    }
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_LE(qAbs(found.first().startDate().secsTo(actionTime.addSecs(3600))), 60);
+    EXPECT_EQ(found.first().startDate().secsTo(found.first().endDate()), 1800);
+}
+
+TEST_F(DelegateCommandsTest, TheTrayOffersTheChosenShortcutItems)
+{
+    settings()->setInteger(3, SettingsKeys::USERDEF_SHORTCUT_SPEECH);
+    start();
+    const auto texts = [this] {
+        QStringList out;
+        for (const QAction *action : delegate->tray().menu()->actions()) {
+            if (!action->isSeparator())
+                out.append(action->text());
+        }
+        return out;
+    };
+    EXPECT_EQ(texts(), (QStringList{L("smenu_speech"), L("smenu_addschedule"), L("smenu_All-day"), L("TRAY_SHOW"),
+                                    L("TRAY_QUIT")}));
+    settings()->setInteger(2, SettingsKeys::USERDEF_SHORTCUT_SPEECH);
+    delegate->applicationDidEnterBackground();
+    settle();
+    EXPECT_EQ(texts(), (QStringList{L("smenu_evening"), L("smenu_afternoon"), L("smenu_morning"),
+                                    L("smenu_addschedule"), L("TRAY_SHOW"), L("TRAY_QUIT")}));
+    delegate->applicationWillEnterForeground();
+    settle();
+
+    // The add item adds on the list in front.
+    delegate->tray().menu()->actions().at(3)->trigger();
+    time->advanceSeconds(0.6);
+    EXPECT_NE(presentedEditor(), nullptr);
+    settle();
+}
+
+TEST_F(DelegateCommandsTest, TheThreeActivitiesWorkFromTheCommandLine)
+{
+    start();
+    // Away from today, then back by the activity.
+    delegate->selectTab(1);
+    commandLine({"--activity=brenn.Plovik.showToday"});
+    time->advanceSeconds(0.6);
+    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->viewControllerToday());
+    settle();
+
+    SpeechManager::sharedInstance()->setFlgNextSpeechON(false);
+    delegate->selectTab(1);
+    commandLine({"--activity=speechToday"});
+    EXPECT_TRUE(SpeechManager::sharedInstance()->flgNextSpeechON());
+    SpeechManager::sharedInstance()->setFlgNextSpeechON(false); // nothing is spoken in the test
+    time->advanceSeconds(0.6);
+    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->viewControllerToday());
+    settle();
+
+    commandLine({"--activity=brenn.Plovik.addSchedule"});
+    time->advanceSeconds(0.6);
+    EXPECT_NE(presentedEditor(), nullptr);
+    settle();
+
+    // Anything else is not taken at all.
+    const LaunchRequest::Parsed other = LaunchRequest::fromArguments({"--activity=brenn.Plovik.deleteAll"});
+    EXPECT_EQ(other.request.kind, LaunchRequest::Kind::None);
+    EXPECT_FALSE(delegate->commands().continueUserActivity("brenn.Plovik.deleteAll"));
+}
+
+} // namespace
