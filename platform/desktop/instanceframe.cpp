@@ -1,14 +1,8 @@
 #include "platform/desktop/instanceframe.h"
 
-#include <QtEndian>
-
 QByteArray InstanceFrame::encode(const QByteArray &payload, int maxPayloadBytes)
 {
-    if (payload.size() > maxPayloadBytes)
-        return {};
-    QByteArray frame(kHeaderBytes, Qt::Uninitialized);
-    qToBigEndian<quint32>(quint32(payload.size()), frame.data());
-    return frame + payload;
+    return FrameStream::encode(payload, maxPayloadBytes);
 }
 
 InstanceFrame::Reader::State InstanceFrame::Reader::feed(const QByteArray &bytes)
@@ -17,21 +11,12 @@ InstanceFrame::Reader::State InstanceFrame::Reader::feed(const QByteArray &bytes
         return m_state;
     if (m_state != State::NeedMore)
         return m_state = State::Invalid; // nothing may follow a message or a fault
-    qsizetype used = 0;
-    if (m_length < 0) {
-        used = std::min<qsizetype>(kHeaderBytes - m_header.size(), bytes.size());
-        m_header += bytes.left(used);
-        if (m_header.size() < kHeaderBytes)
-            return m_state;
-        m_length = qFromBigEndian<quint32>(m_header.constData());
-        if (m_length > m_max)
-            return m_state = State::Invalid;
-    }
-    const QByteArray rest = bytes.mid(used);
-    if (m_payload.size() + rest.size() > m_length)
+    const QList<QByteArray> messages = m_stream.feed(bytes);
+    if (m_stream.isBroken() || messages.size() > 1 || (messages.size() == 1 && m_stream.holdsPartialMessage()))
         return m_state = State::Invalid;
-    m_payload += rest;
-    if (m_payload.size() == m_length)
+    if (messages.size() == 1) {
+        m_payload = messages.first();
         m_state = State::Complete;
+    }
     return m_state;
 }

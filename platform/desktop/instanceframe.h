@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/framestream.h"
+
 #include <QByteArray>
 
 // The framing of messages between two starts of the application: a length
@@ -9,7 +11,7 @@
 class InstanceFrame
 {
 public:
-    static constexpr int kHeaderBytes = 4;
+    static constexpr int kHeaderBytes = FrameStream::kHeaderBytes;
 
     // Empty when the payload is over the bound.
     static QByteArray encode(const QByteArray &payload, int maxPayloadBytes);
@@ -19,7 +21,7 @@ public:
     public:
         enum class State { NeedMore, Complete, Invalid };
 
-        explicit Reader(int maxPayloadBytes) : m_max(maxPayloadBytes) {}
+        explicit Reader(int maxPayloadBytes) : m_stream(maxPayloadBytes) {}
 
         // Takes bytes as they arrive.
         State feed(const QByteArray &bytes);
@@ -28,10 +30,8 @@ public:
         const QByteArray &payload() const { return m_payload; }
 
     private:
-        int m_max;
+        FrameStream::Reader m_stream;
         State m_state = State::NeedMore;
-        QByteArray m_header;
-        qint64 m_length = -1;
         QByteArray m_payload;
     };
 };

@@ -2,6 +2,7 @@
 
 #include "core/foundation/datapaths.h"
 #include "platform/desktop/instanceframe.h"
+#include "platform/desktop/peercredentials.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
@@ -15,26 +16,12 @@
 #include <fcntl.h>
 #include <memory>
 #include <sys/file.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr char kTaken = 1;
 constexpr char kRefused = 0;
-
-// The peer of a connected local socket runs as this process's user.
-bool peerIsSameUser(const QLocalSocket &socket)
-{
-    const qintptr fd = socket.socketDescriptor();
-    if (fd < 0)
-        return false;
-    ucred credentials{};
-    socklen_t size = sizeof(credentials);
-    if (getsockopt(int(fd), SOL_SOCKET, SO_PEERCRED, &credentials, &size) != 0 || size != sizeof(credentials))
-        return false;
-    return credentials.uid == geteuid();
-}
 
 } // namespace
 
@@ -112,7 +99,7 @@ SingleInstance::Role SingleInstance::claim()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_openConnections >= kMaxConnections || !peerIsSameUser(*socket)) {
+        if (m_openConnections >= kMaxConnections || !PeerCredentials::isSameUser(*socket)) {
             socket->abort();
             socket->deleteLater();
             continue;
@@ -168,7 +155,7 @@ bool SingleInstance::send(const QByteArray &message, int timeoutMs)
         // It holds the lock but may not listen yet.
         QThread::msleep(50);
     }
-    if (!peerIsSameUser(socket))
+    if (!PeerCredentials::isSameUser(socket))
         return fail(QStringLiteral("the socket %1 belongs to another user").arg(socketPath()));
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {

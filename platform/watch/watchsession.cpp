@@ -1,8 +1,8 @@
 #include "platform/watch/watchsession.h"
 
 #include "core/foundation/datapaths.h"
-#include "platform/watch/framestream.h"
-#include "platform/watch/peercredentials.h"
+#include "platform/desktop/framestream.h"
+#include "platform/desktop/peercredentials.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>

@@ -17,15 +17,7 @@ namespace {
 
 // Every process gets a bus of its own, so that tests running side by side do
 // not compete for the server's name.
-class PrivateBusEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { started = privatebus::start(&reason); }
-    void TearDown() override { privatebus::stop(); }
-
-    static inline bool started = false;
-    static inline QString reason;
-};
+using PrivateBusEnvironment = privatebus::TestEnvironment;
 
 [[maybe_unused]] ::testing::Environment *const privateBus =
     ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);

@@ -1,5 +1,5 @@
 // The watch session's socket: framing, context, replies and its bounds.
-#include "platform/watch/framestream.h"
+#include "platform/desktop/framestream.h"
 #include "platform/watch/watchsession.h"
 #include "tests/platform/watch/watchpeer.h"
 #include "tests/support/testenvironment.h"

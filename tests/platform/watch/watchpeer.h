@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/watch/framestream.h"
+#include "platform/desktop/framestream.h"
 #include "platform/watch/watchsession.h"
 #include "tests/support/testenvironment.h"
 

@@ -110,14 +110,19 @@ protected:
         ASSERT_FALSE(id.isEmpty()) << "no window";
         window = id;
         // Today's list comes on screen at once.
-        ASSERT_TRUE(testenv::pumpUntil(
-            [this] {
+        ASSERT_TRUE(waitForLog("today's list painted")) << startLog.toStdString();
+    }
+
+    // Reads plovik's log until it holds text.
+    bool waitForLog(const char *text)
+    {
+        return testenv::pumpUntil(
+            [this, text] {
                 plovik.waitForReadyRead(50);
                 startLog += plovik.readAllStandardError();
-                return startLog.contains("today's list painted");
+                return startLog.contains(text);
             },
-            kStepMs))
-            << startLog.toStdString();
+            kStepMs);
     }
 
     // Runs a helper to its end within the step's time; its standard output.
@@ -179,14 +184,7 @@ TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
     run("plovik", {"plovik3://SETTING?menu=12"}, &status);
     EXPECT_EQ(status, 0);
     // The running one opens that setting.
-    EXPECT_TRUE(testenv::pumpUntil(
-        [this] {
-            plovik.waitForReadyRead(50);
-            startLog += plovik.readAllStandardError();
-            return startLog.contains("opens setting 12");
-        },
-        kStepMs))
-        << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("opens setting 12")) << startLog.toStdString();
 
     // The window gets the focus (the application becomes active), then Quit.
     run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});

@@ -15,15 +15,7 @@
 
 namespace {
 
-class PrivateBusEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { started = privatebus::start(&reason); }
-    void TearDown() override { privatebus::stop(); }
-
-    static inline bool started = false;
-    static inline QString reason;
-};
+using PrivateBusEnvironment = privatebus::TestEnvironment;
 
 [[maybe_unused]] ::testing::Environment *const privateBus =
     ::testing::AddGlobalTestEnvironment(new PrivateBusEnvironment);

@@ -1,4 +1,4 @@
-#include "platform/watch/framestream.h"
+#include "platform/desktop/framestream.h"
 
 #include <QtEndian>
 

@@ -23,6 +23,8 @@ public:
         // Once a length is over the bound the stream is broken for good.
         QList<QByteArray> feed(const QByteArray &bytes);
         bool isBroken() const { return m_broken; }
+        // Bytes of a message not complete yet are held.
+        bool holdsPartialMessage() const { return m_length >= 0 || !m_buffer.isEmpty(); }
 
     private:
         int m_max;

@@ -1,4 +1,4 @@
-#include "platform/watch/peercredentials.h"
+#include "platform/desktop/peercredentials.h"
 
 #include <QLocalSocket>
 
