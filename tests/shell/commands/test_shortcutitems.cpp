@@ -3,6 +3,7 @@
 #include "core/settings/userdefmanager.h"
 #include "shell/commands/shortcutitems.h"
 #include "tests/shell/commands/manualticks.h"
+#include "tests/shell/commands/recordingshortcuthost.h"
 #include "tests/support/environmentfixture.h"
 
 namespace {
@@ -36,25 +37,6 @@ TEST(ShortcutItems, TheSettingChoosesTheSet)
     EXPECT_EQ(ShortcutItems::itemNamed("all-day")->type, "plovik.1");
     EXPECT_FALSE(ShortcutItems::itemNamed("lunch"));
 }
-
-class RecordingShortcutHost final : public ShortcutHost
-{
-public:
-    void openListViewTargetdateOffset(int dayOffset) override { log.append(QStringLiteral("open %1").arg(dayOffset)); }
-    void doBtnAdd(const QuickAddTime &time) override
-    {
-        switch (time.kind()) {
-        case QuickAddTime::Kind::AllDay: log.append("add all-day"); break;
-        case QuickAddTime::Kind::DefaultStart: log.append("add default"); break;
-        case QuickAddTime::Kind::Minutes: log.append(QStringLiteral("add %1").arg(time.minutes())); break;
-        case QuickAddTime::Kind::UrlCommand: log.append("add url"); break;
-        }
-    }
-    void forceGoToday() override { log.append("today"); }
-    void armReadOut() override { log.append("arm"); }
-
-    QStringList log;
-};
 
 class ShortcutActionsTest : public EnvironmentTest
 {

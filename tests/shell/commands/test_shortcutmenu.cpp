@@ -5,6 +5,7 @@
 #include "shell/commands/shortcutitems.h"
 #include "shell/commands/shortcutmenu.h"
 #include "tests/shell/commands/manualticks.h"
+#include "tests/shell/commands/recordingshortcuthost.h"
 #include "tests/support/environmentfixture.h"
 
 #include <QAction>
@@ -13,16 +14,6 @@
 #include <QTemporaryDir>
 
 namespace {
-
-class ArmingHost final : public ShortcutHost
-{
-public:
-    void openListViewTargetdateOffset(int dayOffset) override { log.append(QStringLiteral("open %1").arg(dayOffset)); }
-    void doBtnAdd(const QuickAddTime &time) override { log.append(QStringLiteral("add %1").arg(int(time.kind()))); }
-    void forceGoToday() override { log.append("today"); }
-    void armReadOut() override { log.append("arm"); }
-    QStringList log;
-};
 
 class ShortcutMenuTest : public EnvironmentTest
 {
@@ -59,7 +50,7 @@ protected:
     QTemporaryDir dir;
     QString entryPath;
     std::shared_ptr<ManualTicks> ticks = std::make_shared<ManualTicks>();
-    ArmingHost host;
+    RecordingShortcutHost host;
     ShortcutActions actions{host, ticks};
     ShortcutMenu menu{actions};
     QList<QAction *> installed;
@@ -79,7 +70,7 @@ TEST_F(ShortcutMenuTest, TrayAndDesktopEntryOfferTheChosenItems)
     EXPECT_EQ(host.log, QStringList{"arm"});
     installed.last()->trigger();
     ticks->advance(ShortcutActions::kDelayMs);
-    EXPECT_EQ(host.log, (QStringList{"arm", "open 0", QStringLiteral("add %1").arg(int(QuickAddTime::Kind::AllDay))}));
+    EXPECT_EQ(host.log, (QStringList{"arm", "open 0", "add all-day"}));
 
     // Another choice takes effect at the next rebuild; the old items go.
     const QPointer<QAction> old = installed.first();
