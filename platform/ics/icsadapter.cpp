@@ -15,24 +15,46 @@
 
 namespace {
 
-// libical keeps global state (error flags, the built-in zone table).
-std::recursive_mutex &libicalMutex()
+// What libical 3.0 shares between threads, and how each is kept safe, so that
+// files are read on several threads at once, each with parsers of its own:
+// - icalerrno and the ring of temporary buffers are one per thread.
+// - The table of error states: a parse, and the reading of a TRIGGER or a
+//   PERIOD value, each save an entry, set it NONFATAL and put it back. Every
+//   entry is set NONFATAL once, before anything else, so that those writes
+//   only ever store the value already there (errors are not fatal, so the
+//   two states act alike).
+// - The built-in zone table: loaded on first use, and the first use writes
+//   the UTC zone's name outside libical's own lock; it is loaded once, before
+//   anything else. Reading an EXDATE with a TZID looks the zone up there, and
+//   a zone file that zone.tab does not list is appended without a lock: those
+//   look-ups, and ours, hold builtinZonesMutex(). Zones' cached offsets have a
+//   lock of libical's own (and reading files never reaches them).
+// - Counters that nothing reads (ids of libical's lists) may lose counts.
+void prepareLibical()
 {
-    static std::recursive_mutex mutex;
+    static const bool prepared = [] {
+        icalerror_set_errors_are_fatal(0);
+        for (icalerrorenum error : {ICAL_BADARG_ERROR, ICAL_NEWFAILED_ERROR, ICAL_ALLOCATION_ERROR,
+                                    ICAL_MALFORMEDDATA_ERROR, ICAL_PARSE_ERROR, ICAL_INTERNAL_ERROR, ICAL_FILE_ERROR,
+                                    ICAL_USAGE_ERROR, ICAL_UNIMPLEMENTED_ERROR, ICAL_UNKNOWN_ERROR})
+            icalerror_set_error_state(error, ICAL_ERROR_NONFATAL);
+        icaltimezone_get_utc_timezone();
+        icalerror_clear_errno();
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
+std::mutex &builtinZonesMutex()
+{
+    static std::mutex mutex;
     return mutex;
 }
 
-struct Locked
+// At the start of every call into libical.
+struct Prepared
 {
-    Locked() : guard(libicalMutex())
-    {
-        static const bool prepared = [] {
-            icalerror_set_errors_are_fatal(0);
-            return true;
-        }();
-        Q_UNUSED(prepared);
-    }
-    std::lock_guard<std::recursive_mutex> guard;
+    Prepared() { prepareLibical(); }
 };
 
 // libical walks no year after this one (it gives up there).
@@ -127,6 +149,15 @@ icalproperty *timeProperty(const char *name, const IcsTime &t)
 IcsTime timeOfProperty(icalproperty *p, icaltimetype t)
 {
     return timeOf(t, paramTzid(p));
+}
+
+// libical looks the TZID of an EXDATE up in its built-in zone table.
+icaltimetype exdateOf(const icalproperty *p)
+{
+    if (!icalproperty_get_first_parameter(const_cast<icalproperty *>(p), ICAL_TZID_PARAMETER))
+        return icalproperty_get_exdate(p);
+    std::lock_guard lock(builtinZonesMutex());
+    return icalproperty_get_exdate(p);
 }
 
 // The VEVENTs of a file, nested calendars included, in file order. Walked
@@ -310,7 +341,7 @@ IcsComponentData readComponent(icalcomponent *event)
     }
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
          p = icalcomponent_get_next_property(event, ICAL_EXDATE_PROPERTY)) {
-        const IcsTime t = timeOfProperty(p, icalproperty_get_exdate(p));
+        const IcsTime t = timeOfProperty(p, exdateOf(p));
         if (t.isValid())
             data.exceptionDates.append(t);
     }
@@ -814,11 +845,15 @@ struct Probe
 // are remembered by rule and start, as many series share them.
 Probe probeOnce(const icalrecurrencetype &probe, qint64 probeStart, bool isDate)
 {
+    static std::mutex answersMutex;
     static QHash<QByteArray, Probe> answers;
     QByteArray key = takeC(icalrecurrencetype_as_string_r(const_cast<icalrecurrencetype *>(&probe)));
     key += ';' + QByteArray::number(probeStart) + (isDate ? ";date" : "");
-    if (const auto found = answers.constFind(key); found != answers.constEnd())
-        return found.value();
+    {
+        std::lock_guard lock(answersMutex);
+        if (const auto found = answers.constFind(key); found != answers.constEnd())
+            return found.value();
+    }
     icalrecur_iterator *it = icalrecur_iterator_new(probe, wallToIcal(probeStart, isDate));
     icaltimetype first = icaltime_null_time();
     if (it) {
@@ -829,6 +864,7 @@ Probe probeOnce(const icalrecurrencetype &probe, qint64 probeStart, bool isDate)
     Probe answer;
     answer.matches = !icaltime_is_null_time(first);
     answer.cost = emptyWalkCost(probe, probeStart, answer.matches ? wallOfIcal(first) : lastWalkedWall());
+    std::lock_guard lock(answersMutex);
     if (answers.size() >= 4096)
         answers.clear();
     answers.insert(key, answer);
@@ -895,7 +931,7 @@ qint64 countSafeUntil(const IcsRulePlan &plan, const IcsTime &start)
 void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan, IcsRuleCursor *cursor,
                IcsWorkBudget *budget)
 {
-    Locked lock;
+    Prepared prepared;
     cursor->countWalked = true;
     icalrecurrencetype counted = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
@@ -960,7 +996,7 @@ qint64 IcsTime::wallOf(const QDate &date, const QTime &time)
 
 bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QString *error)
 {
-    Locked lock;
+    Prepared prepared;
     out->clear();
     if (!text.startsWith("BEGIN:") && !text.trimmed().startsWith("BEGIN:")) {
         if (error)
@@ -1011,7 +1047,7 @@ bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QStrin
 
 IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget)
 {
-    Locked lock;
+    Prepared prepared;
     IcsRulePlan plan;
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
@@ -1119,7 +1155,7 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
         walkFrom = cursor->quietTo;
     }
 
-    Locked lock;
+    Prepared prepared;
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     r.until = icaltime_null_time();
@@ -1188,7 +1224,7 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
     }
     if (plan.kind != IcsRulePlan::Walked)
         return std::nullopt;
-    Locked lock;
+    Prepared prepared;
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     r.until = icaltime_null_time();
@@ -1221,7 +1257,7 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
 
 IcsTime IcsAdapter::ruleUntil(const QByteArray &rule)
 {
-    Locked lock;
+    Prepared prepared;
     const icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     return timeOf(r.until, {});
@@ -1229,7 +1265,7 @@ IcsTime IcsAdapter::ruleUntil(const QByteArray &rule)
 
 int IcsAdapter::ruleCount(const QByteArray &rule)
 {
-    Locked lock;
+    Prepared prepared;
     const icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     return r.count > 0 ? r.count : 0;
@@ -1283,12 +1319,13 @@ QByteArray IcsAdapter::ruleText(const RecurrenceRule &rule, IcsTime::Kind startK
 
 QByteArray IcsAdapter::createFile(const QString &uid, const IcsChanges &fields)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(root.c, icalproperty_new_version("2.0"));
     icalcomponent_add_property(root.c, icalproperty_new_prodid("-//Plovik//Plovik//EN"));
     if (fields.start && fields.start->kind == IcsTime::Zoned) {
         const QByteArray location = fields.start->tzid.toUtf8();
+        std::lock_guard zonesLock(builtinZonesMutex());
         if (icaltimezone *zone = icaltimezone_get_builtin_timezone(location.constData())) {
             if (icalcomponent *vtimezone = icaltimezone_get_component(zone))
                 icalcomponent_add_component(root.c, icalcomponent_new_clone(vtimezone));
@@ -1304,14 +1341,14 @@ QByteArray IcsAdapter::createFile(const QString &uid, const IcsChanges &fields)
 
 bool IcsAdapter::updateMaster(QByteArray *text, const QString &uid, const IcsChanges &changes, qint64 shiftSeconds)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
         return false;
     applyChanges(parts.master, changes, startKindOf(parts.master));
     if (shiftSeconds != 0) {
-        shiftTimeProperties(parts.master, ICAL_EXDATE_PROPERTY, "EXDATE", shiftSeconds, icalproperty_get_exdate);
+        shiftTimeProperties(parts.master, ICAL_EXDATE_PROPERTY, "EXDATE", shiftSeconds, exdateOf);
         for (icalcomponent *override : parts.overrides)
             shiftTimeProperties(override, ICAL_RECURRENCEID_PROPERTY, "RECURRENCE-ID", shiftSeconds,
                                 icalproperty_get_recurrenceid);
@@ -1323,7 +1360,7 @@ bool IcsAdapter::updateMaster(QByteArray *text, const QString &uid, const IcsCha
 bool IcsAdapter::writeOverride(QByteArray *text, const QString &uid, const IcsTime &recurrenceId,
                                const QString &existingRecurrenceIdText, const IcsChanges &changes)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     icalcomponent *target = nullptr;
@@ -1354,7 +1391,7 @@ bool IcsAdapter::writeOverride(QByteArray *text, const QString &uid, const IcsTi
 bool IcsAdapter::addExceptionDate(QByteArray *text, const QString &uid, const IcsTime &occurrence,
                                   const QStringList &dropOverrides)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1368,7 +1405,7 @@ bool IcsAdapter::addExceptionDate(QByteArray *text, const QString &uid, const Ic
 bool IcsAdapter::endSeries(QByteArray *text, const QString &uid, const IcsTime &until, int count,
                            const QStringList &dropOverrides)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1397,7 +1434,7 @@ QByteArray IcsAdapter::splitOff(const QByteArray &text, const QString &uid, cons
                                 const IcsChanges &changes, int count, const QStringList &moveOverrides,
                                 qint64 shiftSeconds)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(extractSeries(text, uid).constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1420,13 +1457,13 @@ QByteArray IcsAdapter::splitOff(const QByteArray &text, const QString &uid, cons
     if (count > 0)
         setRuleEnds(parts.master, "COUNT=" + QByteArray::number(count));
     if (shiftSeconds != 0)
-        shiftTimeProperties(parts.master, ICAL_EXDATE_PROPERTY, "EXDATE", shiftSeconds, icalproperty_get_exdate);
+        shiftTimeProperties(parts.master, ICAL_EXDATE_PROPERTY, "EXDATE", shiftSeconds, exdateOf);
     return serialise(root.c);
 }
 
 QByteArray IcsAdapter::removeSeries(const QByteArray &text, const QString &uid)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text.constData()));
     if (!root.c)
         return {};
@@ -1449,7 +1486,7 @@ QByteArray IcsAdapter::removeSeries(const QByteArray &text, const QString &uid)
 
 QByteArray IcsAdapter::extractSeries(const QByteArray &text, const QString &uid)
 {
-    Locked lock;
+    Prepared prepared;
     Component root(icalparser_parse_string(text.constData()));
     if (!root.c)
         return {};

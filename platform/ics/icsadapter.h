@@ -154,7 +154,8 @@ struct IcsChanges
 // The one place that speaks libical: parsing files, expanding rules, and
 // editing file texts so that everything the store does not model (attendees,
 // categories, X- properties, time zones, other components) survives.
-// Thread-safe: libical keeps global state, so every call holds one lock.
+// Thread-safe, and calls run side by side: what libical shares between
+// threads is guarded where it is touched (see icsadapter.cpp).
 class IcsAdapter
 {
 public:
