@@ -1,8 +1,10 @@
 // The calendar store on a generated calendar of 10,000 events in 4 calendars
-// (1,000 repeating series): opening the roots, one day's query from a warm
-// store, 42 consecutive day queries, and a save plus commit of one occurrence.
+// (1,000 repeating series): opening the roots (on every core, and with one
+// reading thread), one day's query from a warm store, 42 consecutive day
+// queries, and a save plus commit of one occurrence.
 
 #include "platform/ics/icsfolderstore.h"
+#include "platform/ics/icsworkers.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
@@ -11,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -55,18 +58,40 @@ QList<CalendarEvent> dayQuery(const EventStore &store, const QDate &day)
         store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt));
 }
 
+IcsFolderStore::Options withReadThreads(int threads)
+{
+    IcsFolderStore::Options options;
+    options.readThreads = threads;
+    return options;
+}
+
+// Opening on every core; each round also opens with one reading thread, so
+// that the two figures come from the same moments of a noisy machine.
 void BM_OpenRoots(benchmark::State &state)
 {
     const QString root = calendarDir().path();
+    double oneThreadSeconds = 0;
     for (auto _ : state) {
-        IcsFolderStore store(QStringList{root});
-        benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
+        {
+            IcsFolderStore store(QStringList{root});
+            benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
+        }
+        state.PauseTiming();
+        const auto started = std::chrono::steady_clock::now();
+        {
+            IcsFolderStore store(QStringList{root}, withReadThreads(1));
+            benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
+        }
+        oneThreadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        state.ResumeTiming();
     }
     IcsFolderStore store(QStringList{root});
     dayQuery(store, kDay);
+    state.counters["threads"] = IcsWorkers::defaultThreads();
+    state.counters["one_thread_ms"] = oneThreadSeconds * 1000 / double(state.iterations());
     state.counters["rss_mb_open_store"] = residentMegabytes();
 }
-BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DayQueryWarm(benchmark::State &state)
 {

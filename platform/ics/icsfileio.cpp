@@ -1,7 +1,6 @@
 #include "platform/ics/icsfileio.h"
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
@@ -9,6 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,13 +137,40 @@ bool IcsFileIo::syncFolder(const QString &path)
     return folder.fd >= 0 && ::fsync(folder.fd) == 0;
 }
 
+QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+{
+    QStringList names;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
+        if (!wanted(name))
+            continue;
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            plain = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+        }
+        if (plain)
+            names.append(name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
 void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)
 {
-    const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-minAge.count());
-    const QFileInfoList found = QDir(folder).entryInfoList({kTemporaryPrefix + QLatin1Char('*') + kTemporarySuffix},
-                                                          QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    for (const QFileInfo &file : found) {
-        if (file.lastModified().toUTC() < before)
-            QFile::remove(file.filePath());
+    const qint64 before = QDateTime::currentMSecsSinceEpoch() - qint64(minAge.count()) * 1000;
+    const QStringList found = plainFiles(folder, [](const QString &name) {
+        return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive)
+            && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
+    });
+    for (const QString &name : found) {
+        const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
+        struct stat info;
+        if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
+            && qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000 < before)
+            ::unlink(path.constData());
     }
 }

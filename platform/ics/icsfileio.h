@@ -2,11 +2,13 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <chrono>
+#include <functional>
 
-// Writes in the calendar folders (reads go through AtomicFile::read, which
-// neither follows links nor blocks). Other programs share these folders, so a
+// Writes and listings in the calendar folders (reads go through
+// AtomicFile::read, which neither follows links nor blocks). Other programs share these folders, so a
 // write never leaves a torn file: it goes to a temporary beside the target,
 // is synced, then takes the target's name; and a file another program made
 // keeps its mode.
@@ -24,4 +26,8 @@ public:
     // Removes temporaries of writes that a killed process left in a folder,
     // when not touched for minAge.
     static void removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge);
+    // The names of the plain files (no links) in a folder that wanted
+    // accepts, in the folder's order; the system is asked about a file only
+    // when its listing does not say what it is.
+    static QStringList plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted);
 };

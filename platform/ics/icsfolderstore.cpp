@@ -7,6 +7,7 @@
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
+#include "platform/ics/icsworkers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -24,6 +25,8 @@ namespace {
 using namespace IcsStore;
 
 constexpr qint64 kSmallFileLimit = 4096;
+// Fewer files than this are not worth a thread of their own.
+constexpr qsizetype kFilesPerThread = 16;
 
 // The first line of a "displayname" or "color" file; like the calendar
 // files, never read through a link.
@@ -33,6 +36,17 @@ QString readSmallText(const QString &path)
     if (!AtomicFile::read(path, &content, kSmallFileLimit))
         return {};
     return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
+}
+
+// The calendar files of a folder by name, as QDir lists visible plain files
+// named *.ics in any case.
+QStringList calendarFileNames(const QString &folder)
+{
+    QStringList names = IcsFileIo::plainFiles(folder, [](const QString &name) {
+        return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+    });
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 // About how many instances a day the rules of a series make.
@@ -211,6 +225,11 @@ qint64 IcsFolderStore::Private::Series::occurrenceKey(qint64 instant) const
     return allDay ? QDateTime::fromSecsSinceEpoch(instant).date().toJulianDay() : instant;
 }
 
+int IcsFolderStore::Private::readThreads() const
+{
+    return options.readThreads > 0 ? options.readThreads : IcsWorkers::defaultThreads();
+}
+
 bool IcsFolderStore::Private::ensureDefaultCalendar()
 {
     if (!folders.isEmpty() || roots.isEmpty())
@@ -298,25 +317,57 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     if (changed)
         zoneKey.clear(); // calendar fields on every event
 
+    const int threads = readThreads();
+    std::vector<QStringList> listed(size_t(folders.size()));
+    IcsWorkers::run(folders.size(), threads,
+                    [&](qsizetype i) { listed[size_t(i)] = calendarFileNames(folders.at(i).path); });
+    qsizetype total = 0;
+    for (const QStringList &names : listed)
+        total += names.size();
+    // Files the store knows of and that are no longer listed go.
+    const bool mayDrop = !files.isEmpty();
     QSet<QString> seen;
-    for (const Folder &folder : std::as_const(folders)) {
-        const QFileInfoList entries = QDir(folder.path).entryInfoList({QStringLiteral("*.ics")},
-                                                                      QDir::Files | QDir::NoSymLinks, QDir::Name);
-        for (const QFileInfo &file : entries) {
-            const QString path = folder.path + QLatin1Char('/') + file.fileName();
-            seen.insert(path);
+    if (mayDrop)
+        seen.reserve(total);
+    else
+        files.reserve(total);
+    std::vector<FileRead> reads;
+    reads.reserve(size_t(total));
+    for (qsizetype f = 0; f < folders.size(); ++f) {
+        const Folder &folder = folders.at(f);
+        for (const QString &name : std::as_const(listed[size_t(f)])) {
+            const QString path = folder.path + QLatin1Char('/') + name;
+            if (mayDrop)
+                seen.insert(path);
             if (pending.contains(path))
                 continue;
-            const Stamp stamp = stampOf(path);
+            FileRead read;
+            read.path = path;
+            read.calendarIdentifier = folder.calendar.calendarIdentifier();
             const auto known = files.constFind(path);
-            if (known != files.constEnd() && known->onDisk && known->stamp == stamp
-                && known->calendarIdentifier == folder.calendar.calendarIdentifier())
-                continue;
-            loadFile(path, folder.calendar.calendarIdentifier(), stamp);
-            changed = true;
+            if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
+                read.known = known->stamp;
+            reads.push_back(std::move(read));
         }
     }
-    const QStringList known = files.keys();
+    // Files are read and parsed side by side, then taken in one by one in
+    // the order of the listing, as if read one after the other.
+    IcsWorkers::run(
+        qsizetype(reads.size()), threads, [&](qsizetype i) { readChanged(reads[size_t(i)], options.maxFileSize); },
+        kFilesPerThread);
+    if (seriesByKey.isEmpty()) {
+        qsizetype series = 0;
+        for (const FileRead &read : reads)
+            series += read.series.size();
+        seriesByKey.reserve(series);
+    }
+    for (FileRead &read : reads) {
+        if (!read.changed)
+            continue;
+        loadFile(read);
+        changed = true;
+    }
+    const QStringList known = mayDrop ? files.keys() : QStringList();
     for (const QString &path : known) {
         if (!seen.contains(path) && !pending.contains(path)) {
             dropFile(path);
@@ -338,32 +389,68 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     }
 }
 
-void IcsFolderStore::Private::loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp)
+void IcsFolderStore::Private::readChanged(FileRead &read, qint64 maxFileSize)
 {
-    IcsCalendarFile file;
-    if (stamp.size > options.maxFileSize)
-        file.error = QStringLiteral("larger than %1 bytes").arg(options.maxFileSize);
-    else
-        file = IcsCalendarFile::read(path, options.maxFileSize);
-    orderedPathsValid = orderedPathsValid && files.contains(path);
-    FileEntry &entry = files[path];
-    entry.path = path;
-    entry.calendarIdentifier = calendarIdentifier;
-    entry.stamp = stamp;
+    // On a worker thread: nothing of the store is touched here.
+    read.stamp = stampOf(read.path);
+    if (read.known && *read.known == read.stamp)
+        return;
+    read.changed = true;
+    if (read.stamp.size > maxFileSize) {
+        read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
+        return;
+    }
+    IcsCalendarFile file = IcsCalendarFile::read(read.path, maxFileSize);
+    read.text = std::move(file.text);
+    read.error = std::move(file.error);
+    read.warning = std::move(file.warning);
+    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file.series));
+}
+
+QList<std::shared_ptr<IcsFolderStore::Private::Series>>
+IcsFolderStore::Private::prepareSeries(const QString &path, const QString &calendarIdentifier,
+                                       QList<IcsSeriesData> parsed)
+{
+    QList<std::shared_ptr<Series>> prepared;
+    prepared.reserve(parsed.size());
+    for (IcsSeriesData &data : parsed) {
+        auto series = std::make_shared<Series>();
+        series->key = IcsEventIdentifier::make(calendarIdentifier, data.uid);
+        series->calendarIdentifier = calendarIdentifier;
+        series->uid = data.uid;
+        series->path = path;
+        series->cursors.resize(size_t(data.master.ruleTexts.size()));
+        series->dailyRate = dailyRate(data);
+        series->data = std::move(data);
+        prepared.append(std::move(series));
+    }
+    return prepared;
+}
+
+void IcsFolderStore::Private::loadFile(FileRead &read)
+{
+    const bool known = files.contains(read.path);
+    orderedPathsValid = orderedPathsValid && known;
+    FileEntry &entry = files[read.path];
+    entry.path = read.path;
+    entry.calendarIdentifier = read.calendarIdentifier;
+    entry.stamp = read.stamp;
     entry.onDisk = true;
     entry.revision = nextRevision++;
-    entry.text = file.text;
-    skipped.removeAll(path);
-    indexText(entry, &file.series);
-    if (!file.isValid()) {
-        qWarning("Skipping calendar file %s: %s", qPrintable(path), qPrintable(file.error));
-        skipped.append(path);
-    } else if (!file.warning.isEmpty()) {
-        warnOnce(path, file.warning);
+    entry.text = read.text;
+    // Only a file the store knew can be among the skipped ones.
+    if (known)
+        skipped.removeAll(read.path);
+    indexText(entry, std::move(read.series));
+    if (!read.error.isEmpty()) {
+        qWarning("Skipping calendar file %s: %s", qPrintable(read.path), qPrintable(read.error));
+        skipped.append(read.path);
+    } else if (!read.warning.isEmpty()) {
+        warnOnce(read.path, read.warning);
     }
 }
 
-void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed)
+void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared)
 {
     // Kept alive until the occurrence blocks no longer point at them.
     QList<std::shared_ptr<Series>> removed;
@@ -372,36 +459,27 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, const QList<IcsSeriesD
         removed.append(seriesByKey.take(key));
     entry.seriesKeys.clear();
     forgetRepeats(entry);
-    QList<IcsSeriesData> parsed;
-    if (alreadyParsed)
-        parsed = *alreadyParsed;
-    else if (!entry.text.isEmpty())
-        parsed = IcsCalendarFile::parse(entry.text).series;
-    for (const IcsSeriesData &data : std::as_const(parsed)) {
-        const QString key = IcsEventIdentifier::make(entry.calendarIdentifier, data.uid);
+    if (!prepared) {
+        prepared = prepareSeries(entry.path, entry.calendarIdentifier,
+                                 entry.text.isEmpty() ? QList<IcsSeriesData>()
+                                                      : IcsCalendarFile::parse(entry.text).series);
+    }
+    QList<std::shared_ptr<Series>> added;
+    for (std::shared_ptr<Series> &series : *prepared) {
+        const QString &key = series->key;
         if (seriesByKey.contains(key)) {
             qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-                     qPrintable(data.uid));
+                     qPrintable(series->uid));
             // Kept in mind: when the other file lets go, this one takes over.
             repeats[key].insert(entry.path);
             entry.repeatedKeys.append(key);
             continue;
         }
-        auto series = std::make_shared<Series>();
-        series->key = key;
-        series->calendarIdentifier = entry.calendarIdentifier;
-        series->uid = data.uid;
-        series->path = entry.path;
-        series->data = data;
         series->revision = entry.revision;
-        series->cursors.resize(size_t(data.master.ruleTexts.size()));
-        series->dailyRate = dailyRate(data);
         seriesByKey.insert(key, series);
         entry.seriesKeys.append(key);
+        added.append(std::move(series));
     }
-    QList<std::shared_ptr<Series>> added;
-    for (const QString &key : std::as_const(entry.seriesKeys))
-        added.append(seriesByKey.value(key));
     updateBlocks(removed, added);
     QStringList released;
     for (const QString &key : previousKeys) {

@@ -13,6 +13,8 @@ struct IcsFolderStoreOptions
     qint64 maxFileSize = 4 * 1024 * 1024;
     // Create missing roots, and one calendar when there is none at all.
     bool createMissing = true;
+    // Threads that read and parse files at once (0: one per core).
+    int readThreads = 0;
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
     std::function<bool(const QString &path)> failWrite;
@@ -22,7 +24,9 @@ struct IcsFolderStoreOptions
 // each root folder is a source, each sub-folder a calendar (optional
 // "displayname" and "color" files), each .ics file one event or series.
 //
-// Parsed events are indexed in memory; only changed files are read again.
+// Parsed events are indexed in memory; only changed files are read again,
+// on several threads at once, and taken in by path order, so that the result
+// and its warnings do not depend on which thread finished first.
 // Saves are staged until commit(); commit writes new and changed files first
 // and removes files last, so a failure or a crash never loses an event, and it
 // refuses (stale data) when a file changed on disk since it was read. Changes

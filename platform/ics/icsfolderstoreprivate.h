@@ -130,10 +130,30 @@ struct IcsFolderStore::Private
     Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
 
     // Scanning and reading (icsfolderstore.cpp).
+    int readThreads() const;
     void scan(bool announceChanges);
     bool ensureDefaultCalendar();
-    void loadFile(const QString &path, const QString &calendarIdentifier, const Stamp &stamp);
-    void indexText(FileEntry &entry, const QList<IcsSeriesData> *alreadyParsed = nullptr);
+    // A file as listed, and what a worker found there.
+    struct FileRead
+    {
+        QString path;
+        QString calendarIdentifier;
+        std::optional<Stamp> known; // when it was read before for this calendar
+        Stamp stamp;
+        bool changed = false; // read again: what follows is what it holds now
+        QByteArray text;
+        QString error; // why it is skipped
+        QString warning;
+        QList<std::shared_ptr<Series>> series;
+    };
+    // Stamps the file, and reads and parses it when it changed; touches
+    // nothing of the store, so it runs on worker threads.
+    static void readChanged(FileRead &read, qint64 maxFileSize);
+    static QList<std::shared_ptr<Series>> prepareSeries(const QString &path, const QString &calendarIdentifier,
+                                                        QList<IcsSeriesData> parsed);
+    void loadFile(FileRead &read);
+    // Indexes the file's series, parsing its text unless they are given.
+    void indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared = std::nullopt);
     void dropFile(const QString &path);
     void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);

@@ -2,6 +2,7 @@
 
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icstimerules.h"
+#include "platform/ics/icsworkers.h"
 
 #include <algorithm>
 
@@ -14,6 +15,8 @@ constexpr qint64 kSteppedMargin = 3 * 3600;
 constexpr qint64 kWalkedMargin = 2 * kDay;
 // Windows of recurring series look back at most this far for long instances.
 constexpr qint64 kMaxInstanceLength = 366 * kDay;
+// Fewer series than this are not worth a thread of their own.
+constexpr qsizetype kSeriesPerThread = 64;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -49,8 +52,11 @@ void IcsFolderStore::Private::ensureZoneCurrent() const
         localTimes.clear();
         underived = seriesByKey.values();
     }
-    for (const std::shared_ptr<Series> &series : std::as_const(underived))
-        deriveSeries(*series);
+    if (underived.isEmpty())
+        return;
+    // Each series on its own: side by side on the reading threads.
+    IcsWorkers::run(
+        underived.size(), readThreads(), [this](qsizetype i) { deriveSeries(*underived.at(i)); }, kSeriesPerThread);
     underived.clear();
 }
 

@@ -609,8 +609,13 @@ void IcsFolderStore::Private::resetLocked()
     pending.clear();
     for (auto it = staged.constBegin(); it != staged.constEnd(); ++it) {
         dropFile(it.key());
-        if (it->existed)
-            loadFile(it.key(), it->calendarIdentifier, stampOf(it.key()));
+        if (!it->existed)
+            continue;
+        FileRead read;
+        read.path = it.key();
+        read.calendarIdentifier = it->calendarIdentifier;
+        readChanged(read, options.maxFileSize);
+        loadFile(read);
     }
     invalidateBlocksLocked();
 }
