@@ -582,11 +582,17 @@ bool IcsFolderStore::Private::isInsideRoot(const QString &path, const QString &c
 
 const IcsFolderStore::Private::Folder *IcsFolderStore::Private::folder(const QString &calendarIdentifier) const
 {
-    for (const Folder &folder : folders) {
-        if (folder.calendar.calendarIdentifier() == calendarIdentifier)
-            return &folder;
+    const int index = folderIndex(calendarIdentifier);
+    return index < 0 ? nullptr : &folders[index];
+}
+
+int IcsFolderStore::Private::folderIndex(const QString &calendarIdentifier) const
+{
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        if (folders[i].calendar.calendarIdentifier() == calendarIdentifier)
+            return int(i);
     }
-    return nullptr;
+    return -1;
 }
 
 void IcsFolderStore::Private::scheduleAnnouncement()

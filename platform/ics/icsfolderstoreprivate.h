@@ -63,6 +63,9 @@ struct IcsFolderStore::Private
         IcsSeriesData data;
         quint64 revision = 0;
 
+        // Where its calendar stands in folders (-1: gone); the folders never
+        // change without every series being derived again.
+        int folderIndex = -1;
         bool recurring = false;
         bool allDay = false;
         QTimeZone zone;
@@ -161,6 +164,7 @@ struct IcsFolderStore::Private
     static Stamp stampOf(const QString &path);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
     const Folder *folder(const QString &calendarIdentifier) const;
+    int folderIndex(const QString &calendarIdentifier) const; // -1: none
     void scheduleAnnouncement();
     void invalidateBlocksLocked();
 

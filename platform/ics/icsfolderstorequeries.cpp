@@ -63,6 +63,7 @@ void IcsFolderStore::Private::ensureZoneCurrent() const
 void IcsFolderStore::Private::deriveSeries(Series &s) const
 {
     const IcsComponentData &m = s.data.master;
+    s.folderIndex = folderIndex(s.calendarIdentifier);
     s.exceptions.clear();
     s.overrideByOccurrence.clear();
     s.overrideTimes.clear();
@@ -431,6 +432,15 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
         for (const EventCalendar &calendar : *calendars)
             wanted.insert(calendar.calendarIdentifier());
     }
+    // The calendars asked for, by where they stand in folders: a look-up
+    // per occurrence must be cheap.
+    std::vector<char> wantedFolders(size_t(folders.size()));
+    for (qsizetype i = 0; i < folders.size(); ++i)
+        wantedFolders[size_t(i)] = wanted.contains(folders[i].calendar.calendarIdentifier());
+    auto isWanted = [&](const Series &series) {
+        return series.folderIndex >= 0 ? bool(wantedFolders[size_t(series.folderIndex)])
+                                       : wanted.contains(series.calendarIdentifier);
+    };
     const qint64 firstBlock = floorDiv(from, kBlockSeconds);
     const qint64 lastBlock = floorDiv(to, kBlockSeconds);
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
@@ -443,7 +453,7 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
             // An occurrence in several blocks is taken from the first one asked.
             if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
                 continue;
-            if (calendars && !wanted.contains(it->series->calendarIdentifier))
+            if (calendars && !isWanted(*it->series))
                 continue;
             if (out.size() >= kOccurrencesPerQuery) {
                 if (!warnedQueryCut) {
