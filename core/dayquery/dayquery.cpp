@@ -46,8 +46,10 @@ QList<CalendarEvent> DayQuery::eventsOfDay(const EventStore &store,
     const QList<CalendarEvent> found =
         store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(start, dayEnd(dayOffset), selected));
     kept.reserve(found.size());
+    // One query runs at one moment: the setting is read once for all its events.
+    const int use = overDayUse();
     for (const CalendarEvent &event : found) {
-        if (belongsToDay(event, start, overDayUse()))
+        if (belongsToDay(event, start, use))
             kept.append(event);
     }
     return kept;

@@ -33,7 +33,7 @@ public:
     static bool belongsToDay(const CalendarEvent &event, const QDateTime &dayStart, int overDayUse);
 
     // No selected calendar (nullopt or an empty list) means no events at all,
-    // never every calendar. overDayUse is read anew for each event.
+    // never every calendar. overDayUse is read once per call.
     static QList<CalendarEvent> eventsOfDay(const EventStore &store,
                                             const std::optional<QList<EventCalendar>> &selected,
                                             int dayOffset, const std::function<int()> &overDayUse);
