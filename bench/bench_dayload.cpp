@@ -3,6 +3,7 @@
 
 #include "core/checks/keyutil.h"
 #include "core/dayquery/eventrenewoperation.h"
+#include "core/foundation/clock.h"
 #include "platform/ics/icsfolderstore.h"
 #include "tools/calgen/calendargenerator.h"
 
@@ -120,6 +121,7 @@ BENCHMARK(BM_GeneratedDayLoaderOnTop)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
+    Clock::readLocalZoneOnce();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

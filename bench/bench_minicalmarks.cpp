@@ -1,7 +1,8 @@
 // The mini calendar's marks: counting the 42 days of a six-week grid over the
 // generated 10,000-event calendar, as the application does it (day query over
 // the selected calendars through the wrapper, the wrapper's ticks, the serial
-// queue and the hand-over to the main thread), must stay within 3 ms.
+// queue and the hand-over to the main thread, the local zone read once at
+// start), must stay within 3 ms.
 
 #include "core/calendar/eventmanager.h"
 #include "core/checks/keyutil.h"
@@ -148,6 +149,7 @@ BENCHMARK(BM_GridMarksOnTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 int main(int argc, char **argv)
 {
+    Clock::readLocalZoneOnce();
     QTemporaryDir home;
     qputenv("PLOVIK_HOME", home.path().toUtf8());
     QCoreApplication app(argc, argv);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -52,6 +53,14 @@ void Clock::schedule(qint64 ms, std::function<void()> fn)
 qint64 Clock::nowMSecsSinceEpoch()
 {
     return now().toMSecsSinceEpoch();
+}
+
+void Clock::readLocalZoneOnce()
+{
+    if (qEnvironmentVariableIsSet("TZ"))
+        return;
+    qputenv("TZ", ":/etc/localtime");
+    tzset();
 }
 
 void Clock::install(std::shared_ptr<Clock> clock)

@@ -25,6 +25,14 @@ public:
     // Replaces the clock for the whole process; nullptr restores the system clock.
     static void install(std::shared_ptr<Clock> clock);
 
+    // With TZ unset the C library looks at the system's zone file again at
+    // every local time conversion (a file system call each, several for each
+    // date worked out). Naming that file in TZ keeps the zone and reads the
+    // file once: a change of the system's zone shows at the next start, as
+    // it does in the calendar store. A TZ that is set stays. Call first thing
+    // in main(), before any thread starts.
+    static void readLocalZoneOnce();
+
 protected:
     virtual QDateTime currentDateTime() const = 0;
     // The system clock's way: a timer on the main thread.

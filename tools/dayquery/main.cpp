@@ -6,6 +6,7 @@
 // text: control characters are written as \n, \r, \t, \xHH or \u{HHHH}
 // (and a backslash as \\), so that nothing reaches the terminal raw.
 
+#include "core/foundation/clock.h"
 #include "platform/ics/icsfolderstore.h"
 
 #include <QCommandLineParser>
@@ -50,6 +51,7 @@ QString escaped(const QString &title)
 
 int main(int argc, char **argv)
 {
+    Clock::readLocalZoneOnce();
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Lists the occurrences of .ics calendar folders by day."));

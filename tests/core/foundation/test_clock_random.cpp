@@ -1,9 +1,11 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/randomsource.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <vector>
 
 using ClockAndChanceTest = EnvironmentTest;
@@ -18,6 +20,28 @@ TEST_F(ClockAndChanceTest, TheInstalledClockIsNowUntilTheApplicationEnds)
 
     end();
     EXPECT_LT(qAbs(Clock::now().secsTo(QDateTime::currentDateTime())), 5);
+}
+
+TEST(ClockLocalZone, AnUnsetZoneNamesTheSystemZoneFileAndKeepsItsOffsets)
+{
+    auto offsets = [] {
+        QList<int> found;
+        for (int month = 1; month <= 12; ++month)
+            found.append(QDateTime(QDate(2026, month, 15), QTime(12, 0)).offsetFromUtc());
+        return found;
+    };
+    {
+        testenv::ScopedEnvironment unset({{"TZ", nullptr}});
+        tzset();
+        const QList<int> before = offsets();
+        Clock::readLocalZoneOnce();
+        EXPECT_EQ(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+        EXPECT_EQ(offsets(), before);
+    }
+    tzset();
+    testenv::ScopedTimeZone tokyo("Asia/Tokyo");
+    Clock::readLocalZoneOnce();
+    EXPECT_EQ(qgetenv("TZ"), QByteArray("Asia/Tokyo"));
 }
 
 TEST_F(ClockAndChanceTest, SeededSequenceRepeatsAndStaysInRange)
