@@ -30,6 +30,8 @@ namespace {
 //   look-ups, and ours, hold builtinZonesMutex(). Zones' cached offsets have a
 //   lock of libical's own (and reading files never reaches them).
 // - Counters that nothing reads (ids of libical's lists) may lose counts.
+// - Rule walks use ICU calendars, and ICU sets up data shared by all of them
+//   at the first walk: a first walk is made here.
 void prepareLibical()
 {
     static const bool prepared = [] {
@@ -39,6 +41,11 @@ void prepareLibical()
                                     ICAL_USAGE_ERROR, ICAL_UNIMPLEMENTED_ERROR, ICAL_UNKNOWN_ERROR})
             icalerror_set_error_state(error, ICAL_ERROR_NONFATAL);
         icaltimezone_get_utc_timezone();
+        const icalrecurrencetype daily = icalrecurrencetype_from_string("FREQ=DAILY;COUNT=2");
+        if (icalrecur_iterator *walk = icalrecur_iterator_new(daily, icaltime_from_string("20260101T090000"))) {
+            icalrecur_iterator_next(walk);
+            icalrecur_iterator_free(walk);
+        }
         icalerror_clear_errno();
         return true;
     }();

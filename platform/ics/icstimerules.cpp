@@ -80,6 +80,10 @@ QTimeZone IcsTimeRules::localZone()
         && (tz ? cached.key == QByteArrayView(tz) : cached.key == QByteArrayView("<system>"));
     if (!same) {
         cached.key = localZoneKey();
+        // Zones are made under the lock of the zone cache: Qt keeps the zone
+        // data it has read in a cache of its own, guarded where a race
+        // checker cannot see it.
+        std::lock_guard lock(zoneMutex);
         cached.zone = QTimeZone::systemTimeZone();
         if (!cached.zone.isValid())
             cached.zone = QTimeZone::utc();
