@@ -8,6 +8,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -36,10 +37,71 @@ bool isResource(const QString &path)
     return path.startsWith(QLatin1Char(':')) || path.startsWith(QLatin1String("qrc:"));
 }
 
+// Opens a plain file, never through a link and without blocking (reads of
+// a plain file never block; a descriptor for other uses is made blocking by
+// openRegularFile()). Checking the path first and opening it next would leave
+// a moment in which a pipe put there blocks the open for ever: open first,
+// then look at what was opened.
+int openPlain(const QString &path, struct stat *info, QString *error)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        setError(error, errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path) : systemError(path));
+        return -1;
+    }
+    if (::fstat(fd, info) != 0 || !S_ISREG(info->st_mode)) {
+        setError(error, QStringLiteral("%1 is not a plain file").arg(path));
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+QString tooLargeText(const QString &path, qint64 maxSize)
+{
+    return QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize);
+}
+
+// Reads a plain file to its end with as few calls as it takes (calendar
+// folders hold thousands of small files), bounded even when the file grows
+// while it is read.
+bool readDescriptor(int fd, const QString &path, qint64 size, QByteArray *content, qint64 maxSize, QString *error)
+{
+    if (maxSize >= 0 && size > maxSize) {
+        setError(error, tooLargeText(path, maxSize));
+        return false;
+    }
+    QByteArray read(qsizetype(size) + 1, Qt::Uninitialized);
+    qsizetype used = 0;
+    for (;;) {
+        if (used == read.size()) {
+            const qsizetype grown = std::max<qsizetype>(used * 2, used + 64 * 1024);
+            read.resize(maxSize >= 0 ? std::min<qsizetype>(grown, qsizetype(maxSize) + 1) : grown);
+        }
+        const ssize_t got = ::read(fd, read.data() + used, size_t(read.size() - used));
+        if (got < 0) {
+            if (errno == EINTR)
+                continue;
+            setError(error, systemError(path));
+            return false;
+        }
+        if (got == 0)
+            break;
+        used += got;
+        if (maxSize >= 0 && used > maxSize) {
+            setError(error, tooLargeText(path, maxSize));
+            return false;
+        }
+    }
+    read.truncate(used);
+    *content = std::move(read);
+    return true;
+}
+
 bool readBounded(QFile &file, const QString &path, QByteArray *content, qint64 maxSize, QString *error)
 {
     const auto tooLarge = [&] {
-        setError(error, QStringLiteral("%1 is larger than %2 bytes").arg(path).arg(maxSize));
+        setError(error, tooLargeText(path, maxSize));
         return false;
     };
     if (maxSize < 0) {
@@ -92,20 +154,10 @@ bool AtomicFile::write(const QString &path, const QByteArray &content, QString *
 
 int AtomicFile::openRegularFile(const QString &path, QString *error)
 {
-    // Checking the path first and opening it next would leave a moment in
-    // which a pipe put there blocks the open for ever: open first, without
-    // blocking, then look at what was opened.
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        setError(error, errno == ELOOP ? QStringLiteral("%1 is a symbolic link").arg(path) : systemError(path));
-        return -1;
-    }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        setError(error, QStringLiteral("%1 is not a plain file").arg(path));
-        ::close(fd);
+    const int fd = openPlain(path, &info, error);
+    if (fd < 0)
         return -1;
-    }
     const int flags = ::fcntl(fd, F_GETFL);
     if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
         setError(error, systemError(path));
@@ -117,24 +169,21 @@ int AtomicFile::openRegularFile(const QString &path, QString *error)
 
 bool AtomicFile::read(const QString &path, QByteArray *content, qint64 maxSize, QString *error)
 {
-    QFile file;
     if (isResource(path)) {
-        file.setFileName(path);
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
             setError(error, file.errorString());
             return false;
         }
         return readBounded(file, path, content, maxSize, error);
     }
-    const int fd = openRegularFile(path, error);
+    struct stat info {};
+    const int fd = openPlain(path, &info, error);
     if (fd < 0)
         return false;
-    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        setError(error, file.errorString());
-        return false;
-    }
-    return readBounded(file, path, content, maxSize, error);
+    const bool read = readDescriptor(fd, path, info.st_size, content, maxSize, error);
+    ::close(fd);
+    return read;
 }
 
 QString AtomicFile::setAside(const QString &path)
