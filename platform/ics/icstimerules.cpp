@@ -4,8 +4,10 @@
 #include <QHash>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <mutex>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,12 @@ constexpr qsizetype kMaxTzidLength = 256;
 constexpr qsizetype kMaxNameParts = 3;
 // Distinct TZIDs remembered before the cache starts afresh.
 constexpr qsizetype kMaxCachedZones = 1024;
+// Zones each thread remembers besides the shared cache.
+constexpr size_t kRecentZonesPerThread = 8;
+// Offsets remembered per thread: zones, and stretches between transitions
+// of one zone.
+constexpr size_t kMaxStretchZones = 64;
+constexpr size_t kMaxStretchesPerZone = 4096;
 
 QTimeZone lookUp(const QString &tzid)
 {
@@ -55,14 +63,29 @@ struct LocalZone
 
 QTimeZone IcsTimeRules::zoneForId(const QString &tzid)
 {
-    std::lock_guard lock(zoneMutex);
-    auto found = zoneCache().constFind(tzid);
-    if (found != zoneCache().constEnd())
-        return found.value();
-    const QTimeZone zone = lookUp(tzid);
-    if (zoneCache().size() >= kMaxCachedZones)
-        zoneCache().clear();
-    zoneCache().insert(tzid, zone);
+    // Each thread remembers the zones it asked for last, so that threads
+    // working side by side seldom wait for the shared cache's lock.
+    thread_local std::vector<std::pair<QString, QTimeZone>> recent;
+    for (const auto &[id, zone] : recent) {
+        if (id == tzid)
+            return zone;
+    }
+    QTimeZone zone;
+    {
+        std::lock_guard lock(zoneMutex);
+        auto found = zoneCache().constFind(tzid);
+        if (found != zoneCache().constEnd()) {
+            zone = found.value();
+        } else {
+            zone = lookUp(tzid);
+            if (zoneCache().size() >= kMaxCachedZones)
+                zoneCache().clear();
+            zoneCache().insert(tzid, zone);
+        }
+    }
+    if (recent.size() >= kRecentZonesPerThread)
+        recent.erase(recent.begin());
+    recent.emplace_back(tzid, zone);
     return zone;
 }
 
@@ -107,32 +130,61 @@ QTimeZone IcsTimeRules::zoneOf(const IcsTime &t)
 
 int IcsTimeRules::offsetAt(qint64 instant, const QTimeZone &zone)
 {
-    // Offsets change rarely; remember them per zone and hour.
-    struct Key
+    // A zone's offset holds from one of its transitions to the next: each
+    // thread remembers the stretches it has met, per zone, so that asking
+    // costs a search among a few stretches.
+    struct Stretch
     {
-        QByteArray zone;
-        qint64 hour;
-        bool operator==(const Key &other) const { return hour == other.hour && zone == other.zone; }
+        qint64 from; // first second
+        qint64 to;   // first second after
+        int offset;
     };
-    struct KeyHash
+    struct ZoneStretches
     {
-        size_t operator()(const Key &key) const { return qHash(key.zone) ^ std::hash<qint64>()(key.hour); }
+        QByteArray id;
+        std::vector<Stretch> stretches; // by from, not overlapping
     };
-    thread_local std::unordered_map<Key, int, KeyHash> cache;
-    if (cache.size() > 200000)
-        cache.clear();
-    const qint64 hour = instant >= 0 ? instant / 3600 : (instant - 3599) / 3600;
-    const Key key{zone.id(), hour};
-    const auto found = cache.find(key);
-    if (found != cache.end()) {
-        // An hour bucket is exact unless a change falls inside it.
-        return found->second;
+    thread_local std::vector<ZoneStretches> cache;
+    const QByteArray id = zone.id();
+    auto known = std::find_if(cache.begin(), cache.end(), [&](const ZoneStretches &entry) { return entry.id == id; });
+    if (known == cache.end()) {
+        if (cache.size() >= kMaxStretchZones)
+            cache.clear();
+        cache.push_back({id, {}});
+        known = cache.end() - 1;
     }
-    const int offset = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(hour * 3600, Qt::UTC));
-    const int offsetEnd = zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(hour * 3600 + 3599, Qt::UTC));
-    if (offset != offsetEnd)
-        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(instant, Qt::UTC));
-    cache.emplace(key, offset);
+    std::vector<Stretch> &stretches = known->stretches;
+    auto after = std::upper_bound(stretches.begin(), stretches.end(), instant,
+                                  [](qint64 value, const Stretch &stretch) { return value < stretch.from; });
+    if (after != stretches.begin() && instant < (after - 1)->to)
+        return (after - 1)->offset;
+
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(instant, Qt::UTC);
+    const int offset = zone.offsetFromUtc(at);
+    Stretch stretch{LLONG_MIN, LLONG_MAX, offset};
+    if (zone.hasTransitions()) {
+        const QTimeZone::OffsetData previous = zone.previousTransition(at.addSecs(1));
+        const QTimeZone::OffsetData next = zone.nextTransition(at);
+        if (previous.atUtc.isValid())
+            stretch.from = previous.atUtc.toSecsSinceEpoch();
+        if (next.atUtc.isValid())
+            stretch.to = next.atUtc.toSecsSinceEpoch();
+    } else if (zone.hasDaylightTime()) {
+        return offset; // changes, but does not say when
+    }
+    // Kept only when the zone agrees at both ends of the stretch.
+    const auto offsetAtSecond = [&](qint64 second) {
+        return zone.offsetFromUtc(QDateTime::fromSecsSinceEpoch(second, Qt::UTC));
+    };
+    if (stretch.from > instant || stretch.to <= instant
+        || (stretch.from != LLONG_MIN && offsetAtSecond(stretch.from) != offset)
+        || (stretch.to != LLONG_MAX && offsetAtSecond(stretch.to - 1) != offset))
+        return offset;
+    if (stretches.size() >= kMaxStretchesPerZone) {
+        stretches.clear();
+        after = stretches.end();
+    }
+    stretches.insert(after, stretch);
     return offset;
 }
 
