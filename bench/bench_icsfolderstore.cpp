@@ -1,7 +1,8 @@
 // The calendar store on a generated calendar of 10,000 events in 4 calendars
-// (1,000 repeating series): opening the roots (on every core, and with one
-// reading thread), one day's query from a warm store, 42 consecutive day
-// queries, and a save plus commit of one occurrence.
+// (1,000 repeating series): the resident memory of the open store, opening
+// the roots (on every core, and with one reading thread), one day's query
+// from a warm store, 42 consecutive day queries, and a save plus commit of
+// one occurrence.
 
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsworkers.h"
@@ -65,6 +66,19 @@ IcsFolderStore::Options withReadThreads(int threads)
     return options;
 }
 
+// The resident memory of the process with the store open and one day asked
+// for, before any other benchmark has opened and closed stores.
+void BM_ResidentOpenStore(benchmark::State &state)
+{
+    std::unique_ptr<IcsFolderStore> store;
+    for (auto _ : state) {
+        store = std::make_unique<IcsFolderStore>(QStringList{calendarDir().path()});
+        dayQuery(*store, kDay);
+    }
+    state.counters["rss_mb_open_store"] = residentMegabytes();
+}
+BENCHMARK(BM_ResidentOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // Opening on every core; each round also opens with one reading thread, so
 // that the two figures come from the same moments of a noisy machine.
 void BM_OpenRoots(benchmark::State &state)
@@ -85,11 +99,12 @@ void BM_OpenRoots(benchmark::State &state)
         oneThreadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         state.ResumeTiming();
     }
-    IcsFolderStore store(QStringList{root});
-    dayQuery(store, kDay);
     state.counters["threads"] = IcsWorkers::defaultThreads();
     state.counters["one_thread_ms"] = oneThreadSeconds * 1000 / double(state.iterations());
-    state.counters["rss_mb_open_store"] = residentMegabytes();
+    // After all those opens and closes.
+    IcsFolderStore store(QStringList{root});
+    dayQuery(store, kDay);
+    state.counters["rss_mb_then"] = residentMegabytes();
 }
 BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

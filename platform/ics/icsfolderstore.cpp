@@ -79,10 +79,11 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
     if (d->options.createMissing && d->ensureDefaultCalendar())
         d->scan(false);
     // Writes of a process killed half way left their temporaries behind.
-    for (const Private::Folder &folder : std::as_const(d->folders)) {
+    IcsWorkers::run(d->folders.size(), d->readThreads(), [this](qsizetype i) {
+        const Private::Folder &folder = d->folders.at(i);
         if (folder.calendar.allowsContentModifications())
             IcsFileIo::removeStaleTemporaries(folder.path, AtomicFile::kStaleTemporaryAge);
-    }
+    });
 }
 
 IcsFolderStore::~IcsFolderStore() = default;
@@ -317,55 +318,47 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     if (changed)
         zoneKey.clear(); // calendar fields on every event
 
+    // Each folder listed on a thread of its own, with what is known of its
+    // files (the store is only read meanwhile).
     const int threads = readThreads();
-    std::vector<QStringList> listed(size_t(folders.size()));
-    IcsWorkers::run(folders.size(), threads,
-                    [&](qsizetype i) { listed[size_t(i)] = calendarFileNames(folders.at(i).path); });
-    qsizetype total = 0;
-    for (const QStringList &names : listed)
-        total += names.size();
+    std::vector<FolderListing> listings(size_t(folders.size()));
+    IcsWorkers::run(folders.size(), threads, [&](qsizetype i) { listings[size_t(i)] = listFolder(folders.at(i)); });
+    size_t total = 0;
+    for (const FolderListing &listing : listings)
+        total += listing.reads.size();
     // Files the store knows of and that are no longer listed go.
     const bool mayDrop = !files.isEmpty();
     QSet<QString> seen;
-    if (mayDrop)
-        seen.reserve(total);
-    else
-        files.reserve(total);
+    if (!mayDrop)
+        files.reserve(qsizetype(total));
     std::vector<FileRead> reads;
-    reads.reserve(size_t(total));
-    for (qsizetype f = 0; f < folders.size(); ++f) {
-        const Folder &folder = folders.at(f);
-        for (const QString &name : std::as_const(listed[size_t(f)])) {
-            const QString path = folder.path + QLatin1Char('/') + name;
-            if (mayDrop)
+    reads.reserve(total);
+    for (FolderListing &listing : listings) {
+        if (mayDrop) {
+            for (const QString &path : std::as_const(listing.paths))
                 seen.insert(path);
-            if (pending.contains(path))
-                continue;
-            FileRead read;
-            read.path = path;
-            read.calendarIdentifier = folder.calendar.calendarIdentifier();
-            const auto known = files.constFind(path);
-            if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
-                read.known = known->stamp;
-            reads.push_back(std::move(read));
         }
+        std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
     }
-    // Files are read and parsed side by side, then taken in one by one in
+    listings.clear();
+    // Files are read and parsed side by side, and taken in one by one in
     // the order of the listing, as if read one after the other.
-    IcsWorkers::run(
+    if (seriesByKey.isEmpty())
+        seriesByKey.reserve(qsizetype(reads.size()));
+    const int readers = IcsWorkers::runInOrder(
         qsizetype(reads.size()), threads, [&](qsizetype i) { readChanged(reads[size_t(i)], options.maxFileSize); },
+        [&](qsizetype i) {
+            FileRead &read = reads[size_t(i)];
+            if (!read.changed)
+                return;
+            loadFile(read);
+            read = FileRead();
+            changed = true;
+        },
         kFilesPerThread);
-    if (seriesByKey.isEmpty()) {
-        qsizetype series = 0;
-        for (const FileRead &read : reads)
-            series += read.series.size();
-        seriesByKey.reserve(series);
-    }
-    for (FileRead &read : reads) {
-        if (!read.changed)
-            continue;
-        loadFile(read);
-        changed = true;
+    if (readers > 1) {
+        reads.clear();
+        IcsWorkers::releaseFreedMemory();
     }
     const QStringList known = mayDrop ? files.keys() : QStringList();
     for (const QString &path : known) {
@@ -387,6 +380,28 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         if (announceChanges)
             scheduleAnnouncement();
     }
+}
+
+IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const Folder &folder) const
+{
+    FolderListing listing;
+    const QStringList names = calendarFileNames(folder.path);
+    listing.paths.reserve(names.size());
+    listing.reads.reserve(size_t(names.size()));
+    for (const QString &name : names) {
+        const QString path = folder.path + QLatin1Char('/') + name;
+        listing.paths.append(path);
+        if (pending.contains(path))
+            continue;
+        FileRead read;
+        read.path = path;
+        read.calendarIdentifier = folder.calendar.calendarIdentifier();
+        const auto known = files.constFind(path);
+        if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
+            read.known = known->stamp;
+        listing.reads.push_back(std::move(read));
+    }
+    return listing;
 }
 
 void IcsFolderStore::Private::readChanged(FileRead &read, qint64 maxFileSize)
@@ -429,9 +444,9 @@ IcsFolderStore::Private::prepareSeries(const QString &path, const QString &calen
 
 void IcsFolderStore::Private::loadFile(FileRead &read)
 {
-    const bool known = files.contains(read.path);
-    orderedPathsValid = orderedPathsValid && known;
     FileEntry &entry = files[read.path];
+    const bool known = !entry.path.isEmpty();
+    orderedPathsValid = orderedPathsValid && known;
     entry.path = read.path;
     entry.calendarIdentifier = read.calendarIdentifier;
     entry.stamp = read.stamp;
@@ -467,7 +482,8 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
     QList<std::shared_ptr<Series>> added;
     for (std::shared_ptr<Series> &series : *prepared) {
         const QString &key = series->key;
-        if (seriesByKey.contains(key)) {
+        std::shared_ptr<Series> &slot = seriesByKey[key]; // one look-up; empty when new
+        if (slot) {
             qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
                      qPrintable(series->uid));
             // Kept in mind: when the other file lets go, this one takes over.
@@ -476,7 +492,7 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
             continue;
         }
         series->revision = entry.revision;
-        seriesByKey.insert(key, series);
+        slot = series;
         entry.seriesKeys.append(key);
         added.append(std::move(series));
     }

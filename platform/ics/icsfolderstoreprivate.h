@@ -149,6 +149,15 @@ struct IcsFolderStore::Private
         QString warning;
         QList<std::shared_ptr<Series>> series;
     };
+    // The calendar files of a folder: every path, and those to stamp (all
+    // but the ones with staged changes).
+    struct FolderListing
+    {
+        QStringList paths;
+        std::vector<FileRead> reads;
+    };
+    // Only reads the store, so it runs on worker threads.
+    FolderListing listFolder(const Folder &folder) const;
     // Stamps the file, and reads and parses it when it changed; touches
     // nothing of the store, so it runs on worker threads.
     static void readChanged(FileRead &read, qint64 maxFileSize);

@@ -16,7 +16,16 @@ public:
     // Runs job(0) ... job(count - 1), on at most `threads` threads and on
     // at most one thread per minJobsPerThread jobs (starting a thread costs
     // more than a few small jobs). A thread that cannot be started leaves its
-    // share to the others.
-    static void run(qsizetype count, int threads, const std::function<void(qsizetype)> &job,
-                    qsizetype minJobsPerThread = 1);
+    // share to the others. Returns how many threads ran jobs.
+    static int run(qsizetype count, int threads, const std::function<void(qsizetype)> &job,
+                   qsizetype minJobsPerThread = 1);
+    // As run(), and take(0) ... take(count - 1) on the calling thread in
+    // that order, each as soon as its job is done (the calling thread does
+    // jobs too while it waits): results are taken in as they come, yet in
+    // order.
+    static int runInOrder(qsizetype count, int threads, const std::function<void(qsizetype)> &job,
+                          const std::function<void(qsizetype)> &take, qsizetype minJobsPerThread = 1);
+    // What the threads freed stays in memory pools of their own (one per
+    // thread, in the C library's allocator); hands its pages back.
+    static void releaseFreedMemory();
 };
