@@ -183,6 +183,10 @@ struct IcsFolderStore::Private
     CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
     std::shared_ptr<const Block> block(qint64 index) const;
     void fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
+    void fillBlockInTurn(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
+    // False, with the series' rule cursors as they were, when the result
+    // could differ from fillBlockInTurn()'s.
+    bool fillBlockSideBySide(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
     void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
     Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
                      Allowance *all) const;

@@ -249,6 +249,18 @@ QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesIn
 
 void IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to, const QList<const Series *> &series) const
 {
+    if (!fillBlockSideBySide(b, from, to, series))
+        fillBlockInTurn(b, from, to, series);
+    std::stable_sort(b.items.begin(), b.items.end(),
+                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+    b.maxLength = 0;
+    for (const Occurrence &item : b.items)
+        b.maxLength = std::max(b.maxLength, item.end - item.start);
+}
+
+void IcsFolderStore::Private::fillBlockInTurn(Block &b, qint64 from, qint64 to,
+                                              const QList<const Series *> &series) const
+{
     // Files in the order of their paths and series in file order, so that
     // what a budget cuts does not depend on the order of a hash.
     Allowance all{kWorkPerBlock, kOccurrencesPerBlock};
@@ -269,11 +281,74 @@ void IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to, const 
         if (cut != Cut::None)
             warnCut(*s, cut);
     }
-    std::stable_sort(b.items.begin(), b.items.end(),
-                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
-    b.maxLength = 0;
-    for (const Occurrence &item : b.items)
-        b.maxLength = std::max(b.maxLength, item.end - item.start);
+}
+
+bool IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to,
+                                                  const QList<const Series *> &series) const
+{
+    const int threads = readThreads();
+    if (threads < 2 || series.size() < 2 * kSeriesPerThread)
+        return false;
+    // Runs of whole files, a few per thread, each expanded with its files'
+    // own budgets alone. When all of them together stay so far within the
+    // budget of the block that it never could have cut anything, the result
+    // is the one of expanding them in turn; otherwise they are expanded in
+    // turn after all, from the same rule cursors.
+    std::vector<std::pair<qsizetype, qsizetype>> runs; // [first, last)
+    const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * threads));
+    for (qsizetype first = 0; first < series.size();) {
+        qsizetype last = std::min(series.size(), first + runLength);
+        while (last < series.size() && series[last]->path == series[last - 1]->path)
+            ++last;
+        runs.emplace_back(first, last);
+        first = last;
+    }
+    std::vector<std::vector<IcsRuleCursor>> cursors(size_t(series.size()));
+    for (qsizetype i = 0; i < series.size(); ++i)
+        cursors[size_t(i)] = series[i]->cursors;
+    struct RunResult
+    {
+        std::vector<Occurrence> items;
+        std::vector<std::pair<const Series *, Cut>> cuts;
+        qint64 work = 0;
+        qint64 occurrences = 0;
+    };
+    std::vector<RunResult> results(runs.size());
+    IcsWorkers::run(qsizetype(runs.size()), threads, [&](qsizetype r) {
+        RunResult &result = results[size_t(r)];
+        const qint64 unbounded = LLONG_MAX / 4;
+        Allowance all{unbounded, unbounded};
+        Allowance file{0, 0};
+        const Series *previous = nullptr;
+        for (qsizetype i = runs[size_t(r)].first; i < runs[size_t(r)].second; ++i) {
+            const Series *s = series[i];
+            if (!previous || s->path != previous->path)
+                file = {kFileWorkPerBlock, kFileOccurrencesPerBlock};
+            previous = s;
+            const Cut cut = expandSeries(*s, from, to, &result.items, &file, &all);
+            if (cut != Cut::None)
+                result.cuts.emplace_back(s, cut);
+        }
+        result.work = unbounded - all.work;
+        result.occurrences = unbounded - all.occurrences;
+    });
+    qint64 work = 0;
+    qint64 occurrences = 0;
+    for (const RunResult &result : results) {
+        work += result.work;
+        occurrences += result.occurrences;
+    }
+    if (work + kFileWorkPerBlock > kWorkPerBlock || occurrences + kFileOccurrencesPerBlock > kOccurrencesPerBlock) {
+        for (qsizetype i = 0; i < series.size(); ++i)
+            series[i]->cursors = std::move(cursors[size_t(i)]);
+        return false;
+    }
+    for (RunResult &result : results) {
+        b.items.insert(b.items.end(), result.items.begin(), result.items.end());
+        for (const auto &[s, cut] : result.cuts)
+            warnCut(*s, cut);
+    }
+    return true;
 }
 
 void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Block> &built) const
