@@ -210,6 +210,36 @@ TEST(IcsParallelOpen, BrokenAndOversizedFilesAmongThousandsAreSkippedWithOneWarn
     expectSame(openWith(dir.path(), 1, 2026, 2026), manyThreads);
 }
 
+// Files that together hold more occurrences than a four-week block may:
+// the block is cut as when filled on one thread, with the same warnings.
+TEST(IcsParallelOpen, ABlockOverItsBudgetIsCutAsOnOneThread)
+{
+    QTemporaryDir dir;
+    const QString calendar = dir.path() + QStringLiteral("/calendar/");
+    for (int i = 0; i < 20; ++i)
+        writeFile(calendar + QStringLiteral("m%1.ics").arg(i, 2, 10, QLatin1Char('0')),
+                  vcalendar(vevent("m" + QByteArray::number(i), "SUMMARY:Minutely " + QByteArray::number(i)
+                                                                    + "\nDTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY")));
+    for (int i = 0; i < 200; ++i)
+        writeFile(calendar + QStringLiteral("d%1.ics").arg(i, 3, 10, QLatin1Char('0')),
+                  vcalendar(vevent("d" + QByteArray::number(i), "SUMMARY:Daily " + QByteArray::number(i)
+                                                                    + "\nDTSTART:20260301T090000Z\nRRULE:FREQ=DAILY")));
+    auto open = [&](int threads) {
+        LogCapture log;
+        IcsFolderStore store(QStringList{dir.path()}, withThreads(threads));
+        const QDate day(2026, 3, 3);
+        QStringList lines;
+        for (const CalendarEvent &event : store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+                 day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
+            lines.append(describe(event, true));
+        lines.append(log.messages());
+        return lines;
+    };
+    const QStringList oneThread = open(1);
+    EXPECT_FALSE(oneThread.filter(QStringLiteral("hold more work or occurrences")).isEmpty());
+    EXPECT_EQ(open(kManyThreads), oneThread);
+}
+
 // Another program changes, adds and removes files: a rescan reads again
 // just those, side by side, and the store then holds what a new store reads.
 TEST(IcsParallelOpen, ARescanReadsOnlyChangedFilesAndMatchesANewStore)
