@@ -80,7 +80,9 @@ int main(int argc, char **argv)
 
     IcsFolderStore::Options options;
     options.createMissing = false;
-    IcsFolderStore store(roots, options);
+    // Never taken apart: the process ends after one query, and freeing
+    // thousands of parsed events would take longer than the query.
+    IcsFolderStore &store = *new IcsFolderStore(roots, options);
     const QDate last = from.addDays(days - 1);
     QList<CalendarEvent> events = store.eventsMatchingPredicate(
         store.predicateForEventsWithStartDate(from.startOfDay(), QDateTime(last, QTime(23, 59, 59)), std::nullopt));
