@@ -216,14 +216,15 @@ TEST(IcsParallelOpen, ABlockOverItsBudgetIsCutAsOnOneThread)
 {
     QTemporaryDir dir;
     const QString calendar = dir.path() + QStringLiteral("/calendar/");
+    auto series = [&](const QString &name, const QByteArray &title, const QByteArray &lines) {
+        writeFile(calendar + name + QStringLiteral(".ics"), vcalendar(vevent(title, "SUMMARY:" + title + "\n" + lines)));
+    };
     for (int i = 0; i < 20; ++i)
-        writeFile(calendar + QStringLiteral("m%1.ics").arg(i, 2, 10, QLatin1Char('0')),
-                  vcalendar(vevent("m" + QByteArray::number(i), "SUMMARY:Minutely " + QByteArray::number(i)
-                                                                    + "\nDTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY")));
+        series(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), "Minutely " + QByteArray::number(i),
+               "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY");
     for (int i = 0; i < 200; ++i)
-        writeFile(calendar + QStringLiteral("d%1.ics").arg(i, 3, 10, QLatin1Char('0')),
-                  vcalendar(vevent("d" + QByteArray::number(i), "SUMMARY:Daily " + QByteArray::number(i)
-                                                                    + "\nDTSTART:20260301T090000Z\nRRULE:FREQ=DAILY")));
+        series(QStringLiteral("d%1").arg(i, 3, 10, QLatin1Char('0')), "Daily " + QByteArray::number(i),
+               "DTSTART:20260301T090000Z\nRRULE:FREQ=DAILY");
     auto open = [&](int threads) {
         LogCapture log;
         IcsFolderStore store(QStringList{dir.path()}, withThreads(threads));
