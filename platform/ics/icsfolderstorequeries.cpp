@@ -235,14 +235,19 @@ const QStringList &IcsFolderStore::Private::pathsInOrder() const
 QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesInOrder(const QStringList &paths) const
 {
     QList<const Series *> ordered;
+    ordered.reserve(seriesByKey.size());
     for (const QString &path : paths) {
+        const auto file = files.constFind(path);
+        if (file == files.constEnd())
+            continue;
         const qsizetype first = ordered.size();
-        for (const QString &key : files.value(path).seriesKeys) {
+        for (const QString &key : file->seriesKeys) {
             if (const auto found = seriesByKey.constFind(key); found != seriesByKey.constEnd())
                 ordered.append(found.value().get());
         }
-        std::stable_sort(ordered.begin() + first, ordered.end(),
-                         [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
+        if (ordered.size() - first > 1)
+            std::stable_sort(ordered.begin() + first, ordered.end(),
+                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
     }
     return ordered;
 }
