@@ -1,14 +1,15 @@
 // The calendar store on a generated calendar of 10,000 events in 4 calendars
 // (1,000 repeating series): the resident memory of the open store, opening
 // the roots (on every core, and with one reading thread), one day's query
-// from a warm store, 42 consecutive day queries, and a save plus commit of
-// one occurrence.
+// from a warm store, 42 consecutive day queries, a save plus commit of one
+// occurrence, and a rescan after changes by another program.
 
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsworkers.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -155,6 +156,43 @@ void BM_SaveAndCommitOccurrence(benchmark::State &state)
     }
 }
 BENCHMARK(BM_SaveAndCommitOccurrence)->Unit(benchmark::kMillisecond);
+
+// A rescan after another program changed a hundred files of a calendar of its
+// own: every file is stamped again, the changed ones are read again.
+void BM_RescanAfterForeignChanges(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    QString error;
+    if (!CalendarGenerator::generate(dir.path(), 10000, 2, &error)) {
+        state.SkipWithError(qPrintable(error));
+        return;
+    }
+    IcsFolderStore store(QStringList{dir.path()});
+    QStringList changed;
+    const QDir calendar(dir.path() + QStringLiteral("/calendar1"));
+    for (const QString &name : calendar.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name).mid(0, 100))
+        changed.append(calendar.filePath(name));
+    int round = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        ++round;
+        for (const QString &path : std::as_const(changed)) {
+            QFile file(path);
+            if (!file.open(QIODevice::ReadOnly))
+                continue;
+            QByteArray text = file.readAll();
+            file.close();
+            text.replace("SUMMARY:", "SUMMARY:" + QByteArray::number(round) + " ");
+            if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+                continue;
+            file.write(text);
+        }
+        state.ResumeTiming();
+        store.refreshSourcesIfNecessary();
+    }
+    state.counters["changed_files"] = double(changed.size());
+}
+BENCHMARK(BM_RescanAfterForeignChanges)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
