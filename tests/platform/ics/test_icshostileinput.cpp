@@ -32,6 +32,21 @@ constexpr int kDays = 42;
 constexpr double kCpuSecondsLimit = 1.0;
 constexpr long kMemoryLimitMb = 200;
 
+// Under ThreadSanitizer (PLOVIK_TSAN) the tool takes many times the time and
+// reserves terabytes of address space: the cases then check only what the
+// tool answers, and that it sees no race.
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kUnderThreadSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+constexpr bool kUnderThreadSanitizer = true;
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+#else
+constexpr bool kUnderThreadSanitizer = false;
+#endif
+
 QByteArray vcalendar(const QByteArray &body)
 {
     return icstest::calendar(body);
@@ -89,8 +104,10 @@ ToolRun runTool(const QStringList &arguments, const QString &workDir)
         // Only async-signal-safe calls until exec.
         const rlimit cpu{10, 10};
         const rlimit data{1024L * 1024 * 1024, 1024L * 1024 * 1024};
-        ::setrlimit(RLIMIT_CPU, &cpu);
-        ::setrlimit(RLIMIT_DATA, &data);
+        if (!kUnderThreadSanitizer) {
+            ::setrlimit(RLIMIT_CPU, &cpu);
+            ::setrlimit(RLIMIT_DATA, &data);
+        }
         const int out = ::open(outPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         const int err = ::open(errPath.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0)
@@ -256,8 +273,10 @@ TEST(IcsHostileInput, EveryCaseAnswersWithinItsBudgetOrIsCutWithOneWarning)
             continue;
         }
         EXPECT_EQ(run.exitCode, 0);
-        EXPECT_LT(run.cpuSeconds, kCpuSecondsLimit);
-        EXPECT_LT(run.maxRssMb, kMemoryLimitMb);
+        if (!kUnderThreadSanitizer) {
+            EXPECT_LT(run.cpuSeconds, kCpuSecondsLimit);
+            EXPECT_LT(run.maxRssMb, kMemoryLimitMb);
+        }
 
         QMap<QByteArray, QMap<QByteArray, int>> counts; // title -> day -> occurrences
         for (const QByteArray &line : run.out.split('\n')) {
