@@ -7,7 +7,6 @@
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icstimerules.h"
-#include "platform/ics/icsworkers.h"
 
 #include <QCryptographicHash>
 #include <QDir>
@@ -79,7 +78,7 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
     if (d->options.createMissing && d->ensureDefaultCalendar())
         d->scan(false);
     // Writes of a process killed half way left their temporaries behind.
-    IcsWorkers::run(d->folders.size(), d->readThreads(), [this](qsizetype i) {
+    d->workers().run(d->folders.size(), [this](qsizetype i) {
         const Private::Folder &folder = d->folders.at(i);
         if (folder.calendar.allowsContentModifications())
             IcsFileIo::removeStaleTemporaries(folder.path, AtomicFile::kStaleTemporaryAge);
@@ -231,6 +230,13 @@ int IcsFolderStore::Private::readThreads() const
     return options.readThreads > 0 ? options.readThreads : IcsWorkers::defaultThreads();
 }
 
+IcsWorkers &IcsFolderStore::Private::workers() const
+{
+    if (!workerThreads)
+        workerThreads = std::make_unique<IcsWorkers>(readThreads());
+    return *workerThreads;
+}
+
 bool IcsFolderStore::Private::ensureDefaultCalendar()
 {
     if (!folders.isEmpty() || roots.isEmpty())
@@ -320,9 +326,8 @@ void IcsFolderStore::Private::scan(bool announceChanges)
 
     // Each folder listed on a thread of its own, with what is known of its
     // files (the store is only read meanwhile).
-    const int threads = readThreads();
     std::vector<FolderListing> listings(size_t(folders.size()));
-    IcsWorkers::run(folders.size(), threads, [&](qsizetype i) { listings[size_t(i)] = listFolder(folders.at(i)); });
+    workers().run(folders.size(), [&](qsizetype i) { listings[size_t(i)] = listFolder(folders.at(i)); });
     size_t total = 0;
     for (const FolderListing &listing : listings)
         total += listing.reads.size();
@@ -345,8 +350,8 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     // the order of the listing, as if read one after the other.
     if (seriesByKey.isEmpty())
         seriesByKey.reserve(qsizetype(reads.size()));
-    const int readers = IcsWorkers::runInOrder(
-        qsizetype(reads.size()), threads, [&](qsizetype i) { readChanged(reads[size_t(i)], options.maxFileSize); },
+    const int readers = workers().runInOrder(
+        qsizetype(reads.size()), [&](qsizetype i) { readChanged(reads[size_t(i)], options.maxFileSize); },
         [&](qsizetype i) {
             FileRead &read = reads[size_t(i)];
             if (!read.changed)

@@ -7,6 +7,7 @@
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icsfolderstore.h"
+#include "platform/ics/icsworkers.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,6 +135,8 @@ struct IcsFolderStore::Private
 
     // Scanning and reading (icsfolderstore.cpp).
     int readThreads() const;
+    // The reading threads, started when first needed.
+    IcsWorkers &workers() const;
     void scan(bool announceChanges);
     bool ensureDefaultCalendar();
     // A file as listed, and what a worker found there.
@@ -262,6 +265,7 @@ struct IcsFolderStore::Private
     mutable QList<std::shared_ptr<Series>> underived;
     mutable QHash<qint64, QDateTime> localTimes;
 
+    mutable std::unique_ptr<IcsWorkers> workerThreads;
     QFileSystemWatcher *watcher = nullptr;
     QTimer announceTimer;
     QTimer rescanTimer;

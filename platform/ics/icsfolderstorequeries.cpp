@@ -2,7 +2,6 @@
 
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icstimerules.h"
-#include "platform/ics/icsworkers.h"
 
 #include <algorithm>
 
@@ -55,8 +54,7 @@ void IcsFolderStore::Private::ensureZoneCurrent() const
     if (underived.isEmpty())
         return;
     // Each series on its own: side by side on the reading threads.
-    IcsWorkers::run(
-        underived.size(), readThreads(), [this](qsizetype i) { deriveSeries(*underived.at(i)); }, kSeriesPerThread);
+    workers().run(underived.size(), [this](qsizetype i) { deriveSeries(*underived.at(i)); }, kSeriesPerThread);
     underived.clear();
 }
 
@@ -319,7 +317,7 @@ bool IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 
         qint64 occurrences = 0;
     };
     std::vector<RunResult> results(runs.size());
-    IcsWorkers::run(qsizetype(runs.size()), threads, [&](qsizetype r) {
+    workers().run(qsizetype(runs.size()), [&](qsizetype r) {
         RunResult &result = results[size_t(r)];
         const qint64 unbounded = LLONG_MAX / 4;
         Allowance all{unbounded, unbounded};

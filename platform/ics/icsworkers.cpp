@@ -4,20 +4,16 @@
 #include <atomic>
 #include <memory>
 #include <system_error>
-#include <thread>
-#include <vector>
 
 #ifdef __GLIBC__
 #include <malloc.h>
 #endif
 
-namespace {
-
 // Jobs handed out one at a time in order, each marked when done.
-class JobQueue
+class IcsJobQueue
 {
 public:
-    JobQueue(qsizetype count, const std::function<void(qsizetype)> &job)
+    IcsJobQueue(qsizetype count, const std::function<void(qsizetype)> &job)
         : m_count(count), m_job(job), m_done(new std::atomic<bool>[size_t(count)])
     {
         for (qsizetype i = 0; i < count; ++i)
@@ -59,36 +55,29 @@ private:
     std::atomic<qsizetype> m_next{0};
 };
 
-// Starts up to wanted - 1 threads running work; fewer when the system
-// refuses one.
-std::vector<std::thread> startHelpers(qsizetype wanted, const std::function<void()> &work)
-{
-    std::vector<std::thread> helpers;
-    helpers.reserve(size_t(std::max<qsizetype>(0, wanted - 1)));
-    for (qsizetype i = 1; i < wanted; ++i) {
-        try {
-            helpers.emplace_back(work);
-        } catch (const std::system_error &) {
-            break;
-        }
-    }
-    return helpers;
-}
+namespace {
 
-qsizetype threadsFor(qsizetype count, int threads, qsizetype minJobsPerThread)
+// Other threads worth asking for count jobs.
+qsizetype helpersFor(qsizetype count, int threads, qsizetype minJobsPerThread)
 {
     const qsizetype perThread = std::max<qsizetype>(1, minJobsPerThread);
-    return std::min<qsizetype>(std::max(1, threads), (count + perThread - 1) / perThread);
-}
-
-int joinAll(std::vector<std::thread> &helpers)
-{
-    for (std::thread &helper : helpers)
-        helper.join();
-    return int(helpers.size()) + 1;
+    return std::min<qsizetype>(std::max(1, threads), (count + perThread - 1) / perThread) - 1;
 }
 
 } // namespace
+
+IcsWorkers::IcsWorkers(int threads) : m_threads(std::max(1, threads)) {}
+
+IcsWorkers::~IcsWorkers()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_wake.notify_all();
+    for (std::thread &helper : m_helpers)
+        helper.join();
+}
 
 int IcsWorkers::defaultThreads()
 {
@@ -97,31 +86,85 @@ int IcsWorkers::defaultThreads()
     return cores;
 }
 
-int IcsWorkers::run(qsizetype count, int threads, const std::function<void(qsizetype)> &job,
-                    qsizetype minJobsPerThread)
+int IcsWorkers::start(IcsJobQueue &queue, qsizetype helpers)
+{
+    if (helpers <= 0)
+        return 0;
+    std::unique_lock lock(m_mutex);
+    if (!m_started) {
+        m_started = true;
+        for (int i = 1; i < m_threads; ++i) {
+            try {
+                m_helpers.emplace_back([this, index = m_helpers.size()] { helperLoop(index); });
+            } catch (const std::system_error &) {
+                break; // the others do its share
+            }
+        }
+    }
+    m_asked = std::min(size_t(helpers), m_helpers.size());
+    if (m_asked == 0)
+        return 0;
+    m_busy = m_asked;
+    m_queue = &queue;
+    ++m_round;
+    lock.unlock();
+    m_wake.notify_all();
+    return int(m_asked);
+}
+
+void IcsWorkers::finish()
+{
+    std::unique_lock lock(m_mutex);
+    m_idle.wait(lock, [this] { return m_busy == 0; });
+    m_queue = nullptr;
+}
+
+void IcsWorkers::helperLoop(size_t index)
+{
+    std::unique_lock lock(m_mutex);
+    quint64 seen = 0;
+    for (;;) {
+        m_wake.wait(lock, [&] { return m_stopping || m_round != seen; });
+        if (m_stopping)
+            return;
+        seen = m_round;
+        if (index >= m_asked)
+            continue;
+        IcsJobQueue *queue = m_queue;
+        lock.unlock();
+        queue->doAll();
+        lock.lock();
+        if (--m_busy == 0)
+            m_idle.notify_all();
+    }
+}
+
+int IcsWorkers::run(qsizetype count, const std::function<void(qsizetype)> &job, qsizetype minJobsPerThread)
 {
     if (count <= 0)
         return 0;
-    JobQueue queue(count, job);
-    std::vector<std::thread> helpers =
-        startHelpers(threadsFor(count, threads, minJobsPerThread), [&queue] { queue.doAll(); });
+    IcsJobQueue queue(count, job);
+    const int helpers = start(queue, helpersFor(count, m_threads, minJobsPerThread));
     queue.doAll();
-    return joinAll(helpers);
+    if (helpers > 0)
+        finish();
+    return helpers + 1;
 }
 
-int IcsWorkers::runInOrder(qsizetype count, int threads, const std::function<void(qsizetype)> &job,
+int IcsWorkers::runInOrder(qsizetype count, const std::function<void(qsizetype)> &job,
                            const std::function<void(qsizetype)> &take, qsizetype minJobsPerThread)
 {
     if (count <= 0)
         return 0;
-    JobQueue queue(count, job);
-    std::vector<std::thread> helpers =
-        startHelpers(threadsFor(count, threads, minJobsPerThread), [&queue] { queue.doAll(); });
+    IcsJobQueue queue(count, job);
+    const int helpers = start(queue, helpersFor(count, m_threads, minJobsPerThread));
     for (qsizetype i = 0; i < count; ++i) {
         queue.awaitDone(i);
         take(i);
     }
-    return joinAll(helpers);
+    if (helpers > 0)
+        finish();
+    return helpers + 1;
 }
 
 void IcsWorkers::releaseFreedMemory()
