@@ -91,14 +91,12 @@ int IcsWorkers::start(IcsJobQueue &queue, qsizetype helpers)
     if (helpers <= 0)
         return 0;
     std::unique_lock lock(m_mutex);
-    if (!m_started) {
-        m_started = true;
-        for (int i = 1; i < m_threads; ++i) {
-            try {
-                m_helpers.emplace_back([this, index = m_helpers.size()] { helperLoop(index); });
-            } catch (const std::system_error &) {
-                break; // the others do its share
-            }
+    // Threads are started as calls first need them.
+    while (!m_refused && m_helpers.size() < size_t(helpers) && m_helpers.size() + 1 < size_t(m_threads)) {
+        try {
+            m_helpers.emplace_back([this, index = m_helpers.size()] { helperLoop(index); });
+        } catch (const std::system_error &) {
+            m_refused = true; // the others do its share
         }
     }
     m_asked = std::min(size_t(helpers), m_helpers.size());

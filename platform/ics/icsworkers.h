@@ -14,8 +14,8 @@ class IcsJobQueue;
 // files: a call hands its jobs to the threads, the calling thread works
 // along, and the call returns when every job is done. Jobs are handed out one
 // at a time in order, so a slow file holds up only the thread that reads it.
-// The threads start at the first call that needs them and wait for work
-// between calls, until the object goes. One call at a time.
+// The threads start as calls first need them and wait for work between
+// calls, until the object goes. One call at a time.
 class IcsWorkers
 {
 public:
@@ -54,7 +54,7 @@ private:
     std::condition_variable m_wake;
     std::condition_variable m_idle;
     std::vector<std::thread> m_helpers;
-    bool m_started = false;
+    bool m_refused = false; // the system would not start another thread
     bool m_stopping = false;
     quint64 m_round = 0;
     size_t m_asked = 0; // helpers taking part in this round
