@@ -84,24 +84,27 @@ BENCHMARK(BM_ResidentOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 // that the two figures come from the same moments of a noisy machine.
 void BM_OpenRoots(benchmark::State &state)
 {
+    // What a user waits for is the open; closing the store is timed apart.
     const QString root = calendarDir().path();
     double oneThreadSeconds = 0;
+    double closeSeconds = 0;
     for (auto _ : state) {
-        {
-            IcsFolderStore store(QStringList{root});
-            benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
-        }
+        auto store = std::make_unique<IcsFolderStore>(QStringList{root});
+        benchmark::DoNotOptimize(store->calendarsForEntityType(EventStore::EntityTypeEvent));
         state.PauseTiming();
+        auto closing = std::chrono::steady_clock::now();
+        store.reset();
+        closeSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - closing).count();
         const auto started = std::chrono::steady_clock::now();
-        {
-            IcsFolderStore store(QStringList{root}, withReadThreads(1));
-            benchmark::DoNotOptimize(store.calendarsForEntityType(EventStore::EntityTypeEvent));
-        }
+        store = std::make_unique<IcsFolderStore>(QStringList{root}, withReadThreads(1));
+        benchmark::DoNotOptimize(store->calendarsForEntityType(EventStore::EntityTypeEvent));
         oneThreadSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        store.reset();
         state.ResumeTiming();
     }
     state.counters["threads"] = IcsWorkers::defaultThreads();
     state.counters["one_thread_ms"] = oneThreadSeconds * 1000 / double(state.iterations());
+    state.counters["close_ms"] = closeSeconds * 1000 / double(state.iterations());
     // After all those opens and closes.
     IcsFolderStore store(QStringList{root});
     dayQuery(store, kDay);
