@@ -1,6 +1,7 @@
 // The plovik executable: one running start per user; a later start hands its
 // URL, shortcut item or activity to the running one and ends with status 0.
 
+#include "core/foundation/clock.h"
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "platform/desktop/schemehandlerlookup.h"
@@ -50,6 +51,8 @@ void logWarnings(const QStringList &warnings)
 int main(int argc, char **argv)
 {
     StartupTiming timing;
+    // Before any thread starts; the calendar store reads its zones once too.
+    Clock::readLocalZoneOnce();
     MyUIApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plovik"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Plovik"));
