@@ -6,7 +6,6 @@
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/skinfont.h"
 #include "toolkit/util/textblock.h"
-#include "toolkit/util/util.h"
 
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
@@ -41,14 +40,16 @@ QFont toastFont()
 class ToastPresenter::Bubble : public QWidget
 {
 public:
-    Bubble(ToastPresenter *presenter, const QString &text, const QSizeF &textSize, QWidget *host)
-        : QWidget(host), m_presenter(presenter), m_text(text), m_textSize(textSize)
+    // The text is drawn in the very lines it was measured in.
+    Bubble(ToastPresenter *presenter, const QString &text, const TextBlock &block, QWidget *host)
+        : QWidget(host), m_presenter(presenter), m_text(text), m_block(block)
     {
         setAttribute(Qt::WA_NoSystemBackground);
         setCursor(Qt::PointingHandCursor);
     }
 
     QString text() const { return m_text; }
+    QStringList lines() const { return m_block.lines(kMeasureHeight, kMaxLines); }
 
     bool dismissed = false;
 
@@ -61,8 +62,7 @@ protected:
         p.setBrush(Qt::black);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);
         p.setPen(Qt::white);
-        const TextBlock block(m_text, toastFont(), std::ceil(m_textSize.width()), QTextOption::WrapAnywhere);
-        block.draw(p, QPointF(10, 12), std::ceil(m_textSize.height()), kMaxLines);
+        m_block.draw(p, QPointF(10, 12), kMeasureHeight, kMaxLines);
     }
 
     void mousePressEvent(QMouseEvent *event) override { m_pressed = event->button() == Qt::LeftButton; }
@@ -78,7 +78,7 @@ protected:
 private:
     QPointer<ToastPresenter> m_presenter;
     QString m_text;
-    QSizeF m_textSize;
+    TextBlock m_block;
     bool m_pressed = false;
 };
 
@@ -139,8 +139,10 @@ void ToastPresenter::toastMsg(const QString &text, ToastPosition position, QWidg
     m_strPrevMes = text;
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_TOAST);
 
-    // The measured text, in whole pixels so that it always fits.
-    const QSizeF size = Util().sizewithFont(toastFont(), text, QSizeF(kMeasureWidth, kMeasureHeight));
+    // The measured text, in whole pixels so that it always fits; no taller
+    // than the lines shown.
+    const TextBlock block(text, toastFont(), kMeasureWidth);
+    const QSizeF size = block.size(kMeasureHeight, kMaxLines);
     const int width = int(std::ceil(size.width())) + 20;
     const int height = int(std::ceil(size.height())) + 20;
     const int navH = m_navigationBarHeight ? m_navigationBarHeight() : 0;
@@ -162,7 +164,7 @@ void ToastPresenter::toastMsg(const QString &text, ToastPosition position, QWidg
     QWidget *window = host->window();
     const int centreX = host->mapFrom(window, QPoint(window->width() / 2, 0)).x();
 
-    auto *bubble = new Bubble(this, text, size, host);
+    auto *bubble = new Bubble(this, text, block, host);
     bubble->setGeometry(centreX - width / 2, int(std::lround(y)), width, height);
     ViewLayer *layer = ViewLayer::of(bubble);
     layer->setShadow(QColor(0, 0, 0, 204), QPointF(1, 1), 3);
@@ -251,6 +253,14 @@ ToastPresenter::Entry *ToastPresenter::entryFor(const Bubble *bubble)
         if (e.bubble == bubble)
             return &e;
     return nullptr;
+}
+
+QStringList ToastPresenter::linesOf(const QWidget *bubble) const
+{
+    for (const Entry &e : m_bubbles)
+        if (e.alive && e.alive == bubble)
+            return e.alive->lines();
+    return {};
 }
 
 QList<QWidget *> ToastPresenter::bubbles() const

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -53,6 +54,8 @@ public:
     int toastOffsetY() const { return m_toastOffsetY; }
     // The bubbles on screen, oldest first.
     QList<QWidget *> bubbles() const;
+    // The lines of text a bubble shows; empty for anything else.
+    QStringList linesOf(const QWidget *bubble) const;
 
 private:
     class Bubble;

@@ -188,6 +188,22 @@ TEST_F(ToastTest, LongTextsAreMeasuredWithinTheBoxAndShownInTenLinesAtMost)
     EXPECT_LT(bubble(1)->height(), 50);
 }
 
+TEST_F(ToastTest, TextWrapsAtWordsInLatinAndAnywhereInJapanese)
+{
+    const QString tip = QStringLiteral("Tip: starred events can be hidden from the list in the display settings.");
+    toast(tip);
+    const QStringList lines = m_toasts->linesOf(bubble(0));
+    ASSERT_GT(lines.size(), 1);
+    EXPECT_EQ(lines.join(u' '), tip) << "broken at blanks only";
+
+    const QString japanese = QStringLiteral("ヒント：スターをつけた予定は表示設定でリストから隠せます。");
+    toast(japanese);
+    const QStringList ja = m_toasts->linesOf(bubble(1));
+    ASSERT_GT(ja.size(), 1);
+    EXPECT_EQ(ja.join(QString()), japanese);
+    EXPECT_TRUE(m_toasts->linesOf(window()).isEmpty());
+}
+
 TEST_F(ToastTest, CentresOnTheHostWindowsWidth)
 {
     toast("Centred");

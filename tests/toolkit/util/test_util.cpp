@@ -5,6 +5,7 @@
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/overlays/rnnotificationview.h"
 #include "toolkit/util/devicenames.h"
+#include "toolkit/util/textblock.h"
 #include "toolkit/style/skinfont.h"
 #include "toolkit/util/useractivity.h"
 #include "toolkit/util/util.h"
@@ -151,6 +152,36 @@ TEST(Util, MeasuresTextInLinesWithinTheLimit)
 
     EXPECT_DOUBLE_EQ(util.sizewithFont(font, "one\ntwo", QSizeF(260, 450)).height(), 2 * line);
     EXPECT_EQ(util.sizewithFont(font, "", QSizeF(260, 450)), QSizeF(0, 0));
+}
+
+// Lines break at blanks; a word breaks only when it alone is wider than the
+// line; text without blanks (Japanese) breaks between characters.
+TEST(TextBlock, WrapsLatinAtWordsAndJapaneseBetweenCharacters)
+{
+    const QFont font = SkinFont{"HiraKakuProN-W6", 14}.font();
+    const QFontMetricsF metrics(font);
+    const QString tip = QStringLiteral("Tip: starred events can be hidden from the list in the display settings.");
+    for (qreal width = 90; width <= 300; width += 7) {
+        SCOPED_TRACE(width);
+        const QStringList lines = TextBlock(tip, font, width).lines();
+        EXPECT_GT(lines.size(), 1);
+        EXPECT_EQ(lines.join(u' '), tip) << "every break at a blank";
+        for (const QString &line : lines)
+            EXPECT_LE(metrics.horizontalAdvance(line), width + 0.5) << line.toStdString();
+    }
+
+    const QString word = QStringLiteral("Unbreakablesupercalifragilistic");
+    const QStringList broken = TextBlock(QStringLiteral("A ") + word, font, 80).lines();
+    ASSERT_GT(broken.size(), 2);
+    EXPECT_EQ(broken.first(), QStringLiteral("A")) << "the long word starts a line of its own";
+    EXPECT_EQ(broken.mid(1).join(QString()), word);
+
+    const QString japanese = QStringLiteral("日付がかわりました。").repeated(4);
+    const QStringList ja = TextBlock(japanese, font, 100).lines();
+    ASSERT_GT(ja.size(), 2);
+    EXPECT_EQ(ja.join(QString()), japanese);
+    EXPECT_GT(metrics.horizontalAdvance(ja.first()), 100 - 2 * metrics.horizontalAdvance(u'日'))
+        << "lines fill up to the width";
 }
 
 class UtilWidgetTest : public OverlayTest
