@@ -16,6 +16,8 @@ const QString serviceName = QStringLiteral("org.freedesktop.Notifications");
 const QString objectPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString interfaceName = QStringLiteral("org.freedesktop.Notifications");
 constexpr int maxIssued = 4096;
+// Signals kept while the server's name is asked for: more is no click.
+constexpr int maxSignalsLater = 64;
 
 } // namespace
 
@@ -118,6 +120,9 @@ void FreedesktopNotifier::ownerKnown()
     const auto waiting = std::exchange(m_closeLater, {});
     for (const auto &[id, server] : waiting)
         close(id, server);
+    const auto signalsLater = std::exchange(m_signalsLater, {});
+    for (const ServerSignal &signal : signalsLater)
+        act(signal);
 }
 
 void FreedesktopNotifier::adoptIssued(uint id, const QString &server)
@@ -133,27 +138,47 @@ void FreedesktopNotifier::setOwner(const QString &owner)
     m_issued.removeIf([&](const QPair<QString, uint> &issued) { return issued.first != owner; });
 }
 
-bool FreedesktopNotifier::fromServer(uint id, const QDBusMessage &message) const
+bool FreedesktopNotifier::fromServer(const ServerSignal &signal) const
 {
-    return !m_owner.isEmpty() && message.service() == m_owner && m_issued.contains({m_owner, id});
+    return !m_owner.isEmpty() && signal.sender == m_owner && m_issued.contains({m_owner, signal.id});
+}
+
+void FreedesktopNotifier::receive(ServerSignal signal)
+{
+    if (m_ownerAsked) {
+        act(signal);
+        return;
+    }
+    if (m_signalsLater.size() >= maxSignalsLater) {
+        qCDebug(lcNotifier) << "ignored a signal from" << signal.sender << "while the server was unknown";
+        return;
+    }
+    m_signalsLater.append(std::move(signal));
+}
+
+void FreedesktopNotifier::act(const ServerSignal &signal)
+{
+    if (!fromServer(signal)) {
+        qCDebug(lcNotifier) << "ignored a signal from" << signal.sender;
+        return;
+    }
+    if (!signal.closed) {
+        emit actionInvoked(signal.id, signal.actionKey);
+        return;
+    }
+    m_issued.remove({m_owner, signal.id});
+    emit notificationClosed(signal.id);
 }
 
 void FreedesktopNotifier::onActionInvoked(uint id, const QString &actionKey,
                                           const QDBusMessage &message)
 {
-    if (!fromServer(id, message)) {
-        qCDebug(lcNotifier) << "ignored an action signal from" << message.service();
-        return;
-    }
-    emit actionInvoked(id, actionKey);
+    receive({message.service(), id, actionKey, false});
 }
 
 void FreedesktopNotifier::onNotificationClosed(uint id, uint, const QDBusMessage &message)
 {
-    if (!fromServer(id, message))
-        return;
-    m_issued.remove({m_owner, id});
-    emit notificationClosed(id);
+    receive({message.service(), id, QString(), true});
 }
 
 void FreedesktopNotifier::onOwnerChanged(const QString &, const QString &, const QString &newOwner)

@@ -18,7 +18,9 @@ class QDBusServiceWatcher;
 // server living in the same thread would wait for its timeout.
 //
 // Action and close signals are accepted only from the current owner of the
-// server's name and only for notifications this object asked for.
+// server's name and only for notifications this object asked for. Those that
+// arrive before the owner is known (the first moments after a start) wait for
+// it and are then judged by the same rules.
 class FreedesktopNotifier : public QObject
 {
     Q_OBJECT
@@ -63,8 +65,19 @@ private slots:
     void onOwnerChanged(const QString &service, const QString &oldOwner, const QString &newOwner);
 
 private:
-    bool fromServer(uint id, const QDBusMessage &message) const;
-    // Runs the closes that waited for the server's name.
+    // A signal from the server, as it came or as it waited for the owner.
+    struct ServerSignal
+    {
+        QString sender;
+        uint id = 0;
+        QString actionKey;
+        bool closed = false; // a NotificationClosed signal, not an action
+    };
+    bool fromServer(const ServerSignal &signal) const;
+    // Holds the signal until the owner is known, else acts on it now.
+    void receive(ServerSignal signal);
+    void act(const ServerSignal &signal);
+    // Runs the closes and signals that waited for the server's name.
     void ownerKnown();
     // A new server: ids of earlier ones mean nothing to it.
     void setOwner(const QString &owner);
@@ -79,4 +92,5 @@ private:
     bool m_warned = false;
     bool m_ownerAsked = false;
     QList<QPair<uint, QString>> m_closeLater;
+    QList<ServerSignal> m_signalsLater;
 };

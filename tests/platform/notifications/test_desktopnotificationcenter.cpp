@@ -1,4 +1,5 @@
 #include "platform/notifications/desktopnotificationcenter.h"
+#include "platform/notifications/freedesktopnotifier.h"
 
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fakenotificationserver.h"
@@ -10,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +58,26 @@ public slots:
 
 private:
     QDBusConnection m_bus;
+};
+
+// Counts the action signals that reach the application's connection.
+class ActionListener : public QObject
+{
+    Q_OBJECT
+
+public:
+    ActionListener()
+    {
+        QDBusConnection::sessionBus().connect(QString(), QStringLiteral("/org/freedesktop/Notifications"),
+                                              QStringLiteral("org.freedesktop.Notifications"),
+                                              QStringLiteral("ActionInvoked"), this,
+                                              SLOT(onAction(uint, QString)));
+    }
+
+    int count = 0;
+
+public slots:
+    void onAction(uint, const QString &) { ++count; }
 };
 
 class DesktopNotificationCenterTest : public EnvironmentTest
@@ -206,6 +228,42 @@ TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnor
         EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{identifier, hourAction}}));
         QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
     }
+}
+
+TEST_F(DesktopNotificationCenterTest, ActionsArrivingBeforeTheServerIsKnownWaitForItsName)
+{
+    ASSERT_TRUE(server.start());
+    const QString identifier = QStringLiteral("20260310 cal:early");
+    uint id = 0;
+    {
+        auto before = makeCenter();
+        before->addNotificationRequest(request(identifier, start.addSecs(60)));
+        deliverAt(*before, start.addSecs(60), 1);
+        id = server.shown.last().id;
+    }
+    // A click in the first moments after a start: the signals reach the
+    // notifier before the answer that names the server does.
+    ActionListener listener;
+    auto center = makeCenter();
+    auto *notifier = center->findChild<FreedesktopNotifier *>();
+    ASSERT_NE(notifier, nullptr);
+    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+    server.sendActionInvoked(id + 100, checkAction);
+    server.sendActionInvoked(id, hourAction);
+    for (int i = 0; i < 2000 && listener.count < 3; ++i) {
+        QThread::msleep(1);
+        QCoreApplication::sendPostedEvents(&listener, QEvent::MetaCall);
+    }
+    ASSERT_EQ(listener.count, 3);
+    QThread::msleep(10);
+    QCoreApplication::sendPostedEvents(notifier, QEvent::MetaCall);
+    ASSERT_TRUE(notifier->serverName().isEmpty()) << "the server's name came first";
+
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
+    testenv::pumpFor(50);
+    EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{identifier, hourAction}}))
+        << "the server's own signal counts; the impostor's and an unknown id do not";
+    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
 }
 
 TEST_F(DesktopNotificationCenterTest, ANotificationActedOnIsClosedAndTakesNoSecondAction)
