@@ -524,6 +524,13 @@ EventManager::Outcome EventManager::saveCheck()
     return CheckPersistence::saveCheck(m_tables);
 }
 
+EventManager::Outcome EventManager::autoSaveCheckNow()
+{
+    if (!m_tables->isChanged())
+        return Outcome::Done;
+    return CheckPersistence::saveCheckNow(m_tables);
+}
+
 void EventManager::saveGUDCheck()
 {
     CheckPersistence::saveGUDCheck(*m_tables);

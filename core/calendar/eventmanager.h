@@ -122,6 +122,9 @@ public:
     // deferred one repeats by itself.
     [[nodiscard]] Outcome autoSaveCheck();
     [[nodiscard]] Outcome saveCheck();
+    // autoSaveCheck that waits for a running save or load instead of
+    // repeating later: for the end of the process, when later never comes.
+    [[nodiscard]] Outcome autoSaveCheckNow();
     void saveGUDCheck();
     [[nodiscard]] Outcome loadCheck();
 

@@ -92,6 +92,14 @@ QRect between(const QRect &from, const QRect &to, qreal t)
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
 
+// The process ends next: a save deferred behind a running one would never
+// come, so this one waits for it.
+void saveTicksBeforeExit()
+{
+    if (EventManager::sharedManager()->autoSaveCheckNow() == EventManager::Outcome::Failed)
+        qCWarning(lcDelegate) << "ticks and stars could not be saved before the end";
+}
+
 } // namespace
 
 PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
@@ -165,7 +173,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
 
     // Outlives removeNotification(): a data error may end the process in the background too.
     NotificationCenter::defaultCenter().addObserver(&m_saveBeforeExitObserver, PostNames::NOTIFICATION_SAVE_BEFORE_EXIT, [](const QVariantMap &) {
-        EventManager::sharedManager()->autoSaveCheck();
+        saveTicksBeforeExit();
     });
 }
 
@@ -515,8 +523,8 @@ void PlovikAppDelegate::windowCloseRequested()
 
 void PlovikAppDelegate::saveForLeaving()
 {
-    const auto manager = EventManager::sharedManager();
-    manager->autoSaveCheck();
+    if (EventManager::sharedManager()->autoSaveCheck() == EventManager::Outcome::Failed)
+        qCWarning(lcDelegate) << "ticks and stars not saved on leaving; the next save tries again";
     NotificationRebuild::rebuildAsOnResignActive();
     UserDefManager::sharedManager()->sync();
     saveGUD();
@@ -593,8 +601,8 @@ void PlovikAppDelegate::applicationWillEnterForeground()
     m_commands->applicationWillEnterForeground();
     const auto settings = UserDefManager::sharedManager();
     const auto manager = EventManager::sharedManager();
-    if (settings->isTekiseiIcloud())
-        manager->loadCheck();
+    if (settings->isTekiseiIcloud() && manager->loadCheck() == EventManager::Outcome::Deferred)
+        qCDebug(lcDelegate) << "a save of the ticks runs: the cloud copy is read once it ends";
     manager->refreshSourcesIfNecessary();
     settings->setBool(false, SettingsKeys::ONETIME_CAL_CHECKED);
     if (MyUIApplication *app = MyUIApplication::sharedApplication())
@@ -651,7 +659,7 @@ void PlovikAppDelegate::applicationWillTerminate()
 {
     removeNotification();
     // Whatever changed while the loads stopped.
-    EventManager::sharedManager()->autoSaveCheck();
+    saveTicksBeforeExit();
     UserDefManager::sharedManager()->sync();
 }
 

@@ -1,6 +1,6 @@
 #include "wrapperfixture.h"
+#include "tests/support/gatecodec.h"
 
-#include <condition_variable>
 #include <thread>
 
 namespace {
@@ -181,44 +181,9 @@ TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
 }
 
-// A codec that holds every encoding until released, to keep a save busy.
-class GateCodec : public PropertyListCodec
-{
-public:
-    QByteArray encodeStringDictionary(const QMap<QString, QString> &dictionary) const override
-    {
-        std::unique_lock lock(mutex);
-        ++entered;
-        changed.notify_all();
-        changed.wait(lock, [this] { return open; });
-        return real.encodeStringDictionary(dictionary);
-    }
-    std::optional<QMap<QString, QString>> decodeStringDictionary(const QByteArray &data) const override
-    {
-        return real.decodeStringDictionary(data);
-    }
-    void waitUntilEntered()
-    {
-        std::unique_lock lock(mutex);
-        changed.wait(lock, [this] { return entered > 0; });
-    }
-    void release()
-    {
-        std::lock_guard lock(mutex);
-        open = true;
-        changed.notify_all();
-    }
-
-    LibplistCodec real;
-    mutable std::mutex mutex;
-    mutable std::condition_variable changed;
-    mutable int entered = 0;
-    bool open = false;
-};
-
 TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFromThreadsWithoutEventLoop)
 {
-    auto gate = std::make_shared<GateCodec>();
+    auto gate = std::make_shared<GateCodec>(std::make_shared<LibplistCodec>());
     standIns.propertyListCodec = gate;
     auto wrapper = relaunch();
     wrapper->setCheckWithKey(kTick);

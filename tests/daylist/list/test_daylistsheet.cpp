@@ -75,7 +75,7 @@ protected:
     {
         for (const auto &key : disk->series().keys())
             disk->eraseSeries(key);
-        (void)manager()->resetCheck();
+        ASSERT_EQ(manager()->resetCheck(), EventManager::Outcome::Done);
         addDay(sample(ja));
     }
 

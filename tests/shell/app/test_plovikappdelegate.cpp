@@ -4,6 +4,9 @@
 // that feeds it (offscreen).
 
 #include "tests/shell/app/delegatefixture.h"
+#include "tests/support/gatecodec.h"
+
+#include <QThread>
 
 namespace {
 
@@ -202,6 +205,52 @@ TEST_F(DelegateTest, ADataErrorSavesTheTablesEvenInTheBackground)
     EXPECT_FALSE(manager()->isChanged());
     EventManager::dropManager();
     EXPECT_TRUE(manager()->getCheckWithEventkey(kTick));
+}
+
+// The end of the process cannot wait for a save deferred behind a running
+// one: the last ticks go to the files once that save is done.
+TEST_F(DelegateTest, TheEndSavesTheLastTicksAfterASaveThatIsStillRunning)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(PlovikAppDelegate &)> end;
+    } cases[] = {
+        {"a data error", [](PlovikAppDelegate &) { NotificationCenter::defaultCenter().post("NOTIFICATION_SAVE_BEFORE_EXIT"); }},
+        {"the end of the application", [](PlovikAppDelegate &d) { d.applicationWillTerminate(); }},
+    };
+    launch();
+    settle();
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString first = QStringLiteral("20240320 home:first%1").arg(n);
+        const QString last = QStringLiteral("20240320 home:last%1").arg(n++);
+        const auto codec = PropertyListCodec::installed();
+        auto gate = std::make_shared<GateCodec>(codec);
+        PropertyListCodec::install(gate);
+        manager()->setCheckWithKey(first);
+        std::atomic_bool busySaved{false};
+        std::thread busySaver([m = manager(), &busySaved] {
+            EXPECT_EQ(m->saveCheck(), EventManager::Outcome::Done);
+            busySaved = true;
+        });
+        gate->waitUntilEntered();
+        manager()->setCheckWithKey(last);
+        std::thread opener([gate] {
+            QThread::msleep(20);
+            gate->release();
+        });
+        c.end(*delegate);
+        opener.join();
+        ASSERT_TRUE(testenv::pumpUntil([&] { return busySaved.load(); }));
+        busySaver.join();
+        PropertyListCodec::install(codec);
+
+        EventManager::dropManager();
+        EXPECT_TRUE(manager()->getCheckWithEventkey(first));
+        EXPECT_TRUE(manager()->getCheckWithEventkey(last)) << "the tick made while the first save ran";
+    }
 }
 
 TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
