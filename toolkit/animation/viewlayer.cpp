@@ -5,10 +5,38 @@
 #include <QAbstractAnimation>
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+
+namespace {
+
+// The part of widget that its descendants fill themselves, as Qt counts it
+// when it leaves the ground beneath them unpainted: children that fill their
+// background with an opaque brush or paint every pixel, and inside the others
+// (those with an effect too) their own such children.
+QRegion filledByDescendants(const QWidget *widget)
+{
+    QRegion filled;
+    for (QObject *object : widget->children()) {
+        const auto *child = qobject_cast<const QWidget *>(object);
+        if (!child || child->isHidden() || child->isWindow())
+            continue;
+        const bool opaque = !child->graphicsEffect()
+                            && (child->testAttribute(Qt::WA_OpaquePaintEvent)
+                                || (child->autoFillBackground()
+                                    && child->palette().brush(child->backgroundRole()).isOpaque()));
+        QRegion region = opaque ? QRegion(child->rect()) : filledByDescendants(child);
+        if (!child->mask().isEmpty())
+            region &= child->mask();
+        filled += region.translated(child->pos());
+    }
+    return filled & widget->rect();
+}
+
+} // namespace
 
 const QString ViewLayer::kScale = QStringLiteral("transform.scale");
 const QString ViewLayer::kScaleX = QStringLiteral("transform.scale.x");
@@ -192,6 +220,7 @@ void ViewLayer::draw(QPainter *painter)
         return;
     const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
     const QPointF anchor(source.left() + source.width() * m_anchor.x(), source.top() + source.height() * m_anchor.y());
+    drawGround(painter);
     painter->save();
     painter->setOpacity(painter->opacity() * presentedOpacity());
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -201,6 +230,27 @@ void ViewLayer::draw(QPainter *painter)
     if (m_shadowColor.alpha() > 0)
         drawShadow(painter, pixmap, offset);
     painter->drawPixmap(offset, pixmap);
+    painter->restore();
+}
+
+void ViewLayer::drawGround(QPainter *painter) const
+{
+    const auto *view = qobject_cast<const QWidget *>(parent());
+    if (!view)
+        return;
+    const QRegion filled = filledByDescendants(view);
+    if (filled.isEmpty())
+        return;
+    // The ground is the nearest ancestor's filled background, or the window's.
+    const QWidget *ground = view->parentWidget();
+    while (ground && !ground->autoFillBackground() && !ground->isWindow())
+        ground = ground->parentWidget();
+    if (!ground)
+        return;
+    painter->save();
+    painter->setClipRegion(filled, Qt::IntersectClip);
+    painter->setBrushOrigin(-view->mapTo(ground, QPoint()));
+    painter->fillRect(filled.boundingRect(), ground->palette().brush(ground->backgroundRole()));
     painter->restore();
 }
 

@@ -89,6 +89,9 @@ private:
     explicit ViewLayer(QWidget *view);
     void changed();
     void drawShadow(QPainter *painter, const QPixmap &pixmap, const QPoint &offset) const;
+    // Qt leaves the ground under a view's filled children unpainted, even
+    // when an effect draws the view faded or shrunk; the layer paints it.
+    void drawGround(QPainter *painter) const;
 
     qreal m_opacity = 1.0;
     qreal m_scaleX = 1.0;

@@ -15,6 +15,8 @@
 #include "tests/support/testenvironment.h"
 
 #include <QImage>
+#include <QScreen>
+#include <QTest>
 #include <QVariantAnimation>
 #include <QWidget>
 
@@ -369,6 +371,47 @@ TEST_F(AnimationTest, LayerScalesAboutItsAnchorPoint)
     layer->setScaleY(2.0);
     EXPECT_EQ(at(100, 20), QColor(Qt::red));
     EXPECT_EQ(at(100, 100), QColor(Qt::white));
+}
+
+// What reaches the screen, not a fresh rendering: a faded view whose
+// children fill their own ground must still show its parent's ground beneath,
+// never what the window showed there before.
+TEST_F(AnimationTest, AFadedViewShowsItsParentsGroundBeneathOnScreen)
+{
+    const auto filled = [](QWidget *widget, QColor colour) {
+        widget->setAutoFillBackground(true);
+        QPalette palette;
+        palette.setColor(QPalette::Window, colour);
+        widget->setPalette(palette);
+    };
+    QWidget window;
+    window.resize(200, 200);
+    auto *before = new QWidget(&window);
+    before->setGeometry(window.rect());
+    filled(before, Qt::red);
+    auto *page = new QWidget(&window);
+    page->setGeometry(window.rect());
+    filled(page, Qt::white);
+    auto *faded = new QWidget(page);
+    faded->setGeometry(20, 20, 160, 160);
+    auto *ground = new QWidget(faded);
+    ground->setGeometry(faded->rect());
+    filled(ground, Qt::blue);
+    page->hide();
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTest::qWait(20);
+
+    ViewLayer::of(faded)->setOpacity(0.1);
+    before->hide();
+    page->show();
+    QTest::qWait(20);
+    const QColor shown = window.screen()->grabWindow(window.winId()).toImage().pixelColor(100, 100);
+    EXPECT_GT(shown.green(), 200) << "blue faded over white, not over the red shown before: "
+                                  << shown.name().toStdString();
+    EXPECT_GT(shown.red(), 200);
+    const QColor rim = window.screen()->grabWindow(window.winId()).toImage().pixelColor(10, 10);
+    EXPECT_EQ(rim, QColor(Qt::white));
 }
 
 TEST_F(AnimationTest, ClockTimerFiresAtItsMomentAndCanBeStoppedOrMoved)
