@@ -174,6 +174,10 @@ void EventEditorStandIn::setTargetEvent(const CalendarEvent &event)
 {
     m_event = event;
     m_titleField->setText(event.title());
+    // An all-day event has days and no times.
+    const QString format = event.isAllDay() ? QStringLiteral("yyyy-MM-dd") : QStringLiteral("yyyy-MM-dd HH:mm");
+    for (QDateTimeEdit *field : {m_start, m_end})
+        field->setDisplayFormat(format);
     m_start->setDateTime(event.startDate());
     m_end->setDateTime(event.endDate());
 }

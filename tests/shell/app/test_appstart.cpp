@@ -596,6 +596,41 @@ TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
     EXPECT_EQ(moved.endDate(), at(2024, 3, 20, 18));
 }
 
+// An all-day event has no times to show: the editor shows its days, and a
+// save keeps it all-day.
+TEST_F(AppStartTest, TheStandInEditorShowsTheDaysOfAnAllDayEvent)
+{
+    addEvent("Garbage day", at(2024, 3, 20, 0), at(2024, 3, 20, 23, 59, 59), true);
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->tabs().listAt(0);
+    ASSERT_NE(today, nullptr);
+    QWidget *row = today->myTableView()->rowWidget({today->ROW_ALLDAY(), 0});
+    ASSERT_NE(row, nullptr);
+    MouseDriver mouse;
+    QWidget *viewport = today->myTableView()->viewport();
+    mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    ASSERT_NE(editor, nullptr);
+    for (QDateTimeEdit *field : {editor->startField(), editor->endField()}) {
+        EXPECT_EQ(field->text(), QString("2024-03-20"));
+        EXPECT_FALSE(field->displayFormat().contains("HH"));
+    }
+
+    editor->titleField()->setText("Garbage day (paper)");
+    QPushButton *save = editor->saveButton();
+    mouse.press(save, save->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    settle();
+    const CalendarEvent saved = findEvent("Garbage day (paper)", at(2024, 3, 20, 0));
+    ASSERT_FALSE(saved.isNull());
+    EXPECT_TRUE(saved.isAllDay());
+}
+
 TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
 {
     const CalendarEvent event = addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
