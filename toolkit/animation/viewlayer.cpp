@@ -193,9 +193,18 @@ void ViewLayer::changed()
 {
     const bool identity = qFuzzyCompare(presentedOpacity(), 1.0) && qFuzzyCompare(presentedScaleX(), 1.0) &&
                           qFuzzyCompare(presentedScaleY(), 1.0) && m_shadowColor.alpha() == 0;
+    const bool wasEnabled = isEnabled();
     setEnabled(!identity);
     updateBoundingRect();
     update();
+    // Back to plain painting: Qt repaints the view but not the children that
+    // fill their own ground, which still show the effect's last frame.
+    if (wasEnabled && identity) {
+        if (auto *view = qobject_cast<QWidget *>(parent())) {
+            for (QWidget *child : view->findChildren<QWidget *>())
+                child->update();
+        }
+    }
 }
 
 QRectF ViewLayer::boundingRectFor(const QRectF &rect) const

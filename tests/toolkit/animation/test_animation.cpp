@@ -412,6 +412,11 @@ TEST_F(AnimationTest, AFadedViewShowsItsParentsGroundBeneathOnScreen)
     EXPECT_GT(shown.red(), 200);
     const QColor rim = window.screen()->grabWindow(window.winId()).toImage().pixelColor(10, 10);
     EXPECT_EQ(rim, QColor(Qt::white));
+
+    ViewLayer::of(faded)->setOpacity(1.0);
+    QTest::qWait(20);
+    EXPECT_EQ(window.screen()->grabWindow(window.winId()).toImage().pixelColor(100, 100), QColor(Qt::blue))
+        << "the view as it is once the fade is over";
 }
 
 TEST_F(AnimationTest, ClockTimerFiresAtItsMomentAndCanBeStoppedOrMoved)
