@@ -60,6 +60,26 @@ protected:
         return operation;
     }
 
+    // The operation reads this fixture's days (snapshotOf()).
+    template <class Operation>
+    std::shared_ptr<Operation> readingTheseDays(std::shared_ptr<Operation> operation)
+    {
+        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
+        return operation;
+    }
+
+    // The operation cancels itself while it reads the day (home's events, no ticks).
+    template <class Operation>
+    void cancelWhileReading(const std::shared_ptr<Operation> &operation)
+    {
+        std::weak_ptr<Operation> self = operation;
+        operation->setSnapshotSource([this, self](int offset) {
+            if (const auto op = self.lock())
+                op->cancel();
+            return daytest::snapshotOf(store, {home}, offset, 2, {});
+        });
+    }
+
     void tick(const CalendarEvent &event, const QDateTime &viewedDay) { daytest::tick(checks, event, viewedDay); }
 
     FakeEventStore store;

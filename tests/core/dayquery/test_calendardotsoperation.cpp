@@ -32,10 +32,8 @@ class CalendarDotsOperationTest : public QueueDayTest
 protected:
     std::shared_ptr<CalendarDotsOperation> operationFor(int dayOffset)
     {
-        auto operation = std::static_pointer_cast<CalendarDotsOperation>(
-            CalendarDotsOperation::forDay(dayOffset, receiver));
-        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
-        return operation;
+        return readingTheseDays(
+            std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDay(dayOffset, receiver)));
     }
 
     std::shared_ptr<CalendarDotsOperation> count(int dayOffset) { return run(operationFor(dayOffset)); }
@@ -119,12 +117,7 @@ TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
 
     // Cancelled after reading the day, before the first event is examined.
     auto operation = operationFor(0);
-    std::weak_ptr<CalendarDotsOperation> self = operation;
-    operation->setSnapshotSource([this, self](int offset) {
-        if (const auto op = self.lock())
-            op->cancel();
-        return daytest::snapshotOf(store, {home}, offset, 2, {});
-    });
+    cancelWhileReading(operation);
     queue.addOperation(operation);
     ASSERT_TRUE(queue.waitUntilDrained(5000));
     EXPECT_EQ(receiver->deliveries, 0);

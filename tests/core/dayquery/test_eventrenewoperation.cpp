@@ -50,8 +50,7 @@ protected:
         auto operation = std::make_shared<EventRenewOperation>();
         operation->setFlgDayOffset(dayOffset);
         operation->setDelegate(receiver);
-        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
-        return operation;
+        return readingTheseDays(operation);
     }
 
     std::shared_ptr<EventRenewOperation> load(int dayOffset) { return run(operationFor(dayOffset)); }
@@ -155,12 +154,7 @@ TEST_F(EventRenewOperationTest, CancelledLoadIsDeliveredFlaggedOnTheMainThread)
 
     // Cancelled while it reads the day.
     auto operation = operationFor(0);
-    std::weak_ptr<EventRenewOperation> self = operation;
-    operation->setSnapshotSource([this, self](int offset) {
-        if (const auto op = self.lock())
-            op->cancel();
-        return daytest::snapshotOf(store, {home}, offset, 2, {});
-    });
+    cancelWhileReading(operation);
     queue.addOperation(operation);
     ASSERT_TRUE(queue.waitUntilDrained(5000));
     EXPECT_EQ(receiver->deliveries, 1);
