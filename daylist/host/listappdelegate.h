@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/daylistlocks.h"
+
 #include <QSize>
 #include <QString>
 
@@ -20,13 +22,8 @@ class ListAppDelegate
 public:
     virtual ~ListAppDelegate() = default;
 
-    // --- Load locks of a day (R1: a load is under way; R2: its lists are being applied)
-    virtual bool isLockR1_atOffset(int dayOffset) const = 0;
-    virtual void setLockR1_atOffset(int dayOffset) = 0;
-    virtual void removeLockR1_atOffset(int dayOffset) = 0;
-    virtual bool isLockR2_atOffset(int dayOffset) const = 0;
-    virtual void setLockR2_atOffset(int dayOffset) = 0;
-    virtual void removeLockR2_atOffset(int dayOffset) = 0;
+    // --- Load locks of the days, kept by the refresh machinery
+    virtual DayListLocks &dayListLocks() = 0;
 
     // --- Loads and refresh orders
     // Queues a load of the day; its lists come back through the list's

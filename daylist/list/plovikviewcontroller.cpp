@@ -131,7 +131,7 @@ void PlovikViewController::initDisp1()
     showHeaderTexts();
     // A result list holds no lock: today's must stay with today's list.
     if (!isSearchMode())
-        m_appdel.removeLockR1_atOffset(m_dayOffset);
+        m_appdel.dayListLocks().removeLockR1_atOffset(m_dayOffset);
     setFlgComTaskDisp(setting(DayListKeys::USERDEF_SETTINGS_DEF_COMP_DISP) != 0);
     refreshBadge();
     resetStyle();
@@ -307,8 +307,8 @@ void PlovikViewController::refresh1()
         refresh_search();
         return;
     }
-    if (!m_appdel.isLockR1_atOffset(m_dayOffset)) {
-        m_appdel.setLockR1_atOffset(m_dayOffset);
+    if (!m_appdel.dayListLocks().isLockR1_atOffset(m_dayOffset)) {
+        m_appdel.dayListLocks().setLockR1_atOffset(m_dayOffset);
         m_needReload = false;
         // The calendar day at the offset, at the present time of day: a
         // day is not always 86,400 s long.
@@ -337,11 +337,11 @@ void PlovikViewController::refresh2()
         refresh_search();
         return;
     }
-    if (m_appdel.isLockR2_atOffset(m_dayOffset)) {
+    if (m_appdel.dayListLocks().isLockR2_atOffset(m_dayOffset)) {
         m_needReload = true;
         return;
     }
-    m_appdel.setLockR2_atOffset(m_dayOffset);
+    m_appdel.dayListLocks().setLockR2_atOffset(m_dayOffset);
     m_content.recountUnCompTaskCnt();
     searchNextSchedule();
     m_appdel.resetMaseterScDate();
@@ -351,8 +351,8 @@ void PlovikViewController::refresh2()
     refreshBadge();
     autoReload();
     showHeaderTexts();
-    m_appdel.removeLockR1_atOffset(m_dayOffset);
-    m_appdel.removeLockR2_atOffset(m_dayOffset);
+    m_appdel.dayListLocks().removeLockR1_atOffset(m_dayOffset);
+    m_appdel.dayListLocks().removeLockR2_atOffset(m_dayOffset);
     if (PullControl *control = refreshControl(); control && control->isRefreshing())
         control->endRefreshing();
     m_appdel.autoWaitView();

@@ -129,6 +129,12 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
         [navigation] { return navigation && !navigation->isBarHidden() ? NavigationBar::kHeight : 0; }});
 
     m_machinery = RefreshMachinery::create(*this);
+    m_machinery->setOnListApplied([this](int dayOffset) {
+        if (dayOffset == 0 && m_onTodayApplied) {
+            if (auto *today = dynamic_cast<PlovikViewController *>(viewControllerToday()))
+                m_onTodayApplied(today);
+        }
+    });
     m_lists = std::make_unique<AllDayLists>(*this);
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, *m_lists, *this, *m_overlays, *m_scheduler);
     m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *m_overlays, *m_changes, *m_scheduler);
@@ -796,39 +802,9 @@ bool PlovikAppDelegate::isApplicationActive() const
 
 // --- What the day lists ask for --------------------------------------------------
 
-bool PlovikAppDelegate::isLockR1_atOffset(int dayOffset) const
+DayListLocks &PlovikAppDelegate::dayListLocks()
 {
-    return m_machinery->isLockR1_atOffset(dayOffset);
-}
-
-void PlovikAppDelegate::setLockR1_atOffset(int dayOffset)
-{
-    m_machinery->setLockR1_atOffset(dayOffset);
-}
-
-void PlovikAppDelegate::removeLockR1_atOffset(int dayOffset)
-{
-    m_machinery->removeLockR1_atOffset(dayOffset);
-}
-
-bool PlovikAppDelegate::isLockR2_atOffset(int dayOffset) const
-{
-    return m_machinery->isLockR2_atOffset(dayOffset);
-}
-
-void PlovikAppDelegate::setLockR2_atOffset(int dayOffset)
-{
-    m_machinery->setLockR2_atOffset(dayOffset);
-}
-
-void PlovikAppDelegate::removeLockR2_atOffset(int dayOffset)
-{
-    m_machinery->removeLockR2_atOffset(dayOffset);
-    // The list frees its second lock once it applied its lists.
-    if (dayOffset == 0 && m_onTodayApplied) {
-        if (auto *today = dynamic_cast<PlovikViewController *>(viewControllerToday()))
-            m_onTodayApplied(today);
-    }
+    return *m_machinery;
 }
 
 void PlovikAppDelegate::startRefreshArrayDataWithOffset(int dayOffset)

@@ -216,12 +216,7 @@ public:
     bool isApplicationActive() const override;
 
     // ListAppDelegate
-    bool isLockR1_atOffset(int dayOffset) const override;
-    void setLockR1_atOffset(int dayOffset) override;
-    void removeLockR1_atOffset(int dayOffset) override;
-    bool isLockR2_atOffset(int dayOffset) const override;
-    void setLockR2_atOffset(int dayOffset) override;
-    void removeLockR2_atOffset(int dayOffset) override;
+    DayListLocks &dayListLocks() override;
     void startRefreshArrayDataWithOffset(int dayOffset) override;
     bool isEventLoading() const override;
     void refreshOrder(int dayOffset) override;

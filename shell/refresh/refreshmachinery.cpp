@@ -163,6 +163,13 @@ void RefreshMachinery::removeLockR2_atOffset(int dayOffset)
 {
     assertMainThread("removeLockR2_atOffset");
     m_lockR2.remove(dayOffset);
+    if (m_onListApplied)
+        m_onListApplied(dayOffset);
+}
+
+void RefreshMachinery::setOnListApplied(std::function<void(int)> onListApplied)
+{
+    m_onListApplied = std::move(onListApplied);
 }
 
 void RefreshMachinery::removeLockR_ALL()

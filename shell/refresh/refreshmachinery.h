@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interfaces/plovikappdelegatedelegate.h"
+#include "daylist/host/daylistlocks.h"
 
 #include <QList>
 #include <QSet>
@@ -26,7 +27,9 @@ struct LoadedDay;
 // hand back reaches the main thread while the queue's thread waits. The main
 // thread never waits for the queue: cancelling and draining it runs on
 // another thread (cancelAllInBackground).
-class RefreshMachinery : public PlovikAppDelegateDelegate, public std::enable_shared_from_this<RefreshMachinery>
+class RefreshMachinery : public PlovikAppDelegateDelegate,
+                         public DayListLocks,
+                         public std::enable_shared_from_this<RefreshMachinery>
 {
 public:
     // Makes the mark-count operation of one day; it reports through the
@@ -47,12 +50,15 @@ public:
 
     // --- Locks (main thread) -------------------------------------------------
     // R1: a load of the day is under way. R2: its lists are being applied.
-    void setLockR1_atOffset(int dayOffset);
-    bool isLockR1_atOffset(int dayOffset) const;
-    void removeLockR1_atOffset(int dayOffset);
-    void setLockR2_atOffset(int dayOffset);
-    bool isLockR2_atOffset(int dayOffset) const;
-    void removeLockR2_atOffset(int dayOffset);
+    void setLockR1_atOffset(int dayOffset) override;
+    bool isLockR1_atOffset(int dayOffset) const override;
+    void removeLockR1_atOffset(int dayOffset) override;
+    void setLockR2_atOffset(int dayOffset) override;
+    bool isLockR2_atOffset(int dayOffset) const override;
+    // A list frees its second lock once it applied its lists: then
+    // onListApplied (if set) hears of the day.
+    void removeLockR2_atOffset(int dayOffset) override;
+    void setOnListApplied(std::function<void(int dayOffset)> onListApplied);
     // On entering the foreground: a lock left by a list that went away mid-load goes.
     void removeLockR_ALL();
     bool hasAnyLock() const;
@@ -124,6 +130,7 @@ private:
     // Main thread only.
     QSet<int> m_lockR1;
     QSet<int> m_lockR2;
+    std::function<void(int)> m_onListApplied;
     QList<int> m_refreshOrders;
     double m_lastRefreshOrderTime = 0;
 

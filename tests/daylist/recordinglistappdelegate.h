@@ -21,7 +21,7 @@
 #include <QSet>
 #include <QStringList>
 
-class RecordingListAppDelegate : public ListAppDelegate
+class RecordingListAppDelegate : public ListAppDelegate, public DayListLocks
 {
 public:
     ~RecordingListAppDelegate() override
@@ -32,6 +32,7 @@ public:
     }
 
     // --- ListAppDelegate
+    DayListLocks &dayListLocks() override { return *this; }
     bool isLockR1_atOffset(int dayOffset) const override { return lockR1.contains(dayOffset); }
     void setLockR1_atOffset(int dayOffset) override
     {
