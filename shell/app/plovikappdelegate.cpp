@@ -1032,16 +1032,22 @@ void PlovikAppDelegate::slideDay(bool next)
         .start(QStringLiteral("daySlide"), [slide] { slide->deleteLater(); });
 }
 
-void PlovikAppDelegate::upScreenDuration(double seconds)
+QLabel *PlovikAppDelegate::windowPictureOnTop()
 {
-    if (StyleInputs::isPad())
-        return;
     auto *picture = new QLabel(m_window.get());
     picture->setPixmap(m_window->grab());
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setGeometry(m_window->rect());
     picture->show();
     picture->raise();
+    return picture;
+}
+
+void PlovikAppDelegate::upScreenDuration(double seconds)
+{
+    if (StyleInputs::isPad())
+        return;
+    QLabel *picture = windowPictureOnTop();
     ViewAnimation(picture)
         .step(seconds)
         .moveTo(QPoint(0, -picture->height()))
@@ -1052,12 +1058,7 @@ void PlovikAppDelegate::fadeScreenDuration(double seconds)
 {
     if (StyleInputs::isPad() || !m_window->isVisible())
         return;
-    auto *picture = new QLabel(m_window.get());
-    picture->setPixmap(m_window->grab());
-    picture->setAttribute(Qt::WA_TransparentForMouseEvents);
-    picture->setGeometry(m_window->rect());
-    picture->show();
-    picture->raise();
+    QLabel *picture = windowPictureOnTop();
     ViewAnimation(picture).step(seconds).opacity(0.0).start(QStringLiteral("fadeScreen"),
                                                             [picture] { picture->deleteLater(); });
 }

@@ -53,6 +53,8 @@ class WindowLifecycleFeed;
 // the mini calendar, the screenshot transitions and the walkthrough, and it
 // pushes the search screen. The day lists reach it as their ListAppDelegate.
 // Main thread only, except toastFrom2ndThreadMsg().
+class QLabel;
+
 class PlovikAppDelegate : public QObject,
                           public DayListHost,
                           public ListAppDelegate,
@@ -295,6 +297,8 @@ private:
     void countLaunch();
     void forgetCalendarSettingIfGone(const QString &key, const QString &japaneseToast);
     void slideDay(bool next);
+    // A still picture of the window over it, for a transition to move away.
+    QLabel *windowPictureOnTop();
 
     std::shared_ptr<TickScheduler> m_scheduler;
     std::unique_ptr<MainWindow> m_window;
