@@ -61,6 +61,10 @@ protected:
 
     int indexOf(TabEntry::Kind kind) const { return delegate->tabs().indexOfKind(kind); }
 
+    EventEditorStandIn *editorOfTodaysFirstRow(bool allDay);
+    // Saves with a click on the editor's button and lets the lists settle.
+    void save(EventEditorStandIn *editor);
+
     // The store's change notice of a fixture's event covers the tab with the
     // wait view for a while; it goes by the supervision of the timer.
     void untilWaitViewGone()
@@ -562,34 +566,48 @@ TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
 
 namespace {
 
-TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
+// Starts, taps the first all-day or timed row of today's list and returns
+// the editor the tap pushed (nullptr when none came).
+EventEditorStandIn *AppStartTest::editorOfTodaysFirstRow(bool allDay)
 {
-    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
     launch();
     settle();
     untilWaitViewGone();
     PlovikViewController *today = delegate->tabs().listAt(0);
-    ASSERT_NE(today, nullptr);
-    const IndexPath path{today->ROW_NO_ALLDAY(), 0};
-    QWidget *row = today->myTableView()->rowWidget(path);
-    ASSERT_NE(row, nullptr);
+    QWidget *row = today ? today->myTableView()->rowWidget(
+                               {allDay ? today->ROW_ALLDAY() : today->ROW_NO_ALLDAY(), 0})
+                         : nullptr;
+    if (!row)
+        return nullptr;
     MouseDriver mouse;
     QWidget *viewport = today->myTableView()->viewport();
     mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
-    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    return qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+}
+
+void AppStartTest::save(EventEditorStandIn *editor)
+{
+    MouseDriver mouse;
+    QPushButton *button = editor->saveButton();
+    mouse.press(button, button->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    settle();
+}
+
+TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
+{
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    EventEditorStandIn *editor = editorOfTodaysFirstRow(false);
     ASSERT_NE(editor, nullptr) << "a tap on a row pushes the editor";
     EXPECT_EQ(editor->titleField()->text(), "Dentist");
 
     editor->titleField()->setText("Dentist (moved)");
     editor->startField()->setDateTime(at(2024, 3, 20, 17));
     editor->endField()->setDateTime(at(2024, 3, 20, 18));
-    QPushButton *save = editor->saveButton();
-    mouse.press(save, save->rect().center(), 1000);
-    mouse.release();
-    time->advanceSeconds(0.5);
-    settle();
+    save(editor);
     EXPECT_EQ(delegate->navigationStack().depth(), 1) << "the editor closed itself";
     const CalendarEvent moved = findEvent("Dentist (moved)", at(2024, 3, 20, 17));
     ASSERT_FALSE(moved.isNull());
@@ -601,19 +619,7 @@ TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
 TEST_F(AppStartTest, TheStandInEditorShowsTheDaysOfAnAllDayEvent)
 {
     addEvent("Garbage day", at(2024, 3, 20, 0), at(2024, 3, 20, 23, 59, 59), true);
-    launch();
-    settle();
-    untilWaitViewGone();
-    PlovikViewController *today = delegate->tabs().listAt(0);
-    ASSERT_NE(today, nullptr);
-    QWidget *row = today->myTableView()->rowWidget({today->ROW_ALLDAY(), 0});
-    ASSERT_NE(row, nullptr);
-    MouseDriver mouse;
-    QWidget *viewport = today->myTableView()->viewport();
-    mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
-    mouse.release();
-    time->advanceSeconds(0.5);
-    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    EventEditorStandIn *editor = editorOfTodaysFirstRow(true);
     ASSERT_NE(editor, nullptr);
     for (QDateTimeEdit *field : {editor->startField(), editor->endField()}) {
         EXPECT_EQ(field->text(), QString("2024-03-20"));
@@ -621,11 +627,7 @@ TEST_F(AppStartTest, TheStandInEditorShowsTheDaysOfAnAllDayEvent)
     }
 
     editor->titleField()->setText("Garbage day (paper)");
-    QPushButton *save = editor->saveButton();
-    mouse.press(save, save->rect().center(), 1000);
-    mouse.release();
-    time->advanceSeconds(0.5);
-    settle();
+    save(editor);
     const CalendarEvent saved = findEvent("Garbage day (paper)", at(2024, 3, 20, 0));
     ASSERT_FALSE(saved.isNull());
     EXPECT_TRUE(saved.isAllDay());
