@@ -34,6 +34,7 @@ TEST_F(TextLabelTest, LongTextWrapsIntoTheLinesThatFitAndTheLastIsCut)
     ASSERT_EQ(lines.size(), 2) << "two lines fit in 37 pixels";
     EXPECT_TRUE(label.isTruncated());
     EXPECT_TRUE(lines.last().endsWith(QStringLiteral("…")));
+    EXPECT_TRUE(label.text().startsWith(lines.first() + u' ')) << "the first line ends at a blank";
     const QFontMetricsF metrics(label.font());
     for (const QString &line : lines)
         EXPECT_LE(metrics.horizontalAdvance(line), 200.5) << line.toStdString();
