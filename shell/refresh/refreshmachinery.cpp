@@ -123,6 +123,15 @@ void RefreshMachinery::detachHost()
 
 RefreshMachinery::~RefreshMachinery()
 {
+    // The last reference went with an operation on the queue's own thread,
+    // which cannot wait for itself: the main thread ends the queue. What is
+    // still queued finds no machinery.
+    if (m_queue->isWorkerThread()) {
+        m_queue->cancelAll();
+        SerialQueue *queue = m_queue.release();
+        QMetaObject::invokeMethod(queue, [queue] { delete queue; }, Qt::QueuedConnection);
+        return;
+    }
     // First the queue: a running operation may still reach the fields below.
     m_queue.reset();
 }

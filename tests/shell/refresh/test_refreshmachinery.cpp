@@ -3,6 +3,7 @@
 #include "core/reminders/localnotifmanager.h"
 #include "tests/shell/shellfixture.h"
 
+#include <QPointer>
 #include <QRegularExpression>
 #include <QThread>
 
@@ -391,4 +392,45 @@ TEST_F(RefreshMachineryTest, ForegroundClearsEveryLock)
     EXPECT_FALSE(machinery->isLockR1_atOffset(-1));
     machinery->removeLockR_ALL();
     EXPECT_FALSE(machinery->hasAnyLock());
+}
+
+// A mark step holds the machinery while it takes a day; when its owner let
+// go meanwhile, the machinery ends on the queue's own thread, which cannot
+// wait for itself.
+TEST_F(RefreshMachineryTest, TheOwnerMayLetGoWhileAMarkStepHoldsTheMachinery)
+{
+    host.ensureMiniCalendar();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool counting = false;
+    bool release = false;
+    machinery->setMarkCountFactory([&](int, std::weak_ptr<PlovikAppDelegateDelegate>) {
+        std::unique_lock lock(mutex);
+        counting = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return release; });
+        return std::shared_ptr<QueueOperation>();
+    });
+    auto gate = holdQueue();
+    machinery->startCheckDotWithOffset(4);
+    gate->open();
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(20), [&] { return counting; }));
+    }
+
+    // Nothing else may reach the machinery once it is gone.
+    timer.reset();
+    changes.reset();
+    std::weak_ptr<RefreshMachinery> weak = machinery;
+    QPointer<SerialQueue> queue(&machinery->queue());
+    machinery.reset();
+    {
+        std::lock_guard lock(mutex);
+        release = true;
+    }
+    changed.notify_all();
+    EXPECT_TRUE(testenv::pumpUntil([&] { return weak.expired(); }, 20000));
+    // The main thread ends the queue and its thread.
+    EXPECT_TRUE(testenv::pumpUntil([&] { return queue.isNull(); }, 20000));
 }
