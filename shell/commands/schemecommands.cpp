@@ -97,11 +97,16 @@ void SchemeCommands::schemeLunch()
     settings->removeObjectForKey(SettingsKeys::USERDEF_SCHEME_URL_PARAS);
     settings->removeObjectForKey(SettingsKeys::USERDEF_SCHEME_URL_COMMAND);
 
-    if (command == kSettingCommand) {
-        // No return trip starts here; a flag without one would change the next.
+    // A command that starts no return trip keeps no flag without one: it
+    // would change how the next plain URL is read and answered.
+    const auto forgetFlagWithoutTrip = [&settings] {
         if (!settings->objectForKey(SettingsKeys::CALLBACK_URL_STRING).isValid()
             && !settings->objectForKey(SettingsKeys::CALLBACK_ERROR_URL_STRING).isValid())
             settings->removeObjectForKey(SettingsKeys::USERDEF_SCHEME_XCALLBACK);
+    };
+
+    if (command == kSettingCommand) {
+        forgetFlagWithoutTrip();
         const std::optional<qint64> number = pieces.isEmpty() ? std::nullopt : settingNumber(pieces.first());
         if (!number || *number < 0 || *number > kMaxSettingMenu) {
             qCWarning(lcSchemeCommands).noquote() << "no such setting:" << pieces.value(0).left(80);
@@ -111,8 +116,10 @@ void SchemeCommands::schemeLunch()
         return;
     }
 
-    if (pieces.isEmpty())
+    if (pieces.isEmpty()) {
+        forgetFlagWithoutTrip();
         return;
+    }
     const SchemeAddParameters add = SchemeAddParameters::scan(pieces, SchemeUrl::separator(xCallback));
     XCallbackReturn::store(add.successUrl, add.errorUrl);
     if (!m_host.addEventFromScheme(add.title, add.notes)) {

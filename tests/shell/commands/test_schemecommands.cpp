@@ -303,11 +303,20 @@ TEST_F(SchemeCommandsTest, AReturnTripIsForgottenWhenNoListCanAddAndAfterASettin
 
     // An x-callback setting leaves no flag that would keep a later plain
     // caller from its callback after a cancel.
+    // Nor does an x-callback command without parameters, which adds nothing.
     host.canAdd = true;
-    EXPECT_TRUE(open("plovik-x-callback://x-callback-url/SETTING?menu=2"));
-    EXPECT_TRUE(open("plovik3://add?title=t,callback=https://example.com/back"));
-    trip.goErrorCallBack();
-    EXPECT_EQ(opened, QStringList{"https://example.com/back"});
+    for (const char *first : {"plovik-x-callback://x-callback-url/SETTING?menu=2",
+                              "plovik-x-callback://x-callback-url/add", "plovik-x-callback://x-callback-url/open?"}) {
+        SCOPED_TRACE(first);
+        opened.clear();
+        host.adds.clear();
+        EXPECT_TRUE(open(QString::fromLatin1(first)));
+        EXPECT_TRUE(open("plovik3://add?title=a,b,callback=https://example.com/back"));
+        ASSERT_EQ(host.adds.size(), 1);
+        EXPECT_EQ(host.adds.first().first, "a,b");
+        trip.goErrorCallBack();
+        EXPECT_EQ(opened, QStringList{"https://example.com/back"});
+    }
 }
 
 TEST_F(SchemeCommandsTest, SnippetReturnGoesToItsClient)
