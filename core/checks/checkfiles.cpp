@@ -47,6 +47,11 @@ std::optional<KeyTable> CheckFiles::read(const QString &path)
     QString error;
     if (!AtomicFile::read(path, &content, kMaxFileSize, &error)) {
         qCWarning(lcCheckFiles) << "skipping" << path << error;
+        // The next save would put a table without its ticks over a file that
+        // may hold some (or, through a link, over the file it points to).
+        const QFileInfo info(path);
+        if (info.isSymLink() || info.isFile())
+            qCWarning(lcCheckFiles) << "set aside as" << AtomicFile::setAside(path);
         return std::nullopt;
     }
     const auto codec = PropertyListCodec::installed();

@@ -10,12 +10,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <functional>
 #include <ctime>
 
 #include <fcntl.h>
@@ -103,6 +105,54 @@ TEST_F(CheckFilesTest, DamagedOrTooDeeplyNestedFileIsSetAside)
         QByteArray kept;
         ASSERT_TRUE(AtomicFile::read(DataPaths::documentsDir() + "/" + aside.front(), &kept));
         EXPECT_EQ(kept, content);
+    }
+}
+
+TEST_F(CheckFilesTest, AFileThatCannotBeReadIsKeptFromTheNextSave)
+{
+    // The load gives an empty table; the save after it must not put that
+    // table over the ticks still in the file.
+    const QString elsewhere = QDir(DataPaths::documentsDir()).filePath(QStringLiteral("synced.plist"));
+    const KeyTable old{{QStringLiteral("20240315 c:A"), QStringLiteral("*")}};
+    const KeyTable fresh{{QStringLiteral("20240316 c:B"), QStringLiteral("*")}};
+    const auto keptAside = [] {
+        const QStringList aside =
+            QDir(DataPaths::documentsDir()).entryList({"saveCheckdata.plist.unreadable-*"}, QDir::Files | QDir::System);
+        return aside.size() == 1 ? DataPaths::documentsDir() + "/" + aside.front() : QString();
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> make;
+        std::function<void()> expectKept;
+    };
+    const Case cases[] = {
+        {"a link to a file elsewhere",
+         [&] {
+             ASSERT_TRUE(CheckFiles::write(elsewhere, old));
+             ASSERT_TRUE(QFile::link(elsewhere, CheckFiles::ticksPath()));
+         },
+         [&] { EXPECT_EQ(CheckFiles::read(elsewhere), old); }},
+        {"a file over the size bound",
+         [&] {
+             ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), old));
+             ASSERT_TRUE(QFile::resize(CheckFiles::ticksPath(), CheckFiles::kMaxFileSize + 1));
+         },
+         [&] {
+             const QString aside = keptAside();
+             ASSERT_FALSE(aside.isEmpty());
+             EXPECT_EQ(QFileInfo(aside).size(), CheckFiles::kMaxFileSize + 1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(DataPaths::documentsDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(DataPaths::documentsDir()));
+        c.make();
+        EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value());
+        ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), fresh));
+        EXPECT_EQ(CheckFiles::read(CheckFiles::ticksPath()), fresh);
+        c.expectKept();
     }
 }
 
