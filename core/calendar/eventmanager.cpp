@@ -590,9 +590,16 @@ QList<EventCalendar> EventManager::getSelectedCalList()
         std::lock_guard lock(m_selectionMutex);
         if (m_chaceSelectedCalList)
             return *m_chaceSelectedCalList;
-        const QList<EventCalendar> all = calendars();
-        if (all.isEmpty())
-            return {};
+    }
+    // Asked without the lock: a worker may wait here for the main thread to
+    // make the store, and the main thread may be asking for the list too.
+    const QList<EventCalendar> all = calendars();
+    if (all.isEmpty())
+        return {};
+    {
+        std::lock_guard lock(m_selectionMutex);
+        if (m_chaceSelectedCalList)
+            return *m_chaceSelectedCalList;
 
         auto settings = UserDefManager::sharedManager();
         const auto defaults = settings->userDefault();

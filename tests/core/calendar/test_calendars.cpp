@@ -3,6 +3,11 @@
 #include "core/calendar/calendarcolorutil.h"
 #include "core/calendar/calfilterutil.h"
 
+#include <QThread>
+
+#include <atomic>
+#include <thread>
+
 namespace {
 
 class Calendars : public WrapperTest
@@ -55,6 +60,35 @@ TEST_F(Calendars, ChosenCalendarsAreCachedUntilReset)
     EXPECT_EQ(selectedIds(), QStringList{QStringLiteral("work")});
     manager()->resetSelectedCalList();
     EXPECT_EQ(selectedIds(), QStringList{QStringLiteral("home")});
+}
+
+TEST_F(Calendars, AWorkerMakingTheStoreDoesNotHoldUpTheMainThreadsChoice)
+{
+    // Without a writable calendar the wrapper asks for access and drops its
+    // store when access comes; the next caller makes a new one, and a worker
+    // has the main thread make it. Meanwhile the main thread asks for the
+    // chosen calendars too and must not wait for the worker.
+    disk->setCalendarWritable(QStringLiteral("home"), false);
+    disk->setCalendarWritable(QStringLiteral("work"), false);
+    choose({QStringLiteral("work")}, {QStringLiteral("Work")});
+    auto wrapper = relaunch();
+    testenv::pumpFor(10);
+
+    std::atomic_bool done{false};
+    QList<EventCalendar> onWorker;
+    std::thread worker([&] {
+        onWorker = wrapper->getSelectedCalList();
+        done = true;
+    });
+    // Long enough for the worker to be waiting for the main thread.
+    QThread::msleep(50);
+    const QList<EventCalendar> onMain = wrapper->getSelectedCalList();
+    EXPECT_TRUE(testenv::pumpUntil([&] { return done.load(); }));
+    worker.join();
+    ASSERT_EQ(onMain.size(), 1);
+    EXPECT_EQ(onMain.front().calendarIdentifier(), QStringLiteral("work"));
+    ASSERT_EQ(onWorker.size(), 1);
+    EXPECT_EQ(onWorker.front().calendarIdentifier(), QStringLiteral("work"));
 }
 
 TEST_F(Calendars, RecreatedCalendarIsTakenByTitleOncePerForeground)
