@@ -89,10 +89,15 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
     }
     if (auto cloud = UserDefManager::sharedManager()->iCloudStore()) {
         const QString time = nowText();
-        cloud->setValue(kTimeKey, time);
         UserDefManager::sharedManager()->setString(time, kTimeKey);
-        cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
-        cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
+        // The time goes last and only with both tables: a copy holding older
+        // tables under this save's time would replace the files at the next load.
+        const bool checksCopied = cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
+        const bool starsCopied = cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
+        if (checksCopied && starsCopied)
+            cloud->setValue(kTimeKey, time);
+        else
+            qCWarning(lcCheckPersistence) << "cloud copy not written:" << cloud->lastError();
         cloud->synchronize();
     }
     if (!written) {

@@ -1,6 +1,10 @@
 #include "wrapperfixture.h"
 #include "tests/support/gatecodec.h"
 
+#include "core/settings/memorykeyvaluestore.h"
+
+#include <atomic>
+
 #include <thread>
 
 namespace {
@@ -179,6 +183,40 @@ TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
     EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(wrapper->isChanged());
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+}
+
+// A cloud store that refuses the tick table while refuseTicks is set.
+class TickRefusingCloud : public MemoryKeyValueStore
+{
+public:
+    bool setValue(const QString &key, const QVariant &value) override
+    {
+        if (refuseTicks && key == QStringLiteral("ICLOUD_CHECK"))
+            return false;
+        return MemoryKeyValueStore::setValue(key, value);
+    }
+    std::atomic_bool refuseTicks{false};
+};
+
+TEST_F(CheckPersistenceTest, ACloudCopyWhoseTablesDidNotArriveNeverReplacesTheNewerFiles)
+{
+    auto refusing = std::make_shared<TickRefusingCloud>();
+    storage->setCloudStore(refusing);
+    setCloudSync(true);
+    auto wrapper = relaunch();
+    wrapper->setCheckWithKey(kTick);
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+
+    const QString later = QStringLiteral("20240321_00:00:00 :C");
+    refusing->refuseTicks = true;
+    clock->advanceSeconds(60);
+    wrapper->setCheckWithKey(later);
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList({kTick, later}));
+
+    // The cloud still holds the first table: the next load keeps the files.
+    wrapper = relaunch();
+    EXPECT_EQ(wrapper->dicChecks().keys(), QStringList({kTick, later}));
 }
 
 TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFromThreadsWithoutEventLoop)
