@@ -24,11 +24,13 @@ void StarCarryOver::forwardStarEvents_exec()
 {
     // A refused save can rebuild the wrapper, so each step asks for the one in use.
     const auto wrapper = [] { return EventManager::sharedManager(); };
-    const StarMarksRestore restore(wrapper()->dicStars());
+    const auto batchWrapper = wrapper();
+    const StarMarksRestore restore(batchWrapper->dicStars());
     int moved = 0;
     int notMoved = 0;
+    bool rebuilt = false;
     EventUtil eventUtil;
-    for (const QString &key : wrapper()->eventKeysPastStars()) {
+    for (const QString &key : batchWrapper->eventKeysPastStars()) {
         const auto manager = wrapper();
         // A ticked event keeps its star until it expires.
         if (manager->getCheckWithEventkey(key))
@@ -38,6 +40,12 @@ void StarCarryOver::forwardStarEvents_exec()
             continue;
         const QDateTime start = event.startDate();
         eventUtil.moveTodayEvent(event);
+        // A refused save that rebuilt the wrapper dropped the moves staged
+        // before it with the old store, though their stars had gone along.
+        if (wrapper() != batchWrapper) {
+            rebuilt = true;
+            break;
+        }
         if (event.startDate() == start)
             ++notMoved;
         else
@@ -45,7 +53,7 @@ void StarCarryOver::forwardStarEvents_exec()
         wrapper()->removeStarWithEventkey(key);
     }
     const auto committer = wrapper();
-    if (!committer->commitEvent()) {
+    if (rebuilt || !committer->commitEvent()) {
         // Nothing moved in the store: the stars go back and the day stays unhandled.
         restore.restore(committer->dicStars());
         return;

@@ -538,7 +538,7 @@ bool FakeEventStore::saveSeriesFields(FakeSeries &series, CalendarEvent &event, 
 bool FakeEventStore::saveEvent(CalendarEvent &event, EventSpan span, bool commitNow, StoreError *error)
 {
     ++m_saveCount;
-    if (m_nextSaveError.isError()) {
+    if (m_nextSaveError.isError() && m_savesBeforeError-- <= 0) {
         if (error)
             *error = m_nextSaveError;
         m_nextSaveError = {};

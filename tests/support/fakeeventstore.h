@@ -79,7 +79,13 @@ public:
     void setAccessGranted(bool granted) { m_accessGranted = granted; }
     void setDefaultCalendarIdentifier(const QString &identifier) { m_defaultCalendar = identifier; }
     // The next save (or commit) fails with this error.
-    void failNextSave(const StoreError &error) { m_nextSaveError = error; }
+    void failNextSave(const StoreError &error) { failSaveAfter(0, error); }
+    // The save after okSaves accepted ones fails with this error.
+    void failSaveAfter(int okSaves, const StoreError &error)
+    {
+        m_savesBeforeError = okSaves;
+        m_nextSaveError = error;
+    }
     void failNextCommit(const StoreError &error) { m_nextCommitError = error; }
 
     int saveCount() const { return m_saveCount; }
@@ -123,6 +129,7 @@ private:
     bool m_accessGranted = true;
     QString m_defaultCalendar;
     StoreError m_nextSaveError;
+    int m_savesBeforeError = 0;
     StoreError m_nextCommitError;
     int m_saveCount = 0;
     int m_commitCount = 0;

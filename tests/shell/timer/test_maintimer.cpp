@@ -182,6 +182,35 @@ TEST_F(MainTimerTest, AFailedCommitPutsTheStarsBackAndTheNextTickTriesAgain)
     EXPECT_EQ(overlays.toasts, QStringList{"The starred event was moved to today."});
 }
 
+TEST_F(MainTimerTest, ARebuildInTheMiddleOfTheMovesPutsEveryStarBackAndTheNextTickTriesAgain)
+{
+    const CalendarEvent walk = addEvent("walk", at(2024, 3, 20, 18), at(2024, 3, 20, 19));
+    const CalendarEvent run = addEvent("run", at(2024, 3, 20, 7), at(2024, 3, 20, 8));
+    manager()->setStarWithEvent(walk);
+    manager()->setStarWithEvent(run);
+    ASSERT_EQ(manager()->saveCheck(), EventManager::Outcome::Done);
+    addTab("today", 0);
+    eveOfThursday();
+    const KeyTable starsBefore = manager()->dicStars();
+
+    // The first move is staged, the second is refused and rebuilds the wrapper.
+    wrapperStore()->failSaveAfter(1, StoreError::make(StoreError::StaleData));
+    advance(11);
+    EXPECT_EQ(startsOnDisk("walk"), QStringList{"20240320 18:00"});
+    EXPECT_EQ(startsOnDisk("run"), QStringList{"20240320 07:00"});
+    EXPECT_EQ(manager()->dicStars(), starsBefore);
+    EXPECT_EQ(relaunch()->dicStars(), starsBefore);
+    EXPECT_EQ(lastStart(), "20240320");
+    EXPECT_FALSE(overlays.toasts.contains("The starred event was moved to today."));
+
+    advance(11);
+    EXPECT_EQ(startsOnDisk("walk"), QStringList{"20240321 18:00"});
+    EXPECT_EQ(startsOnDisk("run"), QStringList{"20240321 07:00"});
+    EXPECT_TRUE(manager()->getStarWithEvent(findEvent("walk", at(2024, 3, 21, 18))));
+    EXPECT_TRUE(manager()->getStarWithEvent(findEvent("run", at(2024, 3, 21, 7))));
+    EXPECT_EQ(lastStart(), "20240321");
+}
+
 TEST_F(MainTimerTest, AStarredEventThatCannotMoveIsCountedAndLosesItsStar)
 {
     const CalendarEvent walk = addEvent("walk", at(2024, 3, 20, 18), at(2024, 3, 20, 19));
