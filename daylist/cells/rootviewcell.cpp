@@ -9,6 +9,7 @@
 #include <algorithm>
 
 const QString RootViewCell::kReuseIdentifier = QStringLiteral("Derur_RootViewCell");
+const QString RootViewCell::kRowAlphaKey = QStringLiteral("rowAlpha");
 
 namespace {
 
@@ -83,7 +84,16 @@ qreal RootViewCell::rowAlpha() const
 
 void RootViewCell::animateRowAlpha(qreal alpha, int durationMs)
 {
-    ViewAnimation(this).step(durationMs / 1000.0).opacity(alpha).start(QStringLiteral("rowAlpha"));
+    ViewAnimation(this).step(durationMs / 1000.0).opacity(alpha).start(kRowAlphaKey);
+}
+
+void RootViewCell::prepareForReuse()
+{
+    ListRow::prepareForReuse();
+    if (ViewLayer *layer = ViewLayer::existing(this)) {
+        layer->removeAnimationForKey(kRowAlphaKey);
+        layer->setOpacity(1.0);
+    }
 }
 
 void RootViewCell::resizeEvent(QResizeEvent *event)

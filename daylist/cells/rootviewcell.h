@@ -16,6 +16,8 @@ class RootViewCell : public ListRow
     Q_OBJECT
 public:
     static const QString kReuseIdentifier;
+    // The key of the row's opacity animations.
+    static const QString kRowAlphaKey;
     static constexpr int kRowHeight = 44;
     static constexpr int kStarSize = 44;
     // The view tag of a row never dressed for a skin (no skin has the number).
@@ -57,6 +59,10 @@ public:
     void setRowAlpha(qreal alpha);
     qreal rowAlpha() const;
     void animateRowAlpha(qreal alpha, int durationMs);
+
+    // A row handed out again takes its new place at full strength: the dim
+    // of an opening belongs to the place it was opened from.
+    void prepareForReuse() override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

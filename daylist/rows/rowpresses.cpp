@@ -132,7 +132,7 @@ void RowPresses::chooseCalendar(const IndexPath &path)
     };
     if (row)
         ViewAnimation(row).step(kPickerFadeMs / 1000.0).opacity(RowPresses::kOpenedRowAlpha).start(
-            QStringLiteral("rowAlpha"), present);
+            RootViewCell::kRowAlphaKey, present);
     else
         present();
 }

@@ -55,6 +55,25 @@ TEST_F(RowPressing, ATapOpensTheEditorOnTheRowsEvent)
     EXPECT_EQ(host.editors.last()->star, std::optional<bool>(false));
 }
 
+TEST_F(RowPressing, NoRowStaysDimmedWhenTheListReloadedBehindTheEditor)
+{
+    for (int h : {11, 12, 13})
+        addTimed(QStringLiteral("Event %1").arg(h), today(h));
+    PlovikViewController *list = openDay(0);
+    mouse.tap(list->myTableView()->viewport(), centreOf(list, {1, 2}));
+    ASSERT_EQ(host.editors.size(), 1);
+    ASSERT_DOUBLE_EQ(rowAt(list, {1, 2})->rowAlpha(), 0.5);
+
+    // The editor's save or cancel reloads the list in full while it is hidden.
+    list->forceFullReload();
+    reload(list);
+    list->viewWillAppear();
+    step(PlovikViewController::kRowAlphaMs + 500);
+
+    for (int row = 0; row < 3; ++row)
+        EXPECT_DOUBLE_EQ(rowAt(list, {1, row})->rowAlpha(), 1.0) << "row " << row;
+}
+
 TEST_F(RowPressing, ATapOnARowWhoseEventHasGoneSaysSo)
 {
     addTimed(QStringLiteral("Dentist"), today(12));
