@@ -258,6 +258,22 @@ TEST_F(AppStartTest, ARunThatDiedInsideTheChecksSkipsThemOnceAndSaysSo)
     EXPECT_NE(delegate->overlays().toasts().strPrevMes(), L("STARTUPERROR0"));
     time->advanceSeconds(5.1);
     EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), L("STARTUPERROR0"));
+    for (const char *language : {"en", "ja"}) {
+        setLanguage(QString::fromLatin1(language));
+        EXPECT_NE(L("STARTUPERROR0"), "STARTUPERROR0") << language << ": a sentence, not its key";
+    }
+}
+
+TEST_F(AppStartTest, TheSettingsTabIsTitledInTheInterfacesLanguage)
+{
+    for (const auto &[language, title] : {std::pair{"en", "SETTINGS"}, std::pair{"ja", "設定"}}) {
+        setLanguage(QString::fromLatin1(language));
+        remakeDelegate();
+        launch();
+        const TabBar *bar = delegate->tabBarController().tabBar();
+        ASSERT_GT(bar->count(), 0);
+        EXPECT_EQ(bar->item(bar->count() - 1).title, QString::fromUtf8(title)) << language;
+    }
 }
 
 TEST_F(AppStartTest, TheTabSetFollowsTheSettingsWithThePhoneAndTabletTrims)
