@@ -52,10 +52,13 @@ void NavigationStack::layoutScreens()
     const QRect content = contentRect();
     m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
     m_bar->setVisible(!m_barHidden);
+    // A full-screen presentation takes the pushed screens off the screen, so
+    // that they come on screen again (and hear of it) when it is dismissed.
+    const bool covered = presentedScreen() != nullptr;
     for (int i = 0; i < m_stack.size(); ++i) {
         if (QWidget *screen = m_stack[i]) {
             screen->setGeometry(content);
-            screen->setVisible(i == m_stack.size() - 1);
+            screen->setVisible(i == m_stack.size() - 1 && !covered);
         }
     }
     for (const QPointer<QWidget> &screen : std::as_const(m_presented)) {
@@ -212,6 +215,13 @@ bool NavigationStack::dismiss(bool animated)
     if (m_presented.isEmpty())
         return false;
     QPointer<QWidget> leaving = m_presented.takeLast();
+    // What lies below shows while the presentation slides down.
+    QWidget *revealed = presentedScreen() ? presentedScreen() : topScreen();
+    if (revealed) {
+        revealed->show();
+        if (leaving)
+            leaving->raise();
+    }
     const int h = height();
     runTransition(
         kPresentMs, [=](qreal t) { if (leaving) leaving->move(0, lerp(0, h, t)); },

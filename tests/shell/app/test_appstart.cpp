@@ -10,6 +10,7 @@
 #include "daylist/rows/postponeopener.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/list/listrow.h"
+#include "toolkit/animation/viewlayer.h"
 #include "daylist/widgets/skinbutton.h"
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
@@ -379,6 +380,29 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     EXPECT_EQ(modal->geometry(), delegate->modalListFrame());
     EXPECT_EQ(modal->parentWidget(), &delegate->tabBarController());
     settle();
+
+    const auto stripAlpha = [this] {
+        const ViewLayer *layer = ViewLayer::existing(delegate->modalBtmBlackView());
+        return layer ? layer->opacity() : 1.0;
+    };
+    EXPECT_DOUBLE_EQ(stripAlpha(), 0.5);
+
+    // An add from the modal list fades the strip while the editor is up; the
+    // list in view brings it back when the editor has gone.
+    MouseDriver mouse;
+    QWidget *add = modal->topBar()->btnAdd();
+    mouse.press(add, add->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().presentedScreen());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_DOUBLE_EQ(stripAlpha(), 0.0);
+    QPushButton *cancel = editor->cancelButton();
+    mouse.press(cancel, cancel->rect().center(), 1000);
+    mouse.release();
+    settle();
+    EXPECT_EQ(delegate->navigationStack().presentedScreen(), nullptr);
+    EXPECT_DOUBLE_EQ(stripAlpha(), 0.5);
 
     QPointer<PlovikViewController> gone(modal);
     tapTab(0);

@@ -124,6 +124,7 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
     ASSERT_EQ(shown.count(), 1);
     EXPECT_EQ(picker->geometry(), QRect(0, 0, 375, 667));
     EXPECT_EQ(stack->presentedScreen(), picker);
+    EXPECT_FALSE(root->isVisible()) << "covered, it leaves the screen";
 
     // A push under a presentation stays under it.
     QPointer<QWidget> below = screen(QStringLiteral("Below"));
@@ -131,7 +132,10 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
     auto *top = stack->childAt(100, 100);
     EXPECT_TRUE(top == picker || picker->isAncestorOf(top));
 
+    EXPECT_FALSE(below->isVisible());
     EXPECT_TRUE(stack->dismiss());
+    EXPECT_TRUE(below->isVisible()) << "back on screen while the presentation slides down";
+    EXPECT_FALSE(root->isVisible());
     time.advance(NavigationStack::kPresentMs / 2);
     EXPECT_GT(picker->y(), 0);
     EXPECT_LT(picker->y(), 667);
