@@ -32,19 +32,19 @@ constexpr int kDays = 42;
 constexpr double kCpuSecondsLimit = 1.0;
 constexpr long kMemoryLimitMb = 200;
 
-// Under ThreadSanitizer (PLOVIK_TSAN) the tool takes many times the time and
-// reserves terabytes of address space: the cases then check only what the
-// tool answers, and that it sees no race.
-#if defined(__SANITIZE_THREAD__)
-constexpr bool kUnderThreadSanitizer = true;
+// Under a sanitizer (PLOVIK_TSAN, PLOVIK_ASAN) the tool takes many times the
+// time and reserves terabytes of address space: the cases then check only what
+// the tool answers, and that the sanitizer reports nothing.
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderSanitizer = true;
 #elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-constexpr bool kUnderThreadSanitizer = true;
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+constexpr bool kUnderSanitizer = true;
 #else
-constexpr bool kUnderThreadSanitizer = false;
+constexpr bool kUnderSanitizer = false;
 #endif
 #else
-constexpr bool kUnderThreadSanitizer = false;
+constexpr bool kUnderSanitizer = false;
 #endif
 
 QByteArray vcalendar(const QByteArray &body)
@@ -104,7 +104,7 @@ ToolRun runTool(const QStringList &arguments, const QString &workDir)
         // Only async-signal-safe calls until exec.
         const rlimit cpu{10, 10};
         const rlimit data{1024L * 1024 * 1024, 1024L * 1024 * 1024};
-        if (!kUnderThreadSanitizer) {
+        if (!kUnderSanitizer) {
             ::setrlimit(RLIMIT_CPU, &cpu);
             ::setrlimit(RLIMIT_DATA, &data);
         }
@@ -273,7 +273,7 @@ TEST(IcsHostileInput, EveryCaseAnswersWithinItsBudgetOrIsCutWithOneWarning)
             continue;
         }
         EXPECT_EQ(run.exitCode, 0);
-        if (!kUnderThreadSanitizer) {
+        if (!kUnderSanitizer) {
             EXPECT_LT(run.cpuSeconds, kCpuSecondsLimit);
             EXPECT_LT(run.maxRssMb, kMemoryLimitMb);
         }
