@@ -115,6 +115,10 @@ void TickAndStar::tapStar(const CalendarEvent &event, SkinButton *sender)
     (void)manager->autoSaveCheck();
     CalendarEvent starred = event;
     StarForwardCheck::checkStarAndForwardEvent(starred, m_list.getStrTodayWithEvent(event));
+    // The store's change reloads the list in front; a result list over it
+    // searches again itself, or its row would still show the old day.
+    if (m_list.isSearchMode() && starred.startDate() != event.startDate())
+        m_list.refreshOrder();
 }
 
 bool TickAndStar::cancelAction(const CalendarEvent &event)

@@ -147,6 +147,11 @@ TEST_F(SearchRows, TheStarTogglesAndCarriesAStarredEventOfThePastDaysToToday)
     EXPECT_EQ(moved.startDate(), day(20, 9));
     EXPECT_TRUE(manager()->getStarWithEvent(moved));
     EXPECT_EQ(recordedToasts(), QStringList{L(QStringLiteral("STARS_MOVED"))});
+    // The result row shows the event where it now is, so its actions reach it.
+    ASSERT_TRUE(testenv::pumpUntil([&] {
+        const RootViewCell *row = rowAt(results, rowOf(results, QStringLiteral("Dentist left open")));
+        return row && row->shownEvent().startDate() == day(20, 9);
+    }));
     expectNoDayMachinery();
 }
 
