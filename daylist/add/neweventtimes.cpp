@@ -16,7 +16,8 @@ NewEventTimes NewEventTimes::forAdd(const QuickAddTime &time, int dayOffset, con
         const qint64 m = time.minutes();
         const int hour = int(m / 60);
         times.allDay = false;
-        times.start = dates.dateByAddingDay(dates.dateSetHourMinuteSecond(now, hour, int(m - 60 * hour), 0), dayOffset);
+        // The time is set on the list's own day: today may lack that hour (the change to summer time).
+        times.start = dates.dateSetHourMinuteSecond(dates.dateByAddingDay(now, dayOffset), hour, int(m - 60 * hour), 0);
         break;
     }
     case QuickAddTime::Kind::AllDay:

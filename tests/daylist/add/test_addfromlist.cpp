@@ -150,6 +150,18 @@ TEST_F(AddFromListTest, AnAllDayAddLateInTheEveningStaysOnTheListsDay)
     EXPECT_EQ(added().startDate(), at(2024, 3, 21, 1, 0));
 }
 
+// Sunday 31 March 2024 has no 2:00 in Europe/Berlin: tomorrow's 2:00 is still 2:00.
+TEST_F(AddFromListTest, AnHourThatTodayLacksIsTakenOnTheListsOwnDay)
+{
+    time.setClock(at(2024, 3, 31, 10));
+    setInt("USERDEF_QUICKBAR_START1", 1);
+    PlovikViewController *list = showAddingList(1);
+    choose(list, 3, 2); // 2:
+    ASSERT_NE(editor(), nullptr);
+    EXPECT_EQ(added().startDate(), at(2024, 4, 1, 2));
+    EXPECT_EQ(added().endDate(), at(2024, 4, 1, 3));
+}
+
 TEST_F(AddFromListTest, TheCalendarIsTheChosenOneTheFilteredOneOrTheDefaultOne)
 {
     PlovikViewController *list = showAddingList();

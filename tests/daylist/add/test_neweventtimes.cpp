@@ -56,6 +56,8 @@ TEST_F(NewEventTimesTest, StartEndAndAllDayByTheStartAskedFor)
         // A day of 23 hours (Europe/Berlin, 31 March 2024): the wall time is kept.
         {"over the change to summer time", QuickAddTime::minutes(600), 2, at(2024, 3, 30, 8), 60,
          at(2024, 4, 1, 10), at(2024, 4, 1, 11), false},
+        {"2:00 of tomorrow's list on the day that has none", QuickAddTime::minutes(120), 1, at(2024, 3, 31, 10), 60,
+         at(2024, 4, 1, 2), at(2024, 4, 1, 3), false},
     };
     for (const Case &c : cases) {
         const NewEventTimes times = NewEventTimes::forAdd(c.time, c.dayOffset, c.now, c.length);
