@@ -28,6 +28,7 @@
 #include <QMouseEvent>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -105,6 +106,7 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
 {
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_SIDEMENU);
     removeMenuNow();
+    m_choiceMade = false;
     const int count = int(titles.size());
     const int w = count == 1 ? 100 : 50;
 
@@ -176,7 +178,7 @@ void QuickBarMenus::popIn(QWidget *button)
 
 void QuickBarMenus::tapQbHourBtn(QuickMenuButton *button)
 {
-    if (!button)
+    if (!button || std::exchange(m_choiceMade, true))
         return;
     sideMenu1TapedBtnHirightWithBtn(button);
     hideSideOpenMenu2Speed(0.17);
@@ -315,7 +317,7 @@ void QuickBarMenus::handlePan(QuickMenuButton *button, const QPointF &translatio
 
 void QuickBarMenus::tapQbMinBtn(QuickMenuButton *button)
 {
-    if (!button)
+    if (!button || std::exchange(m_choiceMade, true))
         return;
     sideMenu2TapedBtnHirightWithBtn(button);
     UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));

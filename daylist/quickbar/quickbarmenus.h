@@ -108,6 +108,8 @@ private:
     QList<QPointer<QuickMenuButton>> m_sideMeni1Tbns;
     QList<QPointer<QuickMenuButton>> m_sideMeni2Tbns;
     qint64 m_parentHour = 0;
+    // A menu takes one choice: further clicks while it closes add nothing.
+    bool m_choiceMade = false;
 
     // A drag on an hour button, from where it was pressed (list coordinates).
     QPointer<QWidget> m_picker;

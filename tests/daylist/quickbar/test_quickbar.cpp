@@ -188,6 +188,39 @@ TEST_F(QuickBarTest, AChoiceAddsItsStartAFifthOfASecondLaterAndTheMenuCloses)
     }
 }
 
+// A second click before the menu has gone (a double click, a change of mind)
+// adds nothing more: one choice opens one editor.
+TEST_F(QuickBarTest, OnlyTheFirstChoiceOfAMenuAdds)
+{
+    PlovikViewController *list = showQuickList();
+    tapSide(list, 3);
+    time.advance(600);
+    tapWidget(menuButton(list, 2));
+    time.advance(50);
+    tapWidget(menuButton(list, 2));
+    time.advance(250);
+    ASSERT_EQ(addLog.adds.size(), 1);
+    EXPECT_EQ(addLog.adds.first().time, QuickAddTime::minutes(8 * 60));
+    // While the menu fades out.
+    tapWidget(menuButton(list, 4));
+    time.advance(1000);
+    EXPECT_EQ(addLog.adds.size(), 1);
+    EXPECT_FALSE(quickBar(list)->isSideMenuOpen());
+
+    // The next menu takes its own choice; a minute and then an hour of it add once.
+    tapSide(list, 3);
+    time.advance(600);
+    holdWidget(menuButton(list, 3), QuickBarMenus::kMenuLongPressMs + 50);
+    time.advance(400);
+    ASSERT_NE(quickBar(list)->menus().sideOpenMenu2(), nullptr);
+    tapWidget(quickBar(list)->menus().sideMeni2Tbns().first());
+    time.advance(50);
+    tapWidget(menuButton(list, 1));
+    time.advance(1000);
+    ASSERT_EQ(addLog.adds.size(), 2);
+    EXPECT_EQ(addLog.adds.last().time, QuickAddTime::minutes(9 * 60 + 15));
+}
+
 TEST_F(QuickBarTest, TheBandsFirstHourIsReadAtTheChoice)
 {
     PlovikViewController *list = showQuickList();
