@@ -90,10 +90,12 @@ void WaitViewOverlay::showWaitView(QWidget *view)
             return;
         buildOverlay();
         QPointer<ActivityIndicator> indicator = m_indicator;
+        const quint64 request = ++m_spinRequest;
         QMetaObject::invokeMethod(
             this,
-            [indicator] {
-                if (indicator)
+            [this, indicator, request] {
+                // A hide that came first keeps it still.
+                if (indicator && request == m_spinRequest)
                     indicator->startAnimating();
             },
             Qt::QueuedConnection);
@@ -115,6 +117,7 @@ void WaitViewOverlay::showWaitView(QWidget *view)
 
 void WaitViewOverlay::hideWaitView()
 {
+    ++m_spinRequest;
     setNetworkActivity(false);
     if (m_indicator)
         m_indicator->stopAnimating();

@@ -67,4 +67,6 @@ private:
     QPointer<QWidget> m_waitView;
     QPointer<QWidget> m_host;
     bool m_networkActivity = false;
+    // Counts showings and hidings: a spinner start still on its way is for the latest showing only.
+    quint64 m_spinRequest = 0;
 };

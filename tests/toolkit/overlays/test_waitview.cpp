@@ -90,6 +90,29 @@ TEST_F(WaitViewTest, HidingFadesItOut)
     EXPECT_EQ(m_wait->waitView(), cover) << "the same cover is reused";
 }
 
+// Taken down before the spinner's start came round: the spinner stays still,
+// it does not turn on under a cover that has gone.
+TEST_F(WaitViewTest, AHideBeforeTheNextTurnKeepsTheSpinnerStill)
+{
+    m_wait->showWaitView(nullptr);
+    m_wait->hideWaitView();
+    m_time.advance(0);
+    EXPECT_FALSE(m_wait->isSpinning());
+    m_time.advance(1000);
+    EXPECT_FALSE(m_wait->isShowWaitView());
+    EXPECT_FALSE(m_wait->isSpinning());
+
+    m_wait->showWaitView(nullptr);
+    m_wait->hideWaitViewNow();
+    m_time.advance(0);
+    EXPECT_FALSE(m_wait->isShowWaitView());
+    EXPECT_FALSE(m_wait->isSpinning());
+
+    m_wait->showWaitView(nullptr);
+    m_time.advance(0);
+    EXPECT_TRUE(m_wait->isSpinning()) << "a later showing spins again";
+}
+
 TEST_F(WaitViewTest, GoesAtOnceOnTheNextTurnAndEndsAFadeUnderWay)
 {
     m_wait->showWaitView(nullptr);
