@@ -37,6 +37,10 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
     NavigationStack *navigation = appdel.myNavigationController();
     if (!store || !navigation)
         return;
+    // The second click of a double click reaches the list while the first
+    // editor still slides in over it: a covered list adds nothing more.
+    if (time.kind() != QuickAddTime::Kind::UrlCommand && navigation->presentedScreen())
+        return;
     if (time.kind() == QuickAddTime::Kind::DefaultStart && time.sender())
         UtilAnime::bowa_anime(time.sender());
 

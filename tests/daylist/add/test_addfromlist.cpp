@@ -121,6 +121,18 @@ TEST_F(AddFromListTest, ThePullDownAndTheAddButtonTakeTheDefaultStartWithoutQuic
     EXPECT_EQ(editor()->quickMode, false);
     EXPECT_TRUE(ViewLayer::of(add)->animationKeys().contains("animation_bowa_anime")) << "the button pops";
 
+    // A double click, or a click while the editor slides in, opens one editor.
+    mouse.tap(add, add->rect().center());
+    time.advance(0);
+    ASSERT_EQ(host.editors.size(), 2);
+    host.myNavigationController()->dismiss(false);
+    QTest::mouseDClick(add, Qt::LeftButton, {}, add->rect().center());
+    time.advance(100);
+    mouse.tap(add, add->rect().center());
+    time.advance(0);
+    EXPECT_EQ(host.editors.size(), 3);
+    host.myNavigationController()->dismiss(false);
+
     // With the all-day default the same add is all-day; a quick-bar number stays timed.
     setInt("SETTINGS_DEFAULT_LENGTH", 7);
     mouse.tap(add, add->rect().center());
