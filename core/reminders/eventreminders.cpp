@@ -36,13 +36,21 @@ QDateTime alarmDate(const EventAlarm &alarm, const QDateTime &start)
     return DateUtil().dateByAddingMinute(start, int(std::clamp(minutes, -1.0e6, 1.0e6)));
 }
 
+// "Complete" on a reminder leaves the tick in the app-group store until the
+// next activation; a rebuild before that must not remind of the event again.
+bool completedFromReminder(const CalendarEvent &event)
+{
+    const auto waiting = GudManager::sharedManager()->dictionaryForKey(SettingsKeys::GUD_RET_CHECKS);
+    return waiting && waiting->contains(InterlactiveNotificationManager::eventKeyWithEvent(event));
+}
+
 } // namespace
 
 EventReminders::EventReminders(EventReminderHost &host) : m_host(host) {}
 
 bool EventReminders::setPostNotifWithEvent(const CalendarEvent &event)
 {
-    if (event.isNull() || m_host.getCheckWithEvent(event, event.startDate()))
+    if (event.isNull() || m_host.getCheckWithEvent(event, event.startDate()) || completedFromReminder(event))
         return false;
     auto poster = InterlactiveNotificationManager::sharedInstance();
     const qint64 mode = notificationMode();
@@ -94,7 +102,11 @@ void EventReminders::standBy24hLocalNotifications()
 
 void EventReminders::cancelNotificationEvent(const CalendarEvent &event)
 {
-    const QString key = InterlactiveNotificationManager::eventKeyWithEvent(event);
+    cancelNotificationEventKey(InterlactiveNotificationManager::eventKeyWithEvent(event));
+}
+
+void EventReminders::cancelNotificationEventKey(const QString &key)
+{
     if (key.isEmpty())
         return;
     auto center = UserNotificationCenter::currentNotificationCenter();

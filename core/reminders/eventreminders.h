@@ -28,6 +28,8 @@ public:
     void standBy24hLocalNotifications();
     // Withdraws the event's pending and shown reminders.
     void cancelNotificationEvent(const CalendarEvent &event);
+    // The same for the occurrence that eventKey names.
+    static void cancelNotificationEventKey(const QString &eventKey);
     // Removes every pending and shown request of the application.
     void cancelAllNotification();
 

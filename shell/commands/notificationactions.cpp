@@ -5,6 +5,7 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/clock.h"
 #include "core/moves/eventutil.h"
+#include "core/reminders/eventreminders.h"
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
@@ -51,6 +52,8 @@ void NotificationActions::doCheckEventKey(const QString &eventKey)
     GudManager::sharedManager()->setString(CommonDateFormTools::formatStringFromDateTimeFull(now),
                                            SettingsKeys::formatStringFromDateTimeFull);
     insertInto(SettingsKeys::GUD_RET_CHECKS, eventKey, now);
+    // Done: its other reminders (one per alarm) must not remind of it.
+    EventReminders::cancelNotificationEventKey(eventKey);
     if (m_onCheckRecorded)
         m_onCheckRecorded();
 }

@@ -2,6 +2,7 @@
 // app-group store: ticks, the command queue.
 #include "core/checks/keyutil.h"
 #include "core/reminders/interlactivenotificationmanager.h"
+#include "core/store/eventalarm.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
 #include "shell/commands/extcommands.h"
@@ -119,6 +120,35 @@ TEST_F(NotificationActionsTest, CompleteIsRecordedAndTakenOverAtTheNextActivatio
     EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(rewritten)));
     EXPECT_FALSE(gud()->dictionaryForKey(SettingsKeys::GUD_RET_CHECKS));
     EXPECT_FALSE(changes.reflectTodayChanged());
+}
+
+TEST_F(NotificationActionsTest, CompleteWithdrawsTheEventsOtherRemindersAndARebuildKeepsThemAway)
+{
+    settings()->setInteger(3, "USERDEF_SETTINGS_NOTIFICATIONMODE"); // a reminder per alarm
+    clock->set(at(2024, 3, 20, 8, 45));
+    const auto withTwoAlarms = [this](const QString &title, const QDateTime &start) {
+        CalendarEvent event = addEvent(title, start, start.addSecs(1800));
+        event.setAlarms({EventAlarm::alarmWithRelativeOffset(-600), EventAlarm::alarmWithRelativeOffset(0)});
+        EXPECT_TRUE(store().saveEvent(event, EventSpan::FutureEvents, true));
+        EXPECT_TRUE(manager()->setPostNotifWithEvent(event));
+        return event;
+    };
+    const CalendarEvent dentist = withTwoAlarms("dentist", at(2024, 3, 20, 9));
+    const CalendarEvent lunch = withTwoAlarms("lunch", at(2024, 3, 20, 12));
+    ASSERT_EQ(notifications->pendingIdentifiers().size(), 4);
+    QStringList expected;
+    for (const QString &identifier : notifications->pendingIdentifiers())
+        if (InterlactiveNotificationManager::eventKeyFromRequestIdentifier(identifier) == keyOf(lunch))
+            expected.append(identifier);
+    ASSERT_EQ(expected.size(), 2);
+
+    // "Complete" on the first alarm's reminder: the one at the start goes too.
+    clock->set(at(2024, 3, 20, 8, 50));
+    actions.didReceiveNotificationResponse(keyOf(dentist), kCheck);
+    EXPECT_EQ(notifications->pendingIdentifiers(), expected);
+    // A rebuild before the next activation takes the tick over does not bring it back.
+    EXPECT_FALSE(manager()->setPostNotifWithEvent(dentist));
+    EXPECT_EQ(notifications->pendingIdentifiers(), expected);
 }
 
 TEST_F(NotificationActionsTest, ResponsesNamingNoEventKeyOrAnotherActionDoNothing)
