@@ -16,7 +16,7 @@
 
 #include <mutex>
 
-Q_LOGGING_CATEGORY(lcCheckPersistence, "plovik.checkpersistence")
+Q_LOGGING_CATEGORY(lcCheckPersistence, "plovik.checkpersistence", QtInfoMsg)
 
 namespace {
 

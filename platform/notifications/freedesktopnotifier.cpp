@@ -8,7 +8,8 @@
 
 #include <utility>
 
-Q_LOGGING_CATEGORY(lcNotifier, "plovik.notifications.dbus")
+// Debug lines (signals not ours) only when asked for through QT_LOGGING_RULES.
+Q_LOGGING_CATEGORY(lcNotifier, "plovik.notifications.dbus", QtInfoMsg)
 
 namespace {
 

@@ -61,7 +61,7 @@
 #include <QLabel>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcDelegate, "plovik.app")
+Q_LOGGING_CATEGORY(lcDelegate, "plovik.app", QtInfoMsg)
 
 namespace {
 
