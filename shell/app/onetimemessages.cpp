@@ -77,8 +77,8 @@ const QList<std::pair<QString, int>> &firstRunValues()
 
 } // namespace
 
-OneTimeMessages::OneTimeMessages(TickScheduler &scheduler, Toast toast)
-    : m_scheduler(scheduler), m_toast(std::move(toast))
+OneTimeMessages::OneTimeMessages(TickScheduler &scheduler, Toast toast, Covered covered)
+    : m_scheduler(scheduler), m_toast(std::move(toast)), m_covered(std::move(covered))
 {
 }
 
@@ -125,7 +125,7 @@ void OneTimeMessages::showOneRandomTip()
 bool OneTimeMessages::openMessageDispKey(const QString &key, const QString &text)
 {
     const auto settings = UserDefManager::sharedManager();
-    if (settings->integerForKey(kTipsOffKey) != 0 || settings->integerForKey(key) != 0)
+    if (settings->integerForKey(kTipsOffKey) != 0 || settings->integerForKey(key) != 0 || (m_covered && m_covered()))
         return false;
     m_toast(text);
     settings->setInteger(1, key);

@@ -13,7 +13,8 @@ class TickScheduler;
 // Once per process, after start-up: the first-run values of the postpone
 // choices, a default calendar for new events when none is set, and at most
 // two tips as toasts (one of three Japanese tips 10 s later, and with four
-// chances in ten one of the others), each tip at most once ever.
+// chances in ten one of the others), each tip at most once ever. A tip due
+// while something covers the tabs (the walkthrough) waits for a later start.
 // Main thread only.
 class OneTimeMessages
 {
@@ -24,15 +25,17 @@ public:
     static inline const QString &kDefaultCalendarKey = SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR;
 
     using Toast = std::function<void(const QString &text)>;
+    using Covered = std::function<bool()>;
 
-    OneTimeMessages(TickScheduler &scheduler, Toast toast);
+    OneTimeMessages(TickScheduler &scheduler, Toast toast, Covered covered = {});
     ~OneTimeMessages();
 
     // Does its work on the first call only; every day list calls it when shown.
     void openMessage();
     bool openMessageDone() const { return m_openMessageDone; }
 
-    // Shows the tip under key unless tips are off or it was shown before.
+    // Shows the tip under key unless tips are off, it was shown before or the
+    // tabs are covered.
     bool openMessageDispKey(const QString &key, const QString &text);
 
     // Writes the first-run values once per settings store.
@@ -44,6 +47,7 @@ private:
 
     TickScheduler &m_scheduler;
     Toast m_toast;
+    Covered m_covered;
     bool m_openMessageDone = false;
     std::unique_ptr<ScheduledTick> m_japaneseTip;
 };

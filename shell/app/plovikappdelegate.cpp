@@ -140,7 +140,8 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *m_overlays, *m_changes, *m_scheduler);
     m_overlays->setOnShowWaitView([this] { m_timer->resetWaitViewTimerCheckCnt(); });
     m_oneTimeMessages = std::make_unique<OneTimeMessages>(
-        *m_scheduler, [this](const QString &text) { toastFrom2ndThreadMsg(text); });
+        *m_scheduler, [this](const QString &text) { toastFrom2ndThreadMsg(text); },
+        [this] { return !m_walkthrough.isNull(); });
     m_lifecycle = std::make_unique<AppLifecycle>(*this, *m_scheduler);
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);
     m_tabsSet = std::make_unique<AppTabs>(*this, *m_tabBar);

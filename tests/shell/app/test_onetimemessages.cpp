@@ -92,6 +92,7 @@ TEST_F(OneTimeMessagesTest, AtMostOneTipOfEachKindEachShownOnce)
         QStringList shownBefore;
         QStringList atOnce;      // keys shown at once
         QStringList tenSecondsLater;
+        bool covered = false; // the walkthrough lies over the tabs
     };
     const QStringList allOthers{"OP_1_0_20_A", "OP_1_0_21_A2", "OP_1_0_22_A", "OP_1_0_23_A_0413"};
     const std::vector<Case> cases = {
@@ -103,6 +104,7 @@ TEST_F(OneTimeMessagesTest, AtMostOneTipOfEachKindEachShownOnce)
         {"Japanese, the first seen", "ja", false, false, {"OP_JP_20170405a1"}, {}, {"OP_JP_20170405a2"}},
         {"Japanese, every general tip seen", "ja", false, true, allOthers, {"OP_FUGUAI_1"}, {"OP_JP_20170405a1"}},
         {"tips off", "ja", true, true, {}, {}, {}},
+        {"Japanese under the walkthrough", "ja", false, true, {}, {}, {}, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +117,8 @@ TEST_F(OneTimeMessagesTest, AtMostOneTipOfEachKindEachShownOnce)
         for (const QString &key : c.shownBefore)
             settings()->setInteger(1, key);
         seedForTip(c.randomTip);
-        OneTimeMessages process(*scheduler, [this](const QString &text) { shown.append(text); });
+        OneTimeMessages process(*scheduler, [this](const QString &text) { shown.append(text); },
+                                [&c] { return c.covered; });
         shown.clear();
 
         process.openMessage();
