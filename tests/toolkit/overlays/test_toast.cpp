@@ -9,18 +9,12 @@
 #include "core/foundation/notificationcenter.h"
 #include "tests/support/testenvironment.h"
 #include "tests/toolkit/overlays/overlayfixture.h"
+#include "tests/support/recordingsoundplayer.h"
 
 
 #include <atomic>
 
 namespace {
-
-class RecordingPlayer : public SoundPlayer
-{
-public:
-    void play(const QString &path) override { played.append(path); }
-    QStringList played;
-};
 
 class ToastTest : public OverlayTest
 {
@@ -56,7 +50,7 @@ protected:
     // What the stack grows by for a bubble: the whole part of its height + 2.
     static int share(QWidget *b) { return b->height() + 2; }
 
-    std::shared_ptr<RecordingPlayer> m_player = std::make_shared<RecordingPlayer>();
+    std::shared_ptr<RecordingSoundPlayer> m_player = std::make_shared<RecordingSoundPlayer>();
     std::unique_ptr<ToastPresenter> m_toasts;
 };
 

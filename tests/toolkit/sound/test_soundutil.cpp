@@ -9,6 +9,7 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/userdefmanager.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/recordingsoundplayer.h"
 
 #include <QFile>
 #include <QSet>
@@ -17,13 +18,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-class RecordingPlayer : public SoundPlayer
-{
-public:
-    void play(const QString &path) override { played.append(path); }
-    QStringList played;
-};
 
 // File of each kind (rows 0 to 9) in sets 1 to 7 (columns).
 const char *const kExpected[10][7] = {
@@ -70,7 +64,7 @@ protected:
         return m_player->played.value(0);
     }
 
-    std::shared_ptr<RecordingPlayer> m_player = std::make_shared<RecordingPlayer>();
+    std::shared_ptr<RecordingSoundPlayer> m_player = std::make_shared<RecordingSoundPlayer>();
 };
 
 TEST_F(SoundUtilTest, FirstRunPlaysTheBasicSet)
