@@ -60,6 +60,11 @@ bool isValidDatePart(QStringView datePart)
 
 } // namespace
 
+int KeyUtil::datePartSeconds(QStringView datePart)
+{
+    return number(datePart.mid(9, 2)) * 3600 + number(datePart.mid(12, 2)) * 60 + number(datePart.mid(15, 2));
+}
+
 QString KeyUtil::identifierPart(const QString &eventIdentifier)
 {
     return identifierPartView(eventIdentifier).toString();

@@ -59,4 +59,7 @@ public:
     static QDateTime parseDatePart(const QString &datePart);
     // The day of an old-form key's date part ("yyyyMMdd"); invalid when unparsable.
     static QDate parseOldDatePart(const QString &datePart);
+    // Seconds since midnight of the wall time that a date part (or a key that
+    // isEventKey accepts) names, read without a date parser.
+    static int datePartSeconds(QStringView datePart);
 };

@@ -4,40 +4,16 @@
 
 #include <algorithm>
 
-namespace {
-
-void appendTwoDigits(QString &text, int value)
-{
-    text.append(QChar(u'0' + value / 10));
-    text.append(QChar(u'0' + value % 10));
-}
-
-// "yyyyMMdd_" as the keys write it: ASCII digits, Gregorian.
-QString dayPrefix(const QDate &day)
-{
-    QString text = QString::number(day.year()).rightJustified(4, u'0');
-    appendTwoDigits(text, day.month());
-    appendTwoDigits(text, day.day());
-    text.append(u'_');
-    return text;
-}
-
-int twoDigits(QStringView text, qsizetype at)
-{
-    return (text.at(at).unicode() - u'0') * 10 + (text.at(at + 1).unicode() - u'0');
-}
-
-} // namespace
-
 DayTicks::DayTicks(const KeyTable &checks, const QDateTime &viewedDay) : m_day(viewedDay.toLocalTime().date())
 {
-    const QString prefix = dayPrefix(m_day);
+    // "yyyyMMdd_" as the keys write it: ASCII digits, Gregorian.
+    const QString prefix = m_day.toString(QStringLiteral("yyyyMMdd_"));
     for (auto it = checks.lowerBound(prefix); it != checks.end() && it.key().startsWith(prefix); ++it) {
         // A key that KeyUtil would not make never matches an event.
         const QString &key = it.key();
         if (!KeyUtil::isEventKey(key))
             continue;
-        const int seconds = twoDigits(key, 9) * 3600 + twoDigits(key, 12) * 60 + twoDigits(key, 15);
+        const int seconds = KeyUtil::datePartSeconds(key);
         m_ticked.push_back({key.mid(KeyUtil::kDatePartLength + 1), {seconds}});
     }
     std::sort(m_ticked.begin(), m_ticked.end(), [](const Ticked &a, const Ticked &b) { return a.part < b.part; });
