@@ -32,6 +32,7 @@ namespace {
 // - Counters that nothing reads (ids of libical's lists) may lose counts.
 // - Rule walks use ICU calendars, and ICU sets up data shared by all of them
 //   at the first walk: a first walk is made here.
+// Called at the start of every call into libical.
 void prepareLibical()
 {
     static const bool prepared = [] {
@@ -57,12 +58,6 @@ std::mutex &builtinZonesMutex()
     static std::mutex mutex;
     return mutex;
 }
-
-// At the start of every call into libical.
-struct Prepared
-{
-    Prepared() { prepareLibical(); }
-};
 
 // libical walks no year after this one (it gives up there).
 constexpr int kLastYear = 2583;
@@ -938,7 +933,7 @@ qint64 countSafeUntil(const IcsRulePlan &plan, const IcsTime &start)
 void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &plan, IcsRuleCursor *cursor,
                IcsWorkBudget *budget)
 {
-    Prepared prepared;
+    prepareLibical();
     cursor->countWalked = true;
     icalrecurrencetype counted = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
@@ -1003,7 +998,7 @@ qint64 IcsTime::wallOf(const QDate &date, const QTime &time)
 
 bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QString *error)
 {
-    Prepared prepared;
+    prepareLibical();
     out->clear();
     if (!text.startsWith("BEGIN:") && !text.trimmed().startsWith("BEGIN:")) {
         if (error)
@@ -1054,7 +1049,7 @@ bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QStrin
 
 IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget)
 {
-    Prepared prepared;
+    prepareLibical();
     IcsRulePlan plan;
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
@@ -1162,7 +1157,7 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
         walkFrom = cursor->quietTo;
     }
 
-    Prepared prepared;
+    prepareLibical();
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     r.until = icaltime_null_time();
@@ -1231,7 +1226,7 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
     }
     if (plan.kind != IcsRulePlan::Walked)
         return std::nullopt;
-    Prepared prepared;
+    prepareLibical();
     icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     r.until = icaltime_null_time();
@@ -1264,7 +1259,7 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
 
 IcsTime IcsAdapter::ruleUntil(const QByteArray &rule)
 {
-    Prepared prepared;
+    prepareLibical();
     const icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     return timeOf(r.until, {});
@@ -1272,7 +1267,7 @@ IcsTime IcsAdapter::ruleUntil(const QByteArray &rule)
 
 int IcsAdapter::ruleCount(const QByteArray &rule)
 {
-    Prepared prepared;
+    prepareLibical();
     const icalrecurrencetype r = icalrecurrencetype_from_string(rule.constData());
     icalerror_clear_errno();
     return r.count > 0 ? r.count : 0;
@@ -1326,7 +1321,7 @@ QByteArray IcsAdapter::ruleText(const RecurrenceRule &rule, IcsTime::Kind startK
 
 QByteArray IcsAdapter::createFile(const QString &uid, const IcsChanges &fields)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(root.c, icalproperty_new_version("2.0"));
     icalcomponent_add_property(root.c, icalproperty_new_prodid("-//Plovik//Plovik//EN"));
@@ -1348,7 +1343,7 @@ QByteArray IcsAdapter::createFile(const QString &uid, const IcsChanges &fields)
 
 bool IcsAdapter::updateMaster(QByteArray *text, const QString &uid, const IcsChanges &changes, qint64 shiftSeconds)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1367,7 +1362,7 @@ bool IcsAdapter::updateMaster(QByteArray *text, const QString &uid, const IcsCha
 bool IcsAdapter::writeOverride(QByteArray *text, const QString &uid, const IcsTime &recurrenceId,
                                const QString &existingRecurrenceIdText, const IcsChanges &changes)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     icalcomponent *target = nullptr;
@@ -1398,7 +1393,7 @@ bool IcsAdapter::writeOverride(QByteArray *text, const QString &uid, const IcsTi
 bool IcsAdapter::addExceptionDate(QByteArray *text, const QString &uid, const IcsTime &occurrence,
                                   const QStringList &dropOverrides)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1412,7 +1407,7 @@ bool IcsAdapter::addExceptionDate(QByteArray *text, const QString &uid, const Ic
 bool IcsAdapter::endSeries(QByteArray *text, const QString &uid, const IcsTime &until, int count,
                            const QStringList &dropOverrides)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text->constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1441,7 +1436,7 @@ QByteArray IcsAdapter::splitOff(const QByteArray &text, const QString &uid, cons
                                 const IcsChanges &changes, int count, const QStringList &moveOverrides,
                                 qint64 shiftSeconds)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(extractSeries(text, uid).constData()));
     const SeriesParts parts = findSeries(root.c, uid);
     if (!parts.master)
@@ -1470,7 +1465,7 @@ QByteArray IcsAdapter::splitOff(const QByteArray &text, const QString &uid, cons
 
 QByteArray IcsAdapter::removeSeries(const QByteArray &text, const QString &uid)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text.constData()));
     if (!root.c)
         return {};
@@ -1493,7 +1488,7 @@ QByteArray IcsAdapter::removeSeries(const QByteArray &text, const QString &uid)
 
 QByteArray IcsAdapter::extractSeries(const QByteArray &text, const QString &uid)
 {
-    Prepared prepared;
+    prepareLibical();
     Component root(icalparser_parse_string(text.constData()));
     if (!root.c)
         return {};
