@@ -35,7 +35,7 @@ IcsCalendarFile IcsCalendarFile::parse(QByteArray text)
         for (const QByteArray &rule : std::as_const(series.master.ruleTexts)) {
             const IcsRulePlan plan = IcsAdapter::planRule(rule, series.master.start, &seriesBudget);
             if (file.warning.isEmpty() && plan.kind == IcsRulePlan::Cut)
-                file.warning = QStringLiteral("the event %1 takes too much work to repeat; cut").arg(series.uid);
+                file.warning = cutRuleWarning(series.uid);
             series.plans.append(plan);
         }
         fileBudget.spend(before - seriesBudget.left());

@@ -25,6 +25,12 @@ struct IcsCalendarFile
     // rules within the file's work budget.
     static IcsCalendarFile parse(QByteArray text);
 
+    // The warning for a series whose rules are cut, when planned or walked.
+    static QString cutRuleWarning(const QString &uid)
+    {
+        return QStringLiteral("the event %1 takes too much work to repeat; cut").arg(uid);
+    }
+
     // Work for planning the rules of one file, and of one series in it
     // (units of IcsWorkBudget).
     static constexpr qint64 kFileWork = 200000;

@@ -1,5 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icstimerules.h"
 
@@ -402,7 +403,7 @@ void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
         text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
         break;
     case Cut::Rules:
-        text = QStringLiteral("the event %1 takes too much work to repeat; cut").arg(series.uid);
+        text = IcsCalendarFile::cutRuleWarning(series.uid);
         break;
     case Cut::None:
         return;
