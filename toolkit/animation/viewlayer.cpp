@@ -211,7 +211,7 @@ QRectF ViewLayer::boundingRectFor(const QRectF &rect) const
 {
     const qreal sx = std::max(1.0, std::abs(presentedScaleX()));
     const qreal sy = std::max(1.0, std::abs(presentedScaleY()));
-    const QPointF anchor(rect.left() + rect.width() * m_anchor.x(), rect.top() + rect.height() * m_anchor.y());
+    const QPointF anchor = anchorIn(rect);
     QRectF scaled(anchor.x() - rect.width() * sx * m_anchor.x(), anchor.y() - rect.height() * sy * m_anchor.y(),
                   rect.width() * sx, rect.height() * sy);
     if (m_shadowColor.alpha() > 0) {
@@ -228,7 +228,7 @@ void ViewLayer::draw(QPainter *painter)
     if (pixmap.isNull())
         return;
     const QRectF source = sourceBoundingRect(Qt::LogicalCoordinates);
-    const QPointF anchor(source.left() + source.width() * m_anchor.x(), source.top() + source.height() * m_anchor.y());
+    const QPointF anchor = anchorIn(source);
     drawGround(painter);
     painter->save();
     painter->setOpacity(painter->opacity() * presentedOpacity());

@@ -86,6 +86,11 @@ protected:
     void draw(QPainter *painter) override;
 
 private:
+    // The anchor point within rect, the fixed point of scaling.
+    QPointF anchorIn(const QRectF &rect) const
+    {
+        return {rect.left() + rect.width() * m_anchor.x(), rect.top() + rect.height() * m_anchor.y()};
+    }
     explicit ViewLayer(QWidget *view);
     void changed();
     void drawShadow(QPainter *painter, const QPixmap &pixmap, const QPoint &offset) const;
