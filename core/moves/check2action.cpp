@@ -7,16 +7,16 @@
 
 namespace {
 
-qint64 setting(const char *key)
+qint64 setting(const QString &key)
 {
-    return UserDefManager::sharedManager()->integerForKey(QString::fromLatin1(key));
+    return UserDefManager::sharedManager()->integerForKey(key);
 }
 
 } // namespace
 
 bool Check2Action::needCheck2ActionWithEvent(const CalendarEvent &event)
 {
-    if (event.isNull() || UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_C2A_ON) == 0)
+    if (event.isNull() || setting(SettingsKeys::USERDEF_C2A_ON) == 0)
         return false;
     if (!EventManager::isAvailableCalendar(event.calendar()))
         return false;

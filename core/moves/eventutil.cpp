@@ -16,9 +16,9 @@
 
 namespace {
 
-qint64 setting(const char *key)
+qint64 setting(const QString &key)
 {
-    return UserDefManager::sharedManager()->integerForKey(QString::fromLatin1(key));
+    return UserDefManager::sharedManager()->integerForKey(key);
 }
 
 } // namespace
@@ -158,7 +158,7 @@ bool EventUtil::moveHourEvent(CalendarEvent &event, int hours)
 
 bool EventUtil::moveMinuteEvent(CalendarEvent &event, int minutes)
 {
-    const bool fromStart = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_ZURASI_TIME_MODE) != 0;
+    const bool fromStart = setting(SettingsKeys::USERDEF_ZURASI_TIME_MODE) != 0;
     return applyMove(event, MoveTargets::minuteOffset(timesOf(event), minutes, fromStart, defaultLength()),
                      MarkMove::Tick::Follows, false);
 }
