@@ -887,18 +887,13 @@ QSize PlovikAppDelegate::currentSize() const
 
 int PlovikAppDelegate::modalStripHeight() const
 {
-    const int bottomInset = getNowSafearea().bottom();
-    int strip = std::max(TabBar::kHeight - bottomInset, kMinimumStripHeight);
-    if (bottomInset != 0)
-        strip += 10;
-    return strip;
+    return std::max(TabBar::kHeight, kMinimumStripHeight);
 }
 
 QRect PlovikAppDelegate::modalListFrame() const
 {
     const QSize size = currentSize();
-    const int top = getNowSafearea().top();
-    return QRect(0, top, size.width(), size.height() - modalStripHeight() - top);
+    return QRect(0, 0, size.width(), size.height() - modalStripHeight());
 }
 
 void PlovikAppDelegate::openListViewTargetdateOffset(int dayOffset)
@@ -1102,9 +1097,8 @@ void PlovikAppDelegate::openMinicalAtPosition(int position)
         return;
     QWidget *view = m_miniCal->view();
     const QSize size = currentSize();
-    const int top = getNowSafearea().top();
     view->setParent(m_tabBar);
-    view->setGeometry(0, top, size.width(), size.height());
+    view->setGeometry(0, 0, size.width(), size.height());
     ViewLayer::of(view)->setOpacity(0.5);
     view->show();
     view->raise();
@@ -1124,8 +1118,7 @@ void PlovikAppDelegate::openMinicalAtPosition(int position)
         if (position != 0) {
             targetY = size.height() / 2 - frame.height() / 2;
             base->setGeometry(frame.x(), size.height() / 2, 1, 1);
-            black->setGeometry(getNowSafearea().bottom() != 0 ? QRect(back.x(), -50, back.width(), back.height() + 30)
-                                                              : QRect(back.x(), -20, back.width(), back.height()));
+            black->setGeometry(back.x(), -20, back.width(), back.height());
         } else {
             base->setGeometry(frame.x(), 43, frame.width(), 1);
             black->setGeometry(back.x(), 42, back.width(), back.height());

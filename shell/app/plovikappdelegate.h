@@ -12,7 +12,6 @@
 #include "shell/hosts/walkthroughview.h"
 #include "shell/refresh/daylisthost.h"
 
-#include <QMargins>
 #include <QObject>
 #include <QPointer>
 
@@ -188,10 +187,6 @@ public:
     bool isBackFetch() const { return *m_isBackFetch; }
     void setIsBackFetch(bool backFetch) { *m_isBackFetch = backFetch; }
 
-    // The insets the today list records for screens with bars of their own.
-    QMargins getNowSafearea() const { return m_safearea; }
-    void setSafearea(const QMargins &safearea) { m_safearea = safearea; }
-
     // An alert with one button over the window, without waiting for it;
     // answered runs when the button is pressed.
     void showAlert(const QString &title, const QString &message, const QString &button,
@@ -340,7 +335,6 @@ private:
     std::shared_ptr<std::atomic_bool> m_isBackFetch;
     std::unique_ptr<DelegateCommandsHost> m_commandsHost;
     std::unique_ptr<ExternalCommands> m_commands;
-    QMargins m_safearea;
     int m_backgroundWork = 0;
     std::vector<std::function<void()>> m_backgroundWaiters;
     // Owner of the observation that outlives removeNotification().
