@@ -173,10 +173,6 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
             break;
         }
     });
-    connect(this, &PlovikAppDelegate::notificationResponseReceived, this,
-            [this](const QString &request, const QString &action) {
-                m_commands->didReceiveNotificationResponse(request, action);
-            });
 
     // Outlives removeNotification(): a data error may end the process in the background too.
     NotificationCenter::defaultCenter().addObserver(&m_saveBeforeExitObserver, PostNames::NOTIFICATION_SAVE_BEFORE_EXIT, [](const QVariantMap &) {
@@ -220,7 +216,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
     QPointer<PlovikAppDelegate> self(this);
     center->setDelegate([self](const QString &request, const QString &action) {
         if (self)
-            emit self->notificationResponseReceived(request, action);
+            self->m_commands->didReceiveNotificationResponse(request, action);
     });
     center->requestAuthorizationWithOptions(
         UserNotificationCenter::Badge | UserNotificationCenter::Sound | UserNotificationCenter::Alert,
@@ -657,11 +653,6 @@ void PlovikAppDelegate::goErrorCallBack()
     m_commands->callbacks().goErrorCallBack();
 }
 
-void PlovikAppDelegate::cancelCallBack()
-{
-    XCallbackReturn::cancelCallBack();
-}
-
 void PlovikAppDelegate::applicationWillTerminate()
 {
     removeNotification();
@@ -698,11 +689,6 @@ void PlovikAppDelegate::forceGoToday()
     closeListView();
     m_lists->goTodayTab();
     m_lists->allEventReload();
-}
-
-void PlovikAppDelegate::resetAllNotifications()
-{
-    NotificationRebuild::resetAllNotifications();
 }
 
 void PlovikAppDelegate::setNotification()
@@ -855,9 +841,8 @@ void PlovikAppDelegate::setRootNavigationBarHidden(bool hidden, bool)
     m_navigation->setBarHidden(hidden);
 }
 
-void PlovikAppDelegate::setUserActivity(const UserActivity &activity)
+void PlovikAppDelegate::setUserActivity(const UserActivity &)
 {
-    m_activityType = activity.activityType;
 }
 
 void PlovikAppDelegate::setTabBadge(PlovikViewController *list, const QString &badge)

@@ -118,7 +118,6 @@ public:
     AllDayLists &allDayLists() { return *m_lists; }
     StoreChangeHandler &changes() { return *m_changes; }
     MainTimer &mainTimer() { return *m_timer; }
-    OneTimeMessages &oneTimeMessages() { return *m_oneTimeMessages; }
 
     // A request of this start's command line or of a later start: the
     // window comes to the front and the request goes on to its handler.
@@ -130,7 +129,6 @@ public:
     // save and whenever it closes.
     void goCallBack();
     void goErrorCallBack();
-    void cancelCallBack();
     void showWindow();
     // Quit: resign (or save), background, terminate; terminated() at the end.
     void quit();
@@ -152,8 +150,6 @@ public:
     void saveLastUseDay();
     // Closes the modal list, selects today's tab and reloads every list.
     void forceGoToday();
-    // Band reminders and the badge, then the per-event reminders.
-    void resetAllNotifications();
     // The observers of the notification centre (store and cloud changes,
     // the return to today), and their removal. Toast posts reach the toasts
     // at all times.
@@ -227,7 +223,6 @@ public:
     PlovikViewController *modalCalView() const override { return m_modal.data(); }
     void resetListViewFrame() override;
     void setUserActivity(const UserActivity &activity) override;
-    QString currentActivityType() const { return m_activityType; }
     void setTabBadge(PlovikViewController *list, const QString &badge) override;
     void setApplicationIconBadgeNumber(int number) override;
     int applicationIconBadgeNumber() const { return m_appBadge; }
@@ -237,7 +232,6 @@ public:
     // Selects the tab of the day, or lays a list of the day over the tabs.
     void openListViewTargetdateOffset(int dayOffset) override;
     void closeListViewOnlyBlack() override;
-    bool isModalView(const DayListView *list) const { return list && list == modalCalView(); }
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
     // The modal list when open, else the selected tab's list.
     PlovikViewController *frontCurrentView() const override;
@@ -276,8 +270,6 @@ public:
 signals:
     // A request for the external commands' handling.
     void launchRequestReceived(const LaunchRequest &request);
-    // A reminder's action chosen by the user.
-    void notificationResponseReceived(const QString &requestIdentifier, const QString &actionIdentifier);
     // The application ended; the event loop may stop.
     void terminated();
 
@@ -329,7 +321,6 @@ private:
     bool m_isShownEventMoveView = false;
     std::unique_ptr<EventMoveMenu> m_eventMoveMenu;
     int m_eventMoveViewGeneration = 0;
-    QString m_activityType;
     int m_appBadge = 0;
 
     std::shared_ptr<std::atomic_bool> m_isBackFetch;
