@@ -188,7 +188,6 @@ PlovikAppDelegate::~PlovikAppDelegate()
     m_machinery->detachHost();
     m_tabsSet.reset();
     m_eventMoveMenu.reset();
-    m_tabLists.clear();
     m_current = nullptr;
     NotificationCenter::defaultCenter().removeObserver(&m_saveBeforeExitObserver);
     removeNotification();
@@ -307,7 +306,7 @@ void PlovikAppDelegate::warmUpTodaysQuery()
 void PlovikAppDelegate::loadTabsStaggered()
 {
     QPointer<PlovikAppDelegate> self(this);
-    const QList<DayListView *> tabs = m_tabLists;
+    const QList<DayListView *> tabs = tabViewControllers();
     for (int index = 0; index < tabs.size(); ++index) {
         DayListView *list = tabs[index];
         if (!list)
@@ -754,11 +753,9 @@ PlovikViewController *PlovikAppDelegate::makeDayList(int dayOffset)
     return list;
 }
 
-void PlovikAppDelegate::setTabs(const QList<DayListView *> &tabs)
+QList<DayListView *> PlovikAppDelegate::tabViewControllers() const
 {
-    m_tabLists = tabs;
-    if (!m_tabLists.contains(m_current))
-        m_current = nullptr;
+    return m_tabsSet ? m_tabsSet->dayLists() : QList<DayListView *>{};
 }
 
 int PlovikAppDelegate::selectedTabIndex() const
@@ -775,7 +772,7 @@ void PlovikAppDelegate::selectTab(int index)
 
 PlovikViewController *PlovikAppDelegate::viewControllerToday() const
 {
-    for (DayListView *list : m_tabLists) {
+    for (DayListView *list : tabViewControllers()) {
         if (list && list->flgDayOffset() == 0)
             return dynamic_cast<PlovikViewController *>(list);
     }
@@ -884,8 +881,9 @@ QRect PlovikAppDelegate::modalListFrame() const
 void PlovikAppDelegate::openListViewTargetdateOffset(int dayOffset)
 {
     closeListView();
-    for (int index = 0; index < m_tabLists.size(); ++index) {
-        DayListView *list = m_tabLists[index];
+    const QList<DayListView *> tabs = tabViewControllers();
+    for (int index = 0; index < tabs.size(); ++index) {
+        DayListView *list = tabs[index];
         if (list && list->flgDayOffset() == dayOffset) {
             selectTab(index);
             m_current = list;

@@ -191,12 +191,11 @@ public:
     // --- Day lists ----------------------------------------------------------
     // A new day list on this delegate, its view not yet loaded.
     PlovikViewController *makeDayList(int dayOffset);
-    // The tab set's lists in tab order (nullptr for other tabs).
-    void setTabs(const QList<DayListView *> &tabs);
     int selectedTabIndex() const;
 
     // DayListHost
-    QList<DayListView *> tabViewControllers() const override { return m_tabLists; }
+    // The tab set's lists in tab order (nullptr for other tabs).
+    QList<DayListView *> tabViewControllers() const override;
     void selectTab(int index) override;
     DayListView *viewControllerCurrent() const override { return m_current; }
     void setViewControllerCurrent(DayListView *list) override { m_current = list; }
@@ -308,7 +307,6 @@ private:
     NavigationStack *m_navigation = nullptr;
     TabBarController *m_tabBar = nullptr;
     std::unique_ptr<AppTabs> m_tabsSet;
-    QList<DayListView *> m_tabLists;
     DayListView *m_current = nullptr;
     QPointer<PlovikViewController> m_modal;
     QPointer<QWidget> m_modalStrip;

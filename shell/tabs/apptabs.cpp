@@ -53,7 +53,7 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
     m_entries = TabSet::entries(StyleInputs::isPad());
 
     // The old lists go; nothing may reach them from here on.
-    m_app.setTabs({});
+    m_app.setViewControllerCurrent(nullptr);
     m_bar.clear();
     m_lists.clear();
     m_settings = nullptr;
@@ -86,7 +86,6 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
             break;
         }
     }
-    m_app.setTabs(dayLists());
 
     NavigationStack &navigation = m_app.navigationStack();
     navigation.popToRoot(false);
