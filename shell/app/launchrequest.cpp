@@ -34,23 +34,6 @@ bool isAcceptedUrl(const QString &text, QString *why)
 
 } // namespace
 
-const QStringList &LaunchRequest::shortcutNames()
-{
-    static const QStringList names = [] {
-        QStringList list;
-        for (const ShortcutItem &item : ShortcutItems::all())
-            list.append(item.name);
-        return list;
-    }();
-    return names;
-}
-
-int LaunchRequest::shortcutTime(const QString &name)
-{
-    const std::optional<ShortcutItem> item = ShortcutItems::itemNamed(name);
-    return item ? item->time : 0;
-}
-
 const QStringList &LaunchRequest::activityTypes()
 {
     static const QStringList types = {PlovikActivities::typeAddSchedule(), PlovikActivities::typeShowToday(),
@@ -86,7 +69,7 @@ LaunchRequest::Parsed LaunchRequest::fromArguments(const QStringList &arguments)
             }
         }
         if (option == kShortcutOption) {
-            if (shortcutTime(value) != 0)
+            if (ShortcutItems::itemNamed(value))
                 take(Kind::ShortcutItem, value);
             else
                 parsed.warnings.append(QStringLiteral("%1: no such shortcut item").arg(value.left(80)));

@@ -29,9 +29,6 @@ struct LaunchRequest
     static Parsed fromMessage(const QByteArray &message);
     static QByteArray toMessage(const QStringList &arguments);
 
-    // The "time" value of a shortcut item's name; 0 for an unknown name.
-    static int shortcutTime(const QString &name);
-    static const QStringList &shortcutNames();
     static const QStringList &activityTypes();
 
     bool operator==(const LaunchRequest &) const = default;

@@ -37,6 +37,17 @@ const QList<ShortcutItem> &ShortcutItems::all()
     return items;
 }
 
+const QStringList &ShortcutItems::names()
+{
+    static const QStringList names = [] {
+        QStringList list;
+        for (const ShortcutItem &item : all())
+            list.append(item.name);
+        return list;
+    }();
+    return names;
+}
+
 QList<ShortcutItem> ShortcutItems::itemsForSetting(qint64 value)
 {
     QList<Item> chosen;

@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ class ShortcutItems
 {
 public:
     static const QList<ShortcutItem> &all();
+    // The names of all(), in its order.
+    static const QStringList &names();
     static QList<ShortcutItem> itemsForSetting(qint64 value);
     // The set the settings choose now.
     static QList<ShortcutItem> chosenItems();

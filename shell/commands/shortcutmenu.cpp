@@ -47,10 +47,7 @@ void ShortcutMenu::setup3DTouchMenu()
 
     if (m_entryPath.isEmpty() || !QFileInfo::exists(m_entryPath))
         return;
-    QStringList managed;
-    for (const ShortcutItem &item : ShortcutItems::all())
-        managed.append(item.name);
     QString error;
-    if (!DesktopEntryActions::rewrite(m_entryPath, managed, entryActions, &error))
+    if (!DesktopEntryActions::rewrite(m_entryPath, ShortcutItems::names(), entryActions, &error))
         qCWarning(lcShortcutMenu).noquote() << "desktop entry not updated:" << error;
 }

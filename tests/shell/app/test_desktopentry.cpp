@@ -4,6 +4,7 @@
 
 #include "platform/desktop/schemehandlerlookup.h"
 #include "shell/app/launchrequest.h"
+#include "shell/commands/shortcutitems.h"
 
 #include <QFile>
 #include <QProcess>
@@ -65,7 +66,7 @@ TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
             EXPECT_TRUE(parsed.warnings.isEmpty()) << line.toStdString();
             ++actions;
         }
-        EXPECT_EQ(actions, LaunchRequest::shortcutNames().size() + 1);
+        EXPECT_EQ(actions, ShortcutItems::names().size() + 1);
 
         const QString validate = QStandardPaths::findExecutable("desktop-file-validate");
         if (!validate.isEmpty()) {

@@ -71,13 +71,4 @@ TEST(LaunchRequest, TheMessageCarriesTheArgumentsAndIsCheckedAgain)
     }
 }
 
-TEST(LaunchRequest, ShortcutItemsCarryTheirMenuTimes)
-{
-    const std::vector<std::pair<const char *, int>> items = {{"all-day", 1}, {"add", 2},     {"morning", 3},
-                                                             {"afternoon", 4}, {"evening", 5}, {"speech", 7},
-                                                             {"other", 0}};
-    for (const auto &[name, time] : items)
-        EXPECT_EQ(LaunchRequest::shortcutTime(name), time) << name;
-}
-
 } // namespace

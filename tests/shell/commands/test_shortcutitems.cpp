@@ -6,6 +6,9 @@
 #include "tests/shell/commands/recordingshortcuthost.h"
 #include "tests/support/environmentfixture.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 QStringList namesOf(const QList<ShortcutItem> &items)
@@ -36,6 +39,17 @@ TEST(ShortcutItems, TheSettingChoosesTheSet)
     EXPECT_TRUE(ShortcutItems::itemNamed("speech")->audioIcon);
     EXPECT_EQ(ShortcutItems::itemNamed("all-day")->type, "plovik.1");
     EXPECT_FALSE(ShortcutItems::itemNamed("lunch"));
+}
+
+TEST(ShortcutItems, ItemsCarryTheirMenuTimes)
+{
+    const std::vector<std::pair<const char *, int>> items = {{"all-day", 1}, {"add", 2},     {"morning", 3},
+                                                             {"afternoon", 4}, {"evening", 5}, {"speech", 7},
+                                                             {"other", 0}};
+    for (const auto &[name, time] : items) {
+        const std::optional<ShortcutItem> item = ShortcutItems::itemNamed(name);
+        EXPECT_EQ(item ? item->time : 0, time) << name;
+    }
 }
 
 class ShortcutActionsTest : public EnvironmentTest
