@@ -29,16 +29,6 @@ UrlRouter::UrlRouter(std::shared_ptr<DesktopUrlOpener> opener, std::shared_ptr<c
 {
 }
 
-bool UrlRouter::isOwnScheme(const QString &scheme)
-{
-    return SchemeUrl::isOwnScheme(scheme);
-}
-
-bool UrlRouter::isRefusedScheme(const QString &scheme)
-{
-    return SchemeUrl::isRefusedScheme(scheme);
-}
-
 std::optional<QUrl> UrlRouter::mapAppUrl(const QUrl &u)
 {
     const QString text = u.toString(QUrl::FullyEncoded);
@@ -82,9 +72,9 @@ bool UrlRouter::openURL(const QUrl &url)
 bool UrlRouter::open(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
-    if (isOwnScheme(scheme) && m_ownUrlHandler)
+    if (SchemeUrl::isOwnScheme(scheme) && m_ownUrlHandler)
         return m_ownUrlHandler(url);
-    if (isRefusedScheme(scheme))
+    if (SchemeUrl::isRefusedScheme(scheme))
         return false;
     const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
     if (!web && !m_handlers->hasHandler(scheme))

@@ -47,9 +47,6 @@ public:
     // opened like any other.
     void setOwnUrlHandler(OwnUrlHandler handler) { m_ownUrlHandler = std::move(handler); }
 
-    static bool isOwnScheme(const QString &scheme);
-    static bool isRefusedScheme(const QString &scheme);
-
     // The map application's URL for a map link; nullopt when u is no map
     // link or carries no query value.
     static std::optional<QUrl> mapAppUrl(const QUrl &u);
