@@ -24,9 +24,52 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
 #include <map>
 #include <mutex>
+
+// Holds the queue's thread until released or cancelled.
+class Gate final : public QueueOperation
+{
+public:
+    void run() override
+    {
+        std::unique_lock lock(m_mutex);
+        m_running = true;
+        m_changed.notify_all();
+        // A cancel sets only a flag: look again every few milliseconds.
+        for (int i = 0; i < 4000 && !m_open && !isCancelled(); ++i)
+            m_changed.wait_for(lock, std::chrono::milliseconds(5));
+    }
+    void waitUntilRunning()
+    {
+        std::unique_lock lock(m_mutex);
+        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_running; });
+    }
+    void open()
+    {
+        std::lock_guard lock(m_mutex);
+        m_open = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_running = false;
+    bool m_open = false;
+};
+
+// Puts a gate on the queue and returns once its thread holds there.
+inline std::shared_ptr<Gate> holdQueue(SerialQueue &queue)
+{
+    auto gate = std::make_shared<Gate>();
+    queue.addOperation(gate);
+    gate->waitUntilRunning();
+    return gate;
+}
 
 // What happened, in order, across lists, counts and the queue's thread.
 class EventLog

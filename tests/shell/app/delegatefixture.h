@@ -19,9 +19,6 @@
 #include <QGuiApplication>
 #include <QSignalSpy>
 
-#include <chrono>
-#include <thread>
-
 // What the fake store tells of its last reading.
 struct ReadState
 {
@@ -54,19 +51,6 @@ class SilentPlayer final : public SoundPlayer
 {
 public:
     void play(const QString &) override {}
-};
-
-// Holds the load queue until it is cancelled (or 10 s passed).
-class BlockingOperation final : public QueueOperation
-{
-public:
-    void run() override
-    {
-        started = true;
-        for (int i = 0; i < 10000 && !isCancelled(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::atomic_bool started{false};
 };
 
 class DelegateTest : public WrapperTest

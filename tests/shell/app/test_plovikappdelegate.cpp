@@ -8,6 +8,8 @@
 
 #include <QThread>
 
+#include <thread>
+
 namespace {
 
 TEST_F(DelegateTest, ResigningSavesTablesRemindersSettingsAndAppGroupCopies)
@@ -64,9 +66,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     becomeActive();
 
     // Going away with a load on the queue and the wait view up.
-    auto blocker = std::make_shared<BlockingOperation>();
-    delegate->machinery().queue().addOperation(blocker);
-    ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
+    holdQueue(delegate->machinery().queue());
     delegate->overlays().showWaitView();
     bool workDone = false;
     delegate->lifecycle().windowHidden();
@@ -180,10 +180,8 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
     becomeActive();
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
 
-    auto blocker = std::make_shared<BlockingOperation>();
-    delegate->machinery().queue().addOperation(blocker);
+    holdQueue(delegate->machinery().queue());
     delegate->startRefreshArrayDataWithOffset(1); // a load queued behind it
-    ASSERT_TRUE(testenv::pumpUntil([&] { return blocker->started.load(); }));
     manager()->setCheckWithKey(kTick);
 
     delegate->quit();

@@ -38,38 +38,6 @@ private:
     std::shared_ptr<std::atomic_int> m_maxInFlight;
 };
 
-// Holds the queue's thread until released or cancelled.
-class Gate final : public QueueOperation
-{
-public:
-    void run() override
-    {
-        std::unique_lock lock(m_mutex);
-        m_running = true;
-        m_changed.notify_all();
-        // A cancel sets only a flag: look again every few milliseconds.
-        for (int i = 0; i < 4000 && !m_open && !isCancelled(); ++i)
-            m_changed.wait_for(lock, std::chrono::milliseconds(5));
-    }
-    void waitUntilRunning()
-    {
-        std::unique_lock lock(m_mutex);
-        m_changed.wait_for(lock, std::chrono::seconds(20), [this] { return m_running; });
-    }
-    void open()
-    {
-        std::lock_guard lock(m_mutex);
-        m_open = true;
-        m_changed.notify_all();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    bool m_running = false;
-    bool m_open = false;
-};
-
 class RefreshMachineryTest : public ShellTest
 {
 protected:
@@ -77,14 +45,6 @@ protected:
     {
         LocalNotifManager::sharedManager()->setTomBudgeNumber(0);
         ShellTest::TearDown();
-    }
-
-    std::shared_ptr<Gate> holdQueue()
-    {
-        auto gate = std::make_shared<Gate>();
-        machinery->queue().addOperation(gate);
-        gate->waitUntilRunning();
-        return gate;
     }
 
     // Cancels on a worker thread, as entering the background does, and waits
@@ -158,7 +118,7 @@ TEST_F(RefreshMachineryTest, OrdersStandOnceAndLast)
 {
     addTab("today", 0);
     addTab("tomorrow", 1);
-    auto gate = holdQueue();
+    auto gate = holdQueue(machinery->queue());
     machinery->refreshOrder(1);
     machinery->refreshOrder(0);
     machinery->refreshOrder(1);
@@ -182,7 +142,7 @@ TEST_F(RefreshMachineryTest, AnOrderForADayNoListShowsCompletesAtOnce)
 TEST_F(RefreshMachineryTest, AnOrderCancelledBeforeItsTurnIsVoid)
 {
     FakeDayList *tomorrow = addTab("tomorrow", 1);
-    holdQueue();
+    holdQueue(machinery->queue());
     machinery->refreshOrder(1);
     cancelAllAndWait();
     EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty());
@@ -237,7 +197,7 @@ TEST_F(RefreshMachineryTest, AMarkCountBehindAQueueWithoutLoadsStillRuns)
 {
     addTab("today", 0);
     host.ensureMiniCalendar();
-    auto gate = holdQueue();
+    auto gate = holdQueue(machinery->queue());
     machinery->startCheckDotWithOffset(4);
     EXPECT_EQ(machinery->arOpeDotBox(), QList<int>{4});
     gate->open();
@@ -299,7 +259,7 @@ TEST_F(RefreshMachineryTest, CancellingInTheBackgroundNeverBlocksTheMainThread)
     addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
     FakeDayList *today = addTab("today", 0);
     host.ensureMiniCalendar();
-    auto gate = holdQueue();
+    auto gate = holdQueue(machinery->queue());
     today->refresh1();
     ASSERT_TRUE(testenv::pumpUntil([&] { return today->pendingStarts == 0; }));
     machinery->refreshOrder(0);
@@ -360,7 +320,7 @@ TEST_F(RefreshMachineryTest, ACancelledLoadOfTomorrowSetsNoBadgeNumber)
     addEvent("lunch", at(2024, 3, 21, 12), at(2024, 3, 21, 13));
     auto notifications = LocalNotifManager::sharedManager();
     notifications->setTomBudgeNumber(42);
-    holdQueue();
+    holdQueue(machinery->queue());
     machinery->tomorrowAutoLoad();
     cancelAllAndWait();
     EXPECT_EQ(notifications->tomBudgeNumber(), 42);
@@ -411,7 +371,7 @@ TEST_F(RefreshMachineryTest, TheOwnerMayLetGoWhileAMarkStepHoldsTheMachinery)
         changed.wait(lock, [&] { return release; });
         return std::shared_ptr<QueueOperation>();
     });
-    auto gate = holdQueue();
+    auto gate = holdQueue(machinery->queue());
     machinery->startCheckDotWithOffset(4);
     gate->open();
     {
