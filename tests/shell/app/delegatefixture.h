@@ -75,8 +75,7 @@ protected:
         time = std::make_unique<SteppedTime>(clock);
         time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
-        delegate = std::make_unique<PlovikAppDelegate>(scheduler);
-        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+        makeDelegate();
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_ENTER_BACK_GROUND",
                                                         [this](const QVariantMap &) { posts.append("background"); });
         NotificationCenter::defaultCenter().addObserver(this, "NOTIFICATION_WILL_ENTER_FOREGROUND",
@@ -90,6 +89,23 @@ protected:
         scheduler.reset();
         time.reset();
         WrapperTest::TearDown();
+    }
+
+    // A new delegate on the fixture's scheduler, its loads recorded.
+    void makeDelegate()
+    {
+        delegate = std::make_unique<PlovikAppDelegate>(scheduler);
+        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+    }
+
+    // The store's change notice of a fixture's event covers the tabs with the
+    // wait view for a while; it goes by the supervision of the timer.
+    void letWaitViewGo()
+    {
+        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
+            time->advanceSeconds(0.5);
+            settle();
+        }
     }
 
     // Today and tomorrow as tabs (and the settings tab).

@@ -66,14 +66,9 @@ protected:
     // Saves with a click on the editor's button and lets the lists settle.
     void save(EventEditorStandIn *editor);
 
-    // The store's change notice of a fixture's event covers the tab with the
-    // wait view for a while; it goes by the supervision of the timer.
     void untilWaitViewGone()
     {
-        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
-            time->advanceSeconds(0.5);
-            settle();
-        }
+        letWaitViewGo();
         ASSERT_FALSE(delegate->overlays().isShowWaitView());
         time->advanceSeconds(0.5);
     }
@@ -93,8 +88,7 @@ protected:
         settle();
         delegate.reset();
         loads.clear();
-        delegate = std::make_unique<PlovikAppDelegate>(scheduler);
-        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+        makeDelegate();
     }
 };
 

@@ -52,11 +52,7 @@ protected:
     {
         launch();
         settle();
-        // The fixture's events cover the tabs with the wait view for a while.
-        for (int step = 0; step < 60 && delegate->overlays().isShowWaitView(); ++step) {
-            time->advanceSeconds(0.5);
-            settle();
-        }
+        letWaitViewGo();
     }
 
     // A start's (or a later start's) command line, handed to the running delegate.
