@@ -335,13 +335,9 @@ void PlovikAppDelegate::showLaunchImage()
     const char *name = size.width() > 320 ? "Default-ipad_splash.png"
                        : size.height() > 480 ? "Default-568h@2x.png"
                                              : "Default.png";
-    auto *image = new QLabel(root);
+    const QImage launchImage = ImageStore::sharedInstance().imageNamed(QString::fromLatin1(name));
+    QLabel *image = pictureOnTop(QPixmap::fromImage(launchImage));
     image->setScaledContents(true);
-    image->setPixmap(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QString::fromLatin1(name))));
-    image->setGeometry(root->rect());
-    image->setAttribute(Qt::WA_TransparentForMouseEvents);
-    image->show();
-    image->raise();
     m_defImageView = image;
 
     ViewAnimation fade(image);
@@ -1011,10 +1007,10 @@ void PlovikAppDelegate::slideDay(bool next)
         .start(QStringLiteral("daySlide"), [slide] { slide->deleteLater(); });
 }
 
-QLabel *PlovikAppDelegate::windowPictureOnTop()
+QLabel *PlovikAppDelegate::pictureOnTop(const QPixmap &pixmap)
 {
     auto *picture = new QLabel(m_window.get());
-    picture->setPixmap(m_window->grab());
+    picture->setPixmap(pixmap);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     picture->setGeometry(m_window->rect());
     picture->show();
@@ -1026,7 +1022,7 @@ void PlovikAppDelegate::upScreenDuration(double seconds)
 {
     if (StyleInputs::isPad())
         return;
-    QLabel *picture = windowPictureOnTop();
+    QLabel *picture = pictureOnTop(m_window->grab());
     ViewAnimation(picture)
         .step(seconds)
         .moveTo(QPoint(0, -picture->height()))
@@ -1037,7 +1033,7 @@ void PlovikAppDelegate::fadeScreenDuration(double seconds)
 {
     if (StyleInputs::isPad() || !m_window->isVisible())
         return;
-    QLabel *picture = windowPictureOnTop();
+    QLabel *picture = pictureOnTop(m_window->grab());
     ViewAnimation(picture).step(seconds).opacity(0.0).start(QStringLiteral("fadeScreen"),
                                                             [picture] { picture->deleteLater(); });
 }

@@ -53,6 +53,7 @@ class WindowLifecycleFeed;
 // pushes the search screen. The day lists reach it as their ListAppDelegate.
 // Main thread only, except toastFrom2ndThreadMsg().
 class QLabel;
+class QPixmap;
 
 class PlovikAppDelegate : public QObject,
                           public DayListHost,
@@ -283,8 +284,9 @@ private:
     void countLaunch();
     void forgetCalendarSettingIfGone(const QString &key, const QString &japaneseToast);
     void slideDay(bool next);
-    // A still picture of the window over it, for a transition to move away.
-    QLabel *windowPictureOnTop();
+    // A still picture over the whole window that lets clicks through: the
+    // launch image, or the window's own picture for a transition to move away.
+    QLabel *pictureOnTop(const QPixmap &pixmap);
 
     std::shared_ptr<TickScheduler> m_scheduler;
     std::unique_ptr<MainWindow> m_window;
