@@ -3,7 +3,6 @@
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
-#include "core/settings/userdefmanager.h"
 #include "daylist/gestures/gesturekeys.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/host/eventmovemenu.h"
@@ -16,17 +15,13 @@
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
 
 #include <QPointer>
 
 #include <algorithm>
 
 namespace {
-
-qint64 setting(const QString &key)
-{
-    return UserDefManager::sharedManager()->integerForKey(key);
-}
 
 // One flag per direction for every list: a swipe already being handled
 // takes no second one.
@@ -92,7 +87,7 @@ void ListGestures::setNextAddDefCalID(const QString &calendarIdentifier)
 
 QString ListGestures::pullToTitle() const
 {
-    const qint64 action = setting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
+    const qint64 action = StyleInputs::integerSetting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
     if (action < PullReload || action > PullShowTicked)
         return {};
     return L(QStringLiteral("SETTINGS_PULLTO_SETTING_menu%1").arg(action + 1));
@@ -101,7 +96,7 @@ QString ListGestures::pullToTitle() const
 void ListGestures::doPullToRefresh()
 {
     double spinnerSeconds = kOtherSpinnerSeconds;
-    switch (setting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING)) {
+    switch (StyleInputs::integerSetting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING)) {
     case PullReload:
         // The applied load stops the spinner.
         m_list.refreshOrder();
@@ -163,12 +158,12 @@ void ListGestures::handleDerurRightGesture(const QPointF &point)
 
 void ListGestures::doLeftAction()
 {
-    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0);
+    moveDay(StyleInputs::integerSetting(GestureKeys::USERDEF_DERUR_DIRECTION) == 0);
 }
 
 void ListGestures::doRightAction()
 {
-    moveDay(setting(GestureKeys::USERDEF_DERUR_DIRECTION) != 0);
+    moveDay(StyleInputs::integerSetting(GestureKeys::USERDEF_DERUR_DIRECTION) != 0);
 }
 
 void ListGestures::moveDay(bool next)
@@ -192,14 +187,14 @@ void ListGestures::handleTapGesture(const QPointF &point)
     const qreal y = point.y();
     if (y <= 0.33 * size.height())
         return;
-    const bool sides = setting(GestureKeys::USERDEF_YOHAKU_TAP_SIDE) != 0;
+    const bool sides = StyleInputs::integerSetting(GestureKeys::USERDEF_YOHAKU_TAP_SIDE) != 0;
     if (x < 0.33 * size.width()) {
         if (sides)
             doRightAction();
         return;
     }
     if (x <= 0.66 * size.width()) {
-        switch (setting(GestureKeys::USERDEF_YOHAKU_TAP_CENTER)) {
+        switch (StyleInputs::integerSetting(GestureKeys::USERDEF_YOHAKU_TAP_CENTER)) {
         case 1:
             doBtnAdd(QuickAddTime::defaultStart());
             break;

@@ -3,7 +3,6 @@
 #include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/delayedblock.h"
-#include "core/settings/userdefmanager.h"
 #include "daylist/add/quickaddtime.h"
 #include "daylist/host/calendarpicker.h"
 #include "daylist/host/listappdelegate.h"
@@ -23,6 +22,7 @@
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
+#include "toolkit/style/styleinputs.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -35,14 +35,9 @@ namespace {
 const QColor kBarColor(146, 146, 146);
 const QColor kDimColor(0, 0, 0, 128);
 
-qint64 setting(const QString &key)
-{
-    return UserDefManager::sharedManager()->integerForKey(key);
-}
-
 bool calendarFirst()
 {
-    return setting(QuickBarKeys::USERDEF_QUICKBAR_LPRESS_CALSEL) != 0;
+    return StyleInputs::integerSetting(QuickBarKeys::USERDEF_QUICKBAR_LPRESS_CALSEL) != 0;
 }
 
 QString titleText(const QVariant &title)
@@ -95,7 +90,7 @@ QString QuickBarMenus::sideButtonName(int slot)
 
 QList<int> QuickBarMenus::minuteChoices()
 {
-    if (setting(QuickBarKeys::USERDEF_QUICKBAR_MIN_TYPE) == 0)
+    if (StyleInputs::integerSetting(QuickBarKeys::USERDEF_QUICKBAR_MIN_TYPE) == 0)
         return {15, 30, 45};
     return {10, 20, 30, 40, 50};
 }
