@@ -222,7 +222,6 @@ QSizeF ListGestures::appCurrentSize() const
 
 bool ListGestures::isPostponeMenuShown() const
 {
-    // The menu counts as shown while its view hangs in a list.
     EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController();
-    return menu && menu->view() && menu->view()->parentWidget();
+    return menu && menu->isShown();
 }

@@ -2,7 +2,7 @@
 
 #include "core/store/calendarevent.h"
 
-class QWidget;
+#include <QWidget>
 
 // The postpone menu, as the day lists use it. The application delegate keeps
 // exactly one (ListAppDelegate::eventMoveMenuViewController()) and replaces it
@@ -19,6 +19,8 @@ public:
     virtual QWidget *view() = 0;
     // The full-screen backdrop behind the menu; the list colours it and fades it in.
     virtual QWidget *btnBack() = 0;
+    // Shown: the view hangs in a list.
+    bool isShown() { return view() && view()->parentWidget(); }
 
     // The event the move buttons change: the one the list stores as the
     // wrapper's selectedEvent.

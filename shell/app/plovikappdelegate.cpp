@@ -397,7 +397,7 @@ void PlovikAppDelegate::reCreateEventMoveView()
 
 bool PlovikAppDelegate::isEventMoveViewInHierarchy() const
 {
-    return m_eventMoveMenu && m_eventMoveMenu->view() && m_eventMoveMenu->view()->parentWidget();
+    return m_eventMoveMenu && m_eventMoveMenu->isShown();
 }
 
 void PlovikAppDelegate::closeEventMoveView()
