@@ -7,6 +7,7 @@
 #include "toolkit/animation/viewlayer.h"
 
 #include <algorithm>
+#include <utility>
 
 const QString RootViewCell::kReuseIdentifier = QStringLiteral("Derur_RootViewCell");
 const QString RootViewCell::kRowAlphaKey = QStringLiteral("rowAlpha");
@@ -82,9 +83,9 @@ qreal RootViewCell::rowAlpha() const
     return layer ? layer->opacity() : 1.0;
 }
 
-void RootViewCell::animateRowAlpha(qreal alpha, int durationMs)
+void RootViewCell::animateRowAlpha(qreal alpha, int durationMs, std::function<void()> done)
 {
-    ViewAnimation(this).step(durationMs / 1000.0).opacity(alpha).start(kRowAlphaKey);
+    ViewAnimation(this).step(durationMs / 1000.0).opacity(alpha).start(kRowAlphaKey, std::move(done));
 }
 
 void RootViewCell::prepareForReuse()

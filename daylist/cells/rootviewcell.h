@@ -3,6 +3,8 @@
 #include "core/store/calendarevent.h"
 #include "toolkit/list/listrow.h"
 
+#include <functional>
+
 class SkinButton;
 class SkinImageView;
 class TextLabel;
@@ -16,8 +18,6 @@ class RootViewCell : public ListRow
     Q_OBJECT
 public:
     static const QString kReuseIdentifier;
-    // The key of the row's opacity animations.
-    static const QString kRowAlphaKey;
     static constexpr int kRowHeight = 44;
     static constexpr int kStarSize = 44;
     // The view tag of a row never dressed for a skin (no skin has the number).
@@ -58,7 +58,8 @@ public:
     // The whole row's opacity (a row opened from the list is dimmed).
     void setRowAlpha(qreal alpha);
     qreal rowAlpha() const;
-    void animateRowAlpha(qreal alpha, int durationMs);
+    // done runs when the fade ends.
+    void animateRowAlpha(qreal alpha, int durationMs, std::function<void()> done = {});
 
     // A row handed out again takes its new place at full strength: the dim
     // of an opening belongs to the place it was opened from.
@@ -68,6 +69,9 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    // The key of the row's opacity animations.
+    static const QString kRowAlphaKey;
+
     void layoutContent();
 
     TextLabel *m_lblDate;

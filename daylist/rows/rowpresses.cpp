@@ -10,7 +10,6 @@
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/tickandstar.h"
-#include "toolkit/animation/viewanimation.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sheets/alertpresenter.h"
@@ -131,8 +130,7 @@ void RowPresses::chooseCalendar(const IndexPath &path)
         navigation->presentFullScreen(view, true);
     };
     if (row)
-        ViewAnimation(row).step(kPickerFadeMs / 1000.0).opacity(RowPresses::kOpenedRowAlpha).start(
-            RootViewCell::kRowAlphaKey, present);
+        row->animateRowAlpha(kOpenedRowAlpha, kPickerFadeMs, present);
     else
         present();
 }
