@@ -18,6 +18,7 @@
 #include "toolkit/style/styleinputs.h"
 
 #include <QPointer>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 
@@ -27,19 +28,6 @@ namespace {
 // takes no second one.
 bool g_leftSwipeRunning = false;
 bool g_rightSwipeRunning = false;
-
-// Sets a flag for the length of a scope.
-class FlagScope
-{
-public:
-    explicit FlagScope(bool &flag) : m_flag(flag) { m_flag = true; }
-    ~FlagScope() { m_flag = false; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &m_flag;
-};
 
 } // namespace
 
@@ -142,18 +130,20 @@ bool ListGestures::isCellOverAtPoint(const QPointF &point) const
 
 void ListGestures::handleDerurLeftGesture(const QPointF &point)
 {
-    if (isCellOverAtPoint(point) || g_leftSwipeRunning)
-        return;
-    FlagScope running(g_leftSwipeRunning);
-    doLeftAction();
+    handleSwipe(point, g_leftSwipeRunning, &ListGestures::doLeftAction);
 }
 
 void ListGestures::handleDerurRightGesture(const QPointF &point)
 {
-    if (isCellOverAtPoint(point) || g_rightSwipeRunning)
+    handleSwipe(point, g_rightSwipeRunning, &ListGestures::doRightAction);
+}
+
+void ListGestures::handleSwipe(const QPointF &point, bool &running, void (ListGestures::*action)())
+{
+    if (isCellOverAtPoint(point) || running)
         return;
-    FlagScope running(g_rightSwipeRunning);
-    doRightAction();
+    const QScopedValueRollback<bool> guard(running, true);
+    (this->*action)();
 }
 
 void ListGestures::doLeftAction()

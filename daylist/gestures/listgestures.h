@@ -53,6 +53,9 @@ public:
     void doRightAction();
 
 private:
+    // Runs a swipe's action unless the point is over the rows or a swipe of
+    // that direction is still being handled.
+    void handleSwipe(const QPointF &point, bool &running, void (ListGestures::*action)());
     void moveDay(bool next);
     QSizeF appCurrentSize() const;
     bool isPostponeMenuShown() const;
