@@ -147,9 +147,9 @@ void SearchViewController::layoutScreen()
     m_searchbarBase->setGeometry(0, 0, width(), strip);
     m_searchbar->setGeometry(0, strip - kBarHeight, width(), kBarHeight);
     m_btnKeyoff->setGeometry(rect());
-    // The result list's own top bar lies under the strip: the bar stands in for it.
+    // The result list's own top bar lies under the strip (as high as it): the bar stands in for it.
     if (m_resuliList)
-        m_resuliList->setGeometry(0, strip - DayTopBar::barHeight(), width(), height() - strip + DayTopBar::barHeight());
+        m_resuliList->setGeometry(rect());
 }
 
 // --- Search ------------------------------------------------------------------------------
