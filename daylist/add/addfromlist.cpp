@@ -20,12 +20,9 @@ QString AddFromList::calendarIdFor(const QuickAddTime &time, const QString &next
     const std::shared_ptr<UserDefManager> settings = UserDefManager::sharedManager();
     if (time.kind() == QuickAddTime::Kind::UrlCommand)
         return settings->stringForKey(AddKeys::USERDEF_SETTINGS_AFTERREAD_CALENDAR);
-    if (CalFilterUtil::isFilterd()) {
-        // The filtered calendar, when it still exists.
-        const EventCalendar filtered =
-            EventManager::sharedManager()->calendarAtCalendarIdentifier(CalFilterUtil::filterdCalId());
-        return filtered.calendarIdentifier();
-    }
+    // A filtered calendar that no longer exists falls back like any unknown identifier.
+    if (CalFilterUtil::isFilterd())
+        return CalFilterUtil::filterdCalId();
     return settings->stringForKey(AddKeys::USERDEF_SETTINGS_DEF_CALENDAR);
 }
 

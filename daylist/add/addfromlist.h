@@ -25,7 +25,8 @@ public:
     void setNextAddDefCalID(const QString &calendarIdentifier) { m_nextAddDefCalID = calendarIdentifier; }
     QString nextAddDefCalID() const { return m_nextAddDefCalID; }
 
-    // The calendar identifier an add asks for (empty: none).
+    // The calendar identifier an add asks for (empty: none); it may name a
+    // calendar that no longer exists.
     static QString calendarIdFor(const QuickAddTime &time, const QString &nextAddDefCalID);
 
 private:
