@@ -10,7 +10,6 @@
 #include "daylist/quickbar/quickbarband.h"
 #include "daylist/quickbar/quickbarmenus.h"
 #include "daylist/widgets/skinbutton.h"
-#include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/gestures/gesturerouter.h"
@@ -144,9 +143,8 @@ void QuickBar::rbar_long(int slot)
 {
     if (SkinButton *button = sideButton(slot)) {
         // The button flares to five and a half times its height and settles.
-        ViewLayer::of(button)->removeAllAnimations();
-        KeyframeAnimation::add(button, ViewLayer::kScaleY, {5.5, 4.0, 2.0, double(1.03f)}, 0.5, KeyframeAnimation::easeOut(),
-                               QStringLiteral("animation_scale_quickadd_button"));
+        UtilAnime::pop(button, {ViewLayer::kScaleY, {5.5, 4.0, 2.0, double(1.03f)}, 0.5},
+                       QStringLiteral("animation_scale_quickadd_button"));
     }
     if (slot == 1)
         ListScrolling::scroollAtAllday(m_list);

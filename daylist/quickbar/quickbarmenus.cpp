@@ -13,7 +13,6 @@
 #include "daylist/quickbar/quickbarkeys.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
 #include "daylist/widgets/skinimageview.h"
-#include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
@@ -156,19 +155,13 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
     overlay->show();
     overlay->raise();
     ViewLayer::of(bar)->setAnchorPoint({1.0, 0.5});
-    ViewLayer::of(bar)->removeAllAnimations();
-    KeyframeAnimation::add(bar, ViewLayer::kScaleX, {0.1, 1.05, 1.0}, 0.25, KeyframeAnimation::easeOut(),
-                           QStringLiteral("animation_scale_basemenu"));
-    ViewLayer::of(overlay)->removeAllAnimations();
-    KeyframeAnimation::add(overlay, ViewLayer::kOpacity, {0.1, 0.5, 1.0}, 0.4, KeyframeAnimation::easeOut(),
-                           QStringLiteral("animation_opacity_base"));
+    UtilAnime::pop(bar, {ViewLayer::kScaleX, {0.1, 1.05, 1.0}, 0.25}, QStringLiteral("animation_scale_basemenu"));
+    UtilAnime::pop(overlay, {ViewLayer::kOpacity, {0.1, 0.5, 1.0}, 0.4}, QStringLiteral("animation_opacity_base"));
 }
 
 void QuickBarMenus::popIn(QWidget *button)
 {
-    ViewLayer::of(button)->removeAllAnimations();
-    KeyframeAnimation::add(button, ViewLayer::kScale, {0.1, 1.05, 1.0}, 0.5, KeyframeAnimation::easeOut(),
-                           QStringLiteral("animation_scale_actionbtn"));
+    UtilAnime::pop(button, {ViewLayer::kScale, {0.1, 1.05, 1.0}, 0.5}, QStringLiteral("animation_scale_actionbtn"));
 }
 
 void QuickBarMenus::tapQbHourBtn(QuickMenuButton *button)
@@ -415,11 +408,8 @@ void QuickBarMenus::hideSideOpenMenu()
     QWidget *overlay = m_sideOpenMenu;
     if (!overlay)
         return;
-    if (m_bandBar) {
-        ViewLayer::of(m_bandBar)->removeAllAnimations();
-        KeyframeAnimation::add(m_bandBar, ViewLayer::kScaleX, {1.05, 0.1}, 0.5, KeyframeAnimation::easeOut(),
-                               QStringLiteral("animation_scale_basemenu"));
-    }
+    if (m_bandBar)
+        UtilAnime::pop(m_bandBar, {ViewLayer::kScaleX, {1.05, 0.1}, 0.5}, QStringLiteral("animation_scale_basemenu"));
     ViewLayer::of(overlay)->removeAllAnimations();
     QPointer<QWidget> guard(overlay);
     ViewAnimation(overlay).step(0.5).opacity(0.0).start(QStringLiteral("hide"), [this, guard] {

@@ -19,18 +19,18 @@ QList<qreal> singles(std::initializer_list<float> values)
     return out;
 }
 
-void pop(QWidget *view, const UtilAnime::Pop &p, const QString &key)
+} // namespace
+
+void UtilAnime::pop(QWidget *view, const Pop &p, const QString &key)
 {
     QPointer<QWidget> guard(view);
-    UtilAnime::mainSyncSafe([guard, p, key] {
+    mainSyncSafe([guard, p, key] {
         if (!guard)
             return;
         ViewLayer::of(guard)->removeAllAnimations();
         KeyframeAnimation::add(guard, p.keyPath, p.values, p.durationSeconds, KeyframeAnimation::easeOut(), key);
     });
 }
-
-} // namespace
 
 UtilAnime::Pop UtilAnime::fukuramu()
 {

@@ -26,13 +26,16 @@ public:
     // waiting until it has run.
     static void mainSyncSafe(const std::function<void()> &block);
 
-    // One pop as the table gives it, for the operations above and their tests.
+    // One pop as the table gives it, for the operations above, their tests and
+    // the pops of other views.
     struct Pop
     {
         QString keyPath;
         QList<qreal> values;
         qreal durationSeconds;
     };
+    // Starts a pop on view's layer under key, its other animations removed first.
+    static void pop(QWidget *view, const Pop &p, const QString &key);
     static Pop fukuramu();
     static Pop fukuramu2();
     static Pop fukuramu2x2();
