@@ -23,7 +23,6 @@ public:
 
     // The calendar of the next add only; every add clears it.
     void setNextAddDefCalID(const QString &calendarIdentifier) { m_nextAddDefCalID = calendarIdentifier; }
-    QString nextAddDefCalID() const { return m_nextAddDefCalID; }
 
     // The calendar identifier an add asks for (empty: none); it may name a
     // calendar that no longer exists.

@@ -13,9 +13,6 @@ class QLabel;
 class MiniCalDayButton : public QAbstractButton
 {
 public:
-    static constexpr int kMarkTag = 200;
-    static constexpr int kFirstOfMonthTag = 9876;
-
     explicit MiniCalDayButton(QWidget *parent = nullptr);
 
     int tag() const { return m_tag; }
@@ -34,7 +31,6 @@ public:
     // The mark label, made the first time it is asked for.
     QLabel *markLabel();
     void setMarkColor(const QColor &color);
-    QLabel *existingMarkLabel() const { return m_mark; }
 
     // The green round highlight of the 1st of a month: shown fading in over
     // fadeSeconds, or removed.

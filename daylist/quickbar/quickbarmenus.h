@@ -67,8 +67,6 @@ public:
     // closes the menus. While the picker is up, further reports of the press
     // open no second one.
     void qb_btn_hour_long(QuickMenuButton *button, bool isHour);
-    // The picker while it is presented.
-    QWidget *calendarPicker() const { return m_picker; }
 
     void hideSideOpenMenu();
     // Closes the minute bar only, in the given time (0: 0.3 s).

@@ -16,7 +16,6 @@ public:
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
-    QColor color() const { return m_color; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

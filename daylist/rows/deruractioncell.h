@@ -92,9 +92,7 @@ public:
                                const QString &fourthIcon, const std::optional<QColor> &fourthColor);
     void setSwipeSlots(const DerurSlots &swipeSlots) { m_slots = swipeSlots; }
     const DerurSlots &swipeSlots() const { return m_slots; }
-    QString firstIconName() const { return m_slots[0].iconName; }
     QString secondIconName() const { return m_slots[1].iconName; }
-    QString thirdIconName() const { return m_slots[2].iconName; }
     QString fourthIconName() const { return m_slots[3].iconName; }
     // How many slots have an icon.
     int imageIconCount() const;
