@@ -46,6 +46,14 @@ QString titleText(const QVariant &title)
     return QStringLiteral("%1:").arg(title.toLongLong());
 }
 
+QList<QuickMenuButton *> unwrapped(const QList<QPointer<QuickMenuButton>> &buttons)
+{
+    QList<QuickMenuButton *> out;
+    for (const auto &button : buttons)
+        out.append(button.data());
+    return out;
+}
+
 // Moves a widget so that its centre lies at x (its own size kept).
 void setCentreX(QWidget *widget, qreal x)
 {
@@ -68,18 +76,12 @@ QuickBarMenus::~QuickBarMenus()
 
 QList<QuickMenuButton *> QuickBarMenus::sideMeni1Tbns() const
 {
-    QList<QuickMenuButton *> out;
-    for (const auto &button : m_sideMeni1Tbns)
-        out.append(button.data());
-    return out;
+    return unwrapped(m_sideMeni1Tbns);
 }
 
 QList<QuickMenuButton *> QuickBarMenus::sideMeni2Tbns() const
 {
-    QList<QuickMenuButton *> out;
-    for (const auto &button : m_sideMeni2Tbns)
-        out.append(button.data());
-    return out;
+    return unwrapped(m_sideMeni2Tbns);
 }
 
 QString QuickBarMenus::sideButtonName(int slot)
@@ -168,7 +170,7 @@ void QuickBarMenus::tapQbHourBtn(QuickMenuButton *button)
 {
     if (!button || std::exchange(m_choiceMade, true))
         return;
-    sideMenu1TapedBtnHirightWithBtn(button);
+    highlight(m_sideMeni1Tbns, button);
     hideSideOpenMenu2Speed(0.17);
     const int slot = button->tag() / 100;
     const int index = button->tag() % 100;
@@ -222,7 +224,7 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_SIDEMENU);
     m_parentHour = hour;
     UtilAnime::animationHaneruBtn(hourButton, QStringLiteral("animationUpBoundBtn"));
-    sideMenu1TapedBtnHirightWithBtn(hourButton);
+    highlight(m_sideMeni1Tbns, hourButton);
 
     const int p = hourButton->mapTo(&m_list, hourButton->rect().center()).y();
     const QList<int> minutes = minuteChoices();
@@ -307,7 +309,7 @@ void QuickBarMenus::tapQbMinBtn(QuickMenuButton *button)
 {
     if (!button || std::exchange(m_choiceMade, true))
         return;
-    sideMenu2TapedBtnHirightWithBtn(button);
+    highlight(m_sideMeni2Tbns, button);
     UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
     const qint64 minutes = m_parentHour * 60 + button->tag();
     performBlock(this, [this, minutes] { addToList(QuickAddTime::minutes(minutes)); }, kChoiceDelay);
@@ -363,16 +365,6 @@ void QuickBarMenus::qb_btn_hour_long(QuickMenuButton *button, bool isHour)
 }
 
 // --- Highlight and closing ------------------------------------------------------------
-
-void QuickBarMenus::sideMenu1TapedBtnHirightWithBtn(QuickMenuButton *button)
-{
-    highlight(m_sideMeni1Tbns, button);
-}
-
-void QuickBarMenus::sideMenu2TapedBtnHirightWithBtn(QuickMenuButton *button)
-{
-    highlight(m_sideMeni2Tbns, button);
-}
 
 void QuickBarMenus::highlight(const QList<QPointer<QuickMenuButton>> &buttons, QuickMenuButton *button)
 {

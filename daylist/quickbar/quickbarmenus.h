@@ -90,8 +90,6 @@ public:
 private:
     void addToList(const QuickAddTime &time);
     void handlePan(QuickMenuButton *button, const QPointF &translation);
-    void sideMenu1TapedBtnHirightWithBtn(QuickMenuButton *button);
-    void sideMenu2TapedBtnHirightWithBtn(QuickMenuButton *button);
     static void highlight(const QList<QPointer<QuickMenuButton>> &buttons, QuickMenuButton *button);
     static void popIn(QWidget *button);
     void removeMenuNow();
