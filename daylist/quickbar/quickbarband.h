@@ -18,4 +18,6 @@ public:
     static QString firstHourKey(int slot);
     // The stored first hour of a band slot (0 when unset); 0 for other slots.
     static qint64 firstHour(int slot);
+    // The hour of a band slot's index-th button (from 1).
+    static qint64 hourAt(int slot, int index) { return firstHour(slot) + index - 1; }
 };

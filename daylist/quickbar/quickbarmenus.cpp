@@ -188,7 +188,7 @@ std::optional<QuickAddTime> QuickBarMenus::quickAddTimeFor(int slot, int index)
         return QuickAddTime::minutes(DateUtil().minUnitValFromDate(Clock::now()) + 30 * (index - 1));
     }
     if (QuickBarBand::isBandSlot(slot))
-        return QuickAddTime::minutes((index + QuickBarBand::firstHour(slot)) * 60 - 60);
+        return QuickAddTime::minutes(QuickBarBand::hourAt(slot, index) * 60);
     return std::nullopt;
 }
 
@@ -214,7 +214,8 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
         return;
     const int slot = hourButton->tag() / 100;
     const int index = hourButton->tag() % 100;
-    const qint64 hour = QuickBarBand::isBandSlot(slot) ? index + QuickBarBand::firstHour(slot) - 1 : index;
+    // Only the band menus' hour buttons open the minute bar.
+    const qint64 hour = QuickBarBand::hourAt(slot, index);
     if (m_sideOpenMenu2) {
         if (hour == m_parentHour)
             return;

@@ -57,7 +57,7 @@ public:
     // for a position the slot does not have.
     static std::optional<QuickAddTime> quickAddTimeFor(int slot, int index);
 
-    // Opens the minute bar of an hour button (its long press or drag).
+    // Opens the minute bar of a band menu's hour button (its long press or drag).
     void qb_open_min_menu(QuickMenuButton *hourButton);
 
     // A press held on a menu button while the settings ask for the calendar
