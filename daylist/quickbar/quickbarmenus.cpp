@@ -236,6 +236,7 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     bar->setGeometry(20, p - 90, (kMinuteButtonWidth + kGap) * k + kGap, kBarHeight);
     m_sideOpenMenu2 = bar;
     m_sideMeni2Tbns.clear();
+    const bool longPressForCalendar = calendarFirst();
     for (int j = 0; j < k; ++j) {
         const int minute = minutes.at(j);
         auto *button = new QuickMenuButton(QStringLiteral(":%1").arg(minute), minute, bar);
@@ -243,7 +244,7 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
         button->setGeometry(centreX - kMinuteButtonWidth / 2, kBarHeight / 2 - kButtonHeight / 2, kMinuteButtonWidth,
                             kButtonHeight);
         connect(button, &QAbstractButton::clicked, this, [this, button] { tapQbMinBtn(button); });
-        if (calendarFirst()) {
+        if (longPressForCalendar) {
             GestureRouter::instance().setLongPressHandler(
                 button, LongPressOptions{kMenuLongPressMs, GestureRouter::kDragSlop},
                 [this, button](const GestureEvent &) { qb_btn_hour_long(button, false); });
