@@ -58,23 +58,23 @@ void RowPresses::cel_long(const IndexPath &path, GesturePhase phase)
 {
     if (phase != GesturePhase::Began || !path.isValid())
         return;
-    if (m_list.getEventSection(path.section, path.row).isNull())
+    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    if (event.isNull())
         return;
     switch (StyleInputs::integerSetting(DayListKeys::USERDEF_CEL_LONGPRES_ACTION)) {
     case CancelMark:
-        askCancelMark(path);
+        askCancelMark(event);
         return;
     case OtherCalendar:
-        chooseCalendar(path);
+        chooseCalendar(path, event);
         return;
     default:
         return;
     }
 }
 
-void RowPresses::askCancelMark(const IndexPath &path)
+void RowPresses::askCancelMark(const CalendarEvent &event)
 {
-    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
     AlertRequest request;
     request.kind = AlertRequest::Kind::ActionSheet;
     request.title = L(QStringLiteral("CANCEL_ACTION_CONF")).arg(event.title());
@@ -90,9 +90,8 @@ void RowPresses::askCancelMark(const IndexPath &path)
     AlertPresenter::current().present(&m_list, request);
 }
 
-void RowPresses::chooseCalendar(const IndexPath &path)
+void RowPresses::chooseCalendar(const IndexPath &path, const CalendarEvent &event)
 {
-    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
     QPointer<RootViewCell> row = rowAt(m_list, path);
     const auto present = [guard = QPointer<PlovikViewController>(&m_list), row, event] {

@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class CalendarEvent;
 class PlovikViewController;
 class TickAndStar;
 
@@ -26,8 +27,9 @@ public:
     void cel_long(const IndexPath &path, GesturePhase phase);
 
 private:
-    void askCancelMark(const IndexPath &path);
-    void chooseCalendar(const IndexPath &path);
+    void askCancelMark(const CalendarEvent &event);
+    // path: the pressed row, dimmed while the picker is up.
+    void chooseCalendar(const IndexPath &path, const CalendarEvent &event);
 
     PlovikViewController &m_list;
     TickAndStar &m_marks;
