@@ -10,8 +10,8 @@
 #include "core/texts/utilzurasistrchange.h"
 #include "daylist/list/daylistkeys.h"
 #include "daylist/list/plovikviewcontroller.h"
+#include "daylist/rows/rowoccurrence.h"
 #include "toolkit/sheets/alertpresenter.h"
-#include "toolkit/style/styleinputs.h"
 
 #include <QPointer>
 
@@ -91,9 +91,6 @@ AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEv
                                 }});
     }
     request.actions.append({QStringLiteral("cancel"), AlertAction::Style::Cancel, {}});
-    if (StyleInputs::isPad()) {
-        request.sourceView = &list;
-        request.sourceRect = QRect(list.width() / 2, list.height() / 2, 1, 1);
-    }
+    RowOccurrence::anchorSheetOnTablet(list, request);
     return request;
 }

@@ -10,7 +10,6 @@
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sheets/alertpresenter.h"
 #include "toolkit/sound/soundutil.h"
-#include "toolkit/style/styleinputs.h"
 
 #include <QTimer>
 
@@ -32,10 +31,7 @@ void RowDeletion::commitDelete(const CalendarEvent &event)
                                     doEventRemove_base(current);
                                 })});
         request.actions.append({QStringLiteral("NO"), AlertAction::Style::Default, {}});
-        if (StyleInputs::isPad()) {
-            request.sourceView = &m_list;
-            request.sourceRect = QRect(m_list.width() / 2, m_list.height() / 2, 1, 1);
-        }
+        RowOccurrence::anchorSheetOnTablet(m_list, request);
         AlertPresenter::current().present(&m_list, request);
     });
 }

@@ -1,6 +1,8 @@
 #include "daylist/rows/rowoccurrence.h"
 
 #include "daylist/list/plovikviewcontroller.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/style/styleinputs.h"
 
 #include <QPointer>
 
@@ -18,4 +20,12 @@ std::function<void()> RowOccurrence::later(PlovikViewController &list, const Cal
         if (const CalendarEvent event = current(*guard, shown); !event.isNull())
             act(event);
     };
+}
+
+void RowOccurrence::anchorSheetOnTablet(PlovikViewController &list, AlertRequest &request)
+{
+    if (!StyleInputs::isPad())
+        return;
+    request.sourceView = &list;
+    request.sourceRect = QRect(list.width() / 2, list.height() / 2, 1, 1);
 }

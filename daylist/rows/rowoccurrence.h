@@ -4,6 +4,7 @@
 
 #include <functional>
 
+struct AlertRequest;
 class PlovikViewController;
 
 // Row actions act on the occurrence a row showed (identifier and start), as
@@ -17,5 +18,8 @@ CalendarEvent current(const PlovikViewController &list, const CalendarEvent &sho
 // of the occurrence; nothing happens once the list or the occurrence is gone.
 std::function<void()> later(PlovikViewController &list, const CalendarEvent &shown,
                             std::function<void(const CalendarEvent &)> act);
+
+// On a tablet an action sheet about a row hangs from the middle of the list.
+void anchorSheetOnTablet(PlovikViewController &list, AlertRequest &request);
 
 } // namespace RowOccurrence
