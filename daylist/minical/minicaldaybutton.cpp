@@ -1,5 +1,7 @@
 #include "daylist/minical/minicaldaybutton.h"
 
+#include "daylist/minical/minicaltext.h"
+
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 
@@ -13,20 +15,6 @@ namespace {
 // of a day about 45 points wide.
 constexpr int kMarkTop = 30;
 constexpr int kMarkHeight = 12;
-
-QColor darkGrey()
-{
-    return QColor::fromRgbF(30 / 255.0, 30 / 255.0, 30 / 255.0);
-}
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    // Inside a button a label would take the button's text role.
-    label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 // A rounded rectangle in the highlight's green, taking no touches.
 class FirstOfMonthHighlight : public QWidget
@@ -57,7 +45,7 @@ MiniCalDayButton::MiniCalDayButton(QWidget *parent) : QAbstractButton(parent)
     m_title->setTextFormat(Qt::PlainText);
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    setTextColor(m_title, darkGrey());
+    MiniCalText::setColor(m_title, MiniCalText::kDefaultColor);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -85,7 +73,7 @@ void MiniCalDayButton::setTitleFont(const QFont &font)
 
 void MiniCalDayButton::setTitleColor(const QColor &color)
 {
-    setTextColor(m_title, color);
+    MiniCalText::setColor(m_title, color);
 }
 
 QLabel *MiniCalDayButton::markLabel()
@@ -98,7 +86,7 @@ QLabel *MiniCalDayButton::markLabel()
         QFont font = m_mark->font();
         font.setPixelSize(8);
         m_mark->setFont(font);
-        setTextColor(m_mark, darkGrey());
+        MiniCalText::setColor(m_mark, MiniCalText::kDefaultColor);
         m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
         m_mark->show();
     }
@@ -107,7 +95,7 @@ QLabel *MiniCalDayButton::markLabel()
 
 void MiniCalDayButton::setMarkColor(const QColor &color)
 {
-    setTextColor(markLabel(), color);
+    MiniCalText::setColor(markLabel(), color);
 }
 
 void MiniCalDayButton::showFirstOfMonthHighlight(qreal fadeSeconds)

@@ -2,6 +2,7 @@
 
 #include "daylist/minical/minicaldaybutton.h"
 #include "daylist/minical/minicalhost.h"
+#include "daylist/minical/minicaltext.h"
 
 #include "core/dates/dateutil.h"
 #include "core/dates/minicalrange.h"
@@ -41,20 +42,12 @@ QColor rgb(qreal r, qreal g, qreal b)
     return QColor::fromRgbF(r, g, b);
 }
 
-const QColor kDefaultTitle = rgb(30 / 255.0, 30 / 255.0, 30 / 255.0);
 const QColor kRed = rgb(0.85, 0, 0);
 const QColor kGrey = rgb(0.49, 0.49, 0.49);
 const QColor kBlue = rgb(0.14, 0.29, 0.6);
 const QColor kHolidayOnHighlight = rgb(1.0, 0.7, 0.2);
 const QColor kSaturdayOnHighlight = rgb(0.6, 0.8, 1.0);
 const QColor kHeaderText = rgb(0.3, 0.3, 0.3);
-
-void setTextColor(QLabel *label, const QColor &color)
-{
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-}
 
 } // namespace
 
@@ -125,7 +118,7 @@ MiniCalViewController::MiniCalViewController(QWidget *parent) : QWidget(parent)
         font.setPixelSize(11);
         font.setBold(true);
         label->setFont(font);
-        setTextColor(label, kHeaderText);
+        MiniCalText::setColor(label, kHeaderText);
         label->setGeometry(kInset + column * (kCell + kGap), kTopHeight, kCell, kHeaderHeight);
         m_weekdayLabels[size_t(column)] = label;
     }
@@ -193,12 +186,12 @@ void MiniCalViewController::refreshWeekdayHeader()
     for (int column = 0; column < kDaysPerWeek; ++column) {
         QLabel *label = lblW(column);
         label->setText(L(QString::fromLatin1(sundayFirst ? fromSunday[column] : fromMonday[column])));
-        setTextColor(label, kHeaderText);
+        MiniCalText::setColor(label, kHeaderText);
     }
     // The weekend is coloured in every language.
-    setTextColor(lblW(0), sundayFirst ? kRed : kGrey);
-    setTextColor(lblW(5), sundayFirst ? kGrey : kBlue);
-    setTextColor(lblW(6), sundayFirst ? kBlue : kRed);
+    MiniCalText::setColor(lblW(0), sundayFirst ? kRed : kGrey);
+    MiniCalText::setColor(lblW(5), sundayFirst ? kGrey : kBlue);
+    MiniCalText::setColor(lblW(6), sundayFirst ? kBlue : kRed);
 }
 
 void MiniCalViewController::setBtnText(MiniCalDayButton *button, int dayOffset, const QString &format1,
@@ -219,7 +212,7 @@ void MiniCalViewController::setBtnText(MiniCalDayButton *button, int dayOffset, 
     StyleManager &style = StyleManager::sharedManager();
     button->setTitleFont(style.minical_cell_font().font());
 
-    QColor title = kDefaultTitle;
+    QColor title = MiniCalText::kDefaultColor;
     SkinImage background = style.minical_cell_day();
     bool onHighlight = false;
     if (dayOffset == 0) {
@@ -247,7 +240,7 @@ void MiniCalViewController::setBtnText(MiniCalDayButton *button, int dayOffset, 
     button->setBackgroundImage(background);
 
     // The mark stays readable on the dark highlight.
-    button->setMarkColor(onHighlight ? QColor(Qt::white) : kDefaultTitle);
+    button->setMarkColor(onHighlight ? QColor(Qt::white) : MiniCalText::kDefaultColor);
     QLabel *mark = button->markLabel();
     if (const auto cached = m_dotChace.constFind(date.date()); cached != m_dotChace.cend())
         mark->setText(*cached);
