@@ -46,6 +46,16 @@ MiniCalDayButton::MiniCalDayButton(QWidget *parent) : QAbstractButton(parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
     MiniCalText::setColor(m_title, MiniCalText::kDefaultColor);
+
+    m_mark = new QLabel(this);
+    m_mark->setTextFormat(Qt::PlainText);
+    m_mark->setAlignment(Qt::AlignCenter);
+    m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    QFont font = m_mark->font();
+    font.setPixelSize(8);
+    m_mark->setFont(font);
+    MiniCalText::setColor(m_mark, MiniCalText::kDefaultColor);
+    m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
     setFocusPolicy(Qt::NoFocus);
 }
 
@@ -76,26 +86,9 @@ void MiniCalDayButton::setTitleColor(const QColor &color)
     MiniCalText::setColor(m_title, color);
 }
 
-QLabel *MiniCalDayButton::markLabel()
-{
-    if (!m_mark) {
-        m_mark = new QLabel(this);
-        m_mark->setTextFormat(Qt::PlainText);
-        m_mark->setAlignment(Qt::AlignCenter);
-        m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont font = m_mark->font();
-        font.setPixelSize(8);
-        m_mark->setFont(font);
-        MiniCalText::setColor(m_mark, MiniCalText::kDefaultColor);
-        m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
-        m_mark->show();
-    }
-    return m_mark;
-}
-
 void MiniCalDayButton::setMarkColor(const QColor &color)
 {
-    MiniCalText::setColor(markLabel(), color);
+    MiniCalText::setColor(m_mark, color);
 }
 
 void MiniCalDayButton::showFirstOfMonthHighlight(qreal fadeSeconds)
@@ -128,8 +121,7 @@ void MiniCalDayButton::resizeEvent(QResizeEvent *event)
     QAbstractButton::resizeEvent(event);
     // The title stands above the mark, which keeps its own strip.
     m_title->setGeometry(0, 2, width(), kMarkTop - 2);
-    if (m_mark)
-        m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
+    m_mark->setGeometry(0, kMarkTop, width(), kMarkHeight);
     if (m_highlight)
         m_highlight->setGeometry(rect().adjusted(3, 3, -3, -3));
 }

@@ -28,8 +28,8 @@ public:
     void setTitleColor(const QColor &color);
     QLabel *titleLabel() const { return m_title; }
 
-    // The mark label, made the first time it is asked for.
-    QLabel *markLabel();
+    // The mark label under the title.
+    QLabel *markLabel() const { return m_mark; }
     void setMarkColor(const QColor &color);
 
     // The green round highlight of the 1st of a month: shown fading in over
