@@ -5,7 +5,7 @@
 #   cmake --build build-tsan --target test_icsparallelopen
 #   TSAN_OPTIONS=halt_on_error=1 build-tsan/tests/platform/test_icsparallelopen
 # Qt, libical and the system libraries are not instrumented: their own
-# accesses are not checked (icsadapter.cpp says what libical shares).
+# accesses are not checked (icslibical.h says what libical shares).
 option(PLOVIK_TSAN "Build with ThreadSanitizer" OFF)
 if(PLOVIK_TSAN)
   add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)

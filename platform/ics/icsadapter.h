@@ -155,7 +155,7 @@ struct IcsChanges
 // editing file texts so that everything the store does not model (attendees,
 // categories, X- properties, time zones, other components) survives.
 // Thread-safe, and calls run side by side: what libical shares between
-// threads is guarded where it is touched (see icsadapter.cpp).
+// threads is guarded where it is touched (see icslibical.h).
 class IcsAdapter
 {
 public:
