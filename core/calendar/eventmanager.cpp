@@ -623,7 +623,7 @@ QList<EventCalendar> EventManager::getSelectedCalList()
             result.append(all.at(index));
 
         if (!selection.takenByTitle.isEmpty() || !selection.missingTitles.isEmpty())
-            settings->setBool(true, QStringLiteral("CALENDER_RECHECK_WARNING"));
+            settings->setBool(true, SettingsKeys::CALENDER_RECHECK_WARNING);
         if (settings->integerForKey(SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL) == 0)
             takenByTitle = selection.takenByTitle;
         missingTitles = selection.missingTitles;

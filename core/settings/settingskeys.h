@@ -15,6 +15,12 @@ namespace SettingsKeys {
 inline const QString choiceCalendarName = QStringLiteral("choiceCalendarName");
 inline const QString choiceCalendarTitle = QStringLiteral("choiceCalendarTitle");
 inline const QString choiceCalendarBKName = QStringLiteral("choiceCalendarBKName");
+// The widget's own choice of calendars, the same two parallel arrays.
+inline const QString choiceCalendarNameWg = QStringLiteral("choiceCalendarNameWg");
+inline const QString choiceCalendarTitleWg = QStringLiteral("choiceCalendarTitleWg");
+// Set when a chosen calendar was found again only by its title; the calendar
+// choice screen tells the user once and clears it.
+inline const QString CALENDER_RECHECK_WARNING = QStringLiteral("CALENDER_RECHECK_WARNING");
 // Whether a chosen calendar that is gone is replaced by one of its title
 // without asking (0: ask with a toast).
 inline const QString USERDEF_SETTINGS_AUTO_RECHECK_CAL = QStringLiteral("USERDEF_SETTINGS_AUTO_RECHECK_CAL");
@@ -66,6 +72,10 @@ inline QString zurasiTimezone(int band)
     default: return {};
     }
 }
+
+// Where the sub-screens' toolbars stand: 1 at the bottom (written at every
+// start), anything else at the top.
+inline const QString USERDEF_TOOLBAR_2_BOTM = QStringLiteral("USERDEF_TOOLBAR_2_BOTM");
 
 // Look and sound.
 inline const QString USERDEF_SETTINGS_STYLE_SELECT = QStringLiteral("USERDEF_SETTINGS_STYLE_SELECT");

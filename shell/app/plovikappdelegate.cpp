@@ -66,11 +66,9 @@ Q_LOGGING_CATEGORY(lcDelegate, "plovik.app", QtInfoMsg)
 namespace {
 
 // Settings.
-const QString kToolbarAtBottom = QStringLiteral("USERDEF_TOOLBAR_2_BOTM");
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
 const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
 const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
-const QString kWidgetCalendars = QStringLiteral("choiceCalendarNameWg");
 
 const QString kStartupCheck = QStringLiteral("STARTUPCHECK");
 const QString kDisplayedBuildIntro = QStringLiteral("DISPLAYED_buildIntro");
@@ -208,7 +206,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
 {
     const auto settings = UserDefManager::sharedManager();
     launchStep(QStringLiteral("toolbarAtBottom"));
-    settings->setInteger(1, kToolbarAtBottom);
+    settings->setInteger(1, SettingsKeys::USERDEF_TOOLBAR_2_BOTM);
 
     launchStep(QStringLiteral("notificationPermission"));
     const auto center = UserNotificationCenter::currentNotificationCenter();
@@ -662,7 +660,7 @@ void PlovikAppDelegate::saveGUD()
     const auto gud = GudManager::sharedManager();
     gud->setObject(settings->objectForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE), SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE);
     const QVariant calendars = settings->integerForKey(kWidgetCalendarsEnabled) != 0
-                                   ? settings->objectForKey(kWidgetCalendars)
+                                   ? settings->objectForKey(SettingsKeys::choiceCalendarNameWg)
                                    : settings->userDefault()->value(SettingsKeys::choiceCalendarName);
     gud->setObject(calendars, SettingsKeys::GUD_C_CALENDARS);
     EventManager::sharedManager()->saveGUDCheck();

@@ -661,6 +661,17 @@ void drawSmallGlyph(Canvas &c)
         c.p.drawRoundedRect(r.adjusted(0, 2, 0, 0), 2, 2);
         c.p.drawLine(QPointF(r.left(), r.top() + 7), QPointF(r.right(), r.top() + 7));
         arrowRight(c.p, QRectF(r.left() + 4, r.top() + 10, r.width() - 8, 6), c.pal.accent, 1.6);
+    } else if (c.e.role == QLatin1String("cancel")) {
+        // A disc with a cross cut out of it, in one colour: the toolbar tints it.
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(Qt::black);
+        c.p.drawEllipse(r);
+        c.p.setCompositionMode(QPainter::CompositionMode_Clear);
+        c.p.setPen(QPen(Qt::black, 2.4, Qt::SolidLine, Qt::RoundCap));
+        const QRectF x = r.adjusted(r.width() * 0.3, r.height() * 0.3, -r.width() * 0.3, -r.height() * 0.3);
+        c.p.drawLine(x.topLeft(), x.bottomRight());
+        c.p.drawLine(x.topRight(), x.bottomLeft());
+        c.p.setCompositionMode(QPainter::CompositionMode_SourceOver);
     } else if (c.e.role == QLatin1String("marker")) {
         c.p.setPen(Qt::NoPen);
         c.p.setBrush(QColor(0x50, 0x50, 0x55));
