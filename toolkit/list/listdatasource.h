@@ -24,4 +24,7 @@ public:
     // A new header widget for a section with a header height, or nullptr for
     // an empty band. The list takes it over and makes new ones at each full reload.
     virtual QWidget *headerAt(SectionedList & /*list*/, int /*section*/) { return nullptr; }
+    // The same below a section's rows.
+    virtual int footerHeight(int /*section*/) const { return 0; }
+    virtual QWidget *footerAt(SectionedList & /*list*/, int /*section*/) { return nullptr; }
 };

@@ -83,6 +83,9 @@ void SectionedList::rebuildLayout()
         }
         if (isDeleting() && m_deleting.at == IndexPath{s, rows})
             y += roundToInt(m_deleting.height);
+        geometry.footerTop = y;
+        geometry.footerHeight = std::max(0, m_source->footerHeight(s));
+        y += geometry.footerHeight;
         m_sections.append(geometry);
     }
     m_contentHeight = y;
@@ -91,16 +94,22 @@ void SectionedList::rebuildLayout()
 
 void SectionedList::rebuildHeaders()
 {
-    for (const QPointer<QWidget> &header : std::as_const(m_headers))
-        delete header.data();
+    for (const QPointer<QWidget> &band : std::as_const(m_headers) + std::as_const(m_footers))
+        delete band.data();
     m_headers.clear();
-    for (int s = 0; s < m_sections.size(); ++s) {
-        QWidget *header = m_sections[s].headerHeight > 0 && m_source ? m_source->headerAt(*this, s) : nullptr;
-        if (header) {
-            header->setParent(viewport());
-            header->show();
+    m_footers.clear();
+    const auto adoptBand = [this](QWidget *band) {
+        if (band) {
+            band->setParent(viewport());
+            band->show();
         }
-        m_headers.append(header);
+        return band;
+    };
+    for (int s = 0; s < m_sections.size(); ++s) {
+        const bool header = m_sections[s].headerHeight > 0 && m_source;
+        const bool footer = m_sections[s].footerHeight > 0 && m_source;
+        m_headers.append(adoptBand(header ? m_source->headerAt(*this, s) : nullptr));
+        m_footers.append(adoptBand(footer ? m_source->footerAt(*this, s) : nullptr));
     }
 }
 
@@ -292,6 +301,10 @@ void SectionedList::layoutViewport()
         if (QWidget *header = m_headers[s])
             header->setGeometry(0, viewportY(m_sections[s].top), width, m_sections[s].headerHeight);
     }
+    for (int s = 0; s < m_footers.size() && s < m_sections.size(); ++s) {
+        if (QWidget *footer = m_footers[s])
+            footer->setGeometry(0, viewportY(m_sections[s].footerTop), width, m_sections[s].footerHeight);
+    }
     if (ListRow *row = m_deleting.row) {
         int y = m_contentHeight;
         const IndexPath at = m_deleting.at;
@@ -367,6 +380,18 @@ QRect SectionedList::headerRect(int section) const
 QWidget *SectionedList::headerWidget(int section) const
 {
     return section >= 0 && section < m_headers.size() ? m_headers[section].data() : nullptr;
+}
+
+QRect SectionedList::footerRect(int section) const
+{
+    if (section < 0 || section >= m_sections.size())
+        return {};
+    return QRect(0, m_sections[section].footerTop, viewport()->width(), m_sections[section].footerHeight);
+}
+
+QWidget *SectionedList::footerWidget(int section) const
+{
+    return section >= 0 && section < m_footers.size() ? m_footers[section].data() : nullptr;
 }
 
 void SectionedList::setContentOffset(int offset, bool animated)

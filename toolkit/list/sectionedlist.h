@@ -79,6 +79,8 @@ public:
     QRect rowRect(const IndexPath &path) const;
     QRect headerRect(int section) const;
     QWidget *headerWidget(int section) const;
+    QRect footerRect(int section) const;
+    QWidget *footerWidget(int section) const;
     int contentHeight() const { return m_contentHeight; }
 
     // Scrolling: the content's top edge lies contentOffset() above the viewport's.
@@ -127,6 +129,8 @@ private:
         int headerHeight = 0;
         QVector<int> rowTops;
         QVector<int> rowHeights;
+        int footerTop = 0;
+        int footerHeight = 0;
     };
     struct Deletion
     {
@@ -165,6 +169,7 @@ private:
     QVector<SectionGeometry> m_sections;
     int m_contentHeight = 0;
     QVector<QPointer<QWidget>> m_headers;
+    QVector<QPointer<QWidget>> m_footers;
     QMap<IndexPath, ListRow *> m_visible;
     QHash<QString, QVector<ListRow *>> m_pool;
     Deletion m_deleting;

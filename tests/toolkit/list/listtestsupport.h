@@ -39,6 +39,7 @@ class TextSource : public ListDataSource
 public:
     QVector<QStringList> sections;
     QVector<int> headerHeights;
+    QVector<int> footerHeights;
     int made = 0;
     int asked = 0;
     // Every row made, so that tests can find them again.
@@ -55,6 +56,14 @@ public:
         auto *header = new QLabel(QStringLiteral("Section %1").arg(section));
         header->setObjectName(QStringLiteral("header%1").arg(section));
         return header;
+    }
+    int footerHeight(int section) const override
+    {
+        return section < footerHeights.size() ? footerHeights[section] : 0;
+    }
+    QWidget *footerAt(SectionedList &, int section) override
+    {
+        return new QLabel(QStringLiteral("End of %1").arg(section));
     }
     ListRow *rowAt(SectionedList &list, const IndexPath &path) override
     {

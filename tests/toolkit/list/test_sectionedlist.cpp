@@ -89,6 +89,27 @@ TEST_F(SectionedListTest, RowAtPointKnowsRowsHeadersAndBlankSpace)
     EXPECT_EQ(list->indexPathAt({5, 152 + 44 + 10}), IndexPath{}); // below the last row
 }
 
+TEST_F(SectionedListTest, FootersSitBelowTheirRowsAndMoveWithTheContent)
+{
+    source.sections = {TextSource::texts(QStringLiteral("a"), 2), TextSource::texts(QStringLiteral("b"), 1)};
+    source.footerHeights = {30, 0};
+    list->reloadData();
+    EXPECT_EQ(list->footerRect(0), QRect(0, 88, 320, 30));
+    EXPECT_EQ(list->headerRect(1), QRect(0, 118, 320, 20)) << "the next section starts below the footer";
+    EXPECT_EQ(list->rowRect({1, 0}), QRect(0, 138, 320, 44));
+    EXPECT_EQ(list->contentHeight(), 3 * 44 + 30 + 20);
+    ASSERT_NE(list->footerWidget(0), nullptr);
+    EXPECT_EQ(list->footerWidget(0)->geometry(), QRect(0, 88, 320, 30));
+    EXPECT_EQ(list->footerWidget(1), nullptr);
+    EXPECT_EQ(list->indexPathAt({5, 100}), IndexPath{}) << "a footer is no row";
+
+    // Removing a row pulls the footer up with the rows below.
+    source.sections[0].removeFirst();
+    list->deleteRow({0, 0});
+    time.advance(SectionedList::kDeleteSlideMs + 50);
+    EXPECT_EQ(list->footerWidget(0)->geometry(), QRect(0, 44, 320, 30));
+}
+
 TEST_F(SectionedListTest, DraggingUpScrollsAndReusesRowsInsteadOfMakingNew)
 {
     // Slowly, so that the release does not fling.
