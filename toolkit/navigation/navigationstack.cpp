@@ -239,6 +239,22 @@ bool NavigationStack::dismiss(bool animated)
     return true;
 }
 
+NavigationStack *NavigationStack::of(const QWidget *screen)
+{
+    return screen ? qobject_cast<NavigationStack *>(screen->parentWidget()) : nullptr;
+}
+
+bool NavigationStack::close(QWidget *screen, bool animated)
+{
+    if (!screen)
+        return false;
+    if (presentedScreen() == screen)
+        return dismiss(animated);
+    if (presentedScreen() == nullptr && topScreen() == screen && depth() > 1)
+        return pop(animated);
+    return false;
+}
+
 void NavigationStack::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);

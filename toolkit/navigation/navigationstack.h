@@ -36,6 +36,13 @@ public:
     // Removes the top presented screen; false when none is presented.
     bool dismiss(bool animated = true);
 
+    // The stack a screen is pushed on or presented in, or nullptr.
+    static NavigationStack *of(const QWidget *screen);
+    // Closes a screen the way it came: pops it when it is the top pushed
+    // screen, dismisses it when it is the top presented one; false when it
+    // is neither.
+    bool close(QWidget *screen, bool animated = true);
+
     QWidget *rootScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.first().data(); }
     // The top of the pushed screens (presented ones are not counted).
     QWidget *topScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.last().data(); }

@@ -147,3 +147,37 @@ TEST_F(NavigationStackTest, FullScreenPresentationCoversTheBarAndDismissSlidesIt
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationStackTest, CloseTakesAScreenAwayTheWayItCame)
+{
+    QPointer<QWidget> pushed = screen(QStringLiteral("Calendars"));
+    stack->push(pushed, false);
+    EXPECT_EQ(NavigationStack::of(pushed), stack.get());
+    EXPECT_EQ(NavigationStack::of(root), stack.get());
+    EXPECT_EQ(NavigationStack::of(nullptr), nullptr);
+
+    QPointer<QWidget> presented = screen(QStringLiteral("Picker"));
+    stack->presentFullScreen(presented, false);
+    EXPECT_EQ(NavigationStack::of(presented), stack.get());
+    EXPECT_FALSE(stack->close(pushed, false)) << "covered by a presentation";
+    EXPECT_FALSE(stack->close(root, false)) << "the root stays";
+
+    EXPECT_TRUE(stack->close(presented, true));
+    time.advance(NavigationStack::kPresentMs + 50);
+    EXPECT_TRUE(presented.isNull());
+    EXPECT_EQ(stack->topScreen(), pushed);
+
+    EXPECT_TRUE(stack->close(pushed, true));
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(pushed.isNull());
+    EXPECT_EQ(stack->topScreen(), root);
+    EXPECT_FALSE(stack->close(root, false));
+
+    QLabel loose(QStringLiteral("elsewhere"));
+    EXPECT_EQ(NavigationStack::of(&loose), nullptr);
+    EXPECT_FALSE(stack->close(&loose, false));
+}
+
+} // namespace
