@@ -3,6 +3,7 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "toolkit/images/imagestore.h"
+#include "toolkit/images/imagetint.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -15,18 +16,6 @@ constexpr int kItemPadding = 8;
 // A finger's width: an item is never narrower.
 constexpr int kMinItemWidth = 44;
 constexpr int kTextPixelSize = 17;
-
-// The image in one colour, its alpha kept.
-QImage tinted(const QImage &image, const QColor &colour)
-{
-    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    p.fillRect(out.rect(), colour);
-    p.end();
-    out.setDevicePixelRatio(image.devicePixelRatio());
-    return out;
-}
 
 } // namespace
 
@@ -75,7 +64,7 @@ void ToolbarItem::paintEvent(QPaintEvent *)
     if (!m_image.isNull()) {
         const QSizeF size = QSizeF(m_image.size()) / m_image.devicePixelRatio();
         const QRectF target(QPointF((width() - size.width()) / 2, (height() - size.height()) / 2), size);
-        p.drawImage(target, tinted(m_image, colour));
+        p.drawImage(target, tintedImage(m_image, colour));
         return;
     }
     p.setPen(colour);

@@ -1,5 +1,7 @@
 #include "toolkit/navigation/tabbar.h"
 
+#include "toolkit/images/imagetint.h"
+
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
@@ -8,17 +10,6 @@ namespace {
 
 constexpr int kImageSide = 30;
 constexpr int kBadgeHeight = 18;
-
-// Tab images are shapes: drawn in the colour of their state, whatever
-// colours the file has, so that they show on a light and a dark bar alike.
-QImage tinted(const QImage &image, const QColor &color)
-{
-    QImage shape = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    QPainter painter(&shape);
-    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
-    painter.fillRect(QRect(QPoint(0, 0), shape.size()), color);
-    return shape;
-}
 
 } // namespace
 
@@ -116,7 +107,7 @@ void TabBar::paintEvent(QPaintEvent *)
             const QSizeF size = item.image.deviceIndependentSize().scaled(imageRect.size(), Qt::KeepAspectRatio);
             const QRectF target(imageRect.center().x() - size.width() / 2 + 0.5,
                                 imageRect.center().y() - size.height() / 2 + 0.5, size.width(), size.height());
-            painter.drawImage(target, tinted(item.image, selected ? m_tint : idle));
+            painter.drawImage(target, tintedImage(item.image, selected ? m_tint : idle));
         }
         // A long title gets smaller, down to 8 pixels, before it is cut.
         QFont fitted = titleFont;
