@@ -8,7 +8,6 @@
 
 namespace {
 
-constexpr int kMaxDepth = 8;
 const QString kDateTag = QStringLiteral("$date");
 
 QJsonValue encodeValue(const QVariant &value)
@@ -45,7 +44,7 @@ QJsonValue encodeValue(const QVariant &value)
 // An invalid QVariant for anything that cannot be read back.
 QVariant decodeValue(const QJsonValue &json, int depth)
 {
-    if (depth > kMaxDepth)
+    if (depth > JsonValues::kMaxDepth)
         return {};
     switch (json.type()) {
     case QJsonValue::Bool:

@@ -7,6 +7,9 @@
 // booleans, dates (an object {"$date": ISO text}) and lists and maps of them.
 namespace JsonValues {
 
+// Deeper than any value a store writes.
+constexpr int kMaxDepth = 8;
+
 QJsonValue encode(const QVariant &value);
 // An invalid QVariant for anything that cannot be read back, also for
 // nesting deeper than a store ever writes.

@@ -16,6 +16,8 @@
 #include <QScopeGuard>
 #include <QSet>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 namespace {
@@ -44,13 +46,32 @@ bool isJournalId(const QString &id)
     return shape.match(id).hasMatch();
 }
 
-qsizetype entryCount(const QJsonValue &json)
+// A value from outside stays within the bounds of such values: texts (and
+// keys) no longer than kMaxOutsideTextLength, lists and maps of at most
+// kMaxOutsideEntries entries. Deeper than values can be read, nothing counts.
+bool withinOutsideBounds(const QJsonValue &json, int depth = 0)
 {
-    if (json.isArray())
-        return json.toArray().size();
-    if (json.isObject())
-        return json.toObject().size();
-    return 0;
+    if (depth > JsonValues::kMaxDepth)
+        return true;
+    if (json.isString())
+        return json.toString().size() <= kMaxOutsideTextLength;
+    if (json.isArray()) {
+        const QJsonArray array = json.toArray();
+        if (array.size() > kMaxOutsideEntries)
+            return false;
+        return std::all_of(array.begin(), array.end(),
+                           [depth](const QJsonValue &entry) { return withinOutsideBounds(entry, depth + 1); });
+    }
+    if (json.isObject()) {
+        const QJsonObject object = json.toObject();
+        if (object.size() > kMaxOutsideEntries)
+            return false;
+        for (auto it = object.constBegin(); it != object.constEnd(); ++it) {
+            if (it.key().size() > kMaxOutsideTextLength || !withinOutsideBounds(it.value(), depth + 1))
+                return false;
+        }
+    }
+    return true;
 }
 
 } // namespace
@@ -97,7 +118,9 @@ bool KeyValueFile::decode(const QByteArray &content, const QHash<QString, ValueS
         }
         if (it.key().size() > kMaxKeyLength)
             continue;
-        if (shapes.contains(it.key()) && entryCount(it.value()) > kMaxOutsideEntries) {
+        // A file shared with other programs holds values from outside: one
+        // over the bounds makes every later access slow, so it is not used.
+        if (!shapes.isEmpty() && !withinOutsideBounds(it.value())) {
             contents->oversized.append(it.key());
             continue;
         }
@@ -151,7 +174,9 @@ KeyValueFile::Reading KeyValueFile::readLocked(Contents *contents, Signature *si
         return Reading::Unreadable;
     }
     if (!contents->oversized.isEmpty()) {
-        *problem = QStringLiteral("%1 holds more than %2 entries").arg(contents->oversized.join(QLatin1String(", ")))
+        *problem = QStringLiteral("%1 holds a text longer than %2 characters or more than %3 entries")
+                       .arg(contents->oversized.join(QLatin1String(", ")))
+                       .arg(kMaxOutsideTextLength)
                        .arg(kMaxOutsideEntries);
         return Reading::Oversized;
     }

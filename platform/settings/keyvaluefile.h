@@ -19,9 +19,11 @@ class FileLock;
 // processes sharing it never lose each other's changes; when another live
 // process holds it beyond the wait, a set or remove is kept in memory like a
 // deferred write and goes out with the next write. An unreadable file, or one
-// holding a list or map longer than values from outside may be, is set aside
-// under a new name (never deleted) and reported once through takeFault(); the
-// values already in memory (or the file's other values) stay in use.
+// shared with other programs (a file with shapes) holding a value over the
+// bounds of values from outside (a text too long, a list or map with too
+// many entries), is set aside under a new name (never deleted) and reported
+// once through takeFault(); the values already in memory (or the file's
+// other values, with its journal) stay in use.
 //
 // Appends to a list go to a journal beside the file (AppendJournal, named in
 // the file under "$journal"), so that they cost the same however long the
@@ -44,7 +46,7 @@ public:
         QHash<QString, QVariant> values;
         // The journal of appends that belongs to this file; empty when none.
         QString journalId;
-        // Keys left out of values: more entries than values from outside may have.
+        // Keys left out of values: over the bounds of values from outside.
         QStringList oversized;
     };
 

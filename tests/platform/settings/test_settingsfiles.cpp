@@ -336,3 +336,29 @@ TEST_F(SettingsFilesTest, AQueueOverTheReadBoundIsSetAsideNotDroppedByTheNextApp
     EXPECT_EQ(gud->integerForKey("GUD_ZURASI_TIME_MODE"), 2) << "the other values stay";
     EXPECT_EQ(gud->takeArray(GudManager::kCommandArrayKey).size(), 1);
 }
+
+TEST_F(SettingsFilesTest, AnOverlongTextSetsTheAppGroupFileAsideAndKeepsItsJournal)
+{
+    const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    auto gud = GudManager::sharedManager();
+    gud->setInteger(2, "GUD_ZURASI_TIME_MODE");
+    const QVariantMap queued{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "20260102_09:00:00 :a"}};
+    ASSERT_TRUE(gud->appendToArray(queued, GudManager::kCommandArrayKey));
+    // Another program puts a long text into the file; the journal of appends stays named in it.
+    for (const QString &key : {QStringLiteral("GUD_C_CALENDARS"), QStringLiteral("foreign")}) {
+        SCOPED_TRACE(key.toStdString());
+        ASSERT_TRUE(KeyValueFile(path).setValue(key, QStringList{QString(2 * 1024 * 1024, QLatin1Char('x'))}));
+
+        EXPECT_EQ(gud->integerForKey("GUD_ZURASI_TIME_MODE"), 2) << "the other values stay";
+        EXPECT_FALSE(gud->objectForKey(key).isValid());
+        const QString folder = QFileInfo(path).absolutePath();
+        const QStringList aside = QDir(folder).entryList({"defaults.json.unreadable-*"}, QDir::Files);
+        ASSERT_EQ(aside.size(), 1) << "the file with the long text is kept under another name";
+        QFile kept(folder + "/" + aside.front());
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_GT(kept.size(), 1024 * 1024);
+        ASSERT_TRUE(QFile::remove(kept.fileName()));
+        EXPECT_LT(QFileInfo(path).size(), 64 * 1024);
+        EXPECT_EQ(gud->arrayForKey(GudManager::kCommandArrayKey), QVariantList{queued}) << "the journal stays";
+    }
+}
