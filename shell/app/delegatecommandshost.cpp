@@ -7,7 +7,7 @@
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/speech/speechmanager.h"
-#include "shell/tabs/apptabs.h"
+#include "shell/hosts/otherscreens.h"
 
 #include <QLoggingCategory>
 
@@ -15,7 +15,7 @@ Q_LOGGING_CATEGORY(lcDelegateCommands, "plovik.app.commands")
 
 void DelegateCommandsHost::swithSettingTabWithMenuNo(int menuNo)
 {
-    if (m_app.tabs().swithSettingTabWithMenuNo(menuNo))
+    if (m_app.others().swithSettingTabWithMenuNo(menuNo))
         qCInfo(lcDelegateCommands) << "opens setting" << menuNo;
     else
         qCWarning(lcDelegateCommands) << "no settings tab to open setting" << menuNo;

@@ -33,7 +33,7 @@
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
 #include "shell/hosts/minicalendaradapter.h"
-#include "shell/hosts/standinscreens.h"
+#include "shell/hosts/otherscreens.h"
 #include "shell/hosts/walkthroughview.h"
 #include "daylist/gestures/listgestures.h"
 #include "daylist/rows/rowactions.h"
@@ -78,6 +78,11 @@ const QString kDefaultCalendarGoneToast =
 const QString kAfterReadCalendarGoneToast = QStringLiteral(
     "iPhoneのカレンダー設定が変更されています。「あとで読む」のデフォルトカレンダーを再設定してください");
 constexpr int kOpenViewSound = 7;
+
+bool openReturnUrl(const QUrl &url)
+{
+    return UrlOpening::open(url);
+}
 
 // The frame at progress t (0 to 1) of a move from one frame to another.
 QRect between(const QRect &from, const QRect &to, qreal t)
@@ -137,12 +142,14 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, *m_lists, *this, *m_overlays, *m_scheduler);
     m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *m_overlays, *m_changes, *m_scheduler);
     m_overlays->setOnShowWaitView([this] { m_timer->resetWaitViewTimerCheckCnt(); });
+    m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, *m_scheduler, *m_lists, *m_changes,
+                                              openReturnUrl);
     m_oneTimeMessages = std::make_unique<OneTimeMessages>(
         *m_scheduler, [this](const QString &text) { toastFrom2ndThreadMsg(text); },
         [this] { return !m_walkthrough.isNull(); });
     m_lifecycle = std::make_unique<AppLifecycle>(*this, *m_scheduler);
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);
-    m_tabsSet = std::make_unique<AppTabs>(*this, *m_tabBar);
+    m_tabsSet = std::make_unique<AppTabs>(*this, *m_others, *m_tabBar);
     m_miniCalFactory = [this] { return std::make_unique<MiniCalendarAdapter>(*this); };
     m_searchFactory = [this] { return new SearchViewController(*this); };
 
@@ -153,7 +160,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
 
     m_commandsHost = std::make_unique<DelegateCommandsHost>(*this);
     ExternalCommands::Options commandOptions;
-    commandOptions.opener = [](const QUrl &url) { return UrlOpening::open(url); };
+    commandOptions.opener = openReturnUrl;
     m_commands = std::make_unique<ExternalCommands>(*m_commandsHost, m_scheduler, std::move(commandOptions));
     m_commands->shortcutMenu().setTrayInstaller([this](const QList<QAction *> &items) { m_tray->rebuildMenu(items); });
     connect(this, &PlovikAppDelegate::launchRequestReceived, this, [this](const LaunchRequest &request) {
@@ -185,7 +192,6 @@ PlovikAppDelegate::~PlovikAppDelegate()
     // Loads or a drain still on the queue may keep the machinery a while.
     m_machinery->detachHost();
     m_tabsSet.reset();
-    m_eventMoveMenu.reset();
     m_current = nullptr;
     NotificationCenter::defaultCenter().removeObserver(&m_saveBeforeExitObserver);
     removeNotification();
@@ -248,7 +254,7 @@ void PlovikAppDelegate::applicationDidFinishLaunching()
     launchStep(QStringLiteral("observers"));
     setNotification();
     launchStep(QStringLiteral("eventMoveMenu"));
-    reCreateEventMoveView();
+    m_others->reCreateEventMoveView();
     launchStep(QStringLiteral("timer"));
     resetTimer();
     launchStep(QStringLiteral("miniCalDots"));
@@ -377,55 +383,24 @@ void PlovikAppDelegate::buildIntro()
     m_walkthrough = new WalkthroughView(m_tabBar);
 }
 
-void PlovikAppDelegate::reCreateEventMoveView()
+void PlovikAppDelegate::setIsShownEventMoveView(bool shown)
 {
-    QPointer<PlovikAppDelegate> self(this);
-    m_eventMoveMenu = std::make_unique<EventMoveMenuStandIn>(EventMoveMenuStandIn::Host{
-        [self](bool shown) {
-            if (self)
-                self->setIsShownEventMoveView(shown);
-        },
-        [self] {
-            if (self)
-                self->autoWaitView();
-        }});
-    ++m_eventMoveViewGeneration;
-    m_isShownEventMoveView = false;
+    m_others->setIsShownEventMoveView(shown);
 }
 
-bool PlovikAppDelegate::isEventMoveViewInHierarchy() const
+EventMoveMenu *PlovikAppDelegate::eventMoveMenuViewController() const
 {
-    return m_eventMoveMenu && m_eventMoveMenu->isShown();
-}
-
-void PlovikAppDelegate::closeEventMoveView()
-{
-    m_isShownEventMoveView = false;
-    if (isEventMoveViewInHierarchy())
-        m_eventMoveMenu->tapCancel();
+    return m_others->eventMoveMenuViewController();
 }
 
 EventEditor *PlovikAppDelegate::makeEventEditor()
 {
-    QPointer<PlovikAppDelegate> self(this);
-    auto *editor = new EventEditorStandIn(*m_navigation, [self] {
-        if (self)
-            self->allEventReload();
-    });
-    editor->setReturnTrip({[self] {
-                               if (self)
-                                   self->goCallBack();
-                           },
-                           [self] {
-                               if (self)
-                                   self->goErrorCallBack();
-                           }});
-    return editor;
+    return m_others->makeEventEditor();
 }
 
 CalendarPicker *PlovikAppDelegate::makeCalendarPicker()
 {
-    return new CalendarPickerStandIn;
+    return m_others->makeCalendarPicker();
 }
 
 // --- Start-up check ------------------------------------------------------------------
@@ -557,7 +532,7 @@ void PlovikAppDelegate::applicationDidEnterBackground()
     m_machinery->cancelAllInBackground([self] {
         if (!self)
             return;
-        self->reCreateEventMoveView();
+        self->m_others->reCreateEventMoveView();
         self->closeMinicalNow();
         self->m_overlays->waitView().hideWaitViewNow();
         if (auto *today = dynamic_cast<PlovikViewController *>(self->viewControllerToday()))
@@ -634,16 +609,6 @@ void PlovikAppDelegate::applicationDidBecomeActive()
     setIsBackFetch(false);
     // Ticks and commands left by other programs; the list in front reloads when they changed anything.
     m_commands->applicationDidBecomeActive();
-}
-
-void PlovikAppDelegate::goCallBack()
-{
-    m_commands->callbacks().goCallBack();
-}
-
-void PlovikAppDelegate::goErrorCallBack()
-{
-    m_commands->callbacks().goErrorCallBack();
 }
 
 void PlovikAppDelegate::applicationWillTerminate()

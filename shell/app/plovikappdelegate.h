@@ -33,6 +33,7 @@ class ExternalCommands;
 class MainWindow;
 class MainTimer;
 class OneTimeMessages;
+class OtherScreens;
 class RefreshMachinery;
 class ScheduledTick;
 class StoreChangeHandler;
@@ -126,10 +127,6 @@ public:
     // URLs, shortcut items, activities, reminder actions, the widget's queue,
     // the watch and the background fetch.
     ExternalCommands &commands() { return *m_commands; }
-    // The return trips of an add by URL: the editor asks for them after a
-    // save and whenever it closes.
-    void goCallBack();
-    void goErrorCallBack();
     void showWindow();
     // Quit: resign (or save), background, terminate; terminated() at the end.
     void quit();
@@ -166,16 +163,10 @@ public:
     void defImageClear();
     QWidget *defImageView() const { return m_defImageView; }
 
-    // --- Screens of other parts (stand-ins until the editing screens exist) --
-    void reCreateEventMoveView();
-    bool isShownEventMoveView() const { return m_isShownEventMoveView; }
-    void setIsShownEventMoveView(bool shown) override { m_isShownEventMoveView = shown; }
-    EventMoveMenu *eventMoveMenuViewController() const override { return m_eventMoveMenu.get(); }
-    // The menu's view lies in a list.
-    bool isEventMoveViewInHierarchy() const;
-    // Closes the menu when it is open.
-    void closeEventMoveView();
-    int eventMoveViewGeneration() const { return m_eventMoveViewGeneration; }
+    // --- Screens of other parts ---------------------------------------------------
+    OtherScreens &others() { return *m_others; }
+    void setIsShownEventMoveView(bool shown) override;
+    EventMoveMenu *eventMoveMenuViewController() const override;
     EventEditor *makeEventEditor() override;
     CalendarPicker *makeCalendarPicker() override;
     NavigationStack *myNavigationController() const override { return m_navigation; }
@@ -289,6 +280,9 @@ private:
     QLabel *pictureOnTop(const QPixmap &pixmap);
 
     std::shared_ptr<TickScheduler> m_scheduler;
+    // Made after the window, it goes after it: a day list going with the
+    // window takes the postpone menu's view back.
+    std::unique_ptr<OtherScreens> m_others;
     std::unique_ptr<MainWindow> m_window;
     std::unique_ptr<AppTrayIcon> m_tray;
     std::unique_ptr<AppOverlays> m_overlays;
@@ -318,9 +312,6 @@ private:
     std::unique_ptr<MiniCalendarScreen> m_miniCal;
     SearchScreenFactory m_searchFactory;
     QPointer<QWidget> m_searchView;
-    bool m_isShownEventMoveView = false;
-    std::unique_ptr<EventMoveMenu> m_eventMoveMenu;
-    int m_eventMoveViewGeneration = 0;
     int m_appBadge = 0;
 
     std::shared_ptr<std::atomic_bool> m_isBackFetch;

@@ -9,7 +9,7 @@
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "shell/app/plovikappdelegate.h"
-#include "shell/hosts/settingstabstandin.h"
+#include "shell/hosts/otherscreens.h"
 #include "shell/refresh/alldaylists.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/timer/tickscheduler.h"
@@ -26,14 +26,17 @@ constexpr int kClickSound = 8;
 
 } // namespace
 
-AppTabs::AppTabs(PlovikAppDelegate &app, TabBarController &bar) : m_app(app), m_bar(bar)
+AppTabs::AppTabs(PlovikAppDelegate &app, OtherScreens &others, TabBarController &bar)
+    : m_app(app), m_others(others), m_bar(bar)
 {
+    m_others.setOnSettingsTabJump([this] { flgResetTabBar = true; });
     m_bar.setSelectionGuard([this](int index) { return shouldSelect(index); });
     QObject::connect(&m_bar, &TabBarController::selected, &m_bar, [this](int index) { didSelect(index); });
 }
 
 AppTabs::~AppTabs()
 {
+    m_others.setOnSettingsTabJump(nullptr);
     m_bar.setSelectionGuard(nullptr);
 }
 
@@ -56,7 +59,6 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
     m_app.setViewControllerCurrent(nullptr);
     m_bar.clear();
     m_lists.clear();
-    m_settings = nullptr;
 
     const bool flat = style.isFlatMode();
     for (const TabEntry &entry : std::as_const(m_entries)) {
@@ -68,14 +70,10 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
             m_lists.append(list);
             break;
         }
-        case TabEntry::Kind::Settings: {
-            auto *settings = new SettingsTabStandIn;
-            m_bar.addPage(settings, L(entry.title), image);
-            settings->refreshTabBadge();
-            m_settings = settings;
+        case TabEntry::Kind::Settings:
+            m_others.addSettingsTab(L(entry.title), image);
             m_lists.append(nullptr);
             break;
-        }
         case TabEntry::Kind::FilterButton:
             m_bar.addButton(entry.title, image, Qt::darkGray);
             m_lists.append(nullptr);
@@ -89,8 +87,6 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
 
     NavigationStack &navigation = m_app.navigationStack();
     navigation.popToRoot(false);
-    if (m_settings)
-        m_settings->setNaviCon(&navigation);
     navigation.setBarHidden(true);
     resetSiboriBadge();
     afterDelay(kGoTodayAfterBuildMs, [this] { m_app.allDayLists().goTodayTab(); });
@@ -186,7 +182,7 @@ void AppTabs::buttonAction(int index, TabEntry::Kind kind)
 
 void AppTabs::presentFilterPicker(int filterIndex)
 {
-    CalendarPicker *picker = m_app.makeCalendarPicker();
+    CalendarPicker *picker = m_others.makeCalendarPicker();
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(true);
@@ -233,39 +229,21 @@ void AppTabs::didSelect(int index)
     if (list && static_cast<DayListView *>(list) == m_app.viewControllerCurrent())
         m_app.refreshOrder(list->flgDayOffset());
     if (list) {
-        if (m_settings)
-            m_settings->setDisplayed(false);
+        m_others.setSettingsTabDisplayed(false);
         m_app.setViewControllerCurrent(list);
-        if (m_app.isEventMoveViewInHierarchy())
-            m_app.closeEventMoveView();
+        if (m_others.isEventMoveViewInHierarchy())
+            m_others.closeEventMoveView();
         if (list->flgNeedReload())
             list->refresh1();
         m_app.autoWaitView();
         return;
     }
     if (settings) {
-        if (m_settings)
-            m_settings->setDisplayed(true);
+        m_others.setSettingsTabDisplayed(true);
         flgResetTabBar = true;
-        m_app.reCreateEventMoveView();
+        m_others.reCreateEventMoveView();
         m_app.autoWaitView();
     }
-}
-
-bool AppTabs::swithSettingTabWithMenuNo(int menuNo)
-{
-    const int index = indexOfKind(TabEntry::Kind::Settings);
-    if (index < 0 || !m_settings)
-        return false;
-    if (m_bar.currentIndex() != index)
-        m_app.selectTab(index);
-    QPointer<SettingsTabStandIn> screen = m_settings;
-    afterDelay(kSettingsPageDelayMs, [screen, menuNo] {
-        if (screen)
-            screen->openMenuAt(menuNo);
-    });
-    flgResetTabBar = true;
-    return true;
 }
 
 QString AppTabs::badgeForTitle(const QString &title)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/store/eventcalendar.h"
-#include "shell/hosts/settingstabstandin.h"
 #include "shell/tabs/tabset.h"
 
 #include <QList>
@@ -10,28 +9,27 @@
 #include <memory>
 
 class DayListView;
+class OtherScreens;
 class PlovikAppDelegate;
 class PlovikViewController;
 class ScheduledTick;
-class SettingsTabStandIn;
 class TabBarController;
 
 // The day tabs of the application: builds the tab set from the settings,
 // guards what a tapped tab does (button tabs act without being selected, the
 // filter button opens the calendar choice), handles a selection (leaving the
-// settings tab rebuilds the set, a day list reloads when marked), jumps to a
-// settings page and keeps the filter tab's badge. Main thread only.
+// settings tab rebuilds the set, a day list reloads when marked) and keeps
+// the filter tab's badge. Main thread only.
 class AppTabs
 {
 public:
     static constexpr int kReturnToTabMs = 200;
     static constexpr int kFilterReturnMs = 1000;
-    static constexpr int kSettingsPageDelayMs = 500;
     static constexpr int kGoTodayAfterBuildMs = 200;
     static constexpr int kBadgeFullTitleBelow = 6;
     static constexpr int kBadgeCutLength = 3;
 
-    AppTabs(PlovikAppDelegate &app, TabBarController &bar);
+    AppTabs(PlovikAppDelegate &app, OtherScreens &others, TabBarController &bar);
     ~AppTabs();
 
     // Builds the set anew (new day lists, a new settings screen); ends on
@@ -43,7 +41,6 @@ public:
     bool shouldSelect(int index);
     void didSelect(int index);
 
-    bool swithSettingTabWithMenuNo(int menuNo);
     void resetSiboriBadge();
     // The filter's calendar; null without a filter or when it is gone.
     static EventCalendar shiboriCalendar();
@@ -56,7 +53,6 @@ public:
     PlovikViewController *listAt(int index) const;
     int indexOf(const DayListView *list) const;
     int indexOfKind(TabEntry::Kind kind) const;
-    SettingsTabStandIn *settingsScreen() const { return m_settings; }
     bool isSettingsIndex(int index) const;
 
     bool flgResetTabBar = false;
@@ -68,9 +64,9 @@ private:
     void afterDelay(int ms, std::function<void()> fn);
 
     PlovikAppDelegate &m_app;
+    OtherScreens &m_others;
     TabBarController &m_bar;
     QList<TabEntry> m_entries;
     QList<QPointer<PlovikViewController>> m_lists;
-    QPointer<SettingsTabStandIn> m_settings;
     std::vector<std::unique_ptr<ScheduledTick>> m_delays;
 };

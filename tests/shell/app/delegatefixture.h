@@ -8,6 +8,7 @@
 #include "core/store/eventstore.h"
 #include "shell/app/mainwindow.h"
 #include "shell/app/plovikappdelegate.h"
+#include "shell/hosts/otherscreens.h"
 #include "shell/overlays/appoverlays.h"
 #include "shell/tabs/apptabs.h"
 #include "toolkit/sound/soundutil.h"

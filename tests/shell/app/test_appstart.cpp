@@ -450,14 +450,14 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     launch();
     settle();
     const int settingsTab = indexOf(TabEntry::Kind::Settings);
-    QPointer<SettingsTabStandIn> screen = delegate->tabs().settingsScreen();
-    const int menus = delegate->eventMoveViewGeneration();
+    QPointer<SettingsTabStandIn> screen = delegate->others().settingsScreen();
+    const int menus = delegate->others().eventMoveViewGeneration();
 
     tapTab(settingsTab);
     EXPECT_EQ(delegate->selectedTabIndex(), settingsTab);
     EXPECT_TRUE(screen->isDisplayed());
     EXPECT_TRUE(delegate->tabs().flgResetTabBar);
-    EXPECT_EQ(delegate->eventMoveViewGeneration(), menus + 1) << "a new postpone menu";
+    EXPECT_EQ(delegate->others().eventMoveViewGeneration(), menus + 1) << "a new postpone menu";
 
     setTabs({"USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP"});
     tapTab(1);
@@ -469,11 +469,11 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     EXPECT_EQ(delegate->selectedTabIndex(), 1) << "a rebuild ends on today";
 
     // The jump to a settings page.
-    ASSERT_TRUE(delegate->tabs().swithSettingTabWithMenuNo(12));
+    ASSERT_TRUE(delegate->others().swithSettingTabWithMenuNo(12));
     EXPECT_EQ(delegate->selectedTabIndex(), 3);
-    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), -1);
+    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), -1);
     time->advanceSeconds(0.6);
-    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), 12);
+    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
     EXPECT_FALSE(delegate->navigationStack().isBarHidden());
     EXPECT_TRUE(delegate->tabs().flgResetTabBar);
     settle();
@@ -674,15 +674,15 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
     settle();
     untilWaitViewGone();
     PlovikViewController *today = delegate->tabs().listAt(0);
-    const int generation = delegate->eventMoveViewGeneration();
-    auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->eventMoveMenuViewController());
+    const int generation = delegate->others().eventMoveViewGeneration();
+    auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->others().eventMoveMenuViewController());
     ASSERT_NE(menu, nullptr);
     {
         PostponeOpener opener(*today);
         opener.tapAction(today->content().arEventLists().value(0), nullptr);
         time->advanceSeconds(1.0);
         EXPECT_EQ(menu->view()->parentWidget(), today);
-        EXPECT_TRUE(delegate->isShownEventMoveView());
+        EXPECT_TRUE(delegate->others().isShownEventMoveView());
         EXPECT_EQ(menu->titleLabel()->text(), "Dentist");
 
         MouseDriver mouse;
@@ -692,14 +692,14 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
         mouse.press(close, close->rect().center(), 1000);
         mouse.release();
         EXPECT_EQ(menu->view()->parentWidget(), nullptr);
-        EXPECT_FALSE(delegate->isShownEventMoveView());
+        EXPECT_FALSE(delegate->others().isShownEventMoveView());
     }
     // Entering the background makes a new one.
     delegate->lifecycle().windowHidden();
     bool done = false;
     delegate->whenBackgroundWorkDone([&done] { done = true; });
     ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
-    EXPECT_GT(delegate->eventMoveViewGeneration(), generation);
+    EXPECT_GT(delegate->others().eventMoveViewGeneration(), generation);
     Q_UNUSED(event);
 }
 

@@ -79,7 +79,7 @@ TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
     commandLine({"plovik3://SETTING?menu=12"});
     time->advanceSeconds(0.7);
     EXPECT_EQ(delegate->selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
-    EXPECT_EQ(delegate->tabs().settingsScreen()->openedMenu(), 12);
+    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
     settle();
 }
 

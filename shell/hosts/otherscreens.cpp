@@ -1,0 +1,114 @@
+#include "shell/hosts/otherscreens.h"
+
+#include "shell/changes/storechangehandler.h"
+#include "shell/hosts/settingstabstandin.h"
+#include "shell/hosts/standinscreens.h"
+#include "shell/refresh/alldaylists.h"
+#include "shell/timer/tickscheduler.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/navigation/tabbarcontroller.h"
+
+OtherScreens::OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler,
+                           AllDayLists &lists, StoreChangeHandler &changes, XCallbackReturn::Opener opener)
+    : m_navigation(navigation), m_bar(bar), m_scheduler(scheduler), m_lists(lists), m_changes(changes),
+      m_returnTrip(std::move(opener))
+{
+}
+
+OtherScreens::~OtherScreens() = default;
+
+// --- The postpone menu ---------------------------------------------------------------
+
+void OtherScreens::reCreateEventMoveView()
+{
+    QPointer<OtherScreens> self(this);
+    m_eventMoveMenu = std::make_unique<EventMoveMenuStandIn>(EventMoveMenuStandIn::Host{
+        [self](bool shown) {
+            if (self)
+                self->setIsShownEventMoveView(shown);
+        },
+        [self] {
+            if (self)
+                self->m_changes.autoWaitView();
+        }});
+    ++m_eventMoveViewGeneration;
+    m_isShownEventMoveView = false;
+}
+
+bool OtherScreens::isEventMoveViewInHierarchy() const
+{
+    return m_eventMoveMenu && m_eventMoveMenu->isShown();
+}
+
+void OtherScreens::closeEventMoveView()
+{
+    m_isShownEventMoveView = false;
+    if (isEventMoveViewInHierarchy())
+        m_eventMoveMenu->tapCancel();
+}
+
+// --- Editors and pickers ---------------------------------------------------------------
+
+EventEditor *OtherScreens::makeEventEditor()
+{
+    QPointer<OtherScreens> self(this);
+    auto *editor = new EventEditorStandIn(m_navigation, [self] {
+        if (self)
+            self->m_lists.allEventReload();
+    });
+    editor->setReturnTrip({[self] {
+                               if (self)
+                                   self->m_returnTrip.goCallBack();
+                           },
+                           [self] {
+                               if (self)
+                                   self->m_returnTrip.goErrorCallBack();
+                           }});
+    return editor;
+}
+
+CalendarPicker *OtherScreens::makeCalendarPicker()
+{
+    return new CalendarPickerStandIn;
+}
+
+// --- The settings tab ---------------------------------------------------------------------
+
+void OtherScreens::addSettingsTab(const QString &title, const QImage &image)
+{
+    auto *settings = new SettingsTabStandIn;
+    m_bar.addPage(settings, title, image);
+    settings->refreshTabBadge();
+    settings->setNaviCon(&m_navigation);
+    m_settings = settings;
+}
+
+SettingsTabStandIn *OtherScreens::settingsScreen() const
+{
+    return m_settings && m_bar.indexOf(m_settings) >= 0 ? m_settings.data() : nullptr;
+}
+
+void OtherScreens::setSettingsTabDisplayed(bool displayed)
+{
+    if (SettingsTabStandIn *settings = settingsScreen())
+        settings->setDisplayed(displayed);
+}
+
+bool OtherScreens::swithSettingTabWithMenuNo(int menuNo)
+{
+    SettingsTabStandIn *settings = settingsScreen();
+    if (!settings)
+        return false;
+    const int index = m_bar.indexOf(settings);
+    if (m_bar.currentIndex() != index)
+        m_bar.setCurrentIndex(index);
+    QPointer<SettingsTabStandIn> screen(settings);
+    std::erase_if(m_pageOpenings, [](const auto &tick) { return !tick->isActive(); });
+    m_pageOpenings.push_back(m_scheduler.singleShot(kSettingsPageDelayMs, [screen, menuNo] {
+        if (screen)
+            screen->openMenuAt(menuNo);
+    }));
+    if (m_onSettingsTabJump)
+        m_onSettingsTabJump();
+    return true;
+}

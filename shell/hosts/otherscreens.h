@@ -1,0 +1,87 @@
+#pragma once
+
+#include "shell/commands/xcallbackreturn.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class AllDayLists;
+class CalendarPicker;
+class EventEditor;
+class EventMoveMenu;
+class NavigationStack;
+class QImage;
+class ScheduledTick;
+class SettingsTabStandIn;
+class StoreChangeHandler;
+class TabBarController;
+class TickScheduler;
+
+// The screens of the editing and settings parts as the day lists and the
+// tabs open them: the one postpone menu, new editors and calendar pickers,
+// and the settings tab with its jump to a page. Until those parts exist the
+// screens are stand-ins, made here and nowhere else. Main thread only.
+class OtherScreens : public QObject
+{
+public:
+    static constexpr int kSettingsPageDelayMs = 500;
+
+    // opener: where the return trips of an add by URL are opened.
+    OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler, AllDayLists &lists,
+                 StoreChangeHandler &changes, XCallbackReturn::Opener opener);
+    ~OtherScreens() override;
+
+    // --- The postpone menu ----------------------------------------------------
+    // A new menu in place of the old one (at the start, on entering the
+    // settings tab and the background); it starts closed.
+    void reCreateEventMoveView();
+    EventMoveMenu *eventMoveMenuViewController() const { return m_eventMoveMenu.get(); }
+    // A day list opened the menu (true); the menu closed (false).
+    bool isShownEventMoveView() const { return m_isShownEventMoveView; }
+    void setIsShownEventMoveView(bool shown) { m_isShownEventMoveView = shown; }
+    // The menu's view lies in a list.
+    bool isEventMoveViewInHierarchy() const;
+    // Closes the menu when it is open.
+    void closeEventMoveView();
+    // Counts the menus made so far.
+    int eventMoveViewGeneration() const { return m_eventMoveViewGeneration; }
+
+    // --- Editors and pickers -----------------------------------------------------
+    // A new editor: a save reloads every day list; an add by URL returns to
+    // its caller after a save and whenever the editor closes.
+    EventEditor *makeEventEditor();
+    CalendarPicker *makeCalendarPicker();
+
+    // --- The settings tab --------------------------------------------------------
+    // A new settings screen as the tab bar's next page.
+    void addSettingsTab(const QString &title, const QImage &image);
+    // The settings screen while it is one of the bar's pages.
+    SettingsTabStandIn *settingsScreen() const;
+    void setSettingsTabDisplayed(bool displayed);
+    // Selects the settings tab and opens the page menuNo on it
+    // kSettingsPageDelayMs later; false without a settings tab.
+    bool swithSettingTabWithMenuNo(int menuNo);
+    // Runs after each jump to a settings page (the tabs are built anew once
+    // it is left).
+    void setOnSettingsTabJump(std::function<void()> onJump) { m_onSettingsTabJump = std::move(onJump); }
+
+private:
+    NavigationStack &m_navigation;
+    TabBarController &m_bar;
+    TickScheduler &m_scheduler;
+    AllDayLists &m_lists;
+    StoreChangeHandler &m_changes;
+    XCallbackReturn m_returnTrip;
+
+    std::unique_ptr<EventMoveMenu> m_eventMoveMenu;
+    bool m_isShownEventMoveView = false;
+    int m_eventMoveViewGeneration = 0;
+
+    QPointer<SettingsTabStandIn> m_settings;
+    std::function<void()> m_onSettingsTabJump;
+    std::vector<std::unique_ptr<ScheduledTick>> m_pageOpenings;
+};
