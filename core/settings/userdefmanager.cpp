@@ -97,9 +97,8 @@ void UserDefManager::attachMirror()
 {
     const QString mirrorFault = m_mirror->takeFault();
     m_mirrorAttached = true;
+    // The stores log what they set aside; the user hears of the settings only.
     reportStoreFaults();
-    if (!mirrorFault.isEmpty())
-        qWarning().noquote() << "settings mirror:" << mirrorFault;
 
     const qint64 a = m_defaults->integerForKey(kAlive);
     KeyValueStore *keychain = keychainaccess();
@@ -120,7 +119,6 @@ void UserDefManager::reportStoreFaults()
     const QString fault = m_defaults->takeFault();
     if (fault.isEmpty())
         return;
-    qWarning().noquote() << "settings:" << fault;
     MainThread::later([] { CoreShell::current()->alertMsg(L(QStringLiteral("SETTINGS_FILE_SET_ASIDE"))); });
 }
 

@@ -20,13 +20,17 @@ public:
     FileLock(const FileLock &) = delete;
     FileLock &operator=(const FileLock &) = delete;
 
-    // Waits up to waitMs for the lock.
+    // Waits up to waitMs for the lock. A link, folder or pipe at the lock's
+    // path is set aside (with a warning) and a lock file made in its place.
     Result lock(int waitMs);
     void unlock();
     bool isLocked() const { return m_fd >= 0; }
     QString errorString() const { return m_error; }
 
 private:
+    int openLockFile();
+    bool setAsideWhatIsNotAFile();
+
     QString m_path;
     int m_fd = -1;
     QString m_error;

@@ -135,7 +135,9 @@ KeyValueFile::Signature KeyValueFile::currentSignature() const
 {
     struct stat info {};
     Signature signature;
-    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0)
+    // The path itself: a link (even one leading nowhere) is something there
+    // that cannot be read, and is set aside like any other.
+    if (::lstat(QFile::encodeName(m_path).constData(), &info) != 0)
         return signature;
     signature.exists = true;
     signature.device = info.st_dev;

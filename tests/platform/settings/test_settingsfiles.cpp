@@ -10,6 +10,7 @@
 #include "tests/platform/settings/useronly.h"
 #include "tests/support/dates.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QCoreApplication>
@@ -24,6 +25,9 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -360,5 +364,51 @@ TEST_F(SettingsFilesTest, AnOverlongTextSetsTheAppGroupFileAsideAndKeepsItsJourn
         ASSERT_TRUE(QFile::remove(kept.fileName()));
         EXPECT_LT(QFileInfo(path).size(), 64 * 1024);
         EXPECT_EQ(gud->arrayForKey(GudManager::kCommandArrayKey), QVariantList{queued}) << "the journal stays";
+    }
+}
+
+TEST_F(SettingsFilesTest, ALinkFolderOrPipeAtAStoreFileIsSetAsideWithOneWarning)
+{
+    const QString group = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    const QString mirror = FileSettingsStorage::keychainMirrorPath();
+    const QString defaults = FileSettingsStorage::standardDefaultsPath();
+    const std::vector<std::pair<const char *, std::function<bool(const QString &)>>> planted = {
+        {"a dangling link", [](const QString &at) { return QFile::link(at + ".nowhere/none", at); }},
+        {"a folder", [](const QString &at) { return QDir().mkpath(at); }},
+        {"a pipe", [](const QString &at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+    };
+    for (const QString &path : {mirror, mirror + ".lock", defaults, defaults + ".lock", group, group + ".lock"}) {
+        for (const auto &[kind, plant] : planted) {
+            SCOPED_TRACE(QStringLiteral("%1 at %2").arg(kind, QFileInfo(path).fileName()).toStdString());
+            end();
+            QDir(testenv::homeDir()).removeRecursively();
+            QDir().mkpath(QFileInfo(path).absolutePath());
+            ASSERT_TRUE(plant(path));
+            shell->clear();
+            clearRecordedTerminations();
+
+            LogCapture log;
+            auto store = relaunch();
+            store->setInteger(3, "USERDEF_SOUNDON");
+            const QVariantMap command{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "k"}};
+            EXPECT_TRUE(GudManager::sharedManager()->appendToArray(command, GudManager::kCommandArrayKey));
+            EXPECT_EQ(GudManager::sharedManager()->takeArray(GudManager::kCommandArrayKey), QVariantList{command});
+            testenv::pumpFor(20);
+
+            EXPECT_TRUE(recordedTerminations().empty());
+            EXPECT_TRUE(shell->alerts().empty());
+            EXPECT_EQ(defaultsFile().integerForKey("USERDEF_SOUNDON"), 3);
+            EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SOUNDON"), 3);
+            struct stat info {};
+            ASSERT_EQ(::lstat(QFile::encodeName(path).constData(), &info), 0);
+            EXPECT_TRUE(S_ISREG(info.st_mode)) << "a plain file in its place";
+            const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                          .entryList({QFileInfo(path).fileName() + ".unreadable-*"},
+                                                     QDir::AllEntries | QDir::System | QDir::Hidden);
+            EXPECT_EQ(aside.size(), 1) << "what was there is kept under another name";
+            const QStringList warnings = log.messages().filter(path + " ");
+            EXPECT_EQ(warnings.filter("set aside").size(), 1) << warnings.join("\n").toStdString();
+            EXPECT_LE(shell->banners().size(), 1);
+        }
     }
 }
