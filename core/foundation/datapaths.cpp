@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QtGlobal>
 
@@ -84,4 +86,20 @@ QString DataPaths::documentsDir()
 QString DataPaths::dataSubDir(const QString &name)
 {
     return ensured(dataDir() + QLatin1Char('/') + name);
+}
+
+QStringList DataPaths::ownAndListedFolders(const QString &own, const QString &colonSeparated, const QString &kind)
+{
+    QStringList folders{own};
+    for (const QString &folder : colonSeparated.split(QLatin1Char(':'), Qt::SkipEmptyParts)) {
+        const QFileInfo info(folder);
+        if (!info.isAbsolute() || !info.isDir()) {
+            qWarning().noquote() << QStringLiteral("not a %1 folder, left out:").arg(kind) << folder;
+            continue;
+        }
+        const QString clean = QDir::cleanPath(info.absoluteFilePath());
+        if (!folders.contains(clean))
+            folders.append(clean);
+    }
+    return folders;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 // Where the application keeps its files. $PLOVIK_HOME, when set, holds
 // everything (tests and portable runs); otherwise the XDG folders are used.
@@ -20,6 +21,11 @@ public:
 
     // A sub-folder of dataDir(), created user-only.
     static QString dataSubDir(const QString &name);
+
+    // own, then the folders of a colon-separated list that are absolute and
+    // exist, each once; the others are left out with a warning that calls
+    // them "not a <kind> folder".
+    static QStringList ownAndListedFolders(const QString &own, const QString &colonSeparated, const QString &kind);
 
     // Creates path (and parents) with mode 0700; false when it cannot.
     static bool ensureUserOnlyDir(const QString &path);

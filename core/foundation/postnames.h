@@ -28,6 +28,10 @@ inline const QString NOTIFICATION_ENTER_BACK_GROUND = QStringLiteral("NOTIFICATI
 inline const QString NOTIFICATION_WILL_ENTER_FOREGROUND = QStringLiteral("NOTIFICATION_WILL_ENTER_FOREGROUND");
 // The calendar store changed (its own commit or another program's files).
 inline const QString EventStoreChangedNotification = QStringLiteral("EventStoreChangedNotification");
+// The contact picker's result: an entry was chosen (details: the texts
+// "title", "place" and "url", named by UtilSelContact), or it was cancelled.
+inline const QString Notif_SelContact_Done = QStringLiteral("Notif_SelContact_Done");
+inline const QString Notif_SelContact_Cancel = QStringLiteral("Notif_SelContact_Cancel");
 
 // Posts a toast with message, on the calling thread.
 inline void postToast(const QString &message)

@@ -138,4 +138,10 @@ inline const QString USERDEF_AFTER_DISP = QStringLiteral("USERDEF_AFTER_DISP");
 inline const QString USERDEF_TABPCALSEL_DISP = QStringLiteral("USERDEF_TABPCALSEL_DISP");
 inline const QString USERDEF_TOMORROW_DISP = QStringLiteral("USERDEF_TOMORROW_DISP");
 
+// Snippet expansion in the text entry (1: on; off until chosen).
+inline const QString USERDEF_TE_0523 = QStringLiteral("USERDEF_TE_0523");
+
+// The favourites of event titles: texts, oldest first, at most 30.
+inline const QString FAVKEY_EVENT_TITLE = QStringLiteral("FAVKEY_EVENT_TITLE");
+
 } // namespace SettingsKeys

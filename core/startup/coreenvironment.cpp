@@ -7,6 +7,7 @@
 #include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/randomsource.h"
+#include "core/interfaces/contactbook.h"
 #include "core/interfaces/coreshell.h"
 #include "core/interfaces/propertylistcodec.h"
 #include "core/interfaces/settingsstorage.h"
@@ -14,6 +15,7 @@
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/userdefmanager.h"
+#include "core/texts/snippetlibrary.h"
 
 #include <QtGlobal>
 
@@ -69,6 +71,7 @@ void CoreEnvironment::install()
     EventStore::setFactory(m_standIns.storeFactory);
     UserNotificationCenter::install(m_standIns.notificationCenter);
     CoreShell::install(m_standIns.shell);
+    ContactBook::install(m_standIns.contactBook);
     UserDefManager::setBackFetchSource(m_standIns.backFetchSource);
     UserDefManager::setProcessTerminator(
         m_standIns.processTerminator, m_standIns.dataErrorAlertWaitMs.value_or(UserDefManager::kDataErrorAlertWaitMs));
@@ -91,6 +94,7 @@ void CoreEnvironment::makeSharedInstances()
 
 void CoreEnvironment::dropSharedInstances()
 {
+    SnippetLibrary::dropLibrary();
     EventManager::dropManager();
     UserDefManager::dropManager();
     GudManager::dropManager();
@@ -104,6 +108,7 @@ void CoreEnvironment::undo()
     }
     UserDefManager::setProcessTerminator(nullptr);
     UserDefManager::setBackFetchSource(nullptr);
+    ContactBook::install(nullptr);
     CoreShell::install(nullptr);
     UserNotificationCenter::install(nullptr);
     EventStore::setFactory(nullptr);

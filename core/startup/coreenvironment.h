@@ -10,6 +10,7 @@
 #include <vector>
 
 class Clock;
+class ContactBook;
 class CoreShell;
 class PropertyListCodec;
 class SettingsStorage;
@@ -43,6 +44,8 @@ struct CoreStandIns
     std::shared_ptr<UserNotificationCenter> notificationCenter;
     // Banners, alerts and refresh orders; null: they are only logged.
     std::shared_ptr<CoreShell> shell;
+    // The user's address books; null: none can be read.
+    std::shared_ptr<ContactBook> contactBook;
     // Whether a background fetch runs; null: never.
     std::function<bool()> backFetchSource;
     // How the process ends after a data error; null: it ends at once.

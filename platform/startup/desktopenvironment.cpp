@@ -1,5 +1,6 @@
 #include "platform/startup/desktopenvironment.h"
 
+#include "platform/contacts/vcardfolderbook.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/notifications/desktopnotificationcenter.h"
 #include "platform/plist/libplistcodec.h"
@@ -12,5 +13,7 @@ CoreStandIns DesktopEnvironment::standIns()
     standIns.propertyListCodec = std::make_shared<LibplistCodec>();
     standIns.storeFactory = IcsFolderStore::factory();
     standIns.notificationCenter = std::make_shared<DesktopNotificationCenter>();
+    standIns.contactBook = std::make_shared<VCardFolderBook>(
+        VCardFolderBook::roots(qEnvironmentVariable(VCardFolderBook::kFoldersVariable)));
     return standIns;
 }

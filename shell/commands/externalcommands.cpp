@@ -4,6 +4,7 @@
 #include "shell/commands/extcommands.h"
 #include "shell/commands/notificationactions.h"
 #include "shell/commands/shortcutmenu.h"
+#include "shell/commands/snippetfileclient.h"
 #include "shell/commands/watchcompanion.h"
 
 #include <QLoggingCategory>
@@ -19,6 +20,7 @@ ExternalCommands::ExternalCommands(ExternalCommandsHost &host, std::shared_ptr<T
       m_session(std::make_unique<WatchSession>(
           options.watchSocketPath.isEmpty() ? WatchSession::defaultSocketPath() : options.watchSocketPath))
 {
+    m_schemes.setSnippetClient(std::make_shared<SnippetFileClient>());
     // A move from the queue runs after the pass that took it.
     m_changes = std::make_unique<TodayChanges>([this](const QString &key) {
         QTimer::singleShot(0, this, [this, key] { m_actions->doMoveEventKey(key); });

@@ -672,6 +672,19 @@ void drawSmallGlyph(Canvas &c)
         c.p.drawLine(x.topLeft(), x.bottomRight());
         c.p.drawLine(x.topRight(), x.bottomLeft());
         c.p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    } else if (c.e.role == QLatin1String("heart")) {
+        // Two lobes and a point, in a red that reads on white and on dark bars.
+        const QRectF h = c.r.adjusted(c.r.width() * 0.18, c.r.height() * 0.22, -c.r.width() * 0.18,
+                                      -c.r.height() * 0.18);
+        QPainterPath heart;
+        heart.moveTo(h.center().x(), h.bottom());
+        heart.cubicTo(h.left() - h.width() * 0.05, h.top() + h.height() * 0.55, h.left(), h.top() - h.height() * 0.1,
+                      h.center().x(), h.top() + h.height() * 0.22);
+        heart.cubicTo(h.right(), h.top() - h.height() * 0.1, h.right() + h.width() * 0.05,
+                      h.top() + h.height() * 0.55, h.center().x(), h.bottom());
+        c.p.setPen(QPen(QColor(0x9c, 0x1c, 0x2e), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        c.p.setBrush(QColor(0xe2, 0x3b, 0x55));
+        c.p.drawPath(heart);
     } else if (c.e.role == QLatin1String("marker")) {
         c.p.setPen(Qt::NoPen);
         c.p.setBrush(QColor(0x50, 0x50, 0x55));

@@ -7,6 +7,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/serialqueue.h"
+#include "core/interfaces/contactbook.h"
 #include "core/interfaces/coreshell.h"
 #include "core/interfaces/propertylistcodec.h"
 #include "core/interfaces/settingsstorage.h"
@@ -29,6 +30,14 @@
 namespace {
 
 // A codec that reads and writes nothing, only to be told apart.
+// An address book of one contact.
+class OneContactBook : public ContactBook
+{
+public:
+    bool isReadable() const override { return true; }
+    QList<Contact> contacts() override { return {Contact{QStringLiteral("Alice"), {}}}; }
+};
+
 class NullCodec : public PropertyListCodec
 {
 public:
@@ -61,6 +70,7 @@ TEST(CoreEnvironment, InstallsEveryStandInThenMakesTheSharedInstancesAndUndoesAl
     };
     standIns.notificationCenter = std::make_shared<FakeUserNotificationCenter>();
     standIns.shell = std::make_shared<RecordingCoreShell>();
+    standIns.contactBook = std::make_shared<OneContactBook>();
     standIns.backFetchSource = [] { return false; };
     standIns.processTerminator = [](int) {};
     standIns.above.push_back({[&] { order << "toolkit"; }, [&] { order << "toolkit undone"; }});
@@ -75,6 +85,7 @@ TEST(CoreEnvironment, InstallsEveryStandInThenMakesTheSharedInstancesAndUndoesAl
         EXPECT_EQ(PropertyListCodec::installed(), standIns.propertyListCodec);
         EXPECT_EQ(UserNotificationCenter::currentNotificationCenter(), standIns.notificationCenter);
         EXPECT_EQ(CoreShell::current(), standIns.shell);
+        EXPECT_EQ(ContactBook::current(), standIns.contactBook);
         // The reminders' actions were offered to the centre just installed.
         EXPECT_EQ(std::static_pointer_cast<FakeUserNotificationCenter>(standIns.notificationCenter)->categories.size(), 1);
 
@@ -94,6 +105,9 @@ TEST(CoreEnvironment, InstallsEveryStandInThenMakesTheSharedInstancesAndUndoesAl
     EXPECT_EQ(EventStore::create(), nullptr);
     EXPECT_NE(UserNotificationCenter::currentNotificationCenter(), standIns.notificationCenter);
     EXPECT_NE(CoreShell::current(), standIns.shell);
+    // Without a book nothing can be read.
+    EXPECT_FALSE(ContactBook::current()->isReadable());
+    EXPECT_TRUE(ContactBook::current()->contacts().isEmpty());
 }
 
 // The wrapper over fake stores on one calendar.

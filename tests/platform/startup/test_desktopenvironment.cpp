@@ -7,6 +7,8 @@
 #include "core/interfaces/propertylistcodec.h"
 #include "core/interfaces/settingsstorage.h"
 #include "core/interfaces/usernotificationcenter.h"
+#include "core/interfaces/contactbook.h"
+#include "platform/contacts/vcardfolderbook.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/notifications/desktopnotificationcenter.h"
 #include "platform/plist/libplistcodec.h"
@@ -41,6 +43,9 @@ TEST(DesktopEnvironment, TheApplicationStartsOnFilesLibplistFolderStoreAndDeskto
         // A first start gets a calendar to work with.
         EXPECT_FALSE(store->defaultCalendarForNewEvents().isNull());
         EXPECT_TRUE(QFile::exists(FileSettingsStorage::standardDefaultsPath()));
+        // The address books: the data folder's "contacts", which exists.
+        EXPECT_TRUE(std::dynamic_pointer_cast<VCardFolderBook>(ContactBook::current()));
+        EXPECT_TRUE(ContactBook::current()->isReadable());
     }
     EXPECT_FALSE(std::dynamic_pointer_cast<FileSettingsStorage>(SettingsStorage::current()));
     EXPECT_EQ(PropertyListCodec::installed(), nullptr);

@@ -204,4 +204,27 @@ TEST_F(PlovikEndToEnd, ATerminationSignalQuitsTheSameWay)
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
 }
 
+TEST_F(PlovikEndToEnd, ASecondStartsSnippetReturnReachesTheSnippetClient)
+{
+    QFile snippets(path("data/snippets.json"));
+    ASSERT_TRUE(snippets.open(QIODevice::WriteOnly));
+    snippets.write(R"({"ttyl": "talk to you later", "brb": "be right back"})");
+    snippets.close();
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+
+    int status = -1;
+    run("plovik", {"plovik3-get-snippets-xc:"}, &status);
+    EXPECT_EQ(status, 0);
+    // The client reads the snippet file again; the URL runs as no command.
+    EXPECT_TRUE(waitForLog("snippet return: reading the snippet file again")) << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("snippets read: 2")) << startLog.toStdString();
+
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    EXPECT_TRUE(log.contains("request: plovik3-get-snippets-xc:")) << log.toStdString();
+    EXPECT_FALSE(log.contains("not a command URL")) << log.toStdString();
+    EXPECT_FALSE(log.contains("no list to add the event to")) << log.toStdString();
+    EXPECT_FALSE(readJson(path("config/userdefaults.json")).contains("USERDEF_SCHEME_URL_COMMAND"));
+}
+
 } // namespace

@@ -7,10 +7,15 @@
 #include "shell/commands/schemecommands.h"
 #include "shell/commands/schemeparameters.h"
 #include "shell/commands/schemeurl.h"
+#include "shell/commands/snippetfileclient.h"
+#include "core/texts/snippetlibrary.h"
 #include "shell/commands/xcallbackreturn.h"
 #include "tests/shell/commands/manualticks.h"
 #include "tests/support/environmentfixture.h"
 #include "tests/support/qtprinters.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 void PrintTo(const SchemeRequest &request, std::ostream *out)
 {
@@ -343,6 +348,55 @@ TEST_F(SchemeCommandsTest, SnippetReturnGoesToItsClient)
 
     // Not taken: it runs as a command.
     client->result = {};
+    EXPECT_TRUE(open("plovik3-get-snippets-xc://add?title=t"));
+    EXPECT_EQ(host.adds, (QList<QPair<QString, QString>>{{"t", ""}}));
+}
+
+TEST_F(SchemeCommandsTest, TheSnippetFileClientReadsTheFileAgainOnItsOwnUrls)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("snippets.json");
+    const auto write = [&path](const QByteArray &json) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(json);
+    };
+    write(R"({"ttyl": "talk to you later"})");
+    auto library = std::make_shared<SnippetLibrary>(path);
+    ASSERT_EQ(library->count(), 1);
+    commands.setSnippetClient(std::make_shared<SnippetFileClient>([library] { return library; }));
+
+    write(R"({"brb": "be right back"})");
+    for (const char *url : {"plovik3-get-snippets-xc:", "plovik3-get-snippets-xc://x-callback-url/snippets?data=abc",
+                            "PLOVIK3-GET-SNIPPETS-XC://get-snippets", "plovik3-get-snippets-xc://x-callback-url/success"}) {
+        SCOPED_TRACE(url);
+        toasts.clear();
+        EXPECT_TRUE(open(QString::fromLatin1(url)));
+        EXPECT_EQ(toasts, QStringList{"Successfully updated TextExpander Snippets"});
+        EXPECT_EQ(library->expansionFor("brb"), "be right back");
+    }
+
+    // A refused file: taken, no toast, the snippets read before kept.
+    toasts.clear();
+    write("{\"big\": \"" + QByteArray(300 * 1024, 'x') + "\"}");
+    EXPECT_TRUE(open("plovik3-get-snippets-xc:"));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(library->expansionFor("brb"), "be right back");
+
+    // An error reported by the caller: taken silently, nothing read.
+    write(R"({"new": "text"})");
+    EXPECT_TRUE(open("plovik3-get-snippets-xc://x-callback-url/error?errorCode=1&errorMessage=nope"));
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_EQ(library->expansionFor("new"), std::nullopt);
+
+    // A cancel turns the client's switch off.
+    EXPECT_TRUE(SnippetLibrary::isExpansionSwitchOn());
+    EXPECT_TRUE(open("plovik3-get-snippets-xc://x-callback-url/cancel"));
+    EXPECT_FALSE(SnippetLibrary::isExpansionSwitchOn());
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_TRUE(host.adds.isEmpty());
+
+    // Any other word is no snippet return: it runs as a command.
     EXPECT_TRUE(open("plovik3-get-snippets-xc://add?title=t"));
     EXPECT_EQ(host.adds, (QList<QPair<QString, QString>>{{"t", ""}}));
 }
