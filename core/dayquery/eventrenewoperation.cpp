@@ -4,7 +4,7 @@
 #include "core/dayquery/dayticks.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
-#include "core/interfaces/daylistview.h"
+#include "core/dayquery/loadedday.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
 
 namespace {

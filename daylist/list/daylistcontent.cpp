@@ -1,6 +1,6 @@
 #include "daylist/list/daylistcontent.h"
 
-#include "core/interfaces/daylistview.h"
+#include "core/dayquery/loadedday.h"
 
 #include <algorithm>
 

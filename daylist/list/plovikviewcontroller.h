@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "daylist/header/dayheadertexts.h"
 #include "daylist/list/daylistcontent.h"
 #include "daylist/list/fliptransition.h"

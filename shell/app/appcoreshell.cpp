@@ -2,7 +2,7 @@
 
 #include "core/foundation/mainthread.h"
 #include "shell/app/plovikappdelegate.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "toolkit/util/util.h"
 
@@ -58,6 +58,6 @@ bool AppCoreShell::showAlertUntilAnswered(const QString &title, const QString &m
 
 void AppCoreShell::setReloadFlgOffset(int dayOffset)
 {
-    onMain([dayOffset](PlovikAppDelegate &delegate) { delegate.allDayLists().setReloadFlgOffset(dayOffset); },
+    onMain([dayOffset](PlovikAppDelegate &delegate) { delegate.dayListsAtOnce().setReloadFlgOffset(dayOffset); },
            QStringLiteral("reload flag %1").arg(dayOffset));
 }

@@ -1,10 +1,10 @@
 #include "shell/app/delegatecommandshost.h"
 
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "shell/app/plovikappdelegate.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/speech/speechmanager.h"
 #include "shell/hosts/otherscreens.h"
@@ -79,7 +79,7 @@ bool DelegateCommandsHost::isRefreshOrderPending(int dayOffset) const
 
 void DelegateCommandsHost::setAllReloadFlg()
 {
-    m_app.allDayLists().setAllReloadFlg();
+    m_app.dayListsAtOnce().setAllReloadFlg();
 }
 
 bool DelegateCommandsHost::isApplicationActive() const

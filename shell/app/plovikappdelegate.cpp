@@ -9,7 +9,7 @@
 #include "core/foundation/postnames.h"
 #include "core/foundation/serialqueue.h"
 #include "core/interfaces/coreshell.h"
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "core/interfaces/usernotificationcenter.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
@@ -26,7 +26,7 @@
 #include "shell/commands/shortcutmenu.h"
 #include "shell/overlays/appoverlays.h"
 #include "shell/speech/speechmanager.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/timer/laststartday.h"
@@ -138,7 +138,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
                 m_onTodayApplied(today);
         }
     });
-    m_lists = std::make_unique<AllDayLists>(*this);
+    m_lists = std::make_unique<DayListsAtOnce>(*this);
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, *m_lists, *this, *m_overlays, *m_scheduler);
     m_timer = std::make_unique<MainTimer>(*m_machinery, *m_lists, *this, *m_overlays, *m_changes, *m_scheduler);
     m_overlays->setOnShowWaitView([this] { m_timer->resetWaitViewTimerCheckCnt(); });

@@ -21,7 +21,7 @@
 #include <memory>
 #include <vector>
 
-class AllDayLists;
+class DayListsAtOnce;
 class AppOverlays;
 class AppTabs;
 class NavigationStack;
@@ -117,7 +117,7 @@ public:
     AppOverlays &overlays() { return *m_overlays; }
     AppLifecycle &lifecycle() { return *m_lifecycle; }
     RefreshMachinery &machinery() { return *m_machinery; }
-    AllDayLists &allDayLists() { return *m_lists; }
+    DayListsAtOnce &dayListsAtOnce() { return *m_lists; }
     StoreChangeHandler &changes() { return *m_changes; }
     MainTimer &mainTimer() { return *m_timer; }
 
@@ -287,7 +287,7 @@ private:
     std::unique_ptr<AppTrayIcon> m_tray;
     std::unique_ptr<AppOverlays> m_overlays;
     std::shared_ptr<RefreshMachinery> m_machinery;
-    std::unique_ptr<AllDayLists> m_lists;
+    std::unique_ptr<DayListsAtOnce> m_lists;
     std::unique_ptr<StoreChangeHandler> m_changes;
     std::unique_ptr<MainTimer> m_timer;
     std::unique_ptr<OneTimeMessages> m_oneTimeMessages;

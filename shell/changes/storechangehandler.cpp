@@ -4,12 +4,12 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/settings/utilicloudstore.h"
 #include "core/store/eventstore.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/overlayhost.h"
 #include "shell/refresh/refreshmachinery.h"
@@ -26,7 +26,7 @@ double nowSeconds()
 
 } // namespace
 
-StoreChangeHandler::StoreChangeHandler(RefreshMachinery &machinery, AllDayLists &lists, DayListHost &host,
+StoreChangeHandler::StoreChangeHandler(RefreshMachinery &machinery, DayListsAtOnce &lists, DayListHost &host,
                                        OverlayHost &overlays, TickScheduler &scheduler)
     : m_machinery(machinery), m_lists(lists), m_host(host), m_overlays(overlays), m_scheduler(scheduler)
 {

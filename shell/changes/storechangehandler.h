@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-class AllDayLists;
+class DayListsAtOnce;
 class DayListHost;
 class OverlayHost;
 class RefreshMachinery;
@@ -30,7 +30,7 @@ public:
     static constexpr int kSupervisionMs = 6000;
     static constexpr double kOrderQuietSeconds = 5.0;
 
-    StoreChangeHandler(RefreshMachinery &machinery, AllDayLists &lists, DayListHost &host, OverlayHost &overlays,
+    StoreChangeHandler(RefreshMachinery &machinery, DayListsAtOnce &lists, DayListHost &host, OverlayHost &overlays,
                        TickScheduler &scheduler);
     ~StoreChangeHandler() override;
 
@@ -61,7 +61,7 @@ private:
     void supervisionStep();
 
     RefreshMachinery &m_machinery;
-    AllDayLists &m_lists;
+    DayListsAtOnce &m_lists;
     DayListHost &m_host;
     OverlayHost &m_overlays;
     TickScheduler &m_scheduler;

@@ -3,13 +3,13 @@
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbarcontroller.h"
 
 OtherScreens::OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler,
-                           AllDayLists &lists, StoreChangeHandler &changes, XCallbackReturn::Opener opener)
+                           DayListsAtOnce &lists, StoreChangeHandler &changes, XCallbackReturn::Opener opener)
     : m_navigation(navigation), m_bar(bar), m_scheduler(scheduler), m_lists(lists), m_changes(changes),
       m_returnTrip(std::move(opener))
 {

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-class AllDayLists;
+class DayListsAtOnce;
 class CalendarPicker;
 class EventEditor;
 class EventMoveMenu;
@@ -31,7 +31,7 @@ public:
     static constexpr int kSettingsPageDelayMs = 500;
 
     // opener: where the return trips of an add by URL are opened.
-    OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler, AllDayLists &lists,
+    OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler, DayListsAtOnce &lists,
                  StoreChangeHandler &changes, XCallbackReturn::Opener opener);
     ~OtherScreens() override;
 
@@ -73,7 +73,7 @@ private:
     NavigationStack &m_navigation;
     TabBarController &m_bar;
     TickScheduler &m_scheduler;
-    AllDayLists &m_lists;
+    DayListsAtOnce &m_lists;
     StoreChangeHandler &m_changes;
     XCallbackReturn m_returnTrip;
 

@@ -6,7 +6,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/serialqueue.h"
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "core/reminders/localnotifmanager.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/notificationrebuild.h"

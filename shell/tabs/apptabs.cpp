@@ -10,7 +10,7 @@
 #include "daylist/list/plovikviewcontroller.h"
 #include "shell/app/plovikappdelegate.h"
 #include "shell/hosts/otherscreens.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/images/imagestore.h"
@@ -89,7 +89,7 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
     navigation.popToRoot(false);
     navigation.setBarHidden(true);
     resetSiboriBadge();
-    afterDelay(kGoTodayAfterBuildMs, [this] { m_app.allDayLists().goTodayTab(); });
+    afterDelay(kGoTodayAfterBuildMs, [this] { m_app.dayListsAtOnce().goTodayTab(); });
 }
 
 QList<DayListView *> AppTabs::dayLists() const
@@ -192,12 +192,12 @@ void AppTabs::presentFilterPicker(int filterIndex)
     picker->setCompletionBlock([this, filterIndex, view](const std::optional<QString> &calendarIdentifier) {
         if (calendarIdentifier) {
             CalFilterUtil::setFilterWithCalId(*calendarIdentifier);
-            m_app.allDayLists().allEventReload();
+            m_app.dayListsAtOnce().allEventReload();
             resetSiboriBadge();
         } else {
             m_bar.setBadge(filterIndex, {});
             CalFilterUtil::cancelFilter();
-            m_app.allDayLists().allEventReload();
+            m_app.dayListsAtOnce().allEventReload();
         }
         if (PlovikViewController *front = m_app.frontCurrentView())
             m_app.openListViewTargetdateOffset(front->flgDayOffset());
@@ -215,15 +215,15 @@ void AppTabs::didSelect(int index)
     if (!settings && flgResetTabBar) {
         flgResetTabBar = false;
         resetTabbar();
-        m_app.allDayLists().allEventReload();
-        m_app.allDayLists().setAllReloadFlg();
+        m_app.dayListsAtOnce().allEventReload();
+        m_app.dayListsAtOnce().setAllReloadFlg();
         return;
     }
     m_app.closeListView();
     m_app.closeMinical();
     if (flgAllEventNeedReload) {
         flgAllEventNeedReload = false;
-        m_app.allDayLists().allEventReload();
+        m_app.dayListsAtOnce().allEventReload();
     }
     PlovikViewController *list = listAt(index);
     if (list && static_cast<DayListView *>(list) == m_app.viewControllerCurrent())

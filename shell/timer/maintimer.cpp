@@ -2,10 +2,10 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/clock.h"
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/changes/storechangehandler.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/overlayhost.h"
 #include "shell/refresh/refreshmachinery.h"
@@ -23,7 +23,7 @@ qint64 speedUpSetting()
 
 } // namespace
 
-MainTimer::MainTimer(RefreshMachinery &machinery, AllDayLists &lists, DayListHost &host, OverlayHost &overlays,
+MainTimer::MainTimer(RefreshMachinery &machinery, DayListsAtOnce &lists, DayListHost &host, OverlayHost &overlays,
                      StoreChangeHandler &changes, TickScheduler &scheduler)
     : m_machinery(machinery), m_lists(lists), m_host(host), m_overlays(overlays), m_changes(changes),
       m_scheduler(scheduler), m_starCarryOver(lists, overlays)

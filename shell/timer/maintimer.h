@@ -4,7 +4,7 @@
 
 #include <memory>
 
-class AllDayLists;
+class DayListsAtOnce;
 class DayListHost;
 class OverlayHost;
 class RefreshMachinery;
@@ -25,7 +25,7 @@ public:
     static constexpr int kSpeedUpTicksBetweenReloads = 11;
     static inline const QString kDateChangedToast = QStringLiteral("日付がかわりました");
 
-    MainTimer(RefreshMachinery &machinery, AllDayLists &lists, DayListHost &host, OverlayHost &overlays,
+    MainTimer(RefreshMachinery &machinery, DayListsAtOnce &lists, DayListHost &host, OverlayHost &overlays,
               StoreChangeHandler &changes, TickScheduler &scheduler);
     ~MainTimer();
 
@@ -54,7 +54,7 @@ private:
     void keepCountdownCurrent();
 
     RefreshMachinery &m_machinery;
-    AllDayLists &m_lists;
+    DayListsAtOnce &m_lists;
     DayListHost &m_host;
     OverlayHost &m_overlays;
     StoreChangeHandler &m_changes;

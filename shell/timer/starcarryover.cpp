@@ -5,7 +5,7 @@
 #include "core/moves/eventutil.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/overlayhost.h"
 #include "shell/timer/laststartday.h"
 #include "shell/timer/starmarksrestore.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-class AllDayLists;
+class DayListsAtOnce;
 class OverlayHost;
 
 // On a new day, starred events of past days that are not ticked move to
@@ -9,7 +9,7 @@ class OverlayHost;
 class StarCarryOver
 {
 public:
-    StarCarryOver(AllDayLists &lists, OverlayHost &overlays) : m_lists(lists), m_overlays(overlays) {}
+    StarCarryOver(DayListsAtOnce &lists, OverlayHost &overlays) : m_lists(lists), m_overlays(overlays) {}
 
     // With stars switched off only the day is recorded; otherwise the
     // carry-over runs once per day.
@@ -19,6 +19,6 @@ public:
     void forwardStarEvents_exec();
 
 private:
-    AllDayLists &m_lists;
+    DayListsAtOnce &m_lists;
     OverlayHost &m_overlays;
 };

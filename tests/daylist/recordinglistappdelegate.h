@@ -8,7 +8,7 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/dayquery/eventrenewoperation.h"
-#include "core/interfaces/daylistview.h"
+#include "core/dayquery/loadedday.h"
 #include "core/moves/eventutil.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"

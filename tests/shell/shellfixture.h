@@ -8,9 +8,9 @@
 #include "core/dates/dateutil.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/serialqueue.h"
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "shell/changes/storechangehandler.h"
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/overlayhost.h"
 #include "shell/refresh/refreshmachinery.h"
@@ -161,7 +161,7 @@ private:
 class FakeDayList final : public QObject, public DayListView
 {
 public:
-    FakeDayList(QString name, int dayOffset, RefreshMachinery &machinery, AllDayLists &lists,
+    FakeDayList(QString name, int dayOffset, RefreshMachinery &machinery, DayListsAtOnce &lists,
                 StoreChangeHandler &changes, EventLog &log)
         : m_name(std::move(name)), m_dayOffset(dayOffset), m_machinery(machinery), m_lists(lists),
           m_changes(changes), m_log(log)
@@ -303,7 +303,7 @@ private:
     QString m_name;
     int m_dayOffset;
     RefreshMachinery &m_machinery;
-    AllDayLists &m_lists;
+    DayListsAtOnce &m_lists;
     StoreChangeHandler &m_changes;
     EventLog &m_log;
     bool m_needReload = false;
@@ -438,7 +438,7 @@ protected:
         machinery->setMarkCountFactory([this](int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
             return std::make_shared<FakeMarkCount>(dayOffset, std::move(delegate), log);
         });
-        lists = std::make_unique<AllDayLists>(host);
+        lists = std::make_unique<DayListsAtOnce>(host);
         changes = std::make_unique<StoreChangeHandler>(*machinery, *lists, host, overlays, *scheduler);
         timer = std::make_unique<MainTimer>(*machinery, *lists, host, overlays, *changes, *scheduler);
     }
@@ -521,7 +521,7 @@ protected:
     std::unique_ptr<SteppedTime> time;
     std::shared_ptr<CountingTickScheduler> scheduler;
     std::shared_ptr<RefreshMachinery> machinery;
-    std::unique_ptr<AllDayLists> lists;
+    std::unique_ptr<DayListsAtOnce> lists;
     std::unique_ptr<StoreChangeHandler> changes;
     std::unique_ptr<MainTimer> timer;
     std::vector<std::unique_ptr<FakeDayList>> ownedLists;

@@ -1,7 +1,7 @@
 #include "daylist/list/daylistbadges.h"
 #include "daylist/list/daylistcontent.h"
 
-#include "core/interfaces/daylistview.h"
+#include "core/dayquery/loadedday.h"
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>

@@ -7,10 +7,10 @@ class DayListHost;
 // What acts on every day list at once: reloads and reload marks, the search
 // for the next event over the tabs, skins, and the return to today's tab.
 // Main thread only.
-class AllDayLists
+class DayListsAtOnce
 {
 public:
-    explicit AllDayLists(DayListHost &host) : m_host(host) {}
+    explicit DayListsAtOnce(DayListHost &host) : m_host(host) {}
 
     // refresh1 on every tab list at once (not the modal list).
     void allEventReload();

@@ -1,15 +1,15 @@
-#include "shell/refresh/alldaylists.h"
+#include "shell/refresh/daylistsatonce.h"
 
-#include "core/interfaces/daylistview.h"
+#include "daylist/host/daylistview.h"
 #include "shell/refresh/daylisthost.h"
 
-void AllDayLists::allEventReload()
+void DayListsAtOnce::allEventReload()
 {
     for (DayListView *list : m_host.arViewControllers())
         list->refresh1();
 }
 
-void AllDayLists::setAllReloadFlg()
+void DayListsAtOnce::setAllReloadFlg()
 {
     for (DayListView *list : m_host.arViewControllers())
         list->setFlgNeedReload(true);
@@ -17,7 +17,7 @@ void AllDayLists::setAllReloadFlg()
         modal->setFlgNeedReload(true);
 }
 
-void AllDayLists::setReloadFlgOffset(int dayOffset)
+void DayListsAtOnce::setReloadFlgOffset(int dayOffset)
 {
     for (DayListView *list : m_host.arViewControllers()) {
         if (list->flgDayOffset() == dayOffset)
@@ -25,19 +25,19 @@ void AllDayLists::setReloadFlgOffset(int dayOffset)
     }
 }
 
-void AllDayLists::allResetStyle()
+void DayListsAtOnce::allResetStyle()
 {
     for (DayListView *list : m_host.arViewControllers())
         list->resetStyle();
 }
 
-void AllDayLists::searchAllNextSchedule()
+void DayListsAtOnce::searchAllNextSchedule()
 {
     for (DayListView *list : m_host.arViewControllers())
         list->searchNextSchedule();
 }
 
-void AllDayLists::resetMaseterScDate()
+void DayListsAtOnce::resetMaseterScDate()
 {
     m_masterNextScheduleDate = QDateTime();
     for (DayListView *list : m_host.arViewControllers()) {
@@ -51,7 +51,7 @@ void AllDayLists::resetMaseterScDate()
         today->setNextScheduleDate(m_masterNextScheduleDate);
 }
 
-void AllDayLists::goTodayTab()
+void DayListsAtOnce::goTodayTab()
 {
     const QList<DayListView *> tabs = m_host.tabViewControllers();
     for (qsizetype index = 0; index < tabs.size(); ++index) {
