@@ -163,10 +163,14 @@ void PlovikViewController::makePullControl()
     m_table->setBounces(true);
 }
 
-int PlovikViewController::quickBarBase()
+int PlovikViewController::quickBarBase(int listWidth, int tableHeight)
 {
     const int large = setting(DayListKeys::USERDEF_QUICKBAR_LARGE) == 1 ? 10 : 0;
-    return int(std::lround(StyleInputs::mainScreenWidth() / 32.0)) + 12 + large;
+    const int base = int(std::lround(listWidth / 32.0)) + 12 + large;
+    // Buttons twice as high as wide stand one slot (a 5.7th of the table) apart:
+    // in a short window they get narrower rather than cover each other.
+    const int fitting = int(tableHeight / (2 * QuickBarHandler::kSlotHeightsPerTable));
+    return tableHeight > 0 ? std::max(kQuickBarMinBase, std::min(base, fitting)) : base;
 }
 
 void PlovikViewController::installQuickBar()
@@ -176,12 +180,11 @@ void PlovikViewController::installQuickBar()
         layoutScreen();
         return;
     }
-    const int base = quickBarBase();
-    m_quickSpace = base;
+    m_quickSpace = quickBarBase(width(), tableHeight());
     layoutScreen();
     applyViewBackground();
-    m_quickBar->install(this, base);
-    m_quickBar->tableFrameChanged(m_table->geometry());
+    m_quickBar->install(this, m_quickSpace);
+    m_quickBar->tableFrameChanged(m_table->geometry(), m_quickSpace);
 }
 
 void PlovikViewController::viewWillAppear()
@@ -257,13 +260,21 @@ void PlovikViewController::resizeEvent(QResizeEvent *event)
     layoutScreen();
 }
 
+int PlovikViewController::tableHeight() const
+{
+    return std::max(0, height() - DayTopBar::barHeight());
+}
+
 void PlovikViewController::layoutScreen()
 {
     const int top = DayTopBar::barHeight();
+    // The side buttons follow the window's width, not the monitor's.
+    if (m_quickSpace > 0)
+        m_quickSpace = quickBarBase(width(), tableHeight());
     m_topBar->setGeometry(0, 0, width(), top);
-    m_table->setGeometry(0, top, std::max(0, width() - m_quickSpace), std::max(0, height() - top));
+    m_table->setGeometry(0, top, std::max(0, width() - m_quickSpace), tableHeight());
     if (m_quickBar && m_quickSpace > 0)
-        m_quickBar->tableFrameChanged(m_table->geometry());
+        m_quickBar->tableFrameChanged(m_table->geometry(), m_quickSpace);
 }
 
 // --- The day ---------------------------------------------------------------------------

@@ -58,6 +58,7 @@ public:
     static constexpr qreal kRowLongPressMovement = 15;
     // The value of USERDEF_SETTINGS_PULLTO_SETTING that means no pull-down control.
     static constexpr int kNoPullControl = 4;
+    static constexpr int kQuickBarMinBase = 8;
 
     // The creator sets the handlers (and, for a result list, the search
     // text), then calls loadViewIfNeeded() or shows the screen.
@@ -164,8 +165,10 @@ public:
     void tapOpenList(bool fromTopBar);
     // The side buttons' width (points) when the quick bar is on, else 0.
     int quickBarSpace() const { return m_quickSpace; }
-    // The side buttons' width the settings ask for.
-    static int quickBarBase();
+    // The side buttons' room (points) beside a table of that height in a
+    // list of that width: width / 32 + 12, 10 more when large, and never so
+    // wide that the buttons, twice as high, reach into each other.
+    static int quickBarBase(int listWidth, int tableHeight);
     int preferredStatusBarStyle() const;
 
     // --- Views -------------------------------------------------------------------------
@@ -197,6 +200,7 @@ private:
     void makePullControl();
     void installQuickBar();
     void layoutScreen();
+    int tableHeight() const;
     void applyViewBackground();
     void showHeaderTexts();
     RootViewCell *makeRow();

@@ -39,7 +39,7 @@ QuickBar::~QuickBar()
 
 float QuickBar::getSideBtnCenterYatNo(const QRect &tableFrame, int slot)
 {
-    const float s = float(tableFrame.height()) / 5.7f;
+    const float s = float(tableFrame.height()) / kSlotHeightsPerTable;
     return float(tableFrame.y()) + float(slot - 1) * s + 0.7f * s;
 }
 
@@ -69,12 +69,13 @@ void QuickBar::install(QWidget *view, int base)
     placeButtons();
 }
 
-void QuickBar::tableFrameChanged(const QRect &tableFrame)
+void QuickBar::tableFrameChanged(const QRect &tableFrame, int base)
 {
     // A menu placed for another shape of the screen is closed, as on a rotation.
     if (m_tableFrame.isValid() && tableFrame.size() != m_tableFrame.size() && isSideMenuOpen())
         hideSideOpenMenu();
     m_tableFrame = tableFrame;
+    m_base = base;
     placeButtons();
 }
 

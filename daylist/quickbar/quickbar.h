@@ -28,7 +28,7 @@ public:
 
     // QuickBarHandler
     void install(QWidget *view, int base) override;
-    void tableFrameChanged(const QRect &tableFrame) override;
+    void tableFrameChanged(const QRect &tableFrame, int base) override;
     void resetStyle() override;
     bool isSideMenuOpen() const override;
     void hideSideOpenMenu() override;

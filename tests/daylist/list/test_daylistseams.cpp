@@ -101,6 +101,7 @@ struct QuickBarLog
 {
     QList<int> bases;
     QRect tableFrame;
+    int lastBase = 0;
 };
 
 class RecordingQuickBar : public QuickBarHandler
@@ -108,7 +109,11 @@ class RecordingQuickBar : public QuickBarHandler
 public:
     explicit RecordingQuickBar(QuickBarLog &log) : m_log(log) {}
     void install(QWidget *, int base) override { m_log.bases << base; }
-    void tableFrameChanged(const QRect &frame) override { m_log.tableFrame = frame; }
+    void tableFrameChanged(const QRect &frame, int base) override
+    {
+        m_log.tableFrame = frame;
+        m_log.lastBase = base;
+    }
 
 private:
     QuickBarLog &m_log;
@@ -118,10 +123,10 @@ class DayListSeams : public DayListTest
 {
 protected:
     // A today list with every handler, shown.
-    PlovikViewController *showWithHandlers(bool searchMode = false)
+    PlovikViewController *showWithHandlers(bool searchMode = false, QSize size = kPhone)
     {
         auto window = std::make_unique<QWidget>();
-        window->resize(kPhone);
+        window->resize(size);
         auto *list = new PlovikViewController(host, 0, window.get());
         list->setGeometry(window->rect());
         list->setRowActionHandler(std::make_unique<RecordingRowActions>(rows));
@@ -241,20 +246,31 @@ TEST_F(DayListSeams, TheQuickBarGetsItsRoomBesideTheTable)
 {
     struct Case
     {
-        qreal screenWidth;
+        int width;
         qint64 large;
         int base;
     };
-    // The side buttons' width: screen width / 32 + 12, 10 more when large.
-    for (const Case &c : {Case{320, 0, 22}, Case{320, 1, 32}, Case{375, 0, 24}}) {
-        StyleInputs::setScreenWidthOverride(c.screenWidth);
+    // The side buttons' width: the window's width / 32 + 12, 10 more when
+    // large, whatever the monitor's width.
+    StyleInputs::setScreenWidthOverride(1920);
+    for (const Case &c : {Case{320, 0, 22}, Case{320, 1, 32}, Case{375, 0, 24}, Case{1200, 0, 50}}) {
         setInt("USERDEF_QUICKBAR_LARGE", c.large);
         quickBar = {};
-        PlovikViewController *list = showWithHandlers();
-        ASSERT_EQ(quickBar.bases, QList<int>{c.base}) << c.screenWidth;
-        EXPECT_EQ(list->myTableView()->width(), kPhone.width() - c.base);
+        PlovikViewController *list = showWithHandlers(false, QSize(c.width, kPhone.height()));
+        ASSERT_EQ(quickBar.bases, QList<int>{c.base}) << c.width;
+        EXPECT_EQ(list->myTableView()->width(), c.width - c.base);
         EXPECT_EQ(quickBar.tableFrame, list->myTableView()->geometry());
+        EXPECT_EQ(quickBar.lastBase, c.base);
     }
+
+    // A wider window widens the room and tells the quick bar.
+    PlovikViewController *list = showWithHandlers(false, QSize(375, kPhone.height()));
+    windows.back()->resize(768, kPhone.height());
+    list->resize(768, kPhone.height());
+    EXPECT_EQ(list->quickBarSpace(), 36);
+    EXPECT_EQ(quickBar.lastBase, 36);
+    EXPECT_EQ(list->myTableView()->width(), 768 - 36);
+    StyleInputs::setScreenWidthOverride(kPhone.width());
 
     // The ground beside the table follows the tab bar's colour.
     setInt("USERDEF_SETTINGS_TABBARCOLOR_TYPE", 1);

@@ -76,6 +76,49 @@ TEST_F(QuickBarTest, FiveSideButtonsStandAtTheRightEdgeWithTheImagesOfTheGround)
                 QuickBar::getSideBtnCenterYatNo(list->myTableView()->geometry(), 5), 1.0);
 }
 
+TEST_F(QuickBarTest, TheSideButtonsAreSizedByTheWindowAndNoLabelIsCut)
+{
+    // The monitor is far wider than any of the windows: it must not count.
+    StyleInputs::setScreenWidthOverride(1920);
+    struct Case
+    {
+        QSize window;
+        qint64 large;
+        int base;
+    };
+    const QList<Case> cases = {
+        {{320, 568}, 0, 22},  {{320, 568}, 1, 32},   {{375, 667}, 0, 24},  {{375, 667}, 1, 34},
+        {{768, 1024}, 0, 36}, {{768, 1024}, 1, 46},  {{1200, 800}, 0, 50}, {{1200, 800}, 1, 60},
+        // Too short for buttons of the width's size: narrower ones that keep apart.
+        {{1200, 400}, 0, 29},
+    };
+    for (const Case &c : cases) {
+        setInt("USERDEF_QUICKBAR_LARGE", c.large);
+        PlovikViewController *list = showQuickList();
+        windows.back()->resize(c.window);
+        list->resize(c.window);
+        const std::string what = QStringLiteral("%1x%2 large %3")
+                                     .arg(c.window.width())
+                                     .arg(c.window.height())
+                                     .arg(c.large)
+                                     .toStdString();
+        EXPECT_EQ(list->quickBarSpace(), c.base) << what;
+        EXPECT_EQ(list->myTableView()->width(), c.window.width() - c.base) << what;
+        QList<QRect> frames;
+        for (int slot = 1; slot <= 5; ++slot) {
+            const QRect frame = quickBar(list)->sideButton(slot)->geometry();
+            EXPECT_EQ(frame.size(), QSize(c.base - 2, 2 * c.base)) << what << " slot " << slot;
+            EXPECT_TRUE(list->myTableView()->geometry().contains(frame.topLeft() - QPoint(c.base - 2, 0)))
+                << what << " slot " << slot << ": beside the table, in its height";
+            EXPECT_TRUE(list->rect().contains(frame)) << what << " slot " << slot;
+            EXPECT_FALSE(frame.intersects(list->myTableView()->geometry())) << what << " slot " << slot;
+            for (const QRect &above : std::as_const(frames))
+                EXPECT_FALSE(frame.intersects(above)) << what << " slot " << slot << " covers the one above";
+            frames << frame;
+        }
+    }
+}
+
 // --- The band menus ---------------------------------------------------------------------
 
 TEST_F(QuickBarTest, EachSideButtonOpensItsMenuBesideIt)
