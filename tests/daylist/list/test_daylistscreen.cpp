@@ -139,26 +139,47 @@ TEST_F(DayListScreen, TickedRowsAreGreyImminentYellowOverdueRed)
     manager()->setCheckWithEvent(done, today(12));
     setInt("USERDEF_SETTINGS_DEF_COMP_DISP", 1);
 
+    // Skin 0 draws images; a flat skin (50) and skin 1 have none and fill
+    // the background with the state's colour: red, green, blue, alpha.
+    struct Case
+    {
+        qint64 skin;
+        bool images;
+        QColor ticked, overdue, soon;
+    };
+    const QList<Case> cases = {
+        {0, true, {}, {}, {}},
+        {50, false, QColor::fromRgbF(0, 0, 0, 0.1f), QColor::fromRgbF(0.8f, 0.4f, 0.3f, 0.9f),
+         QColor::fromRgbF(0.8f, 0.6f, 0.1f, 0.9f)},
+        {1, false, QColor::fromRgbF(0, 0, 0, 0.3f), QColor::fromRgbF(0.8f, 0.4f, 0.3f, 0.5f),
+         QColor::fromRgbF(0.8f, 0.6f, 0.1f, 0.5f)},
+    };
     PlovikViewController *list = showList(0);
-    for (qint64 skin : {0, 57}) {
+    for (const Case &c : cases) {
+        const qint64 skin = c.skin;
         setSkin(skin);
         list->resetStyle();
         load(list);
         const StyleManager &sm = StyleManager::sharedManager();
         ASSERT_EQ(rowTitles(list, 1), (QStringList{"Done", "Overdue", "Soon", "Later"}));
         const auto background = [&](int row) { return rowAt(list, {1, row})->bgimgV1(); };
-        const auto expectState = [&](int row, const SkinImage &image, RowBackState state) {
+        const auto expectState = [&](int row, const SkinImage &image, const QColor &color) {
             SCOPED_TRACE(testing::Message() << "skin " << skin << " row " << row);
-            if (!image.isNull()) {
+            ASSERT_EQ(!image.isNull(), c.images);
+            if (c.images) {
                 EXPECT_EQ(background(row)->image().name, image.name);
             } else {
                 EXPECT_TRUE(background(row)->image().isNull());
-                EXPECT_EQ(background(row)->fillColor(), RowContent::backColor(state, sm.isFlatMode()));
+                const QColor fill = background(row)->fillColor();
+                EXPECT_NEAR(fill.redF(), color.redF(), 0.01);
+                EXPECT_NEAR(fill.greenF(), color.greenF(), 0.01);
+                EXPECT_NEAR(fill.blueF(), color.blueF(), 0.01);
+                EXPECT_NEAR(fill.alphaF(), color.alphaF(), 0.01);
             }
         };
-        expectState(0, sm.cellBackImageGray(), RowBackState::Ticked);
-        expectState(1, sm.cellBackImageRed(), RowBackState::Overdue);
-        expectState(2, sm.cellBackImageYellow(), RowBackState::Soon);
+        expectState(0, sm.cellBackImageGray(), c.ticked);
+        expectState(1, sm.cellBackImageRed(), c.overdue);
+        expectState(2, sm.cellBackImageYellow(), c.soon);
         EXPECT_TRUE(background(3)->image().isNull());
         EXPECT_EQ(background(3)->fillColor().alpha(), 0);
 
@@ -196,15 +217,20 @@ TEST_F(DayListScreen, TheSwitchFlipsBetweenHidingAndShowingTickedRows)
     addTimed(QStringLiteral("Open"), today(11));
     const CalendarEvent done = addTimed(QStringLiteral("Done"), today(12));
     manager()->setCheckWithEvent(done, today(10));
+    // Every animation runs on the fake clock from the start: the list's
+    // fade-in too. Left to Qt's real-time animation clock, a fade still
+    // running when the stepping driver takes over hands the real time since
+    // its last frame to the flip's first step.
+    SteppingAnimationDriver driver;
     PlovikViewController *list = showList(0);
     load(list);
+    driver.catchUp();
     SkinButton *kirikae = list->topBar()->btnKirikae();
     const StyleManager &sm = StyleManager::sharedManager();
     EXPECT_EQ(rowTitles(list, 1), QStringList{"Open"});
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOffImage().name);
 
     setInt("USERDEF_SOUNDON", 2);
-    SteppingAnimationDriver driver; // the flip runs on the fake clock
     mouse.tap(kirikae, kirikae->rect().center());
     ASSERT_TRUE(list->isFlipping());
     clock->set(Clock::now().addMSecs(250));
@@ -218,14 +244,17 @@ TEST_F(DayListScreen, TheSwitchFlipsBetweenHidingAndShowingTickedRows)
     EXPECT_EQ(kirikae->highlightedBackgroundImage().name, sm.changeBtnOnHLImage().name);
     clock->set(Clock::now().addMSecs(260));
     driver.catchUp();
-    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 100)) << "over after half a second";
+    ASSERT_FALSE(list->isFlipping()) << "over after half a second";
 
     mouse.tap(kirikae, kirikae->rect().center());
     EXPECT_EQ(rowTitles(list, 1), QStringList{"Open"});
     EXPECT_EQ(kirikae->backgroundImage().name, sm.changeBtnOffImage().name);
-    clock->set(Clock::now().addMSecs(510));
+    clock->set(Clock::now().addMSecs(240));
     driver.catchUp();
-    ASSERT_TRUE(testenv::pumpUntil([list] { return !list->isFlipping(); }, 100));
+    ASSERT_TRUE(list->isFlipping());
+    clock->set(Clock::now().addMSecs(270));
+    driver.catchUp();
+    ASSERT_FALSE(list->isFlipping());
 
     // A new list starts from the setting.
     setInt("USERDEF_SETTINGS_DEF_COMP_DISP", 1);
