@@ -630,6 +630,13 @@ ListRow *PlovikViewController::rowAt(SectionedList &list, const IndexPath &index
     return row;
 }
 
+void PlovikViewController::refillRow(ListRow &row, const IndexPath &indexPath)
+{
+    // Its buttons carry the event's place in arEventLists, which a deletion shifts.
+    if (auto *cell = qobject_cast<RootViewCell *>(&row))
+        updateCell(*cell, indexPath);
+}
+
 void PlovikViewController::updateCell(RootViewCell &row, std::optional<IndexPath> path)
 {
     const IndexPath at = path ? *path : m_table->indexPathForRow(&row);

@@ -193,6 +193,7 @@ private:
     int numberOfSections() const override;
     int numberOfRows(int section) const override;
     ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) override;
+    void refillRow(ListRow &row, const IndexPath &indexPath) override;
     int headerHeight(int section) const override;
     QWidget *headerAt(SectionedList &list, int section) override;
 

@@ -18,6 +18,10 @@ public:
     // the wanted identifier when the pool has one, else a new one. The list
     // takes it over.
     virtual ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) = 0;
+    // Fills a row in view again for its place, after a deletion moved the
+    // places: what a row shows of its place in the whole list (the number of
+    // its entry across the sections) follows. By default the row stays as it is.
+    virtual void refillRow(ListRow & /*row*/, const IndexPath & /*indexPath*/) {}
     // Height of a row; below zero: the list's default height.
     virtual int rowHeight(const IndexPath &) const { return -1; }
     virtual int headerHeight(int /*section*/) const { return 0; }

@@ -187,6 +187,10 @@ void SectionedList::deleteRow(const IndexPath &path, RowAnimation animation)
         renumbered.insert(p, it.value());
     }
     m_visible = renumbered;
+    // A source may number its entries across the sections: every row after
+    // the deleted one, in later sections too, has another number now.
+    for (auto it = m_visible.cbegin(); it != m_visible.cend(); ++it)
+        m_source->refillRow(*it.value(), it.key());
     if (m_selected == path)
         m_selected = {};
     else if (m_selected.section == path.section && m_selected.row > path.row)

@@ -59,7 +59,8 @@ public:
     void reloadRows(const QList<IndexPath> &paths);
     void reloadVisibleRows();
     // Removes a row that the data source has already dropped: the row slides
-    // out to the left (or right) while the rows below move up. When the counts
+    // out to the left (or right) while the rows below move up, and every row
+    // in view is filled again for its new place (refillRow). When the counts
     // do not agree with one row less, the list reloads in full instead.
     void deleteRow(const IndexPath &path, RowAnimation animation = RowAnimation::Left);
     bool isDeleting() const { return m_deleting.at.isValid(); }

@@ -5,6 +5,7 @@
 #include "tests/daylist/rows/rowactionsfixture.h"
 
 #include "core/store/recurrencerule.h"
+#include "daylist/widgets/skinbutton.h"
 #include "toolkit/animation/viewlayer.h"
 
 #include <QSignalSpy>
@@ -390,6 +391,50 @@ TEST_F(RowSwipes, ADeleteOfAnOccurrenceWithoutARowRedrawsTheTable)
     step(400);
     EXPECT_TRUE(stored(QStringLiteral("Done"), QDate(2024, 3, 20)).isNull());
     EXPECT_FALSE(stored(QStringLiteral("Open"), QDate(2024, 3, 20)).isNull());
+}
+
+TEST_F(RowSwipes, ADeleteInTheFirstSectionLeavesEveryRowOnTheEventOfItsPlace)
+{
+    const QDate day(2024, 3, 20);
+    addAllDay(QStringLiteral("Garbage day"), day);
+    addAllDay(QStringLiteral("Holiday"), day);
+    addAllDay(QStringLiteral("Birthday"), day);
+    addTimed(QStringLiteral("Dentist"), today(12));
+    addTimed(QStringLiteral("Lunch"), today(13));
+    addTimed(QStringLiteral("Gym"), today(18));
+    PlovikViewController *list = openDay(0);
+    ASSERT_EQ(rowTitles(list, 1), (QStringList{"Dentist", "Lunch", "Gym"}));
+    const QStringList allDay = rowTitles(list, 0);
+    ASSERT_EQ(allDay.size(), 3);
+
+    // Each row in view shows the event of its place, and its buttons name
+    // that event's place in the day's list.
+    const auto expectRowsOnTheirEvents = [list](const char *when) {
+        for (const IndexPath &path : list->myTableView()->visibleIndexPaths()) {
+            RootViewCell *row = rowAt(list, path);
+            ASSERT_NE(row, nullptr) << when;
+            const CalendarEvent event = list->content().eventWithIndexPath(path);
+            EXPECT_EQ(row->lblName()->text(), event.title()) << when << " at " << path.section << "-" << path.row;
+            EXPECT_TRUE(DayListContent::isSameOccurrence(row->shownEvent(), event)) << when;
+            EXPECT_EQ(row->btn1()->tag(), list->content().indexInEventLists(event))
+                << when << " at " << path.section << "-" << path.row;
+        }
+    };
+    swipeAndAct(list, {0, 0}, 0.8);
+    ASSERT_TRUE(list->myTableView()->isDeleting());
+    expectRowsOnTheirEvents("while the row slides out");
+    step(400);
+    ASSERT_FALSE(list->myTableView()->isDeleting());
+    EXPECT_EQ(rowTitles(list, 0), allDay.mid(1));
+    EXPECT_EQ(rowTitles(list, 1), (QStringList{"Dentist", "Lunch", "Gym"}));
+    expectRowsOnTheirEvents("after the slide");
+
+    // A tap on a timed row's star stars that row's event.
+    RootViewCell *lunch = rowAt(list, {1, 1});
+    mouse.tap(lunch->btnStar(), lunch->btnStar()->rect().center());
+    step(20);
+    EXPECT_TRUE(manager()->getStarWithEvent(findEvent(QStringLiteral("Lunch"), today(13))));
+    EXPECT_FALSE(manager()->getStarWithEvent(findEvent(QStringLiteral("Gym"), today(18))));
 }
 
 // A result list (search mode) acts on its rows too: a tick belongs to the

@@ -78,6 +78,11 @@ public:
         return row;
     }
 
+    void refillRow(ListRow &row, const IndexPath &path) override
+    {
+        static_cast<TextRow &>(row).label->setText(sections[path.section][path.row]);
+    }
+
     static QStringList texts(const QString &prefix, int count)
     {
         QStringList list;

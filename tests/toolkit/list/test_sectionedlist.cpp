@@ -258,6 +258,51 @@ TEST_F(SectionedListTest, DeletedRowSlidesOutLeftWhileTheRowsBelowMoveUp)
     EXPECT_EQ(textOf(list->rowWidget({1, 3})), QStringLiteral("timed 4"));
 }
 
+TEST_F(SectionedListTest, ADeletionInTheFirstSectionKeepsEveryRowOnTheEntryOfItsPath)
+{
+    // The source numbers its entries across both sections, as a day list
+    // numbers its events: a deletion in the first section renumbers the
+    // rows of the second one too.
+    const auto numbered = [this] {
+        int n = 0;
+        for (QStringList &section : source.sections) {
+            for (QString &entry : section)
+                entry = QStringLiteral("%1: %2").arg(n++).arg(entry.section(QStringLiteral(": "), -1));
+        }
+    };
+    // Every row in view shows its own path's entry, during the slide and after it.
+    const auto expectRowsOnTheirEntries = [this](const char *when) {
+        for (const IndexPath &path : list->visibleIndexPaths()) {
+            ListRow *row = list->rowWidget(path);
+            ASSERT_NE(row, nullptr) << when;
+            EXPECT_EQ(row->indexPath(), path) << when;
+            EXPECT_EQ(textOf(row), source.sections[path.section][path.row])
+                << when << ": row " << path.section << "-" << path.row;
+        }
+    };
+    for (int deleted : {0, 1, 2}) {
+        SCOPED_TRACE(testing::Message() << "deleting 0-" << deleted);
+        source.sections = {TextSource::texts(QStringLiteral("allday"), 3), TextSource::texts(QStringLiteral("timed"), 30)};
+        numbered();
+        list->reloadData();
+        ASSERT_TRUE(list->visibleIndexPaths().contains(IndexPath{1, 2}));
+        ListRow *below = list->rowWidget({1, 0});
+
+        source.sections[0].removeAt(deleted);
+        numbered();
+        list->deleteRow({0, deleted});
+        EXPECT_EQ(list->rowWidget({1, 0}), below) << "the rows stay; they are filled again";
+        expectRowsOnTheirEntries("at once");
+        time.advance(SectionedList::kDeleteSlideMs / 2);
+        expectRowsOnTheirEntries("half way");
+        time.advance(SectionedList::kDeleteSlideMs);
+        ASSERT_FALSE(list->isDeleting());
+        expectRowsOnTheirEntries("after the slide");
+        EXPECT_EQ(list->numberOfRows(0), 2);
+        EXPECT_EQ(textOf(list->rowWidget(list->indexPathAt(centreOf({1, 0})))), QStringLiteral("2: timed 0"));
+    }
+}
+
 TEST_F(SectionedListTest, ADeletedRowCanSlideOutToTheRight)
 {
     ListRow *gone = list->rowWidget({1, 1});
