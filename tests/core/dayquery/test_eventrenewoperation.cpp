@@ -172,6 +172,12 @@ TEST_F(EventRenewOperationTest, CancelledLoadIsDeliveredFlaggedOnTheMainThread)
     EXPECT_EQ(receiver->deliveries, 2);
     EXPECT_TRUE(receiver->cancelled);
     EXPECT_TRUE(receiver->onMainThread);
+    // It never read the day: nothing of it was delivered.
+    EXPECT_TRUE(receiver->all.isEmpty());
+    EXPECT_TRUE(receiver->allDay.isEmpty());
+    EXPECT_TRUE(receiver->timed.isEmpty());
+    EXPECT_TRUE(receiver->timedNoCheck.isEmpty());
+    EXPECT_EQ(early->redEventCount(), 0);
 }
 
 TEST_F(EventRenewOperationTest, AGoneReceiverIsSkipped)
