@@ -29,5 +29,24 @@ echo "Installing: ${missing[*]}"
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
 export DEBIAN_FRONTEND=noninteractive
-$sudo apt-get update -q
-$sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+
+# Another install (a second run, an unattended upgrade) may hold the package
+# locks: wait up to this many seconds for them instead of failing at once.
+lock_wait=${PLOVIK_APT_LOCK_WAIT:-900}
+apt_get() {
+  $sudo env LC_ALL=C apt-get -o DPkg::Lock::Timeout="$lock_wait" "$@"
+}
+
+# The lists' lock is not covered by that timeout: try again while it is held.
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+waited=0
+until apt_get update -q 2>&1 | tee "$log"; do
+  if ! grep -q 'Could not get lock' "$log" || [ "$waited" -ge "$lock_wait" ]; then
+    exit 1
+  fi
+  echo "Waiting for the package lists' lock..."
+  sleep 5
+  waited=$((waited + 5))
+done
+apt_get install -y -q --no-install-recommends "${missing[@]}"

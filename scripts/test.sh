@@ -10,6 +10,7 @@ build_dir=${PLOVIK_BUILD_DIR:-build}
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0"
 cmake --build "$build_dir"
 
-# Tests that speak D-Bus get a private session bus of their own.
+# Tests that speak D-Bus get a private session bus of their own. As many tests
+# at once as CTEST_PARALLEL_LEVEL says, else one per core.
 cd "$build_dir"
-dbus-run-session -- ctest --output-on-failure -j "$(nproc)"
+dbus-run-session -- ctest --output-on-failure -j "${CTEST_PARALLEL_LEVEL:-$(nproc)}"

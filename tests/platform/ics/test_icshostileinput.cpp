@@ -1,11 +1,12 @@
 // Hostile calendar files, one small generated fixture per case. Each case is
 // answered by the day-query tool in a process of its own (so that a crash, a
 // runaway or a memory blow-up is that process's, and its CPU time and peak
-// memory can be read): a 42-day query must take under a second of CPU and
-// under 200 MB, and either answer in full or skip or cut the hostile part
-// with exactly one warning. A well-formed file beside the hostile one must
-// still be answered every day. Budgets here are CPU time of the tool's
-// process, so a loaded machine does not fail the case.
+// memory can be read): a 42-day query must either answer in full or skip or
+// cut the hostile part with exactly one warning, hand out a bounded number of
+// occurrences and stay under 200 MB. A well-formed file beside the hostile
+// one must still be answered every day. The CPU time is only a guard against
+// a hang, ten times the slowest case of a Release build, so that an
+// unoptimised build on a loaded machine passes; speed goals are the benchmarks'.
 
 #include "tests/platform/ics/icstestfiles.h"
 
@@ -29,8 +30,11 @@ extern char **environ;
 namespace {
 
 constexpr int kDays = 42;
-constexpr double kCpuSecondsLimit = 1.0;
+// The slowest case (500 SECONDLY series) takes 0.2 s of CPU in a Release build.
+constexpr double kHangGuardCpuSeconds = 10 * 0.2;
 constexpr long kMemoryLimitMb = 200;
+// Whatever the file asks for, a query hands out at most this many occurrences.
+constexpr qsizetype kMaxOccurrencesAnswered = 100000;
 
 // Under a sanitizer (PLOVIK_TSAN, PLOVIK_ASAN) the tool takes many times the
 // time and reserves terabytes of address space: the cases then check only what
@@ -273,8 +277,9 @@ TEST(IcsHostileInput, EveryCaseAnswersWithinItsBudgetOrIsCutWithOneWarning)
             continue;
         }
         EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LE(run.out.count('\n'), kMaxOccurrencesAnswered);
         if (!kUnderSanitizer) {
-            EXPECT_LT(run.cpuSeconds, kCpuSecondsLimit);
+            EXPECT_LT(run.cpuSeconds, kHangGuardCpuSeconds) << "a hang, not a slow build";
             EXPECT_LT(run.maxRssMb, kMemoryLimitMb);
         }
 
