@@ -1,0 +1,98 @@
+#pragma once
+
+// The editor's sub-screens on a phone-sized offscreen window: a host screen
+// at the root of a navigation stack, the stepping clock for slides, real
+// mouse events, a recording alert presenter and a recorder of posts.
+
+#include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
+#include "tests/support/environmentfixture.h"
+#include "tests/support/mousedriver.h"
+#include "tests/support/recordingalertpresenter.h"
+#include "tests/support/steppedtime.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+
+#include <QTest>
+
+#include <memory>
+
+class EditingTest : public EnvironmentTest
+{
+protected:
+    static constexpr QSize kPhone{375, 667};
+
+    struct Post
+    {
+        QString name;
+        QVariantMap userInfo;
+    };
+
+    void SetUp() override
+    {
+        EnvironmentTest::SetUp();
+        time.start();
+        StyleInputs::setPadOverride(false);
+        StyleInputs::setDarkModeOverride(false);
+        StyleInputs::setScreenWidthOverride(kPhone.width());
+        AlertPresenter::install(alerts);
+        for (const QString &name : {PostNames::Notif_SelContact_Done, PostNames::Notif_SelContact_Cancel,
+                                    PostNames::NOTIFICATION_TOAST_CALL}) {
+            NotificationCenter::defaultCenter().addObserver(this, name, [this, name](const QVariantMap &info) {
+                posts.append({name, info});
+            });
+        }
+        stack = std::make_unique<NavigationStack>();
+        stack->setBarHidden(true);
+        host = new QWidget;
+        stack->setRootScreen(host);
+        stack->resize(kPhone);
+        stack->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(stack.get()));
+    }
+
+    void TearDown() override
+    {
+        stack.reset();
+        NotificationCenter::defaultCenter().removeObserver(this);
+        AlertPresenter::install(nullptr);
+        StyleInputs::setPadOverride(std::nullopt);
+        StyleInputs::setDarkModeOverride(std::nullopt);
+        StyleInputs::setScreenWidthOverride(std::nullopt);
+        EnvironmentTest::TearDown();
+    }
+
+    static void setSkin(qint64 skin) { StyleManager::sharedManager().setStyleType(skin); }
+    static void setInt(const QString &key, qint64 value) { StyleInputs::setIntegerSetting(key, value); }
+
+    void step(int ms) { time.advance(ms); }
+
+    // Posts of one name, in order.
+    QList<QVariantMap> postsNamed(const QString &name) const
+    {
+        QList<QVariantMap> found;
+        for (const Post &post : posts) {
+            if (post.name == name)
+                found.append(post.userInfo);
+        }
+        return found;
+    }
+
+    // The middle of a row of a list, in its viewport.
+    static QPoint centreOf(const SectionedList *list, const IndexPath &path)
+    {
+        const QRect r = list->rowRect(path);
+        return {r.center().x(), r.center().y() - list->contentOffset()};
+    }
+    void tapRow(SectionedList *list, const IndexPath &path) { mouse.tap(list->viewport(), centreOf(list, path)); }
+    void tapWidget(QWidget *widget) { mouse.tap(widget, widget->rect().center()); }
+
+    SteppedTime time{clock, SteppedTime::defaultStart()};
+    std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
+    std::unique_ptr<NavigationStack> stack;
+    QWidget *host = nullptr;
+    MouseDriver mouse;
+    QList<Post> posts;
+};
