@@ -144,4 +144,9 @@ inline const QString USERDEF_TE_0523 = QStringLiteral("USERDEF_TE_0523");
 // The favourites of event titles: texts, oldest first, at most 30.
 inline const QString FAVKEY_EVENT_TITLE = QStringLiteral("FAVKEY_EVENT_TITLE");
 
+// The author's request: launches counted on a Japanese-language device since
+// the offer was last answered (the offer shows from 51; 0, 35 and -99999 are
+// the answers' values).
+inline const QString keyOnegaiStrCnt = QStringLiteral("keyOnegaiStrCnt");
+
 } // namespace SettingsKeys

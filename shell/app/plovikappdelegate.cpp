@@ -72,7 +72,6 @@ const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today
 
 const QString kStartupCheck = QStringLiteral("STARTUPCHECK");
 const QString kDisplayedBuildIntro = QStringLiteral("DISPLAYED_buildIntro");
-const QString kOnegaiStrCnt = QStringLiteral("keyOnegaiStrCnt");
 const QString kDefaultCalendarGoneToast =
     QStringLiteral("iPhoneのカレンダー設定が変更されています。予定追加時のデフォルトカレンダーを再設定してください");
 const QString kAfterReadCalendarGoneToast = QStringLiteral(
@@ -372,8 +371,8 @@ void PlovikAppDelegate::defImageClear()
 void PlovikAppDelegate::countLaunch()
 {
     const auto settings = UserDefManager::sharedManager();
-    const qint64 count = settings->integerForKey(kOnegaiStrCnt);
-    settings->setInteger(count >= kOnegaiMax ? kOnegaiMax : count + 1, kOnegaiStrCnt);
+    const qint64 count = settings->integerForKey(SettingsKeys::keyOnegaiStrCnt);
+    settings->setInteger(count >= kOnegaiMax ? kOnegaiMax : count + 1, SettingsKeys::keyOnegaiStrCnt);
 }
 
 void PlovikAppDelegate::buildIntro()

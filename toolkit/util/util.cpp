@@ -5,12 +5,16 @@
 #include "toolkit/util/devicenames.h"
 #include "toolkit/util/textblock.h"
 
+#include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
+#include "core/interfaces/urlopening.h"
+#include "core/settings/infoendpoints.h"
 #include "core/settings/userdefmanager.h"
 
 #include <QApplication>
 #include <QStringDecoder>
+#include <QUrlQuery>
 #include <QUuid>
 #include <QWidget>
 
@@ -113,4 +117,41 @@ std::optional<QString> Util::decodeUrlStr(const QString &text) const
     if (decoder.hasError())
         return std::nullopt;
     return out;
+}
+
+void Util::doReview() const
+{
+    performBlock([] { Util().doReview2(); }, kReviewDelaySeconds);
+}
+
+bool Util::doReview2() const
+{
+    const std::optional<QUrl> page = reviewPageUrl();
+    if (!page) {
+        InfoEndpoints::reportOffline();
+        return false;
+    }
+    if (!UrlOpening::open(*page))
+        return false;
+    // Any fixed text: only its presence counts.
+    UserDefManager::sharedManager()->setString(QStringLiteral("reviewed"), QString::fromLatin1(kReviewedKey));
+    return true;
+}
+
+bool Util::isReviewed() const
+{
+    return !UserDefManager::sharedManager()->stringForKey(QString::fromLatin1(kReviewedKey)).isNull();
+}
+
+std::optional<QUrl> Util::reviewPageUrl()
+{
+    const QString product = InfoEndpoints::text(InfoEndpoints::Text::StoreProductId);
+    if (product.isEmpty())
+        return std::nullopt;
+    QUrlQuery query;
+    query.addQueryItem(QStringLiteral("l"), QStringLiteral("ja"));
+    query.addQueryItem(QStringLiteral("ls"), QStringLiteral("1"));
+    query.addQueryItem(QStringLiteral("mt"), QStringLiteral("8"));
+    return InfoEndpoints::address(InfoEndpoints::Address::StoreWeb, QStringLiteral("/us/app/plovik-derur/id") + product,
+                                  query);
 }

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QSizeF>
 #include <QString>
+#include <QUrl>
 
 #include <optional>
 
@@ -59,4 +60,20 @@ public:
     // The text with its percent escapes decoded as UTF-8; nullopt when an
     // escape is malformed or the bytes are no UTF-8.
     std::optional<QString> decodeUrlStr(const QString &text) const;
+
+    // The store's review page of this application, 0.2 s from now (a delayed
+    // run that outlives its caller). The marker under kReviewedKey is written
+    // only once the page was opened: without a store address the offline
+    // toast shows and nothing is marked.
+    void doReview() const;
+    // Opens the review page now; whether it opened.
+    bool doReview2() const;
+    // Whether the user was once sent to the review page.
+    bool isReviewed() const;
+    // The review page; nullopt while the store's address or the product's
+    // identifier is unset.
+    static std::optional<QUrl> reviewPageUrl();
+
+    static constexpr const char *kReviewedKey = "USERDEF_REVIEWED";
+    static constexpr double kReviewDelaySeconds = 0.2;
 };
