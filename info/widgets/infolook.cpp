@@ -1,0 +1,45 @@
+#include "info/widgets/infolook.h"
+
+#include "toolkit/style/stylemanager.h"
+
+namespace InfoLook {
+
+QColor background()
+{
+    return StyleManager::sharedManager().viewBackColor();
+}
+
+QColor text()
+{
+    return StyleManager::sharedManager().isDarkMode() ? QColor(Qt::white) : QColor(Qt::black);
+}
+
+QColor secondaryText()
+{
+    return StyleManager::sharedManager().isDarkMode() ? QColor(0xb0, 0xb0, 0xb0) : QColor(0x60, 0x60, 0x60);
+}
+
+QColor separator()
+{
+    return StyleManager::sharedManager().isDarkMode() ? QColor(0x44, 0x44, 0x44) : QColor(0xc8, 0xc7, 0xcc);
+}
+
+QColor barBackground()
+{
+    return StyleManager::sharedManager().isTabbarDarkColor() ? QColor(0x33, 0x33, 0x33) : QColor(Qt::white);
+}
+
+QColor barItem()
+{
+    return StyleManager::sharedManager().isTabbarDarkColor() ? QColor(Qt::white) : QColor(0x44, 0x44, 0x44);
+}
+
+QFont font(int pixelSize, bool bold)
+{
+    QFont f;
+    f.setPixelSize(pixelSize);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace InfoLook

@@ -1,0 +1,154 @@
+#pragma once
+
+// The information screens on a phone-sized offscreen window: settings in
+// memory, a recording URL route, recorded toasts and alerts, a fixture
+// server on 127.0.0.1 and the stepping clock for slides and delayed work.
+
+#include "info/net/infonetwork.h"
+#include "info/net/remoteimages.h"
+
+#include "toolkit/navigation/navigationbar.h"
+#include "toolkit/navigation/navigationstack.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/style/stylemanager.h"
+
+#include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
+#include "core/interfaces/urlopening.h"
+#include "core/settings/infoendpoints.h"
+#include "core/settings/userdefmanager.h"
+
+#include "tests/support/environmentfixture.h"
+#include "tests/support/fixturehttpserver.h"
+#include "tests/support/mousedriver.h"
+#include "tests/support/recordingalertpresenter.h"
+#include "tests/support/steppedtime.h"
+
+#include <QTest>
+
+#include <memory>
+#include <vector>
+
+// Records every URL handed to the route; answers whether it "opened".
+class RecordingUrlOpening : public UrlOpening
+{
+public:
+    bool openURL(const QUrl &url) override
+    {
+        opened.append(url);
+        return answer;
+    }
+
+    QList<QUrl> opened;
+    bool answer = true;
+};
+
+class InfoScreenTest : public EnvironmentTest
+{
+protected:
+    static constexpr QSize kPhone{375, 667};
+
+    void SetUp() override
+    {
+        EnvironmentTest::SetUp();
+        StyleInputs::setPadOverride(false);
+        StyleInputs::setDarkModeOverride(false);
+        StyleInputs::setScreenWidthOverride(kPhone.width());
+        StyleManager::sharedManager().setStyleType(14);
+        UrlOpening::install(urls);
+        AlertPresenter::install(alerts);
+        NotificationCenter::defaultCenter().addObserver(this, PostNames::NOTIFICATION_TOAST_CALL,
+                                                        [this](const QVariantMap &info) {
+                                                            toasts << info.value(PostNames::toastMessage).toString();
+                                                        });
+        InfoNetwork::setTimeoutMs(500);
+        RemoteImages::clearMemoryCache();
+        ASSERT_TRUE(server.isListening());
+        time.start();
+    }
+
+    void TearDown() override
+    {
+        windows.clear();
+        NotificationCenter::defaultCenter().removeObserver(this);
+        UrlOpening::install(nullptr);
+        AlertPresenter::install(nullptr);
+        InfoNetwork::setTimeoutMs(InfoNetwork::kDefaultTimeoutMs);
+        StyleInputs::setPadOverride(std::nullopt);
+        StyleInputs::setDarkModeOverride(std::nullopt);
+        StyleInputs::setScreenWidthOverride(std::nullopt);
+        EnvironmentTest::TearDown();
+    }
+
+    std::shared_ptr<UserDefManager> settings() const { return UserDefManager::sharedManager(); }
+    void setAddress(InfoEndpoints::Address which, const QUrl &url)
+    {
+        settings()->setString(url.toString(), InfoEndpoints::settingKey(which));
+    }
+    void setText(InfoEndpoints::Text which, const QString &value)
+    {
+        settings()->setString(value, InfoEndpoints::settingKey(which));
+    }
+
+    // A look for the pictures: a skin, with or without the dark appearance.
+    void setLook(qint64 skin, bool dark)
+    {
+        StyleManager::sharedManager().setStyleType(skin);
+        StyleInputs::setDarkModeOverride(dark);
+    }
+
+    // A phone-sized active window holding a navigation stack on a plain root screen.
+    NavigationStack *openStack()
+    {
+        auto window = std::make_unique<QWidget>();
+        window->resize(kPhone);
+        auto *stack = new NavigationStack(window.get());
+        stack->setGeometry(window->rect());
+        auto *root = new QWidget;
+        root->setWindowTitle(QStringLiteral("Settings"));
+        stack->setRootScreen(root);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        windows.push_back(std::move(window));
+        return stack;
+    }
+
+    void push(NavigationStack *stack, QWidget *screen)
+    {
+        stack->push(screen, true);
+        step(NavigationStack::kSlideMs + 50);
+    }
+    void present(NavigationStack *stack, QWidget *screen)
+    {
+        stack->presentFullScreen(screen, true);
+        step(NavigationStack::kPresentMs + 50);
+    }
+
+    // Moves the clock and every animation, serving the events on the way.
+    void step(qint64 ms)
+    {
+        time.advance(ms);
+        QCoreApplication::processEvents();
+    }
+
+    void click(QWidget *widget)
+    {
+        ASSERT_TRUE(widget);
+        ASSERT_TRUE(widget->isVisible());
+        mouse.tap(widget, widget->rect().center());
+        QCoreApplication::processEvents();
+    }
+
+    QImage picture(QWidget *widget) const { return widget->window()->grab().toImage(); }
+
+    std::shared_ptr<RecordingUrlOpening> urls = std::make_shared<RecordingUrlOpening>();
+    std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();
+    QStringList toasts;
+    FixtureHttpServer server;
+    MouseDriver mouse;
+    SteppedTime time{clock};
+    std::vector<std::unique_ptr<QWidget>> windows;
+};

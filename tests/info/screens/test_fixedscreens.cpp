@@ -1,0 +1,170 @@
+// The fixed information screens driven with the mouse: the acknowledgements,
+// the author's request with its three answers and the thank-you alert, the
+// other-apps page with its store buttons; and the review operations of Util.
+
+#include "info/etcapp/etcappviewcontroller.h"
+#include "info/licence/licenceviewcontroller.h"
+#include "info/review/onegaiviewcontroller.h"
+#include "info/widgets/imageview.h"
+
+#include "toolkit/util/util.h"
+
+#include "core/settings/settingskeys.h"
+
+#include "tests/info/infoscreenfixture.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+const QUrl kStore(QStringLiteral("https://store.example/mirror/"));
+
+class FixedScreensTest : public InfoScreenTest
+{
+protected:
+    qint64 counter() const { return settings()->integerForKey(SettingsKeys::keyOnegaiStrCnt); }
+    bool marked() const { return Util().isReviewed(); }
+};
+
+TEST_F(FixedScreensTest, TheAcknowledgementsNameWhatThisBuildShips)
+{
+    NavigationStack *stack = openStack();
+    auto *licence = new LicenceViewController;
+    push(stack, licence);
+    EXPECT_EQ(stack->navigationBar()->title(), "Licence");
+    const QString text = licence->textview()->toPlainText();
+    EXPECT_TRUE(licence->textview()->isReadOnly());
+    for (const QString &name : {QStringLiteral("Qt ") + QString::fromLatin1(qVersion()), QStringLiteral("Qt WebEngine"),
+                                QStringLiteral("Chromium"), QStringLiteral("libical"), QStringLiteral("libplist"),
+                                QStringLiteral("Flite"), QStringLiteral("Noto Sans CJK"), QStringLiteral("DejaVu"),
+                                QStringLiteral("LGPL-3.0"), QStringLiteral("MPL-2.0"), QStringLiteral("OFL-1.1"),
+                                QStringLiteral("効果音")})
+        EXPECT_TRUE(text.contains(name)) << name.toStdString();
+    EXPECT_TRUE(LicenceViewController::shouldAutorotateToInterfaceOrientation(1));
+    EXPECT_FALSE(LicenceViewController::shouldAutorotateToInterfaceOrientation(3));
+}
+
+TEST_F(FixedScreensTest, EachAnswerOfTheRequestStoresItsCountAndCloses)
+{
+    setAddress(InfoEndpoints::Address::StoreWeb, kStore);
+    setText(InfoEndpoints::Text::StoreProductId, QStringLiteral("424242"));
+    const QUrl review(QStringLiteral("https://store.example/mirror/us/app/plovik-derur/id424242?l=ja&ls=1&mt=8"));
+    const struct
+    {
+        const char *button;
+        qint64 count;
+        bool opensReview;
+    } cases[] = {{"later", 0, false}, {"close", -99999, false}, {"review", -99999, true}};
+    for (const auto &c : cases) {
+        settings()->setInteger(60, SettingsKeys::keyOnegaiStrCnt);
+        settings()->removeObjectForKey(QString::fromLatin1(Util::kReviewedKey));
+        urls->opened.clear();
+        NavigationStack *stack = openStack();
+        QPointer<OnegaiViewController> onegai = new OnegaiViewController;
+        present(stack, onegai);
+        ASSERT_EQ(stack->presentedScreen(), onegai.data());
+        const QString button = QString::fromLatin1(c.button);
+        click(button == "later" ? onegai->laterButton() : button == "close" ? onegai->closeButton()
+                                                                             : onegai->reviewButton());
+        EXPECT_EQ(counter(), c.count) << c.button;
+        // The marker waits for the page, which opens 0.2 s later.
+        EXPECT_FALSE(marked()) << c.button;
+        EXPECT_TRUE(urls->opened.isEmpty()) << c.button;
+        step(NavigationStack::kPresentMs + 50);
+        EXPECT_TRUE(onegai.isNull()) << c.button << ": the screen closed";
+        EXPECT_EQ(stack->presentedScreen(), nullptr);
+        EXPECT_EQ(urls->opened, c.opensReview ? QList<QUrl>{review} : QList<QUrl>{}) << c.button;
+        EXPECT_EQ(marked(), c.opensReview) << c.button;
+        windows.clear();
+    }
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(FixedScreensTest, OnlyAnOpenedReviewPageSetsTheMarker)
+{
+    // Offline: a toast, nothing opened, nothing marked.
+    Util().doReview();
+    step(250);
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(urls->opened.isEmpty());
+    EXPECT_FALSE(marked());
+
+    // A product id without a store, and a store without a product id: offline too.
+    setText(InfoEndpoints::Text::StoreProductId, QStringLiteral("424242"));
+    EXPECT_FALSE(Util::reviewPageUrl().has_value());
+    settings()->removeObjectForKey(InfoEndpoints::settingKey(InfoEndpoints::Text::StoreProductId));
+    setAddress(InfoEndpoints::Address::StoreWeb, kStore);
+    EXPECT_FALSE(Util::reviewPageUrl().has_value());
+    setText(InfoEndpoints::Text::StoreProductId, QStringLiteral("424242"));
+
+    // The route could not open it: still nothing marked.
+    urls->answer = false;
+    Util().doReview();
+    step(150);
+    EXPECT_TRUE(urls->opened.isEmpty()) << "not before 0.2 s";
+    step(100);
+    EXPECT_EQ(urls->opened.size(), 1);
+    EXPECT_FALSE(marked());
+
+    urls->answer = true;
+    EXPECT_TRUE(Util().doReview2());
+    EXPECT_TRUE(marked());
+    EXPECT_EQ(toasts.size(), 1);
+}
+
+TEST_F(FixedScreensTest, TheThankYouAlertComesOnlyWithTheMarker)
+{
+    NavigationStack *stack = openStack();
+    present(stack, new OnegaiViewController);
+    EXPECT_EQ(alerts->count(), 0);
+    stack->dismiss(false);
+
+    settings()->setString(QStringLiteral("reviewed"), QString::fromLatin1(Util::kReviewedKey));
+    auto *onegai = new OnegaiViewController;
+    present(stack, onegai);
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->last().kind, AlertRequest::Kind::Alert);
+    EXPECT_EQ(alerts->last().title, QStringLiteral("度々すみません"));
+    EXPECT_TRUE(alerts->last().message.startsWith(QStringLiteral("以前レビュー頂いた方ですね？")));
+    EXPECT_EQ(alerts->titles(), QStringList{"OK"});
+    // OK only closes the alert; the request stays.
+    EXPECT_TRUE(alerts->choose(QStringLiteral("OK")));
+    EXPECT_EQ(stack->presentedScreen(), onegai);
+    EXPECT_EQ(counter(), 0);
+}
+
+TEST_F(FixedScreensTest, EachStoreButtonOpensItsPageAndTheScreenStays)
+{
+    NavigationStack *stack = openStack();
+    QPointer<EtcAppViewController> page = new EtcAppViewController;
+    present(stack, page);
+    EXPECT_EQ(page->lblTitle()->text(), QStringLiteral("おすすめアプリ"));
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(page->lblAppTitle(i)->text(), EtcAppViewController::entry(i).name);
+        EXPECT_EQ(page->btnItunes(i)->text(), QStringLiteral("iTunesで開く"));
+        EXPECT_FALSE(page->ivIcon(i)->image().isNull()) << "icon " << i;
+    }
+
+    // Offline: the toast, nothing opened.
+    click(page->btnItunes(0));
+    EXPECT_EQ(toasts.size(), 1);
+    EXPECT_TRUE(urls->opened.isEmpty());
+
+    setAddress(InfoEndpoints::Address::StoreWeb, kStore);
+    click(page->btnItunes(1));
+    click(page->btnItunes(0));
+    EXPECT_EQ(urls->opened,
+              (QList<QUrl>{QUrl("https://store.example/mirror/jp/app/plovik-memo/id100000002?mt=8"),
+                           QUrl("https://store.example/mirror/jp/app/plovik-countdown/id100000001?mt=8")}));
+    step(NavigationStack::kPresentMs + 50);
+    EXPECT_EQ(stack->presentedScreen(), page.data());
+
+    click(page->closeButton());
+    step(NavigationStack::kPresentMs + 50);
+    EXPECT_TRUE(page.isNull());
+}
+
+} // namespace
