@@ -2,10 +2,10 @@
 
 #include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
-#include "info/widgets/infotoolbar.h"
-#include "info/widgets/screennavigation.h"
 
+#include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/images/imagestore.h"
+#include "toolkit/navigation/navigationstack.h"
 
 #include "core/foundation/localizer.h"
 #include "core/interfaces/urlopening.h"
@@ -47,7 +47,7 @@ std::optional<QUrl> EtcAppViewController::storeAddress(const Entry &entry)
 }
 
 EtcAppViewController::EtcAppViewController(QWidget *parent)
-    : QWidget(parent), m_toolbar(new InfoToolbar(this)), m_lblTitle(new QLabel(this))
+    : QWidget(parent), m_toolbar(new SubScreenToolbar(this)), m_lblTitle(new QLabel(this))
 {
     setAutoFillBackground(true);
     QPalette palette = this->palette();
@@ -55,7 +55,9 @@ EtcAppViewController::EtcAppViewController(QWidget *parent)
     palette.setColor(QPalette::WindowText, InfoLook::text());
     setPalette(palette);
 
-    m_close = m_toolbar->addLeft(L(QStringLiteral("INFO_CLOSE")), [this] { tapClose(); });
+    m_close = m_toolbar->addCancelItem();
+    m_toolbar->addFlexibleSpace();
+    connect(m_close, &QAbstractButton::clicked, this, [this] { tapClose(); });
 
     m_lblTitle->setTextFormat(Qt::PlainText);
     m_lblTitle->setText(QStringLiteral("おすすめアプリ"));
@@ -81,9 +83,8 @@ EtcAppViewController::EtcAppViewController(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(m_toolbar);
     layout->addWidget(scroll, 1);
-    m_toolbar->setFixedHeight(InfoToolbar::kHeight);
+    m_toolbar->placeIn(layout);
 }
 
 QWidget *EtcAppViewController::makeRow(int index)
@@ -141,5 +142,6 @@ void EtcAppViewController::openStore(int index)
 
 void EtcAppViewController::tapClose()
 {
-    ScreenNavigation::close(this, true);
+    if (NavigationStack *stack = NavigationStack::of(this))
+        stack->close(this, true);
 }

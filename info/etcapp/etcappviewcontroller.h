@@ -7,7 +7,8 @@
 #include <optional>
 
 class ImageView;
-class InfoToolbar;
+class SubScreenToolbar;
+class ToolbarItem;
 class QLabel;
 class QPushButton;
 
@@ -40,7 +41,7 @@ public:
     QLabel *lblDitail(int index) const { return m_rows[index].detail; }
     ImageView *ivIcon(int index) const { return m_rows[index].icon; }
     QPushButton *btnItunes(int index) const { return m_rows[index].store; }
-    QPushButton *closeButton() const { return m_close; }
+    ToolbarItem *closeButton() const { return m_close; }
 
     static bool automaticallyAdjustsScrollViewInsets() { return true; }
 
@@ -54,8 +55,8 @@ private:
     };
     QWidget *makeRow(int index);
 
-    InfoToolbar *m_toolbar;
+    SubScreenToolbar *m_toolbar;
     QLabel *m_lblTitle;
-    QPushButton *m_close;
+    ToolbarItem *m_close;
     Row m_rows[2];
 };

@@ -1,8 +1,8 @@
 #include "info/review/onegaiviewcontroller.h"
 
 #include "info/widgets/infolook.h"
-#include "info/widgets/screennavigation.h"
 
+#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sheets/alertpresenter.h"
 #include "toolkit/util/util.h"
 
@@ -115,5 +115,6 @@ void OnegaiViewController::tapClose()
 
 void OnegaiViewController::closeView()
 {
-    ScreenNavigation::close(this, true);
+    if (NavigationStack *stack = NavigationStack::of(this))
+        stack->close(this, true);
 }

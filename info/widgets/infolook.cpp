@@ -24,16 +24,6 @@ QColor separator()
     return StyleManager::sharedManager().isDarkMode() ? QColor(0x44, 0x44, 0x44) : QColor(0xc8, 0xc7, 0xcc);
 }
 
-QColor barBackground()
-{
-    return StyleManager::sharedManager().isTabbarDarkColor() ? QColor(0x33, 0x33, 0x33) : QColor(Qt::white);
-}
-
-QColor barItem()
-{
-    return StyleManager::sharedManager().isTabbarDarkColor() ? QColor(Qt::white) : QColor(0x44, 0x44, 0x44);
-}
-
 QFont font(int pixelSize, bool bold)
 {
     QFont f;

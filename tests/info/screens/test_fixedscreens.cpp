@@ -7,6 +7,8 @@
 #include "info/review/onegaiviewcontroller.h"
 #include "info/widgets/imageview.h"
 
+#include "toolkit/controls/subscreentoolbar.h"
+
 #include "toolkit/util/util.h"
 
 #include "core/settings/settingskeys.h"
