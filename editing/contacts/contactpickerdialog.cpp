@@ -4,7 +4,6 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/sectionedlist.h"
-#include "toolkit/style/stylemanager.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -109,27 +108,13 @@ private:
 } // namespace
 
 ContactPickerDialog::ContactPickerDialog(QList<Contact> contacts, QWidget *parent)
-    : QWidget(parent), m_contacts(std::move(contacts)), m_toolbar(new SubScreenToolbar(this)),
-      m_list(new SectionedList(this)), m_empty(new QLabel(this))
+    : PickerScreen(parent), m_contacts(std::move(contacts)), m_list(list()), m_empty(new QLabel(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, StyleManager::sharedManager().viewBackColor());
-    setPalette(palette);
-    setFocusPolicy(Qt::StrongFocus);
-
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(m_list, 1);
-    m_toolbar->placeIn(layout);
-
-    m_cancel = m_toolbar->addCancelItem();
-    m_back = m_toolbar->addTextItem(QStringLiteral("‹ ") + L(QStringLiteral("CONTACTS_BACK")));
-    m_toolbar->addFlexibleSpace();
-    m_title = m_toolbar->addTextItem(L(QStringLiteral("CONTACTS_TITLE")), true);
-    m_title->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_toolbar->addFlexibleSpace();
+    m_cancel = toolbar()->addCancelItem();
+    m_back = toolbar()->addTextItem(QStringLiteral("‹ ") + L(QStringLiteral("CONTACTS_BACK")));
+    toolbar()->addFlexibleSpace();
+    m_title = addTitle(L(QStringLiteral("CONTACTS_TITLE")));
+    toolbar()->addFlexibleSpace();
     connect(m_cancel, &QAbstractButton::clicked, this, [this] {
         if (m_finished)
             return;

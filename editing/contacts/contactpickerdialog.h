@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interfaces/contactbook.h"
+#include "editing/presenting/pickerscreen.h"
 #include "toolkit/list/listdatasource.h"
 
 #include <QList>
@@ -10,7 +11,6 @@
 
 class QLabel;
 class SectionedList;
-class SubScreenToolbar;
 class ToolbarItem;
 
 // The contact picker: the contacts by name, then the chosen contact's phone
@@ -19,7 +19,7 @@ class ToolbarItem;
 // Escape) cancels; Back returns to the contacts. It reports its first result
 // only: after it every button is off. The caller closes it. Every text is
 // shown as plain text. Main thread only.
-class ContactPickerDialog : public QWidget, private ListDataSource
+class ContactPickerDialog : public PickerScreen, private ListDataSource
 {
     Q_OBJECT
 public:
@@ -42,8 +42,6 @@ public:
     std::optional<int> shownContact() const { return m_shown; }
     bool hasResult() const { return m_finished; }
 
-    SectionedList *list() const { return m_list; }
-    SubScreenToolbar *toolbar() const { return m_toolbar; }
     ToolbarItem *cancelItem() const { return m_cancel; }
     ToolbarItem *backItem() const { return m_back; }
 
@@ -71,7 +69,6 @@ private:
     std::optional<int> m_shown;
     bool m_finished = false;
 
-    SubScreenToolbar *m_toolbar;
     ToolbarItem *m_cancel;
     ToolbarItem *m_back;
     ToolbarItem *m_title;

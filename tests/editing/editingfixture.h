@@ -65,6 +65,22 @@ protected:
     }
 
     static void setSkin(qint64 skin) { StyleManager::sharedManager().setStyleType(skin); }
+
+    // The two looks of the review sheets: a skin with light bars and the
+    // toolbar at the top, and a flat skin with dark bars and it at the bottom.
+    struct SheetSkin
+    {
+        qint64 skin;
+        int darkBars;
+        int toolbarAtBottom;
+    };
+    static constexpr SheetSkin kSheetSkins[] = {{14, 0, 0}, {53, 1, 1}};
+    static void applySheetSkin(const SheetSkin &s)
+    {
+        setSkin(s.skin);
+        setInt(QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE"), s.darkBars);
+        setInt(QStringLiteral("USERDEF_TOOLBAR_2_BOTM"), s.toolbarAtBottom);
+    }
     static void setInt(const QString &key, qint64 value) { StyleInputs::setIntegerSetting(key, value); }
 
     void step(int ms) { time.advance(ms); }

@@ -48,18 +48,10 @@ protected:
 
 TEST_F(ContactPickerSheet, TwoSkinsInEnglishAndJapanese)
 {
-    const struct
-    {
-        qint64 skin;
-        int darkBars;
-        int toolbarAtBottom;
-    } skins[] = {{14, 0, 0}, {53, 1, 1}};
     QList<QImage> panels;
     QStringList captions;
-    for (const auto &s : skins) {
-        setSkin(s.skin);
-        setInt(QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE"), s.darkBars);
-        setInt(QStringLiteral("USERDEF_TOOLBAR_2_BOTM"), s.toolbarAtBottom);
+    for (const SheetSkin &s : kSheetSkins) {
+        applySheetSkin(s);
         for (const char *language : {"en", "ja"}) {
             setLanguage(QString::fromLatin1(language));
             UtilSelContact selContact;
