@@ -9,6 +9,7 @@
 #include "platform/desktop/terminationsignals.h"
 #include "platform/notifications/desktopnotificationcenter.h"
 #include "shell/app/appcoreshell.h"
+#include "shell/app/appstart.h"
 #include "shell/app/appstandins.h"
 #include "shell/app/apptrayicon.h"
 #include "shell/app/launchrequest.h"
@@ -105,7 +106,7 @@ int main(int argc, char **argv)
     int status = 0;
     {
         PlovikAppDelegate delegate(TickScheduler::mainThreadTimers(), backFetch);
-        shell->setDelegate(&delegate);
+        shell->attach({delegate.machinery(), delegate.dayListsAtOnce(), delegate.window()});
         *window = &delegate.window();
         QObject::connect(&delegate, &PlovikAppDelegate::terminated, &app, [] { QCoreApplication::exit(0); });
         router->setOwnUrlHandler([&delegate](const QUrl &url) {
@@ -129,8 +130,8 @@ int main(int argc, char **argv)
                              delegate.quit();
                          });
 
-        delegate.setOnTodayApplied([&timing](QWidget *list) { timing.todayLoaded(list); });
-        delegate.applicationDidFinishLaunching();
+        delegate.start().setOnTodayApplied([&timing](QWidget *list) { timing.todayLoaded(list); });
+        delegate.start().applicationDidFinishLaunching();
         if (launch.request.kind != LaunchRequest::Kind::None)
             delegate.handleLaunchRequest(launch.request);
 
@@ -138,7 +139,7 @@ int main(int argc, char **argv)
         // A load still waiting for the main thread is released.
         MainThread::beginShutdown();
         router->setOwnUrlHandler(nullptr);
-        shell->setDelegate(nullptr);
+        shell->detach();
         *window = nullptr;
     }
     environment.reset();

@@ -3,11 +3,12 @@
 #include "daylist/host/daylistview.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
-#include "shell/app/plovikappdelegate.h"
+#include "shell/hosts/otherscreens.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/refreshmachinery.h"
+#include "shell/screens/dayscreens.h"
 #include "shell/speech/speechmanager.h"
-#include "shell/hosts/otherscreens.h"
+#include "shell/timer/startupcheck.h"
 
 #include <QLoggingCategory>
 
@@ -15,7 +16,7 @@ Q_LOGGING_CATEGORY(lcDelegateCommands, "plovik.app.commands")
 
 void DelegateCommandsHost::swithSettingTabWithMenuNo(int menuNo)
 {
-    if (m_app.others().swithSettingTabWithMenuNo(menuNo))
+    if (m_parts.others.swithSettingTabWithMenuNo(menuNo))
         qCInfo(lcDelegateCommands) << "opens setting" << menuNo;
     else
         qCWarning(lcDelegateCommands) << "no settings tab to open setting" << menuNo;
@@ -23,7 +24,7 @@ void DelegateCommandsHost::swithSettingTabWithMenuNo(int menuNo)
 
 bool DelegateCommandsHost::addOnFrontList(const QuickAddTime &time)
 {
-    PlovikViewController *list = m_app.frontCurrentView();
+    PlovikViewController *list = m_parts.screens.frontCurrentView();
     ListGestureHandler *adds = list ? list->gestureHandler() : nullptr;
     if (!adds)
         return false;
@@ -38,7 +39,7 @@ bool DelegateCommandsHost::addEventFromScheme(const QString &title, const QStrin
 
 void DelegateCommandsHost::openListViewTargetdateOffset(int dayOffset)
 {
-    m_app.openListViewTargetdateOffset(dayOffset);
+    m_parts.screens.openListViewTargetdateOffset(dayOffset);
 }
 
 void DelegateCommandsHost::doBtnAdd(const QuickAddTime &time)
@@ -49,7 +50,7 @@ void DelegateCommandsHost::doBtnAdd(const QuickAddTime &time)
 
 void DelegateCommandsHost::forceGoToday()
 {
-    m_app.forceGoToday();
+    m_parts.screens.forceGoToday();
 }
 
 void DelegateCommandsHost::armReadOut()
@@ -59,36 +60,36 @@ void DelegateCommandsHost::armReadOut()
 
 void DelegateCommandsHost::setIsBackFetch(bool backFetch)
 {
-    m_app.setIsBackFetch(backFetch);
+    *m_parts.backFetch = backFetch;
 }
 
 void DelegateCommandsHost::startupCheckProc()
 {
-    m_app.startupCheckProc();
+    m_parts.startupCheck.startupCheckProc();
 }
 
 void DelegateCommandsHost::refreshOrder(int dayOffset)
 {
-    m_app.refreshOrder(dayOffset);
+    m_parts.machinery.refreshOrder(dayOffset);
 }
 
 bool DelegateCommandsHost::isRefreshOrderPending(int dayOffset) const
 {
-    return m_app.machinery().arRefreshOrderList().contains(dayOffset);
+    return m_parts.machinery.arRefreshOrderList().contains(dayOffset);
 }
 
 void DelegateCommandsHost::setAllReloadFlg()
 {
-    m_app.dayListsAtOnce().setAllReloadFlg();
+    m_parts.lists.setAllReloadFlg();
 }
 
 bool DelegateCommandsHost::isApplicationActive() const
 {
-    return m_app.isApplicationActive();
+    return m_parts.screens.isApplicationActive();
 }
 
 void DelegateCommandsHost::reloadCurrentList()
 {
-    if (DayListView *list = m_app.viewControllerCurrent())
+    if (DayListView *list = m_parts.screens.viewControllerCurrent())
         list->refresh1();
 }

@@ -2,15 +2,33 @@
 
 #include "shell/commands/externalcommands.h"
 
-class PlovikAppDelegate;
+#include <atomic>
+#include <memory>
 
-// The application delegate as the external commands see it: the settings
-// tab, the day list in front and its add, the return to today, the
-// read-out, and what a background fetch runs. Main thread.
+class DayListsAtOnce;
+class DayScreens;
+class OtherScreens;
+class RefreshMachinery;
+class StartupCheck;
+
+// The application as the external commands see it: the settings tab, the
+// day list in front and its add, the return to today, the read-out, and
+// what a background fetch runs. Main thread.
 class DelegateCommandsHost final : public ExternalCommandsHost
 {
 public:
-    explicit DelegateCommandsHost(PlovikAppDelegate &app) : m_app(app) {}
+    struct Parts
+    {
+        DayScreens &screens;
+        OtherScreens &others;
+        RefreshMachinery &machinery;
+        DayListsAtOnce &lists;
+        StartupCheck &startupCheck;
+        // Set while a background fetch runs.
+        std::shared_ptr<std::atomic_bool> backFetch;
+    };
+
+    explicit DelegateCommandsHost(Parts parts) : m_parts(std::move(parts)) {}
 
     // SchemeCommandHost
     void swithSettingTabWithMenuNo(int menuNo) override;
@@ -34,5 +52,5 @@ private:
     // The add of the day list in front; false without one.
     bool addOnFrontList(const QuickAddTime &time);
 
-    PlovikAppDelegate &m_app;
+    Parts m_parts;
 };

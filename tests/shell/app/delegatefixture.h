@@ -6,11 +6,17 @@
 
 #include "core/settings/memorykeyvaluestore.h"
 #include "core/store/eventstore.h"
+#include "shell/app/appstart.h"
+#include "shell/app/lifecyclesteps.h"
 #include "shell/app/mainwindow.h"
 #include "shell/app/plovikappdelegate.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/overlays/appoverlays.h"
-#include "shell/tabs/apptabs.h"
+#include "shell/screens/apptabs.h"
+#include "shell/screens/daylistservices.h"
+#include "shell/screens/dayscreens.h"
+#include "shell/screens/minicaloverlay.h"
+#include "shell/timer/startupcheck.h"
 #include "toolkit/sound/soundutil.h"
 #include "tests/shell/shellfixture.h"
 #include "tests/support/recordingalertpresenter.h"
@@ -96,7 +102,7 @@ protected:
     void makeDelegate()
     {
         delegate = std::make_unique<PlovikAppDelegate>(scheduler);
-        delegate->setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+        delegate->services().setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
     }
 
     // The store's change notice of a fixture's event covers the tabs with the
@@ -118,7 +124,7 @@ protected:
         settings()->setInteger(1, "USERDEF_TOMORROW_DISP");
     }
 
-    PlovikViewController *list(int index) const { return delegate->tabs().listAt(index); }
+    PlovikViewController *list(int index) const { return delegate->screens().listAt(index); }
     int loadsOf(int dayOffset) const { return int(loads.count(dayOffset)); }
 
     // Lets every load asked for so far run and be applied.
@@ -135,7 +141,7 @@ protected:
     // The start, with the window's first activation through.
     void launch()
     {
-        delegate->applicationDidFinishLaunching();
+        delegate->start().applicationDidFinishLaunching();
         testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 1000);
         testenv::pumpFor(20);
     }

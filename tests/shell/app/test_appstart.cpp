@@ -15,7 +15,7 @@
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
-#include "shell/tabs/tabset.h"
+#include "shell/screens/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/mousedriver.h"
 #include "toolkit/navigation/navigationstack.h"
@@ -77,9 +77,9 @@ protected:
     QStringList launchRecorded()
     {
         QStringList steps;
-        delegate->setLaunchStepRecorder([&steps](const QString &step) { steps << step; });
+        delegate->start().setLaunchStepRecorder([&steps](const QString &step) { steps << step; });
         launch();
-        delegate->setLaunchStepRecorder(nullptr);
+        delegate->start().setLaunchStepRecorder(nullptr);
         return steps;
     }
 
@@ -97,7 +97,7 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     setTabs({"USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP", "USERDEF_AFTER_DISP"});
     QList<std::pair<int, qint64>> asked;
     const QDateTime start = clock->now();
-    delegate->setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
+    delegate->services().setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
 
     const QStringList steps = launchRecorded();
     EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "externalCommands", "backFetchOff",
@@ -106,10 +106,10 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
                                   "observers", "eventMoveMenu", "timer", "miniCalDots", "needStartupCheck",
                                   "filterBadge", "dataMigration"}));
     EXPECT_EQ(titles(), (QStringList{"YESTERDAY", "TODAY", "TOMORROW", "IN2DAYS", "SETTINGS"}));
-    EXPECT_EQ(delegate->selectedTabIndex(), 1) << "today's tab, by its position";
-    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->tabs().listAt(1));
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 1) << "today's tab, by its position";
+    EXPECT_EQ(delegate->screens().viewControllerCurrent(), delegate->screens().listAt(1));
     EXPECT_TRUE(delegate->mainTimer().isRunning());
-    EXPECT_NE(delegate->defImageView(), nullptr) << "the launch image fades";
+    EXPECT_NE(delegate->start().defImageView(), nullptr) << "the launch image fades";
 
     for (int step = 0; step < 50; ++step)
         time->advanceSeconds(0.05);
@@ -124,7 +124,7 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     EXPECT_NEAR(asked[2].second, 1350, 60);
     EXPECT_EQ(asked[3].first, 2);
     EXPECT_NEAR(asked[3].second, 2100, 60);
-    EXPECT_EQ(delegate->defImageView(), nullptr) << "gone after its fade";
+    EXPECT_EQ(delegate->start().defImageView(), nullptr) << "gone after its fade";
     EXPECT_TRUE(settings()->boolForKey("NEED_STARTUPCHECK") == false) << "today's list ran the check when shown";
 }
 
@@ -135,7 +135,7 @@ TEST_F(AppStartTest, WithoutATomorrowTabTomorrowLoadsInTheBackground)
         if (tomorrowTab)
             remakeDelegate();
         setTabs(tomorrowTab ? QStringList{"USERDEF_TOMORROW_DISP"} : QStringList{});
-        delegate->applicationDidFinishLaunching();
+        delegate->start().applicationDidFinishLaunching();
         // Today's list asks for its load 0.1 s later: only tomorrow's is queued now.
         EXPECT_EQ(delegate->machinery().isEventLoading(), !tomorrowTab);
         EXPECT_EQ(titles().size(), tomorrowTab ? 3 : 2);
@@ -159,13 +159,13 @@ TEST_F(AppStartTest, AJapaneseDeviceSeesTheWalkthroughOnceAndCountsLaunchesUpTo9
         const QStringList steps = launchRecorded();
         EXPECT_EQ(settings()->integerForKey("keyOnegaiStrCnt"), cases[i].after);
         EXPECT_EQ(steps.contains("walkthrough"), i == 0);
-        EXPECT_EQ(delegate->walkthrough() != nullptr, i == 0);
+        EXPECT_EQ(delegate->start().walkthrough() != nullptr, i == 0);
     }
     // Paged through with taps, the walkthrough closes after its sixth panel.
     remakeDelegate();
     settings()->setBool(false, "DISPLAYED_buildIntro");
     launch();
-    QPointer<WalkthroughView> intro = delegate->walkthrough();
+    QPointer<WalkthroughView> intro = delegate->start().walkthrough();
     ASSERT_TRUE(intro);
     EXPECT_EQ(WalkthroughView::panels().size(), 6);
     for (int panel = 0; panel < 6 && intro; ++panel) {
@@ -224,7 +224,7 @@ TEST_F(AppStartTest, TheStartupCheckForgetsAGoneCalendarOnlyWhenTheStoreWasReadI
         settings()->setString("home", "USERDEF_SETTINGS_AFTERREAD_CALENDAR");
         const QString before = delegate->overlays().toasts().strPrevMes();
         settings()->setBool(true, "NEED_STARTUPCHECK");
-        delegate->startupCheckProc();
+        delegate->startupCheck().startupCheckProc();
         EXPECT_EQ(settings()->objectForKey("USERDEF_SETTINGS_DEF_CALENDAR").isValid(), !c.forgotten);
         EXPECT_EQ(settings()->stringForKey("USERDEF_SETTINGS_AFTERREAD_CALENDAR"), "home") << "an existing one stays";
         const QString toast = delegate->overlays().toasts().strPrevMes();
@@ -237,7 +237,7 @@ TEST_F(AppStartTest, TheStartupCheckForgetsAGoneCalendarOnlyWhenTheStoreWasReadI
     storeState->readInFull = true;
     storeState->listsCalendars = false;
     settings()->setString("gone", "USERDEF_SETTINGS_DEF_CALENDAR");
-    delegate->startupCheckProc();
+    delegate->startupCheck().startupCheckProc();
     EXPECT_EQ(settings()->stringForKey("USERDEF_SETTINGS_DEF_CALENDAR"), "gone");
 }
 
@@ -247,7 +247,7 @@ TEST_F(AppStartTest, ARunThatDiedInsideTheChecksSkipsThemOnceAndSaysSo)
     settle();
     settings()->setBool(true, "STARTUPCHECK");
     settings()->removeObjectForKey("USERDEF_LASTSTART");
-    delegate->startupCheckProc();
+    delegate->startupCheck().startupCheckProc();
     EXPECT_FALSE(settings()->boolForKey("STARTUPCHECK"));
     EXPECT_TRUE(settings()->objectForKey("USERDEF_LASTSTART").isValid()) << "the start is recorded";
     EXPECT_NE(delegate->overlays().toasts().strPrevMes(), L("STARTUPERROR0"));
@@ -319,25 +319,25 @@ TEST_F(AppStartTest, DayButtonsActWithoutBeingSelectedAndMoveThroughModalLists)
     const int previous = indexOf(TabEntry::Kind::PrevDayButton);
 
     tapTab(next);
-    EXPECT_EQ(delegate->selectedTabIndex(), 2) << "tomorrow has a tab: it is selected";
-    EXPECT_EQ(delegate->modalCalView(), nullptr);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 2) << "tomorrow has a tab: it is selected";
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr);
     tapTab(next);
-    ASSERT_NE(delegate->modalCalView(), nullptr) << "the day after has no tab: a modal list";
-    EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), 2);
-    EXPECT_EQ(delegate->selectedTabIndex(), -1);
-    EXPECT_EQ(delegate->frontCurrentView(), delegate->modalCalView());
+    ASSERT_NE(delegate->screens().modalCalView(), nullptr) << "the day after has no tab: a modal list";
+    EXPECT_EQ(delegate->screens().modalCalView()->flgDayOffset(), 2);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), -1);
+    EXPECT_EQ(delegate->screens().frontCurrentView(), delegate->screens().modalCalView());
     // The old day slides away as a picture over the new list, then goes.
-    EXPECT_FALSE(delegate->modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_FALSE(delegate->screens().modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
     time->advanceSeconds(0.4);
     testenv::pumpFor(10);
-    EXPECT_TRUE(delegate->modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
+    EXPECT_TRUE(delegate->screens().modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
 
     // Off a day tab the button first goes back to the day tab, 0.2 s later.
     tapTab(previous);
     time->advanceSeconds(0.25);
-    EXPECT_EQ(delegate->modalCalView(), nullptr);
-    EXPECT_EQ(delegate->selectedTabIndex(), 2);
-    EXPECT_NE(delegate->selectedTabIndex(), previous) << "a button is never selected";
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 2);
+    EXPECT_NE(delegate->screens().selectedTabIndex(), previous) << "a button is never selected";
     settle();
 }
 
@@ -345,15 +345,15 @@ TEST_F(AppStartTest, TheDayMovesStopAtTheEndsOfTheMiniCalendarRange)
 {
     launch();
     settle();
-    delegate->openListViewTargetdateOffset(MiniCalRange::maxOffset());
-    PlovikViewController *last = delegate->modalCalView();
+    delegate->screens().openListViewTargetdateOffset(MiniCalRange::maxOffset());
+    PlovikViewController *last = delegate->screens().modalCalView();
     ASSERT_NE(last, nullptr);
-    delegate->moveNextDayView();
-    EXPECT_EQ(delegate->modalCalView(), last) << "nothing beyond the last day";
-    delegate->openListViewTargetdateOffset(MiniCalRange::minOffset());
-    PlovikViewController *first = delegate->modalCalView();
-    delegate->movePrevDayView();
-    EXPECT_EQ(delegate->modalCalView(), first);
+    delegate->screens().moveNextDayView();
+    EXPECT_EQ(delegate->screens().modalCalView(), last) << "nothing beyond the last day";
+    delegate->screens().openListViewTargetdateOffset(MiniCalRange::minOffset());
+    PlovikViewController *first = delegate->screens().modalCalView();
+    delegate->screens().movePrevDayView();
+    EXPECT_EQ(delegate->screens().modalCalView(), first);
     settle();
 }
 
@@ -361,22 +361,22 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
 {
     launch();
     settle();
-    delegate->openListViewTargetdateOffset(1);
-    EXPECT_EQ(delegate->modalCalView(), nullptr) << "tomorrow has a tab";
-    EXPECT_EQ(delegate->selectedTabIndex(), 1);
+    delegate->screens().openListViewTargetdateOffset(1);
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr) << "tomorrow has a tab";
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 1);
 
-    delegate->openListViewTargetdateOffset(5);
-    PlovikViewController *modal = delegate->modalCalView();
+    delegate->screens().openListViewTargetdateOffset(5);
+    PlovikViewController *modal = delegate->screens().modalCalView();
     ASSERT_NE(modal, nullptr);
-    EXPECT_EQ(delegate->modalStripHeight(), 49);
+    EXPECT_EQ(delegate->screens().modalStripHeight(), 49);
     const QSize size = delegate->tabBarController().size();
-    EXPECT_EQ(delegate->modalBtmBlackView()->geometry(), QRect(0, size.height() - 49, size.width(), 49));
-    EXPECT_EQ(modal->geometry(), delegate->modalListFrame());
+    EXPECT_EQ(delegate->screens().modalBtmBlackView()->geometry(), QRect(0, size.height() - 49, size.width(), 49));
+    EXPECT_EQ(modal->geometry(), delegate->screens().modalListFrame());
     EXPECT_EQ(modal->parentWidget(), &delegate->tabBarController());
     settle();
 
     const auto stripAlpha = [this] {
-        const ViewLayer *layer = ViewLayer::existing(delegate->modalBtmBlackView());
+        const ViewLayer *layer = ViewLayer::existing(delegate->screens().modalBtmBlackView());
         return layer ? layer->opacity() : 1.0;
     };
     EXPECT_DOUBLE_EQ(stripAlpha(), 0.5);
@@ -402,7 +402,7 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     tapTab(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(gone) << "selecting a tab closes the modal list";
-    EXPECT_EQ(delegate->modalBtmBlackView(), nullptr);
+    EXPECT_EQ(delegate->screens().modalBtmBlackView(), nullptr);
 }
 
 TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
@@ -430,7 +430,7 @@ TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
     EXPECT_EQ(picker(), nullptr) << "dismissed";
     EXPECT_GT(int(loads.size()), loadsBefore) << "every list reloads";
     time->advanceSeconds(1.1);
-    EXPECT_EQ(delegate->selectedTabIndex(), 0) << "the bar goes back to the day tab";
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 0) << "the bar goes back to the day tab";
 
     tapTab(filter);
     ASSERT_NE(picker(), nullptr);
@@ -454,7 +454,7 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     const int menus = delegate->others().eventMoveViewGeneration();
 
     tapTab(settingsTab);
-    EXPECT_EQ(delegate->selectedTabIndex(), settingsTab);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), settingsTab);
     EXPECT_TRUE(screen->isDisplayed());
     EXPECT_TRUE(delegate->tabs().flgResetTabBar);
     EXPECT_EQ(delegate->others().eventMoveViewGeneration(), menus + 1) << "a new postpone menu";
@@ -466,11 +466,11 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     EXPECT_EQ(titles(), (QStringList{"YESTERDAY", "TODAY", "TOMORROW", "SETTINGS"}));
     EXPECT_FALSE(delegate->tabs().flgResetTabBar);
     time->advanceSeconds(0.3);
-    EXPECT_EQ(delegate->selectedTabIndex(), 1) << "a rebuild ends on today";
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 1) << "a rebuild ends on today";
 
     // The jump to a settings page.
     ASSERT_TRUE(delegate->others().swithSettingTabWithMenuNo(12));
-    EXPECT_EQ(delegate->selectedTabIndex(), 3);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 3);
     EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), -1);
     time->advanceSeconds(0.6);
     EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
@@ -512,7 +512,7 @@ public:
 TEST_F(AppStartTest, TheMiniCalendarIsHostedThroughItsSeam)
 {
     RecordingMiniCalendar *grid = nullptr;
-    delegate->setMiniCalendarFactory([&grid] {
+    delegate->miniCalendar().setMiniCalendarFactory([&grid] {
         auto made = std::make_unique<RecordingMiniCalendar>();
         grid = made.get();
         return made;
@@ -523,8 +523,8 @@ TEST_F(AppStartTest, TheMiniCalendarIsHostedThroughItsSeam)
     settle();
     ASSERT_NE(grid, nullptr) << "the marks 3 s after the start made it";
 
-    delegate->openMinicalBot();
-    EXPECT_TRUE(delegate->isDispMinical());
+    delegate->screens().openMinicalBot();
+    EXPECT_TRUE(delegate->miniCalendar().isDispMinical());
     EXPECT_EQ(grid->root.parentWidget(), &delegate->tabBarController());
     testenv::pumpFor(10);
     time->advanceSeconds(1.0);
@@ -535,7 +535,7 @@ TEST_F(AppStartTest, TheMiniCalendarIsHostedThroughItsSeam)
     delegate->tabs().didSelect(0);
     testenv::pumpFor(10);
     time->advanceSeconds(0.3);
-    EXPECT_FALSE(delegate->isDispMinical());
+    EXPECT_FALSE(delegate->miniCalendar().isDispMinical());
     settle();
 }
 
@@ -544,19 +544,19 @@ TEST_F(AppStartTest, TheSearchScreenIsPushedOnceAndPoppedByItself)
     launch();
     settle();
     int made = 0;
-    delegate->setSearchScreenFactory([&made] {
+    delegate->screens().setSearchScreenFactory([&made] {
         ++made;
         return new QWidget;
     });
-    delegate->openListViewTargetdateOffset(6);
-    delegate->showSearchView();
-    delegate->showSearchView();
+    delegate->screens().openListViewTargetdateOffset(6);
+    delegate->screens().showSearchView();
+    delegate->screens().showSearchView();
     EXPECT_EQ(made, 1);
-    EXPECT_EQ(delegate->modalCalView(), nullptr) << "an open modal list closes";
-    EXPECT_EQ(delegate->navigationStack().topScreen(), delegate->searchViewCon());
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr) << "an open modal list closes";
+    EXPECT_EQ(delegate->navigationStack().topScreen(), delegate->screens().searchViewCon());
     time->advanceSeconds(0.5);
-    delegate->doPopViewController();
-    EXPECT_EQ(delegate->searchViewCon(), nullptr);
+    delegate->screens().doPopViewController();
+    EXPECT_EQ(delegate->screens().searchViewCon(), nullptr);
     time->advanceSeconds(0.5);
     EXPECT_EQ(delegate->navigationStack().depth(), 1);
     settle();
@@ -570,15 +570,15 @@ TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
 {
     launch();
     settle();
-    PlovikViewController *today = delegate->tabs().listAt(0);
+    PlovikViewController *today = delegate->screens().listAt(0);
     ASSERT_NE(today, nullptr);
     MouseDriver mouse;
     QWidget *date = today->topBar()->btnTopMinicalOpen();
     mouse.press(date, date->rect().center(), 1000);
     mouse.release();
     time->advanceSeconds(1.0);
-    ASSERT_TRUE(delegate->isDispMinical());
-    auto *adapter = dynamic_cast<MiniCalendarAdapter *>(delegate->miniCalView());
+    ASSERT_TRUE(delegate->miniCalendar().isDispMinical());
+    auto *adapter = dynamic_cast<MiniCalendarAdapter *>(delegate->miniCalendar().miniCalView());
     ASSERT_NE(adapter, nullptr);
     MiniCalViewController *grid = adapter->grid();
     EXPECT_EQ(grid->parentWidget(), &delegate->tabBarController());
@@ -590,9 +590,9 @@ TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
     mouse.press(button, button->rect().center(), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
-    ASSERT_NE(delegate->modalCalView(), nullptr);
-    EXPECT_EQ(delegate->modalCalView()->flgDayOffset(), day);
-    EXPECT_FALSE(delegate->isDispMinical());
+    ASSERT_NE(delegate->screens().modalCalView(), nullptr);
+    EXPECT_EQ(delegate->screens().modalCalView()->flgDayOffset(), day);
+    EXPECT_FALSE(delegate->miniCalendar().isDispMinical());
     settle();
 }
 
@@ -607,7 +607,7 @@ EventEditorStandIn *AppStartTest::editorOfTodaysFirstRow(bool allDay)
     launch();
     settle();
     untilWaitViewGone();
-    PlovikViewController *today = delegate->tabs().listAt(0);
+    PlovikViewController *today = delegate->screens().listAt(0);
     QWidget *row = today ? today->myTableView()->rowWidget(
                                {allDay ? today->ROW_ALLDAY() : today->ROW_NO_ALLDAY(), 0})
                          : nullptr;
@@ -673,7 +673,7 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
     launch();
     settle();
     untilWaitViewGone();
-    PlovikViewController *today = delegate->tabs().listAt(0);
+    PlovikViewController *today = delegate->screens().listAt(0);
     const int generation = delegate->others().eventMoveViewGeneration();
     auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->others().eventMoveMenuViewController());
     ASSERT_NE(menu, nullptr);
@@ -697,7 +697,7 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
     // Entering the background makes a new one.
     delegate->lifecycle().windowHidden();
     bool done = false;
-    delegate->whenBackgroundWorkDone([&done] { done = true; });
+    delegate->steps().whenBackgroundWorkDone([&done] { done = true; });
     ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
     EXPECT_GT(delegate->others().eventMoveViewGeneration(), generation);
     Q_UNUSED(event);

@@ -78,7 +78,7 @@ TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
     start();
     commandLine({"plovik3://SETTING?menu=12"});
     time->advanceSeconds(0.7);
-    EXPECT_EQ(delegate->selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
     EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
     settle();
 }
@@ -129,7 +129,7 @@ TEST_F(DelegateCommandsTest, TheQueueOfAnotherProgramIsAppliedAtActivation)
     start();
     UtilExtEvent::afterCheckEventKey(keyOf(walk));
     UtilExtEvent::setCommand({{ExtCommand::CMD_COMMAND, ExtCommand::CMD_STARADD}, {ExtCommand::CMD_KEY, keyOf(walk)}});
-    delegate->applicationDidBecomeActive();
+    delegate->steps().applicationDidBecomeActive();
     EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(walk)));
     EXPECT_TRUE(manager()->getStarWithEventkey(keyOf(walk)));
     EXPECT_TRUE(UtilExtEvent::getCommandArray().isEmpty());
@@ -173,11 +173,11 @@ TEST_F(DelegateCommandsTest, TheTrayOffersTheChosenShortcutItems)
     EXPECT_EQ(texts(), (QStringList{L("smenu_speech"), L("smenu_addschedule"), L("smenu_All-day"), L("TRAY_SHOW"),
                                     L("TRAY_QUIT")}));
     settings()->setInteger(2, SettingsKeys::USERDEF_SHORTCUT_SPEECH);
-    delegate->applicationDidEnterBackground();
+    delegate->steps().applicationDidEnterBackground();
     settle();
     EXPECT_EQ(texts(), (QStringList{L("smenu_evening"), L("smenu_afternoon"), L("smenu_morning"),
                                     L("smenu_addschedule"), L("TRAY_SHOW"), L("TRAY_QUIT")}));
-    delegate->applicationWillEnterForeground();
+    delegate->steps().applicationWillEnterForeground();
     settle();
 
     // The add item adds on the list in front.
@@ -191,19 +191,19 @@ TEST_F(DelegateCommandsTest, TheThreeActivitiesWorkFromTheCommandLine)
 {
     start();
     // Away from today, then back by the activity.
-    delegate->selectTab(1);
+    delegate->screens().selectTab(1);
     commandLine({"--activity=brenn.Plovik.showToday"});
     time->advanceSeconds(0.6);
-    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->viewControllerToday());
+    EXPECT_EQ(delegate->screens().viewControllerCurrent(), delegate->screens().viewControllerToday());
     settle();
 
     SpeechManager::sharedInstance()->setFlgNextSpeechON(false);
-    delegate->selectTab(1);
+    delegate->screens().selectTab(1);
     commandLine({"--activity=speechToday"});
     EXPECT_TRUE(SpeechManager::sharedInstance()->flgNextSpeechON());
     SpeechManager::sharedInstance()->setFlgNextSpeechON(false); // nothing is spoken in the test
     time->advanceSeconds(0.6);
-    EXPECT_EQ(delegate->viewControllerCurrent(), delegate->viewControllerToday());
+    EXPECT_EQ(delegate->screens().viewControllerCurrent(), delegate->screens().viewControllerToday());
     settle();
 
     commandLine({"--activity=brenn.Plovik.addSchedule"});

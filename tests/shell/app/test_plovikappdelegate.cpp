@@ -3,6 +3,7 @@
 // restarts, the days of use, a quit in the middle of a load, and the window
 // that feeds it (offscreen).
 
+#include "shell/hosts/settingstabstandin.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/gatecodec.h"
 
@@ -70,7 +71,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     delegate->overlays().showWaitView();
     bool workDone = false;
     delegate->lifecycle().windowHidden();
-    delegate->whenBackgroundWorkDone([&workDone] { workDone = true; });
+    delegate->steps().whenBackgroundWorkDone([&workDone] { workDone = true; });
 
     EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Background);
     EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 0) << "the timer stopped on the main thread";
@@ -96,7 +97,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     EXPECT_FALSE(settings()->boolForKey("ONETIME_CAL_CHECKED"));
     settle();
     EXPECT_EQ(loadsOf(0), todayLoads + 1) << "the current list reloads";
-    EXPECT_EQ(delegate->selectedTabIndex(), 0);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 0);
     settle();
 }
 
@@ -106,10 +107,10 @@ TEST_F(DelegateTest, TodayOnEveryReturnClosesTheModalListAndSelectsToday)
     launch();
     settle();
     settings()->setInteger(1, "USERDEF_TODAYTAB_ONSTART");
-    delegate->selectTab(1);
-    delegate->setViewControllerCurrent(list(1));
-    delegate->openListViewTargetdateOffset(5);
-    ASSERT_NE(delegate->modalCalView(), nullptr);
+    delegate->screens().selectTab(1);
+    delegate->screens().setViewControllerCurrent(list(1));
+    delegate->screens().openListViewTargetdateOffset(5);
+    ASSERT_NE(delegate->screens().modalCalView(), nullptr);
 
     delegate->lifecycle().windowHidden();
     settle();
@@ -117,9 +118,9 @@ TEST_F(DelegateTest, TodayOnEveryReturnClosesTheModalListAndSelectsToday)
     const int tomorrowLoads = loadsOf(1);
     delegate->lifecycle().windowShown();
     settle();
-    EXPECT_EQ(delegate->modalCalView(), nullptr);
-    EXPECT_EQ(delegate->selectedTabIndex(), 0);
-    EXPECT_EQ(delegate->viewControllerCurrent(), list(0));
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 0);
+    EXPECT_EQ(delegate->screens().viewControllerCurrent(), list(0));
     EXPECT_GE(loadsOf(0), todayLoads + 1);
     EXPECT_GE(loadsOf(1), tomorrowLoads + 1) << "every list reloads";
     settle();
@@ -181,7 +182,7 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
 
     holdQueue(delegate->machinery().queue());
-    delegate->startRefreshArrayDataWithOffset(1); // a load queued behind it
+    delegate->services().startRefreshArrayDataWithOffset(1); // a load queued behind it
     manager()->setCheckWithKey(kTick);
 
     delegate->quit();
@@ -215,7 +216,7 @@ TEST_F(DelegateTest, TheEndSavesTheLastTicksAfterASaveThatIsStillRunning)
         std::function<void(PlovikAppDelegate &)> end;
     } cases[] = {
         {"a data error", [](PlovikAppDelegate &) { NotificationCenter::defaultCenter().post("NOTIFICATION_SAVE_BEFORE_EXIT"); }},
-        {"the end of the application", [](PlovikAppDelegate &d) { d.applicationWillTerminate(); }},
+        {"the end of the application", [](PlovikAppDelegate &d) { d.steps().applicationWillTerminate(); }},
     };
     launch();
     settle();
@@ -262,11 +263,11 @@ TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
     ASSERT_TRUE(testenv::pumpUntil([&] { return delegate->lifecycle().state() != AppLifecycle::State::Background; }));
 
     // Requests and toast posts bring the window forward.
-    QSignalSpy requests(delegate.get(), &PlovikAppDelegate::launchRequestReceived);
     window.hide();
     delegate->handleLaunchRequest({LaunchRequest::Kind::Url, "plovik3://SETTING?menu=12"});
     EXPECT_TRUE(window.isVisible());
-    EXPECT_EQ(requests.size(), 1);
+    time->advanceSeconds(0.7);
+    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12) << "the request reached the commands";
     NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "hello"}});
     EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), "hello");
 

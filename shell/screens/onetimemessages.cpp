@@ -1,4 +1,4 @@
-#include "shell/app/onetimemessages.h"
+#include "shell/screens/onetimemessages.h"
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"

@@ -1,19 +1,24 @@
 #pragma once
 
 #include "core/store/eventcalendar.h"
-#include "shell/tabs/tabset.h"
+#include "shell/screens/tabset.h"
 
 #include <QList>
-#include <QPointer>
+#include <QObject>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
-class DayListView;
+class DayListsAtOnce;
+class DayScreens;
+class NavigationStack;
 class OtherScreens;
-class PlovikAppDelegate;
-class PlovikViewController;
+class RefreshMachinery;
 class ScheduledTick;
+class StoreChangeHandler;
 class TabBarController;
+class TickScheduler;
 
 // The day tabs of the application: builds the tab set from the settings,
 // guards what a tapped tab does (button tabs act without being selected, the
@@ -29,7 +34,19 @@ public:
     static constexpr int kBadgeFullTitleBelow = 6;
     static constexpr int kBadgeCutLength = 3;
 
-    AppTabs(PlovikAppDelegate &app, OtherScreens &others, TabBarController &bar);
+    struct Parts
+    {
+        DayScreens &screens;
+        OtherScreens &others;
+        RefreshMachinery &machinery;
+        DayListsAtOnce &lists;
+        StoreChangeHandler &changes;
+        TickScheduler &scheduler;
+        NavigationStack &navigation;
+        TabBarController &bar;
+    };
+
+    explicit AppTabs(const Parts &parts);
     ~AppTabs();
 
     // Builds the set anew (new day lists, a new settings screen); ends on
@@ -48,10 +65,6 @@ public:
     static QString badgeForTitle(const QString &title);
 
     const QList<TabEntry> &entries() const { return m_entries; }
-    // Per tab: the day list, or nullptr for buttons and settings.
-    QList<DayListView *> dayLists() const;
-    PlovikViewController *listAt(int index) const;
-    int indexOf(const DayListView *list) const;
     int indexOfKind(TabEntry::Kind kind) const;
     bool isSettingsIndex(int index) const;
 
@@ -63,10 +76,15 @@ private:
     void presentFilterPicker(int returnIndex);
     void afterDelay(int ms, std::function<void()> fn);
 
-    PlovikAppDelegate &m_app;
+    DayScreens &m_screens;
     OtherScreens &m_others;
+    RefreshMachinery &m_machinery;
+    DayListsAtOnce &m_lists;
+    StoreChangeHandler &m_changes;
+    TickScheduler &m_scheduler;
+    NavigationStack &m_navigation;
     TabBarController &m_bar;
+    QMetaObject::Connection m_selection;
     QList<TabEntry> m_entries;
-    QList<QPointer<PlovikViewController>> m_lists;
     std::vector<std::unique_ptr<ScheduledTick>> m_delays;
 };

@@ -1,4 +1,4 @@
-#include "shell/tabs/tabset.h"
+#include "shell/screens/tabset.h"
 
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"

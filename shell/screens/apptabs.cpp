@@ -1,4 +1,4 @@
-#include "shell/tabs/apptabs.h"
+#include "shell/screens/apptabs.h"
 
 #include "core/calendar/calfilterutil.h"
 #include "core/calendar/eventmanager.h"
@@ -8,10 +8,11 @@
 #include "daylist/host/calendarpicker.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
-#include "shell/app/plovikappdelegate.h"
+#include "shell/changes/storechangehandler.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/refresh/refreshmachinery.h"
+#include "shell/screens/dayscreens.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/navigationstack.h"
@@ -26,94 +27,71 @@ constexpr int kClickSound = 8;
 
 } // namespace
 
-AppTabs::AppTabs(PlovikAppDelegate &app, OtherScreens &others, TabBarController &bar)
-    : m_app(app), m_others(others), m_bar(bar)
+AppTabs::AppTabs(const Parts &parts)
+    : m_screens(parts.screens), m_others(parts.others), m_machinery(parts.machinery), m_lists(parts.lists),
+      m_changes(parts.changes), m_scheduler(parts.scheduler), m_navigation(parts.navigation), m_bar(parts.bar)
 {
     m_others.setOnSettingsTabJump([this] { flgResetTabBar = true; });
     m_bar.setSelectionGuard([this](int index) { return shouldSelect(index); });
-    QObject::connect(&m_bar, &TabBarController::selected, &m_bar, [this](int index) { didSelect(index); });
+    m_selection = QObject::connect(&m_bar, &TabBarController::selected, &m_bar, [this](int index) { didSelect(index); });
 }
 
 AppTabs::~AppTabs()
 {
     m_others.setOnSettingsTabJump(nullptr);
     m_bar.setSelectionGuard(nullptr);
+    QObject::disconnect(m_selection);
 }
 
 void AppTabs::afterDelay(int ms, std::function<void()> fn)
 {
     std::erase_if(m_delays, [](const auto &tick) { return !tick->isActive(); });
-    m_delays.push_back(m_app.scheduler().singleShot(ms, std::move(fn)));
+    m_delays.push_back(m_scheduler.singleShot(ms, std::move(fn)));
 }
 
 void AppTabs::resetTabbarWithAnimation(bool animated)
 {
     if (animated)
-        m_app.fadeScreenDuration(0.5);
+        m_screens.fadeScreenDuration(0.5);
 
     const StyleManager &style = StyleManager::sharedManager();
     m_bar.tabBar()->setDark(style.isTabbarDarkColor());
     m_entries = TabSet::entries(StyleInputs::isPad());
 
     // The old lists go; nothing may reach them from here on.
-    m_app.setViewControllerCurrent(nullptr);
+    m_screens.setViewControllerCurrent(nullptr);
     m_bar.clear();
-    m_lists.clear();
+    m_screens.forgetTabLists();
 
     const bool flat = style.isFlatMode();
     for (const TabEntry &entry : std::as_const(m_entries)) {
         const QImage image = ImageStore::sharedInstance().imageNamed(flat ? entry.flatImage : entry.image);
         switch (entry.kind) {
         case TabEntry::Kind::DayList: {
-            PlovikViewController *list = m_app.makeDayList(entry.dayOffset);
+            PlovikViewController *list = m_screens.makeDayList(entry.dayOffset);
             m_bar.addPage(list, entry.title, image);
-            m_lists.append(list);
+            m_screens.addTabList(list);
             break;
         }
         case TabEntry::Kind::Settings:
             m_others.addSettingsTab(L(entry.title), image);
-            m_lists.append(nullptr);
+            m_screens.addTabList(nullptr);
             break;
         case TabEntry::Kind::FilterButton:
             m_bar.addButton(entry.title, image, Qt::darkGray);
-            m_lists.append(nullptr);
+            m_screens.addTabList(nullptr);
             break;
         default:
             m_bar.addButton(entry.title, image, Qt::black);
-            m_lists.append(nullptr);
+            m_screens.addTabList(nullptr);
             break;
         }
     }
 
-    NavigationStack &navigation = m_app.navigationStack();
-    navigation.popToRoot(false);
-    navigation.setBarHidden(true);
+    m_navigation.popToRoot(false);
+    m_navigation.setBarHidden(true);
     resetSiboriBadge();
-    afterDelay(kGoTodayAfterBuildMs, [this] { m_app.dayListsAtOnce().goTodayTab(); });
-}
-
-QList<DayListView *> AppTabs::dayLists() const
-{
-    QList<DayListView *> lists;
-    for (const auto &list : m_lists)
-        lists.append(list.data());
-    return lists;
-}
-
-PlovikViewController *AppTabs::listAt(int index) const
-{
-    return index >= 0 && index < m_lists.size() ? m_lists[index].data() : nullptr;
-}
-
-int AppTabs::indexOf(const DayListView *list) const
-{
-    if (!list)
-        return -1;
-    for (int i = 0; i < m_lists.size(); ++i) {
-        if (m_lists[i] && static_cast<const DayListView *>(m_lists[i].data()) == list)
-            return i;
-    }
-    return -1;
+    afterDelay(kGoTodayAfterBuildMs, [this] { m_lists.goTodayTab(); });
 }
 
 int AppTabs::indexOfKind(TabEntry::Kind kind) const
@@ -147,24 +125,24 @@ bool AppTabs::shouldSelect(int index)
 
 void AppTabs::buttonAction(int index, TabEntry::Kind kind)
 {
-    const int back = indexOf(m_app.viewControllerCurrent());
-    const bool onDayList = listAt(m_bar.currentIndex()) != nullptr;
+    const int back = m_screens.indexOf(m_screens.viewControllerCurrent());
+    const bool onDayList = m_screens.listAt(m_bar.currentIndex()) != nullptr;
     std::function<void()> act;
     switch (kind) {
     case TabEntry::Kind::PrevDayButton:
-        act = [this] { m_app.movePrevDayView(); };
+        act = [this] { m_screens.movePrevDayView(); };
         break;
     case TabEntry::Kind::NextDayButton:
-        act = [this] { m_app.moveNextDayView(); };
+        act = [this] { m_screens.moveNextDayView(); };
         break;
     case TabEntry::Kind::AddButton:
         act = [this] {
-            if (PlovikViewController *front = m_app.frontCurrentView(); front && front->gestureHandler())
+            if (PlovikViewController *front = m_screens.frontCurrentView(); front && front->gestureHandler())
                 front->gestureHandler()->doBtnAdd(QuickAddTime::defaultStart(m_bar.tabBar()));
         };
         break;
     case TabEntry::Kind::FilterButton:
-        afterDelay(kFilterReturnMs, [this, back] { m_app.selectTab(back); });
+        afterDelay(kFilterReturnMs, [this, back] { m_screens.selectTab(back); });
         presentFilterPicker(index);
         return;
     default:
@@ -175,7 +153,7 @@ void AppTabs::buttonAction(int index, TabEntry::Kind kind)
         return;
     }
     afterDelay(kReturnToTabMs, [this, back, act] {
-        m_app.selectTab(back);
+        m_screens.selectTab(back);
         act();
     });
 }
@@ -192,21 +170,20 @@ void AppTabs::presentFilterPicker(int filterIndex)
     picker->setCompletionBlock([this, filterIndex, view](const std::optional<QString> &calendarIdentifier) {
         if (calendarIdentifier) {
             CalFilterUtil::setFilterWithCalId(*calendarIdentifier);
-            m_app.dayListsAtOnce().allEventReload();
+            m_lists.allEventReload();
             resetSiboriBadge();
         } else {
             m_bar.setBadge(filterIndex, {});
             CalFilterUtil::cancelFilter();
-            m_app.dayListsAtOnce().allEventReload();
+            m_lists.allEventReload();
         }
-        if (PlovikViewController *front = m_app.frontCurrentView())
-            m_app.openListViewTargetdateOffset(front->flgDayOffset());
-        m_app.machinery().refreshMiniCalDot();
-        NavigationStack &navigation = m_app.navigationStack();
-        if (view && navigation.presentedScreen() == view)
-            navigation.dismiss(true);
+        if (PlovikViewController *front = m_screens.frontCurrentView())
+            m_screens.openListViewTargetdateOffset(front->flgDayOffset());
+        m_machinery.refreshMiniCalDot();
+        if (view && m_navigation.presentedScreen() == view)
+            m_navigation.dismiss(true);
     });
-    m_app.navigationStack().presentFullScreen(picker->view(), true);
+    m_navigation.presentFullScreen(picker->view(), true);
 }
 
 void AppTabs::didSelect(int index)
@@ -215,34 +192,34 @@ void AppTabs::didSelect(int index)
     if (!settings && flgResetTabBar) {
         flgResetTabBar = false;
         resetTabbar();
-        m_app.dayListsAtOnce().allEventReload();
-        m_app.dayListsAtOnce().setAllReloadFlg();
+        m_lists.allEventReload();
+        m_lists.setAllReloadFlg();
         return;
     }
-    m_app.closeListView();
-    m_app.closeMinical();
+    m_screens.closeListView();
+    m_screens.closeMinical();
     if (flgAllEventNeedReload) {
         flgAllEventNeedReload = false;
-        m_app.dayListsAtOnce().allEventReload();
+        m_lists.allEventReload();
     }
-    PlovikViewController *list = listAt(index);
-    if (list && static_cast<DayListView *>(list) == m_app.viewControllerCurrent())
-        m_app.refreshOrder(list->flgDayOffset());
+    PlovikViewController *list = m_screens.listAt(index);
+    if (list && static_cast<DayListView *>(list) == m_screens.viewControllerCurrent())
+        m_machinery.refreshOrder(list->flgDayOffset());
     if (list) {
         m_others.setSettingsTabDisplayed(false);
-        m_app.setViewControllerCurrent(list);
+        m_screens.setViewControllerCurrent(list);
         if (m_others.isEventMoveViewInHierarchy())
             m_others.closeEventMoveView();
         if (list->flgNeedReload())
             list->refresh1();
-        m_app.autoWaitView();
+        m_changes.autoWaitView();
         return;
     }
     if (settings) {
         m_others.setSettingsTabDisplayed(true);
         flgResetTabBar = true;
         m_others.reCreateEventMoveView();
-        m_app.autoWaitView();
+        m_changes.autoWaitView();
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/foundation/randomsource.h"
 #include "core/settings/memorykeyvaluestore.h"
-#include "shell/app/onetimemessages.h"
+#include "shell/screens/onetimemessages.h"
 #include "tests/shell/shellfixture.h"
 
 namespace {
