@@ -39,7 +39,8 @@ const char *const kUsage =
     "When Plovik runs already, the running one takes the request.\n"
     "  --exit-after-first-paint  end once today's list is painted (start-up timing)\n"
     "Environment: PLOVIK_HOME (one folder for all data), PLOVIK_CALENDAR_FOLDERS\n"
-    "(colon-separated folders of calendars, for example a CalDAV sync tool's).\n";
+    "(colon-separated folders of calendars, for example a CalDAV sync tool's),\n"
+    "PLOVIK_CONTACT_FOLDERS (colon-separated folders of .vcf contacts).\n";
 
 void logWarnings(const QStringList &warnings)
 {
