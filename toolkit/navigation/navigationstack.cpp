@@ -148,6 +148,7 @@ bool NavigationStack::pop(bool animated)
     if (m_stack.size() < 2)
         return false;
     QPointer<QWidget> leaving = m_stack.takeLast();
+    emit willRemove(leaving);
     QPointer<QWidget> revealed = topScreen();
     if (revealed)
         revealed->show();
@@ -215,6 +216,7 @@ bool NavigationStack::dismiss(bool animated)
     if (m_presented.isEmpty())
         return false;
     QPointer<QWidget> leaving = m_presented.takeLast();
+    emit willRemove(leaving);
     // What lies below shows while the presentation slides down.
     QWidget *revealed = presentedScreen() ? presentedScreen() : topScreen();
     if (revealed) {

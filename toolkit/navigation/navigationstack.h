@@ -57,6 +57,9 @@ public:
     bool isAnimating() const;
 
 signals:
+    // A pop or dismiss takes this screen away; sent before the screen below
+    // is shown.
+    void willRemove(QWidget *screen);
     // A transition has ended with this screen on top (presented or pushed).
     void didShow(QWidget *screen);
 

@@ -6,6 +6,7 @@
 #include "toolkit/controls/dummyviewcontroller.h"
 #include "toolkit/controls/myuinavigationcontroller.h"
 #include "toolkit/controls/uiblockswitch.h"
+#include "toolkit/controls/viewcontroller.h"
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationbar.h"
@@ -201,6 +202,68 @@ TEST_F(MyUINavigationControllerTest, PushesAndPopsAsTheStackDoes)
     time.advance(NavigationStack::kSlideMs);
     EXPECT_TRUE(chooser.isNull()) << "popped and deleted after its slide";
     EXPECT_EQ(navigation.topScreen(), root);
+}
+
+} // namespace
+
+namespace {
+
+// Records its life, and the life of the screen it shares a log with.
+class LoggingScreen : public ViewController
+{
+public:
+    LoggingScreen(const QString &name, QStringList &log) : m_name(name), m_log(log) {}
+
+protected:
+    void viewDidLoad() override { m_log << m_name + QStringLiteral(" load"); }
+    void viewWillAppear() override { m_log << m_name + QStringLiteral(" appear"); }
+    void viewDidAppear() override { m_log << m_name + QStringLiteral(" appeared"); }
+    void viewWillDisappear() override { m_log << m_name + QStringLiteral(" disappear"); }
+
+private:
+    QString m_name;
+    QStringList &m_log;
+};
+
+using ViewControllerTest = EnvironmentTest;
+
+TEST_F(ViewControllerTest, LoadsOnceAppearsAtEachShowingAndLeavesBeforeTheScreenBelowAppears)
+{
+    SteppedTime time(clock, SteppedTime::defaultStart());
+    time.start();
+    QStringList log;
+    NavigationStack navigation;
+    navigation.resize(375, 667);
+    auto *list = new LoggingScreen(QStringLiteral("list"), log);
+    navigation.setRootScreen(list);
+    navigation.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&navigation));
+    time.advance(10);
+    EXPECT_EQ(log, (QStringList{"list load", "list appear", "list appeared"}));
+
+    log.clear();
+    QPointer<LoggingScreen> colour = new LoggingScreen(QStringLiteral("colour"), log);
+    navigation.push(colour);
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_EQ(log, (QStringList{"colour load", "colour appear", "colour appeared", "list disappear"}))
+        << "the covered screen leaves once the push has ended";
+
+    log.clear();
+    navigation.pop();
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_EQ(log, (QStringList{"colour disappear", "list appear", "list appeared"}))
+        << "the popped screen leaves first, and only once";
+    EXPECT_TRUE(colour.isNull());
+
+    log.clear();
+    QPointer<LoggingScreen> picker = new LoggingScreen(QStringLiteral("picker"), log);
+    navigation.presentFullScreen(picker);
+    time.advance(NavigationStack::kPresentMs + 50);
+    picker->closeScreen();
+    time.advance(NavigationStack::kPresentMs + 50);
+    EXPECT_TRUE(picker.isNull()) << "closed the way it came";
+    EXPECT_EQ(log, (QStringList{"picker load", "picker appear", "picker appeared", "list disappear",
+                                "picker disappear", "list appear", "list appeared"}));
 }
 
 } // namespace
