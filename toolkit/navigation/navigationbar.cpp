@@ -21,27 +21,37 @@ NavigationBar::NavigationBar(QWidget *parent)
 
 void NavigationBar::setTitle(const QString &title)
 {
-    m_title->setText(title);
+    m_fullTitle = title;
+    resizeEvent(nullptr);
 }
 
 QString NavigationBar::title() const
 {
-    return m_title->text();
+    return m_fullTitle;
 }
 
 void NavigationBar::setBackTitle(const QString &title)
 {
-    m_back->setText(QStringLiteral("‹ ") + title);
+    m_backTitle = title;
     m_back->setVisible(!title.isEmpty());
     resizeEvent(nullptr);
 }
 
 void NavigationBar::resizeEvent(QResizeEvent *)
 {
-    const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
-    m_back->setGeometry(4, 0, backWidth, height());
-    const int side = std::max(backWidth + 8, 8);
-    m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
+    const int titleWidth = m_title->fontMetrics().horizontalAdvance(m_fullTitle);
+    // The back button gives up its title before the bar's title is cut short.
+    for (const QString &back : {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹")}) {
+        m_back->setText(back);
+        const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
+        m_back->setGeometry(4, 0, backWidth, height());
+        const int side = std::max(backWidth + 8, 8);
+        m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
+        if (titleWidth <= m_title->width())
+            break;
+    }
+    // A title still too long ends in an ellipsis.
+    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
 }
 
 void NavigationBar::paintEvent(QPaintEvent *)

@@ -20,6 +20,7 @@ public:
     // Empty: no back button.
     void setBackTitle(const QString &title);
     QPushButton *backButton() const { return m_back; }
+    QLabel *titleLabel() const { return m_title; }
 
     QSize sizeHint() const override { return {320, kHeight}; }
 
@@ -32,5 +33,7 @@ protected:
 
 private:
     QLabel *m_title;
+    QString m_fullTitle;
+    QString m_backTitle;
     QPushButton *m_back;
 };

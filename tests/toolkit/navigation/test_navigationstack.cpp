@@ -181,3 +181,25 @@ TEST_F(NavigationStackTest, CloseTakesAScreenAwayTheWayItCame)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NavigationStackTest, ATitleTooLongForTheBarEndsInAnEllipsis)
+{
+    const QString longTitle = QStringLiteral("The calendar for events added by a URL command");
+    QWidget *below = screen(QStringLiteral("Calendars"));
+    stack->push(below, false);
+    stack->push(screen(longTitle), false);
+    NavigationBar *bar = stack->navigationBar();
+    EXPECT_EQ(bar->title(), longTitle);
+    const QLabel *shown = bar->titleLabel();
+    EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…")));
+    EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+    EXPECT_FALSE(shown->geometry().intersects(bar->backButton()->geometry()));
+    EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹")) << "the back button gave up its title first";
+    stack->pop(false);
+    EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹ Today"));
+    EXPECT_EQ(bar->titleLabel()->text(), QStringLiteral("Calendars")) << "a title that fits stays whole";
+}
+
+} // namespace
