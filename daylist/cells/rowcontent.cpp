@@ -1,6 +1,5 @@
 #include "daylist/cells/rowcontent.h"
 
-#include "core/calendar/calendarcolorutil.h"
 #include "core/calendar/eventmanager.h"
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/localizer.h"
@@ -9,6 +8,7 @@
 #include "daylist/widgets/skinbutton.h"
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
+#include "toolkit/style/calendarcolor.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -17,13 +17,6 @@ namespace {
 constexpr qreal kTickedTextAlpha = 0.3;
 constexpr qreal kTickedBarAlpha = 0.2;
 constexpr qint64 kSoonSeconds = 3600;
-
-QColor toColor(const RgbaColor &color)
-{
-    if (!color.valid)
-        return QColor(Qt::gray);
-    return QColor::fromRgbF(float(color.red), float(color.green), float(color.blue), float(color.alpha));
-}
 
 } // namespace
 
@@ -113,7 +106,7 @@ void RowContent::fill(RootViewCell &row, const CalendarEvent &event, const RowCo
 
     row.setShownEvent(event);
     row.bgimgV1()->setImage({});
-    row.imgV1()->setFillColor(event.isNull() ? QColor(Qt::transparent) : toColor(CalendarColorUtil::getCalColor(event.calendar())));
+    row.imgV1()->setFillColor(event.isNull() ? QColor(Qt::transparent) : CalendarColor::displayColor(event.calendar()));
     row.lblName()->setText(event.isNull() ? QString() : displayTitle(event));
     row.lblNote()->setText(event.notes());
     row.lblDate()->setText(event.isNull() ? QString() : timeText(event, context.searchMode));
