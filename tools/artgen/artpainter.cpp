@@ -697,6 +697,25 @@ void drawSmallGlyph(Canvas &c)
     }
 }
 
+// The colour field: hue from left to right, white at the top, the full hue
+// on the middle line, black at the bottom.
+void drawColorField(Canvas &c)
+{
+    QLinearGradient hues(c.r.topLeft(), c.r.topRight());
+    for (int i = 0; i <= 6; ++i)
+        hues.setColorAt(i / 6.0, QColor::fromHsvF(float(i % 6) / 6.0f, 1.0f, 1.0f));
+    c.p.fillRect(c.r, hues);
+    const qreal middle = c.r.center().y();
+    QLinearGradient light(QPointF(0, c.r.top()), QPointF(0, middle));
+    light.setColorAt(0, Qt::white);
+    light.setColorAt(1, QColor(255, 255, 255, 0));
+    c.p.fillRect(QRectF(c.r.left(), c.r.top(), c.r.width(), middle - c.r.top()), light);
+    QLinearGradient dark(QPointF(0, middle), QPointF(0, c.r.bottom()));
+    dark.setColorAt(0, QColor(0, 0, 0, 0));
+    dark.setColorAt(1, Qt::black);
+    c.p.fillRect(QRectF(c.r.left(), middle, c.r.width(), c.r.bottom() - middle), dark);
+}
+
 void drawCalendarCell(Canvas &c)
 {
     const bool flat = c.pal.style == Style::Flat;
@@ -1021,6 +1040,7 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("launch"), drawLaunch},
         {QStringLiteral("intro_bk"), drawIntroBack},
         {QStringLiteral("appicon"), drawAppIcon},
+        {QStringLiteral("color_field"), drawColorField},
     };
     if (auto it = recipes.constFind(role); it != recipes.constEnd())
         (*it)(c);
