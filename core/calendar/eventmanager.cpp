@@ -173,6 +173,11 @@ std::shared_ptr<EventStore> EventManager::eventStore()
         store = EventStore::create();
         if (!store)
             qCWarning(lcEventManager) << "no calendar store installed";
+        else
+            QObject::connect(store.get(), &EventStore::occurrencesCut, store.get(), [weak = m_self] {
+                if (auto self = weak.lock())
+                    self->announceOccurrencesCut();
+            });
         std::lock_guard lock(m_storeMutex);
         m_eventStore = store;
     });
@@ -201,6 +206,14 @@ void EventManager::checkPrivacy(const std::shared_ptr<EventStore> &store)
             self->m_eventStore.reset();
         }
     });
+}
+
+void EventManager::announceOccurrencesCut()
+{
+    // Once a run, whichever store of it cut what: the log names the files.
+    if (m_occurrencesCutAnnounced.exchange(true))
+        return;
+    MainThread::later([] { CoreShell::current()->alertMsg(L(QStringLiteral("CALENDAR_OCCURRENCES_CUT"))); });
 }
 
 CalendarEvent EventManager::selectedEvent() const

@@ -195,6 +195,8 @@ private:
     static void replaceOnMainThread(const EventManager *current, const CheckTables *unsaved);
     void init();
     void checkPrivacy(const std::shared_ptr<EventStore> &store);
+    // Tells the user, once, that the store left occurrences out.
+    void announceOccurrencesCut();
     void reportSaveFailure(const StoreError &error);
     QList<CalendarEvent> cachedDay(const QString &dateText, const QDateTime &from, const QDateTime &to);
     QString tickKey(const CalendarEvent &event, const QDateTime &date) const;
@@ -226,4 +228,5 @@ private:
     bool m_historyNotesLoaded = false;
 
     std::atomic_bool m_flgCalNotifDeRefresh{false};
+    std::atomic_bool m_occurrencesCutAnnounced{false};
 };

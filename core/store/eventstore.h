@@ -87,6 +87,9 @@ public:
 
 signals:
     void storeChanged();
+    // An answer left occurrences out: files over the store's work or memory
+    // budgets were cut (they are named in the log). Any thread.
+    void occurrencesCut();
 
 protected:
     // Emits storeChanged() and posts changedNotification(); main thread only.

@@ -61,7 +61,7 @@ struct IcsRulePlan
 {
     enum Kind {
         None,    // no instance beyond DTSTART: not a rule, or one that never matches
-        Stepped, // every `step` seconds of wall-clock time (below a day)
+        Stepped, // every `step` seconds of wall-clock time (below a day, or whole days or weeks)
         Walked,  // walked with libical, from close to each window
         Cut,     // over the file's budget: not expanded at all
     };
@@ -72,6 +72,10 @@ struct IcsRulePlan
     // COUNT, without walking (LLONG_MAX: the count reaches past every year
     // libical walks); beyond it the count is walked once, when first asked.
     qint64 countSafeUntil = LLONG_MAX;
+    // The wall-clock start of the count's last instance, when the count was
+    // walked as the rule was planned (a count that ends within reach).
+    bool countWalked = false;
+    qint64 countEnd = LLONG_MAX;
     // For bounds on how many instances a stretch of time can hold.
     int frequency = 0;
     int interval = 1;
@@ -165,6 +169,8 @@ public:
 
     // Work one count walk may take.
     static constexpr qint64 kCountWork = 100000;
+    // Counts up to this many instances are walked as the rule is planned.
+    static constexpr qint64 kPlannedCount = 2000;
 
     // Works out what the rule is (see IcsRulePlan), within the budget: a
     // rule that never matches is found without walking to libical's last

@@ -118,6 +118,14 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
         plan.dailyRate = 86400.0 / double(plan.step);
         return plan;
     }
+    if (const qint64 days = wholeDayStep(r, start.date())) {
+        // Every day or every week and nothing else: steps of wall-clock
+        // days, as libical would walk them, without walking.
+        plan.kind = IcsRulePlan::Stepped;
+        plan.step = days * 86400 * plan.interval;
+        plan.dailyRate = 86400.0 / double(plan.step);
+        return plan;
+    }
     if (budget->exhausted()) {
         plan.kind = IcsRulePlan::Cut;
         return plan;
@@ -155,6 +163,18 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
         return plan;
 
     plan.countSafeUntil = countSafeUntil(plan, start);
+    // A short count is walked now, once, so that no query walks it again.
+    if (plan.countSafeUntil != LLONG_MAX && plan.count <= kPlannedCount && !budget->exhausted()) {
+        IcsRuleCursor walked;
+        const qint64 granted = std::min(kCountWork, budget->left());
+        IcsWorkBudget own(granted);
+        walkCount(rule, start, plan, &walked, &own);
+        budget->spend(granted - own.left());
+        if (!walked.countCut) {
+            plan.countWalked = true;
+            plan.countEnd = walked.countEnd;
+        }
+    }
     return plan;
 }
 
@@ -183,6 +203,10 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
 
     IcsWalkEnd end = IcsWalkEnd::Complete;
     if (plan.count > 0 && toWall > plan.countSafeUntil) {
+        if (!cursor->countWalked && plan.countWalked) {
+            cursor->countWalked = true;
+            cursor->countEnd = plan.countEnd;
+        }
         if (!cursor->countWalked) {
             IcsWorkBudget own(kCountWork);
             walkCount(rule, start, plan, cursor, &own);

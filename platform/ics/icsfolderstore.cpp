@@ -467,6 +467,7 @@ void IcsFolderStore::Private::loadFile(FileRead &read)
         skipped.append(read.path);
     } else if (!read.warning.isEmpty()) {
         warnOnce(read.path, read.warning);
+        noteCut();
     }
 }
 
@@ -569,7 +570,7 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                      [&](const Occurrence &item) { return gone.contains(item.series); }),
                       b.items.end());
-        fillBlock(b, from, from + kBlockSeconds - 1, fresh);
+        fillBlock(b, from, from + kBlockSeconds - 1, fresh, Allowance{kWorkPerBlock, kOccurrencesPerBlock});
     }
 }
 

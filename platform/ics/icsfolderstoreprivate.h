@@ -2,8 +2,8 @@
 
 // The inside of IcsFolderStore, shared by its source files: the scanning and
 // indexing (icsfolderstore.cpp), the occurrence queries
-// (icsfolderstorequeries.cpp) and the saves and commits
-// (icsfolderstoresaves.cpp).
+// (icsfolderstorequeries.cpp) and their blocks (icsfolderstoreblocks.cpp),
+// and the saves and commits (icsfolderstoresaves.cpp).
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icsfolderstore.h"
@@ -27,15 +27,34 @@ namespace IcsStore {
 constexpr qint64 kDay = 86400;
 // Occurrences are indexed in blocks of UTC time, built when first asked for.
 constexpr qint64 kBlockSeconds = 28 * kDay;
-// Budgets of one block (work in units of IcsWorkBudget): the files are other
-// programs', so each may spend only so much, and all of them together too.
-constexpr qint64 kFileWorkPerBlock = 200000;
-constexpr qint64 kWorkPerBlock = 1000000;
-constexpr qint64 kFileOccurrencesPerBlock = 25000;
-constexpr qint64 kOccurrencesPerBlock = 250000;
-// Occurrences one query hands out, and occurrences kept in built blocks.
+// Budgets of one block (work in units of IcsWorkBudget). The files are other
+// programs', so each series, each file and all of them together may spend
+// only so much; the bounds grow with what the series can make, so that a big
+// honest calendar is never cut where a hostile one is:
+// - a series makes at most one instance a minute, and walks its rules for a
+//   base amount of work plus some for each instance it can make;
+// - a file spends a base plus a share for each series it holds, so that an
+//   export of thousands of events in one file is read in full;
+// - all files together: far beyond what 200,000 honest events need, and
+//   still a bound whatever the number of files.
+constexpr qint64 kSeriesWorkBase = 20000;
+constexpr qint64 kSeriesWorkPerInstance = 50;
+constexpr qint64 kFileWorkBase = 200000;
+constexpr qint64 kFileWorkPerSeries = 500;
+constexpr qint64 kFileOccurrencesBase = 25000;
+constexpr qint64 kFileOccurrencesPerSeries = 8;
+constexpr qint64 kWorkPerBlock = 10000000;
+constexpr qint64 kOccurrencesPerBlock = 1000000;
+// One query: the work of the blocks it builds, and the occurrences it hands
+// out (a base, or so many a day asked for, within a ceiling).
+constexpr qint64 kWorkPerQuery = 4 * kWorkPerBlock;
 constexpr qint64 kOccurrencesPerQuery = 100000;
-constexpr qint64 kCachedOccurrences = 1000000;
+constexpr qint64 kOccurrencesPerQueryDay = 25000;
+constexpr qint64 kOccurrencesPerQueryMax = 1000000;
+// Occurrences kept in built blocks.
+constexpr qint64 kCachedOccurrences = 2 * kOccurrencesPerBlock;
+// Fewer series than this are not worth a thread of their own.
+constexpr qsizetype kSeriesPerThread = 64;
 } // namespace IcsStore
 
 struct IcsFolderStore::Private
@@ -129,7 +148,13 @@ struct IcsFolderStore::Private
         bool spent() const { return work <= 0 || occurrences <= 0; }
     };
     // Why a series gave fewer occurrences than it has.
-    enum class Cut { None, TooFrequent, FileOccurrences, FileWork, Rules };
+    enum class Cut { None, TooFrequent, SeriesWork, FileOccurrences, FileWork, Rules, Block };
+    // How a block's fill ended.
+    struct Filled
+    {
+        qint64 work = 0;
+        bool cut = false; // by the budget of the block
+    };
 
     Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
 
@@ -181,20 +206,35 @@ struct IcsFolderStore::Private
     void invalidateBlocksLocked();
 
     // Queries (icsfolderstorequeries.cpp).
+    // Start and end instants of one instance starting at instant.
+    static std::pair<qint64, qint64> instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant, qint64 length,
+                                                   int nominalDays);
     void ensureZoneCurrent() const;
     void deriveSeries(Series &series) const;
     CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
-    std::shared_ptr<const Block> block(qint64 index) const;
-    void fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
-    void fillBlockInTurn(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
-    // False, with the series' rule cursors as they were, when the result
+    // Occurrence blocks (icsfolderstoreblocks.cpp). A block is built
+    // within the given budget (the query's remainder); null when the query
+    // has nothing left to build it with.
+    std::shared_ptr<const Block> block(qint64 index, Allowance *query) const;
+    // What a file of so many series may spend on one block.
+    static Allowance fileAllowance(qsizetype seriesCount);
+    // A block's series (in path order) as runs of one file each: [first, last).
+    static std::vector<std::pair<qsizetype, qsizetype>> fileRuns(const QList<const Series *> &series);
+    Filled fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series,
+                     const Allowance &budget) const;
+    Filled fillBlockInTurn(Block &block, qint64 from, qint64 to, const QList<const Series *> &series,
+                           const Allowance &budget) const;
+    // None, with the series' rule cursors as they were, when the result
     // could differ from fillBlockInTurn()'s.
-    bool fillBlockSideBySide(Block &block, qint64 from, qint64 to, const QList<const Series *> &series) const;
+    std::optional<Filled> fillBlockSideBySide(Block &block, qint64 from, qint64 to,
+                                              const QList<const Series *> &series, const Allowance &budget) const;
     void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
     Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
                      Allowance *all) const;
     void warnCut(const Series &series, Cut cut) const;
     void warnOnce(const QString &path, const QString &text) const;
+    // Tells the application, once, that something was cut.
+    void noteCut() const;
     const QStringList &pathsInOrder() const;
     QList<const Series *> seriesInOrder(const QStringList &paths) const;
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
@@ -260,6 +300,7 @@ struct IcsFolderStore::Private
     mutable quint64 blockUses = 0;
     mutable QHash<QString, quint64> warned; // file: the revision it was warned about
     mutable bool warnedQueryCut = false;
+    mutable std::atomic_bool announcedCut{false};
     mutable QStringList orderedPaths; // files by path, for a stable order of work
     mutable bool orderedPathsValid = false;
     mutable QList<std::shared_ptr<Series>> underived;

@@ -9,23 +9,18 @@
 namespace {
 
 using namespace IcsStore;
-// Walks of rules below a day start this far before the window in wall-clock
-// time, for the offsets of the zone; libical walks start two days before.
-constexpr qint64 kSteppedMargin = 3 * 3600;
-constexpr qint64 kWalkedMargin = 2 * kDay;
 // Windows of recurring series look back at most this far for long instances.
 constexpr qint64 kMaxInstanceLength = 366 * kDay;
-// Fewer series than this are not worth a thread of their own.
-constexpr qsizetype kSeriesPerThread = 64;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
-// Start and end instants of one instance starting at instant.
-std::pair<qint64, qint64> instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant, qint64 length,
-                                        int nominalDays)
+} // namespace
+
+std::pair<qint64, qint64> IcsFolderStore::Private::instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant,
+                                                                 qint64 length, int nominalDays)
 {
     if (allDay) {
         const QDate first = QDateTime::fromSecsSinceEpoch(instant).date();
@@ -40,8 +35,6 @@ std::pair<qint64, qint64> instanceTimes(bool allDay, const QTimeZone &zone, qint
     }
     return {instant, instant + length};
 }
-
-} // namespace
 
 void IcsFolderStore::Private::ensureZoneCurrent() const
 {
@@ -129,297 +122,6 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
     s.templates.push_back(makeTemplate(s, -1));
     for (int i = 0; i < s.data.overrides.size(); ++i)
         s.templates.push_back(makeTemplate(s, i));
-}
-
-IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to,
-                                                                   std::vector<Occurrence> *out, Allowance *file,
-                                                                   Allowance *all) const
-{
-    const IcsComponentData &m = s.data.master;
-    Cut cut = Cut::None;
-    auto overlaps = [&](qint64 start, qint64 end) { return start <= to && end >= from; };
-    auto take = [&](qint64 start, qint64 end, int overrideIndex, qint64 occurrence) {
-        if (file->occurrences <= 0 || all->occurrences <= 0) {
-            cut = Cut::FileOccurrences;
-            return false;
-        }
-        out->push_back({start, end, &s, overrideIndex, occurrence});
-        --file->occurrences;
-        --all->occurrences;
-        return true;
-    };
-    if (file->occurrences <= 0 || all->occurrences <= 0)
-        return Cut::FileOccurrences;
-    if (s.data.hasMaster) {
-        QList<qint64> instants;
-        if (s.recurring) {
-            const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
-            const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
-            const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
-            if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
-                instants.append(s.startInstant); // the start is always the first instance
-            // Up to one instance a minute for the time asked; more is cut.
-            const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
-            QList<qint64> walls;
-            for (qsizetype i = 0; i < m.ruleTexts.size() && cut == Cut::None; ++i) {
-                const IcsRulePlan plan = s.data.plans.value(i);
-                if (plan.kind == IcsRulePlan::Cut) {
-                    cut = Cut::Rules;
-                    break;
-                }
-                if (file->work <= 0 || all->work <= 0) {
-                    cut = Cut::FileWork;
-                    break;
-                }
-                const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
-                IcsWorkBudget budget(std::min(file->work, all->work));
-                const qint64 before = budget.left();
-                const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
-                                                              firstWall - margin, lastWall + margin,
-                                                              allowed - walls.size(), &budget, &walls);
-                file->work -= before - budget.left();
-                all->work -= before - budget.left();
-                if (end == IcsWalkEnd::Capped)
-                    cut = Cut::TooFrequent;
-                else if (end == IcsWalkEnd::OverBudget)
-                    cut = Cut::FileWork;
-                else if (end == IcsWalkEnd::CountCut)
-                    cut = Cut::Rules;
-            }
-            for (qint64 wall : std::as_const(walls))
-                instants.append(IcsTimeRules::instantOf(wall, zone));
-            for (const IcsTime &extra : m.extraDates) {
-                const qint64 instant = extra.isDate()
-                    ? IcsTimeRules::instantOf(IcsTime::wallOf(extra.date(), s.allDay ? QTime(0, 0) : m.start.time()), zone)
-                    : IcsTimeRules::instantOf(extra);
-                if (instant >= from - s.maxLength - kDay && instant <= to + kDay)
-                    instants.append(instant);
-            }
-            std::sort(instants.begin(), instants.end());
-            instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
-        } else {
-            instants.append(s.startInstant);
-        }
-        for (qint64 instant : std::as_const(instants)) {
-            if (s.recurring && instant != s.startInstant && instant > s.untilInstant)
-                continue;
-            const qint64 key = s.occurrenceKey(instant);
-            if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
-                continue;
-            const auto [start, end] = instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
-            if (overlaps(start, end) && !take(start, end, -1, instant))
-                return cut;
-        }
-    }
-    // Every override shows at its own time, whether or not the rule still
-    // makes the instance it replaces.
-    for (int i = 0; i < s.data.overrides.size(); ++i) {
-        const auto &[start, end] = s.overrideTimes[size_t(i)];
-        if (overlaps(start, end) && !take(start, end, i, IcsTimeRules::instantOf(s.data.overrides[i].recurrenceId)))
-            return cut;
-    }
-    return cut;
-}
-
-const QStringList &IcsFolderStore::Private::pathsInOrder() const
-{
-    if (!orderedPathsValid) {
-        orderedPaths = files.keys();
-        orderedPaths.sort();
-        orderedPathsValid = true;
-    }
-    return orderedPaths;
-}
-
-QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesInOrder(const QStringList &paths) const
-{
-    QList<const Series *> ordered;
-    ordered.reserve(seriesByKey.size());
-    for (const QString &path : paths) {
-        const auto file = files.constFind(path);
-        if (file == files.constEnd())
-            continue;
-        const qsizetype first = ordered.size();
-        for (const QString &key : file->seriesKeys) {
-            if (const auto found = seriesByKey.constFind(key); found != seriesByKey.constEnd())
-                ordered.append(found.value().get());
-        }
-        if (ordered.size() - first > 1)
-            std::stable_sort(ordered.begin() + first, ordered.end(),
-                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
-    }
-    return ordered;
-}
-
-void IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to, const QList<const Series *> &series) const
-{
-    if (!fillBlockSideBySide(b, from, to, series))
-        fillBlockInTurn(b, from, to, series);
-    std::stable_sort(b.items.begin(), b.items.end(),
-                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
-    b.maxLength = 0;
-    for (const Occurrence &item : b.items)
-        b.maxLength = std::max(b.maxLength, item.end - item.start);
-}
-
-void IcsFolderStore::Private::fillBlockInTurn(Block &b, qint64 from, qint64 to,
-                                              const QList<const Series *> &series) const
-{
-    // Files in the order of their paths and series in file order, so that
-    // what a budget cuts does not depend on the order of a hash.
-    Allowance all{kWorkPerBlock, kOccurrencesPerBlock};
-    Allowance file{0, 0};
-    QString currentPath;
-    for (const Series *s : series) {
-        if (all.spent()) {
-            qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
-                     "the rest is cut",
-                     qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)));
-            break;
-        }
-        if (s->path != currentPath) {
-            currentPath = s->path;
-            file = {kFileWorkPerBlock, kFileOccurrencesPerBlock};
-        }
-        const Cut cut = expandSeries(*s, from, to, &b.items, &file, &all);
-        if (cut != Cut::None)
-            warnCut(*s, cut);
-    }
-}
-
-bool IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to,
-                                                  const QList<const Series *> &series) const
-{
-    const int threads = readThreads();
-    if (threads < 2 || series.size() < 2 * kSeriesPerThread)
-        return false;
-    // Runs of whole files, a few per thread, each expanded with its files'
-    // own budgets alone. When all of them together stay so far within the
-    // budget of the block that it never could have cut anything, the result
-    // is the one of expanding them in turn; otherwise they are expanded in
-    // turn after all, from the same rule cursors.
-    std::vector<std::pair<qsizetype, qsizetype>> runs; // [first, last)
-    const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * threads));
-    for (qsizetype first = 0; first < series.size();) {
-        qsizetype last = std::min(series.size(), first + runLength);
-        while (last < series.size() && series[last]->path == series[last - 1]->path)
-            ++last;
-        runs.emplace_back(first, last);
-        first = last;
-    }
-    std::vector<std::vector<IcsRuleCursor>> cursors(size_t(series.size()));
-    for (qsizetype i = 0; i < series.size(); ++i)
-        cursors[size_t(i)] = series[i]->cursors;
-    struct RunResult
-    {
-        std::vector<Occurrence> items;
-        std::vector<std::pair<const Series *, Cut>> cuts;
-        qint64 work = 0;
-        qint64 occurrences = 0;
-    };
-    std::vector<RunResult> results(runs.size());
-    workers().run(qsizetype(runs.size()), [&](qsizetype r) {
-        RunResult &result = results[size_t(r)];
-        const qint64 unbounded = LLONG_MAX / 4;
-        Allowance all{unbounded, unbounded};
-        Allowance file{0, 0};
-        const Series *previous = nullptr;
-        for (qsizetype i = runs[size_t(r)].first; i < runs[size_t(r)].second; ++i) {
-            const Series *s = series[i];
-            if (!previous || s->path != previous->path)
-                file = {kFileWorkPerBlock, kFileOccurrencesPerBlock};
-            previous = s;
-            const Cut cut = expandSeries(*s, from, to, &result.items, &file, &all);
-            if (cut != Cut::None)
-                result.cuts.emplace_back(s, cut);
-        }
-        result.work = unbounded - all.work;
-        result.occurrences = unbounded - all.occurrences;
-    });
-    qint64 work = 0;
-    qint64 occurrences = 0;
-    for (const RunResult &result : results) {
-        work += result.work;
-        occurrences += result.occurrences;
-    }
-    if (work + kFileWorkPerBlock > kWorkPerBlock || occurrences + kFileOccurrencesPerBlock > kOccurrencesPerBlock) {
-        for (qsizetype i = 0; i < series.size(); ++i)
-            series[i]->cursors = std::move(cursors[size_t(i)]);
-        return false;
-    }
-    for (RunResult &result : results) {
-        b.items.insert(b.items.end(), result.items.begin(), result.items.end());
-        for (const auto &[s, cut] : result.cuts)
-            warnCut(*s, cut);
-    }
-    return true;
-}
-
-void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Block> &built) const
-{
-    built->lastUse = ++blockUses;
-    blocks.insert(index, built);
-    // Built blocks are kept within a bound, the least recently used going first.
-    qint64 kept = 0;
-    for (const std::shared_ptr<Block> &b : std::as_const(blocks))
-        kept += qint64(b->items.size());
-    while (kept > kCachedOccurrences && blocks.size() > 1) {
-        auto oldest = blocks.begin();
-        for (auto it = blocks.begin(); it != blocks.end(); ++it) {
-            if (it.value()->lastUse < oldest.value()->lastUse)
-                oldest = it;
-        }
-        kept -= qint64(oldest.value()->items.size());
-        blocks.erase(oldest);
-    }
-}
-
-std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::block(qint64 index) const
-{
-    auto found = blocks.constFind(index);
-    if (found != blocks.constEnd()) {
-        found.value()->lastUse = ++blockUses;
-        return found.value();
-    }
-    auto built = std::make_shared<Block>();
-    const qint64 from = index * kBlockSeconds;
-    fillBlock(*built, from, from + kBlockSeconds - 1, seriesInOrder(pathsInOrder()));
-    keepBlock(index, built);
-    return built;
-}
-
-void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
-{
-    QString text;
-    switch (cut) {
-    case Cut::TooFrequent:
-        text = QStringLiteral("the event %1 occurs more often than once a minute; its occurrences are cut")
-                   .arg(series.uid);
-        break;
-    case Cut::FileOccurrences:
-        text = QStringLiteral("more than %1 occurrences in four weeks; the rest are cut").arg(kFileOccurrencesPerBlock);
-        break;
-    case Cut::FileWork:
-        text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
-        break;
-    case Cut::Rules:
-        text = IcsCalendarFile::cutRuleWarning(series.uid);
-        break;
-    case Cut::None:
-        return;
-    }
-    warnOnce(series.path, text);
-}
-
-void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
-{
-    // One warning per file as it stands; a new version of it may warn again.
-    const quint64 revision = files.value(path).revision;
-    const auto found = warned.constFind(path);
-    if (found != warned.constEnd() && found.value() == revision)
-        return;
-    warned.insert(path, revision);
-    qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
 }
 
 CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int overrideIndex) const
@@ -522,8 +224,26 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
     };
     const qint64 firstBlock = floorDiv(from, kBlockSeconds);
     const qint64 lastBlock = floorDiv(to, kBlockSeconds);
+    // What the query may hand out: more for more days, within a ceiling.
+    const qint64 days = (to - from) / kDay + 1;
+    const qint64 mostOccurrences =
+        std::clamp(days * kOccurrencesPerQueryDay, kOccurrencesPerQuery, kOccurrencesPerQueryMax);
+    Allowance query{kWorkPerQuery, mostOccurrences};
+    auto warnQueryCut = [&] {
+        if (!warnedQueryCut) {
+            warnedQueryCut = true;
+            qWarning("Calendar store: a query from %s to %s holds more work or occurrences than a query may take; "
+                     "the rest are cut",
+                     qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)));
+        }
+        noteCut();
+    };
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-        const std::shared_ptr<const Block> b = block(index);
+        const std::shared_ptr<const Block> b = block(index, &query);
+        if (!b) {
+            warnQueryCut();
+            return out;
+        }
         auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
                                    [](const Occurrence &item, qint64 value) { return item.start < value; });
         for (; it != b->items.end() && it->start <= to; ++it) {
@@ -534,14 +254,8 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
                 continue;
             if (calendars && !isWanted(*it->series))
                 continue;
-            if (out.size() >= kOccurrencesPerQuery) {
-                if (!warnedQueryCut) {
-                    warnedQueryCut = true;
-                    qWarning("Calendar store: a query from %s to %s holds more than %lld occurrences; the rest are "
-                             "cut",
-                             qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)),
-                             kOccurrencesPerQuery);
-                }
+            if (out.size() >= query.occurrences) {
+                warnQueryCut();
                 return out;
             }
             out.append(makeEvent(*it->series, it->overrideIndex, it->occurrence, it->start, it->end));

@@ -347,7 +347,7 @@ bool IcsFolderStore::Private::movesOntoAnotherOccurrence(const SaveTarget &targe
     if (newDay == target.stored.startDate().toLocalTime().date())
         return false;
     std::vector<Occurrence> sameDay;
-    Allowance file{kFileWorkPerBlock, kFileOccurrencesPerBlock};
+    Allowance file{kFileWorkBase, kFileOccurrencesBase};
     Allowance all = file;
     expandSeries(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
                  QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);

@@ -183,6 +183,23 @@ qint64 stepUnit(icalrecurrencetype_frequency frequency)
     }
 }
 
+qint64 wholeDayStep(const icalrecurrencetype &r, const QDate &start)
+{
+    if (hasAny(r.by_second) || hasAny(r.by_minute) || hasAny(r.by_hour) || hasAny(r.by_month_day)
+        || hasAny(r.by_year_day) || hasAny(r.by_week_no) || hasAny(r.by_month) || hasAny(r.by_set_pos)
+        || (r.rscale && *r.rscale))
+        return 0;
+    if (r.freq == ICAL_DAILY_RECURRENCE)
+        return hasAny(r.by_day) ? 0 : 1;
+    if (r.freq != ICAL_WEEKLY_RECURRENCE)
+        return 0;
+    if (!hasAny(r.by_day))
+        return 7;
+    const bool startsOnItsDay = listSize(r.by_day) == 1 && icalrecurrencetype_day_position(r.by_day[0]) == 0
+        && int(icalrecurrencetype_day_day_of_week(r.by_day[0])) == start.dayOfWeek() % 7 + 1;
+    return startsOnItsDay ? 7 : 0;
+}
+
 bool monthDaysNeverMatch(const icalrecurrencetype &r)
 {
     if (!hasAny(r.by_month_day) || !hasAny(r.by_month))

@@ -32,6 +32,9 @@ icaltimetype alignedStart(icalrecurrencetype &r, const QDate &start, const QTime
                           const QDate &from);
 // Seconds per instance step of a rule below a day; 0 for the others.
 qint64 stepUnit(icalrecurrencetype_frequency frequency);
+// Days per instance step (before the interval) of a rule that is nothing but
+// every day, or every week on the weekday it starts: 1 or 7; 0 for the others.
+qint64 wholeDayStep(const icalrecurrencetype &r, const QDate &start);
 // BYMONTHDAY values that none of the BYMONTH months has (30 February).
 bool monthDaysNeverMatch(const icalrecurrencetype &r);
 // libical applies BYSETPOS to monthly and yearly rules; positions beyond any

@@ -94,7 +94,8 @@ bool writeFile(const QString &path, const QByteArray &content, QString *error)
 
 } // namespace
 
-bool CalendarGenerator::generate(const QString &root, int eventCount, quint32 seed, QString *error)
+bool CalendarGenerator::generate(const QString &root, int eventCount, quint32 seed, QString *error,
+                                 int recurringPercent)
 {
     static const char *const colors[] = {"#3a87ad", "#e06c75", "#98c379", "#d19a66"};
     Writer writer(seed);
@@ -110,7 +111,8 @@ bool CalendarGenerator::generate(const QString &root, int eventCount, quint32 se
             return false;
     }
     for (int index = 0; index < eventCount; ++index) {
-        const bool recurring = index % 10 == 0;
+        // Spread evenly: at 10 % every tenth event, at 50 % every second.
+        const bool recurring = qint64(index) * recurringPercent % 100 < recurringPercent;
         const QString path = root + QStringLiteral("/calendar%1/event-%2.ics").arg(index % 4 + 1).arg(index, 5, 10, QLatin1Char('0'));
         if (!writeFile(path, writer.event(index, recurring), error))
             return false;

@@ -219,7 +219,7 @@ TEST(IcsParallelOpen, ABlockOverItsBudgetIsCutAsOnOneThread)
     auto series = [&](const QString &name, const QByteArray &title, const QByteArray &lines) {
         writeFile(calendar + name + QStringLiteral(".ics"), vcalendar(vevent(title, "SUMMARY:" + title + "\n" + lines)));
     };
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < 45; ++i)
         series(QStringLiteral("m%1").arg(i, 2, 10, QLatin1Char('0')), "Minutely " + QByteArray::number(i),
                "DTSTART:20260101T000000Z\nRRULE:FREQ=MINUTELY");
     for (int i = 0; i < 200; ++i)

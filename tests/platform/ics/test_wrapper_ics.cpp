@@ -2,6 +2,7 @@
 
 #include "core/checks/keyutil.h"
 #include "platform/ics/icsfolderstore.h"
+#include "tests/support/testenvironment.h"
 
 #include <QTemporaryDir>
 
@@ -128,6 +129,28 @@ TEST_F(WrapperOnIcsFolders, StaleEventIsRefusedWithCode11AndRebuildsInEveryLangu
     EXPECT_TRUE(shell->banners().first().startsWith(QStringLiteral("[11] ")));
     EXPECT_NE(manager(), wrapper);
     EXPECT_TRUE(recordedPosts().contains(QStringLiteral("NOTIFICATION_FORCE_GO_TODAY")));
+}
+
+// A file over its budget: the log names it, the user sees one banner,
+// however often and wherever the cut shows again.
+TEST_F(WrapperOnIcsFolders, ACutFileShowsOneBannerForTheRun)
+{
+    QByteArray body;
+    for (int i = 0; i < 3; ++i)
+        body += "BEGIN:VEVENT\r\nUID:flood-" + QByteArray::number(i)
+            + "\r\nDTSTAMP:20240101T000000Z\r\nSUMMARY:Flood\r\nDTSTART:20240301T000000Z\r\nRRULE:FREQ=SECONDLY\r\n"
+              "END:VEVENT\r\n";
+    writeFile(QStringLiteral("home"), QStringLiteral("flood.ics"),
+              "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n");
+    auto wrapper = manager();
+    wrapper->refreshSourcesIfNecessary();
+    EXPECT_EQ(eventTitled(wrapper, QStringLiteral("Meeting")).title(), QStringLiteral("Meeting"));
+    const auto store = wrapper->eventStore();
+    for (int month = 4; month <= 6; ++month)
+        store->eventsMatchingPredicate(
+            store->predicateForEventsWithStartDate(at(2024, month, 1), at(2024, month, 1, 23, 59), std::nullopt));
+    testenv::pumpFor(20);
+    EXPECT_EQ(shell->banners(), QStringList{L(QStringLiteral("CALENDAR_OCCURRENCES_CUT"))});
 }
 
 } // namespace

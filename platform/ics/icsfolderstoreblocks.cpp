@@ -1,0 +1,371 @@
+#include "platform/ics/icsfolderstoreprivate.h"
+
+#include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icstimerules.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace IcsStore;
+// Walks of rules in steps start this far before the window in wall-clock
+// time, for the offsets of the zone; libical walks start two days before.
+constexpr qint64 kSteppedMargin = 3 * 3600;
+constexpr qint64 kWalkedMargin = 2 * kDay;
+// Instances a walk may make beyond what the file may still take, for those
+// that fall in the margins around the window.
+constexpr qint64 kMarginInstances = 30000;
+
+} // namespace
+
+IcsFolderStore::Private::Allowance IcsFolderStore::Private::fileAllowance(qsizetype seriesCount)
+{
+    return {kFileWorkBase + kFileWorkPerSeries * seriesCount,
+            kFileOccurrencesBase + kFileOccurrencesPerSeries * seriesCount};
+}
+
+std::vector<std::pair<qsizetype, qsizetype>> IcsFolderStore::Private::fileRuns(const QList<const Series *> &series)
+{
+    std::vector<std::pair<qsizetype, qsizetype>> runs;
+    for (qsizetype first = 0; first < series.size();) {
+        qsizetype last = first + 1;
+        while (last < series.size() && series[last]->path == series[first]->path)
+            ++last;
+        runs.emplace_back(first, last);
+        first = last;
+    }
+    return runs;
+}
+
+IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to,
+                                                                   std::vector<Occurrence> *out, Allowance *file,
+                                                                   Allowance *all) const
+{
+    const IcsComponentData &m = s.data.master;
+    Cut cut = Cut::None;
+    auto overlaps = [&](qint64 start, qint64 end) { return start <= to && end >= from; };
+    auto take = [&](qint64 start, qint64 end, int overrideIndex, qint64 occurrence) {
+        if (file->occurrences <= 0 || all->occurrences <= 0) {
+            cut = file->occurrences <= 0 ? Cut::FileOccurrences : Cut::Block;
+            return false;
+        }
+        out->push_back({start, end, &s, overrideIndex, occurrence});
+        --file->occurrences;
+        --all->occurrences;
+        return true;
+    };
+    if (file->occurrences <= 0)
+        return Cut::FileOccurrences;
+    if (all->occurrences <= 0)
+        return Cut::Block;
+    if (s.data.hasMaster) {
+        QList<qint64> instants;
+        if (s.recurring) {
+            const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
+            const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
+            const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
+            if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
+                instants.append(s.startInstant); // the start is always the first instance
+            // Up to one instance a minute for the time asked; more is cut.
+            const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
+            // Work in proportion to what the rules can make here.
+            const double days = double(to - from + s.maxLength) / double(kDay) + 1;
+            qint64 seriesWork = kSeriesWorkBase
+                + kSeriesWorkPerInstance * std::min<qint64>(allowed, qint64(std::ceil(s.dailyRate * days)));
+            // Ended before the window (UNTIL): nothing to walk.
+            const bool ended = s.untilInstant != LLONG_MAX && s.untilInstant < from - s.maxLength;
+            QList<qint64> walls;
+            for (qsizetype i = 0; !ended && i < m.ruleTexts.size() && cut == Cut::None; ++i) {
+                const IcsRulePlan plan = s.data.plans.value(i);
+                if (plan.kind == IcsRulePlan::Cut) {
+                    cut = Cut::Rules;
+                    break;
+                }
+                const qint64 granted = std::min({seriesWork, file->work, all->work});
+                if (granted <= 0) {
+                    cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
+                    break;
+                }
+                const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
+                // What the file can still take bounds the walk (not what the
+                // block can: a walk must not depend on the other files).
+                const qint64 room = file->occurrences + kMarginInstances - walls.size();
+                const qint64 most = std::min(allowed - walls.size(), room);
+                const bool fileBound = room < allowed - walls.size();
+                IcsWorkBudget budget(granted);
+                const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
+                                                              firstWall - margin, lastWall + margin, most, &budget,
+                                                              &walls);
+                const qint64 spent = granted - budget.left();
+                seriesWork -= spent;
+                file->work -= spent;
+                all->work -= spent;
+                if (end == IcsWalkEnd::Capped)
+                    cut = fileBound ? Cut::FileOccurrences : Cut::TooFrequent;
+                else if (end == IcsWalkEnd::OverBudget)
+                    cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
+                else if (end == IcsWalkEnd::CountCut)
+                    cut = Cut::Rules;
+            }
+            for (qint64 wall : std::as_const(walls))
+                instants.append(IcsTimeRules::instantOf(wall, zone));
+            for (const IcsTime &extra : m.extraDates) {
+                const qint64 instant = extra.isDate()
+                    ? IcsTimeRules::instantOf(IcsTime::wallOf(extra.date(), s.allDay ? QTime(0, 0) : m.start.time()), zone)
+                    : IcsTimeRules::instantOf(extra);
+                if (instant >= from - s.maxLength - kDay && instant <= to + kDay)
+                    instants.append(instant);
+            }
+            std::sort(instants.begin(), instants.end());
+            instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
+        } else {
+            instants.append(s.startInstant);
+        }
+        for (qint64 instant : std::as_const(instants)) {
+            if (s.recurring && instant != s.startInstant && instant > s.untilInstant)
+                continue;
+            const qint64 key = s.occurrenceKey(instant);
+            if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
+                continue;
+            const auto [start, end] = instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
+            if (overlaps(start, end) && !take(start, end, -1, instant))
+                return cut;
+        }
+    }
+    // Every override shows at its own time, whether or not the rule still
+    // makes the instance it replaces.
+    for (int i = 0; i < s.data.overrides.size(); ++i) {
+        const auto &[start, end] = s.overrideTimes[size_t(i)];
+        if (overlaps(start, end) && !take(start, end, i, IcsTimeRules::instantOf(s.data.overrides[i].recurrenceId)))
+            return cut;
+    }
+    return cut;
+}
+
+const QStringList &IcsFolderStore::Private::pathsInOrder() const
+{
+    if (!orderedPathsValid) {
+        orderedPaths = files.keys();
+        orderedPaths.sort();
+        orderedPathsValid = true;
+    }
+    return orderedPaths;
+}
+
+QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesInOrder(const QStringList &paths) const
+{
+    QList<const Series *> ordered;
+    ordered.reserve(seriesByKey.size());
+    for (const QString &path : paths) {
+        const auto file = files.constFind(path);
+        if (file == files.constEnd())
+            continue;
+        const qsizetype first = ordered.size();
+        for (const QString &key : file->seriesKeys) {
+            if (const auto found = seriesByKey.constFind(key); found != seriesByKey.constEnd())
+                ordered.append(found.value().get());
+        }
+        if (ordered.size() - first > 1)
+            std::stable_sort(ordered.begin() + first, ordered.end(),
+                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
+    }
+    return ordered;
+}
+
+IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to,
+                                                                   const QList<const Series *> &series,
+                                                                   const Allowance &budget) const
+{
+    std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
+    if (!filled)
+        filled = fillBlockInTurn(b, from, to, series, budget);
+    std::stable_sort(b.items.begin(), b.items.end(),
+                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+    b.maxLength = 0;
+    for (const Occurrence &item : b.items)
+        b.maxLength = std::max(b.maxLength, item.end - item.start);
+    if (filled->cut) {
+        qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
+                 "the rest is cut",
+                 qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)));
+        noteCut();
+    }
+    return *filled;
+}
+
+IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &b, qint64 from, qint64 to,
+                                                                         const QList<const Series *> &series,
+                                                                         const Allowance &budget) const
+{
+    // Files in the order of their paths and series in file order, so that
+    // what a budget cuts does not depend on the order of a hash.
+    Allowance all = budget;
+    Filled filled;
+    for (const auto &[first, last] : fileRuns(series)) {
+        Allowance file = fileAllowance(last - first);
+        for (qsizetype i = first; i < last && !filled.cut; ++i) {
+            const Cut cut = all.spent() ? Cut::Block : expandSeries(*series[i], from, to, &b.items, &file, &all);
+            if (cut == Cut::Block)
+                filled.cut = true;
+            else if (cut != Cut::None)
+                warnCut(*series[i], cut);
+        }
+        if (filled.cut)
+            break;
+    }
+    filled.work = budget.work - all.work;
+    return filled;
+}
+
+std::optional<IcsFolderStore::Private::Filled>
+IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, const QList<const Series *> &series,
+                                             const Allowance &budget) const
+{
+    const int threads = readThreads();
+    if (threads < 2 || series.size() < 2 * kSeriesPerThread)
+        return std::nullopt;
+    // Runs of whole files, a few per thread, each expanded with its files'
+    // own budgets, while what all of them spent is counted against the
+    // budget of the block as they go. When they stay within it, nothing was
+    // cut that one thread would not cut, and the result is the one of
+    // expanding them in turn; otherwise they stop, and are expanded in turn
+    // after all, from the same rule cursors.
+    const std::vector<std::pair<qsizetype, qsizetype>> files = fileRuns(series);
+    std::vector<std::pair<size_t, size_t>> runs; // of files: [first, last)
+    const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * threads));
+    for (size_t first = 0; first < files.size();) {
+        size_t last = first + 1;
+        while (last < files.size() && files[last].second - files[first].first < runLength)
+            ++last;
+        runs.emplace_back(first, last);
+        first = last;
+    }
+    std::vector<std::vector<IcsRuleCursor>> cursors(size_t(series.size()));
+    for (qsizetype i = 0; i < series.size(); ++i)
+        cursors[size_t(i)] = series[i]->cursors;
+    struct RunResult
+    {
+        std::vector<Occurrence> items;
+        std::vector<std::pair<const Series *, Cut>> cuts;
+    };
+    std::vector<RunResult> results(runs.size());
+    std::atomic<qint64> workLeft{budget.work};
+    std::atomic<qint64> occurrencesLeft{budget.occurrences};
+    std::atomic_bool over{false};
+    workers().run(qsizetype(runs.size()), [&](qsizetype r) {
+        RunResult &result = results[size_t(r)];
+        const qint64 unbounded = LLONG_MAX / 4;
+        for (size_t f = runs[size_t(r)].first; f < runs[size_t(r)].second; ++f) {
+            Allowance file = fileAllowance(files[f].second - files[f].first);
+            for (qsizetype i = files[f].first; i < files[f].second; ++i) {
+                if (over.load(std::memory_order_relaxed))
+                    return;
+                Allowance all{unbounded, unbounded};
+                const Cut cut = expandSeries(*series[i], from, to, &result.items, &file, &all);
+                if (cut != Cut::None)
+                    result.cuts.emplace_back(series[i], cut);
+                const qint64 work = unbounded - all.work;
+                const qint64 occurrences = unbounded - all.occurrences;
+                if (workLeft.fetch_sub(work) - work <= 0 || occurrencesLeft.fetch_sub(occurrences) - occurrences <= 0)
+                    over = true;
+            }
+        }
+    });
+    if (over) {
+        for (qsizetype i = 0; i < series.size(); ++i)
+            series[i]->cursors = std::move(cursors[size_t(i)]);
+        return std::nullopt;
+    }
+    for (RunResult &result : results) {
+        b.items.insert(b.items.end(), result.items.begin(), result.items.end());
+        for (const auto &[s, cut] : result.cuts)
+            warnCut(*s, cut);
+    }
+    Filled filled;
+    filled.work = budget.work - workLeft;
+    return filled;
+}
+
+void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Block> &built) const
+{
+    built->lastUse = ++blockUses;
+    blocks.insert(index, built);
+    // Built blocks are kept within a bound, the least recently used going first.
+    qint64 kept = 0;
+    for (const std::shared_ptr<Block> &b : std::as_const(blocks))
+        kept += qint64(b->items.size());
+    while (kept > kCachedOccurrences && blocks.size() > 1) {
+        auto oldest = blocks.begin();
+        for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+            if (it.value()->lastUse < oldest.value()->lastUse)
+                oldest = it;
+        }
+        kept -= qint64(oldest.value()->items.size());
+        blocks.erase(oldest);
+    }
+}
+
+std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::block(qint64 index,
+                                                                                    Allowance *query) const
+{
+    auto found = blocks.constFind(index);
+    if (found != blocks.constEnd()) {
+        found.value()->lastUse = ++blockUses;
+        return found.value();
+    }
+    if (query->work <= 0)
+        return nullptr;
+    auto built = std::make_shared<Block>();
+    const qint64 from = index * kBlockSeconds;
+    const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
+    const Filled filled = fillBlock(*built, from, from + kBlockSeconds - 1, seriesInOrder(pathsInOrder()), budget);
+    query->work -= filled.work;
+    // A block cut short by what the query had left is not the block.
+    if (!filled.cut || budget.work == kWorkPerBlock)
+        keepBlock(index, built);
+    return built;
+}
+
+void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
+{
+    QString text;
+    switch (cut) {
+    case Cut::TooFrequent:
+        text = QStringLiteral("the event %1 occurs more often than once a minute; its occurrences are cut")
+                   .arg(series.uid);
+        break;
+    case Cut::SeriesWork:
+    case Cut::Rules:
+        text = IcsCalendarFile::cutRuleWarning(series.uid);
+        break;
+    case Cut::FileOccurrences:
+        text = QStringLiteral("more occurrences in four weeks than a file may have; the rest are cut");
+        break;
+    case Cut::FileWork:
+        text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
+        break;
+    case Cut::Block:
+    case Cut::None:
+        return;
+    }
+    warnOnce(series.path, text);
+    noteCut();
+}
+
+void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
+{
+    // One warning per file as it stands; a new version of it may warn again.
+    const quint64 revision = files.value(path).revision;
+    const auto found = warned.constFind(path);
+    if (found != warned.constEnd() && found.value() == revision)
+        return;
+    warned.insert(path, revision);
+    qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
+}
+
+void IcsFolderStore::Private::noteCut() const
+{
+    if (!announcedCut.exchange(true))
+        emit q->occurrencesCut();
+}
