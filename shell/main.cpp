@@ -4,6 +4,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
+#include "core/interfaces/settingsstorage.h"
 #include "platform/desktop/schemehandlerlookup.h"
 #include "platform/desktop/singleinstance.h"
 #include "platform/desktop/terminationsignals.h"
@@ -29,6 +30,8 @@ namespace {
 Q_LOGGING_CATEGORY(lcMain, "plovik.main")
 
 constexpr int kHandOverTimeoutMs = 5000;
+// How long the end waits for settings whose files another process holds.
+constexpr int kUnsavedSettingsWaitMs = 3000;
 constexpr const char *kExitAfterFirstPaint = "--exit-after-first-paint";
 
 const char *const kUsage =
@@ -143,6 +146,8 @@ int main(int argc, char **argv)
         shell->detach();
         *window = nullptr;
     }
+    // Settings kept for a file another process held: waited for, then a warning.
+    SettingsStorage::current()->writePendingBeforeExit(kUnsavedSettingsWaitMs);
     environment.reset();
     // Requests kept for the next start are written before the process ends.
     if (notifications)

@@ -92,12 +92,14 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
         UserDefManager::sharedManager()->setString(time, kTimeKey);
         // The time goes last and only with both tables: a copy holding older
         // tables under this save's time would replace the files at the next load.
-        const bool checksCopied = cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
-        const bool starsCopied = cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
-        if (checksCopied && starsCopied)
-            cloud->setValue(kTimeKey, time);
-        else
+        // A copy kept for a cloud file another process holds goes out with
+        // its time, in one write, once the file is free.
+        const auto checksCopied = cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
+        const auto starsCopied = cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
+        if (checksCopied.isFailed() || starsCopied.isFailed())
             qCWarning(lcCheckPersistence) << "cloud copy not written:" << cloud->lastError();
+        else if (cloud->setValue(kTimeKey, time).isPending())
+            qCInfo(lcCheckPersistence) << "cloud copy not saved yet:" << cloud->lastError();
         cloud->synchronize();
     }
     if (!written) {

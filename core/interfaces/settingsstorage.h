@@ -21,6 +21,15 @@ public:
     // The cloud key-value store; nullptr when none can be provided.
     virtual std::shared_ptr<KeyValueStore> cloudStore() = 0;
 
+    // At the end of the process: waits up to waitMs in all for changes not
+    // saved yet (their files held by another process); false, with a
+    // warning, when some are still not saved.
+    virtual bool writePendingBeforeExit(int waitMs)
+    {
+        Q_UNUSED(waitMs)
+        return true;
+    }
+
     static std::shared_ptr<SettingsStorage> current();
     // nullptr goes back to stores in memory.
     static void install(std::shared_ptr<SettingsStorage> storage);

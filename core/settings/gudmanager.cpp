@@ -96,11 +96,12 @@ std::optional<QVariantList> GudManager::arrayForKey(const QString &key) const
     return KeyValueStore::toArray(objectForKey(key));
 }
 
-void GudManager::written(bool ok, const QString &key)
+void GudManager::written(KeyValueStore::WriteResult result, const QString &key)
 {
-    if (ok)
-        ok = m_store->synchronize();
-    if (!ok)
+    // Kept for a file another process holds: the store tries again by itself.
+    if (result.isPending())
+        return;
+    if (result.isFailed() || !m_store->synchronize())
         qWarning().noquote() << "app-group store: cannot write" << key << ":" << m_store->lastError();
 }
 

@@ -57,7 +57,7 @@ public:
 
 private:
     explicit GudManager(std::shared_ptr<KeyValueStore> store);
-    void written(bool ok, const QString &key);
+    void written(KeyValueStore::WriteResult result, const QString &key);
     QVariant takeConformed(const QString &key);
 
     std::shared_ptr<KeyValueStore> m_store;

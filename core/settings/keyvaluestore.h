@@ -21,16 +21,38 @@
 class KeyValueStore
 {
 public:
+    // What became of a write. Only a saved write tests true: one that has
+    // not reached its file is never taken for saved.
+    class WriteResult
+    {
+    public:
+        enum State {
+            Saved,   // kept where the store keeps its values (for a file: on disk)
+            Pending, // kept and seen by later reads, but not saved yet (its file
+                     // is held by another process, or writes are deferred);
+                     // written as soon as that can be
+            Failed,  // refused: the store is unchanged (lastError() says why)
+        };
+        WriteResult(State state) : m_state(state) {}
+        WriteResult(bool saved) : m_state(saved ? Saved : Failed) {}
+        State state() const { return m_state; }
+        bool isPending() const { return m_state == Pending; }
+        bool isFailed() const { return m_state == Failed; }
+        explicit operator bool() const { return m_state == Saved; }
+
+    private:
+        State m_state;
+    };
+
     virtual ~KeyValueStore() = default;
 
     // The stored value, or an invalid QVariant when absent.
     virtual QVariant value(const QString &key) const = 0;
     virtual QStringList keys() const = 0;
 
-    // Writes are visible to later reads at once. False when the value could not
-    // be kept (lastError() says why); the store is then unchanged.
-    virtual bool setValue(const QString &key, const QVariant &value) = 0;
-    virtual bool remove(const QString &key) = 0;
+    // Writes are visible to later reads at once, unless they failed.
+    virtual WriteResult setValue(const QString &key, const QVariant &value) = 0;
+    virtual WriteResult remove(const QString &key) = 0;
 
     // Read-modify-write of one key that no other writer (thread or process)
     // can interleave with. change gets the current value (invalid when absent)
@@ -48,6 +70,13 @@ public:
 
     // Writes pending changes out; false when that failed.
     virtual bool synchronize() = 0;
+    // At the end of the process: waits up to waitMs for pending changes to
+    // reach the disk; false (with a warning) when some did not.
+    virtual bool writePendingBeforeExit(int waitMs)
+    {
+        Q_UNUSED(waitMs)
+        return synchronize();
+    }
 
     // While deferred, writes stay in memory until synchronize(): a burst of
     // writes then costs one write to disk.
@@ -74,9 +103,9 @@ public:
     // Only when every entry is a text.
     std::optional<QStringList> stringArrayForKey(const QString &key) const { return toStringArray(value(key)); }
 
-    bool setInteger(qint64 value, const QString &key) { return setValue(key, QVariant::fromValue(value)); }
-    bool setBool(bool value, const QString &key) { return setValue(key, value); }
-    bool removeObjectForKey(const QString &key) { return remove(key); }
+    WriteResult setInteger(qint64 value, const QString &key) { return setValue(key, QVariant::fromValue(value)); }
+    WriteResult setBool(bool value, const QString &key) { return setValue(key, value); }
+    WriteResult removeObjectForKey(const QString &key) { return remove(key); }
 
     // Whether a value can be stored at all (its type and nesting).
     static bool isStorable(const QVariant &value);

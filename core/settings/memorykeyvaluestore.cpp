@@ -12,7 +12,7 @@ QStringList MemoryKeyValueStore::keys() const
     return m_values.keys();
 }
 
-bool MemoryKeyValueStore::setValue(const QString &key, const QVariant &value)
+KeyValueStore::WriteResult MemoryKeyValueStore::setValue(const QString &key, const QVariant &value)
 {
     if (!value.isValid())
         return remove(key);
@@ -25,7 +25,7 @@ bool MemoryKeyValueStore::setValue(const QString &key, const QVariant &value)
     return true;
 }
 
-bool MemoryKeyValueStore::remove(const QString &key)
+KeyValueStore::WriteResult MemoryKeyValueStore::remove(const QString &key)
 {
     std::lock_guard lock(m_mutex);
     m_values.remove(key);

@@ -13,8 +13,8 @@ class MemoryKeyValueStore : public KeyValueStore
 public:
     QVariant value(const QString &key) const override;
     QStringList keys() const override;
-    bool setValue(const QString &key, const QVariant &value) override;
-    bool remove(const QString &key) override;
+    WriteResult setValue(const QString &key, const QVariant &value) override;
+    WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
     bool synchronize() override;
     QString lastError() const override;

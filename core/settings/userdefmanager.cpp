@@ -194,17 +194,20 @@ QVariant UserDefManager::read(const QString &key) const
 
 void UserDefManager::write(const QString &key, const QVariant &value)
 {
+    // A write kept for a file another process holds is no error: it is not
+    // saved yet and goes out as soon as the file is free.
     bool mirrorOk = true;
     QString mirrorError;
     if (!isStandardDefaultsOnlyKey(key)) {
         if (KeyValueStore *keychain = keychainaccess()) {
-            mirrorOk = value.isValid() ? keychain->setValue(key, value) : keychain->remove(key);
+            mirrorOk = !(value.isValid() ? keychain->setValue(key, value) : keychain->remove(key)).isFailed();
             if (!mirrorOk)
                 mirrorError = keychain->lastError();
         }
     }
-    const bool defaultsOk = value.isValid() ? m_defaults->setValue(key, value) : m_defaults->remove(key);
-    if (!defaultsOk)
+    const KeyValueStore::WriteResult defaults = value.isValid() ? m_defaults->setValue(key, value)
+                                                                : m_defaults->remove(key);
+    if (defaults.isFailed())
         qWarning().noquote() << "settings: cannot write" << key << ":" << m_defaults->lastError();
     if (!mirrorOk)
         keychainAccessReceivedError(kErrorMirrorWrite, mirrorError);
@@ -338,7 +341,7 @@ void UserDefManager::removeObjectForKey(const QString &key)
 void UserDefManager::sync()
 {
     if (!m_defaults->synchronize())
-        qWarning().noquote() << "settings: cannot write:" << m_defaults->lastError();
+        qWarning().noquote() << "settings: not saved yet:" << m_defaults->lastError();
 }
 
 bool UserDefManager::checkKeyChainAvailable()

@@ -77,14 +77,18 @@ void CloudFolderStore::announceForeignChanges()
                                              {{PostNames::changedKeys, changed}});
 }
 
-bool CloudFolderStore::setValue(const QString &key, const QVariant &value)
+KeyValueStore::WriteResult CloudFolderStore::setValue(const QString &key, const QVariant &value)
 {
-    return folderUsable() && m_file.setValue(key, value);
+    if (!folderUsable())
+        return WriteResult::Failed;
+    return m_file.setValue(key, value);
 }
 
-bool CloudFolderStore::remove(const QString &key)
+KeyValueStore::WriteResult CloudFolderStore::remove(const QString &key)
 {
-    return folderUsable() && m_file.remove(key);
+    if (!folderUsable())
+        return WriteResult::Failed;
+    return m_file.remove(key);
 }
 
 bool CloudFolderStore::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)

@@ -24,11 +24,12 @@ public:
 
     QVariant value(const QString &key) const override { return m_file.value(key); }
     QStringList keys() const override { return m_file.keys(); }
-    bool setValue(const QString &key, const QVariant &value) override;
-    bool remove(const QString &key) override;
+    WriteResult setValue(const QString &key, const QVariant &value) override;
+    WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
     // False when the folder is not usable.
     bool synchronize() override;
+    bool writePendingBeforeExit(int waitMs) override { return m_file.writePendingBeforeExit(waitMs); }
     QString lastError() const override;
     QString takeFault() override { return m_file.takeFault(); }
 

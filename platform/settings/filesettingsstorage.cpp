@@ -7,9 +7,13 @@
 #include "platform/settings/keyvaluefile.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDebug>
 #include <QDir>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <vector>
 
 QString FileSettingsStorage::standardDefaultsPath()
 {
@@ -37,11 +41,18 @@ QString FileSettingsStorage::defaultCloudFolder()
     return DataPaths::dataDir() + QStringLiteral("/cloud");
 }
 
+KeyValueFile::Options FileSettingsStorage::options() const
+{
+    KeyValueFile::Options options;
+    options.lockWaitMs = m_lockWaitMs;
+    return options;
+}
+
 std::shared_ptr<KeyValueStore> FileSettingsStorage::standardDefaults()
 {
     std::lock_guard lock(m_mutex);
     if (!m_defaults)
-        m_defaults = std::make_shared<KeyValueFile>(standardDefaultsPath());
+        m_defaults = std::make_shared<KeyValueFile>(standardDefaultsPath(), options());
     return m_defaults;
 }
 
@@ -49,7 +60,7 @@ std::shared_ptr<KeyValueStore> FileSettingsStorage::keychainMirror()
 {
     std::lock_guard lock(m_mutex);
     if (!m_mirror)
-        m_mirror = std::make_shared<KeyValueFile>(keychainMirrorPath());
+        m_mirror = std::make_shared<KeyValueFile>(keychainMirrorPath(), options());
     return m_mirror;
 }
 
@@ -58,10 +69,10 @@ std::shared_ptr<KeyValueStore> FileSettingsStorage::appGroup(const QString &suit
     std::lock_guard lock(m_mutex);
     std::shared_ptr<KeyValueStore> &store = m_groups[suiteName];
     if (!store) {
-        KeyValueFile::Options options;
+        KeyValueFile::Options groupOptions = options();
         if (suiteName == GudManager::kSuiteName)
-            options.shapes = GudManager::expectedShapes();
-        store = std::make_shared<KeyValueFile>(appGroupPath(suiteName), options);
+            groupOptions.shapes = GudManager::expectedShapes();
+        store = std::make_shared<KeyValueFile>(appGroupPath(suiteName), groupOptions);
     }
     return store;
 }
@@ -96,4 +107,22 @@ std::shared_ptr<KeyValueStore> FileSettingsStorage::cloudStore()
         return m_cloud;
     m_cloud = made;
     return m_cloud;
+}
+
+bool FileSettingsStorage::writePendingBeforeExit(int waitMs)
+{
+    std::vector<std::shared_ptr<KeyValueStore>> stores;
+    {
+        std::lock_guard lock(m_mutex);
+        stores = {m_defaults, m_mirror, m_cloud};
+        for (const auto &group : std::as_const(m_groups))
+            stores.push_back(group);
+    }
+    const QDeadlineTimer deadline(waitMs);
+    bool saved = true;
+    for (const auto &store : stores) {
+        if (store && !store->writePendingBeforeExit(int(std::max<qint64>(deadline.remainingTime(), 0))))
+            saved = false;
+    }
+    return saved;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interfaces/settingsstorage.h"
+#include "platform/settings/keyvaluefile.h"
 
 #include <QHash>
 
@@ -19,10 +20,14 @@ class FileSettingsStorage : public SettingsStorage
 public:
     static inline const QString kCloudFolderKey = QStringLiteral("SETTINGS_CLOUD_FOLDER");
 
+    // lockWaitMs: how long a write waits for a file another process holds.
+    explicit FileSettingsStorage(int lockWaitMs = KeyValueFile::Options().lockWaitMs) : m_lockWaitMs(lockWaitMs) {}
+
     std::shared_ptr<KeyValueStore> standardDefaults() override;
     std::shared_ptr<KeyValueStore> keychainMirror() override;
     std::shared_ptr<KeyValueStore> appGroup(const QString &suiteName) override;
     std::shared_ptr<KeyValueStore> cloudStore() override;
+    bool writePendingBeforeExit(int waitMs) override;
 
     static QString standardDefaultsPath();
     static QString keychainMirrorPath();
@@ -30,6 +35,9 @@ public:
     static QString defaultCloudFolder();
 
 private:
+    KeyValueFile::Options options() const;
+
+    int m_lockWaitMs;
     std::mutex m_mutex;
     std::shared_ptr<KeyValueStore> m_defaults;
     std::shared_ptr<KeyValueStore> m_mirror;

@@ -1,6 +1,7 @@
 #include "platform/settings/keyvaluefile.h"
 
 #include "core/foundation/atomicfile.h"
+#include "core/foundation/clock.h"
 #include "platform/settings/filelock.h"
 #include "platform/settings/jsonvalues.h"
 
@@ -81,15 +82,24 @@ KeyValueFile::KeyValueFile(const QString &path) : KeyValueFile(path, Options()) 
 KeyValueFile::KeyValueFile(const QString &path, Options options)
     : m_path(path), m_options(std::move(options)), m_journal(m_options.maxFileSize)
 {
+    m_retryLink->file = this;
 }
 
 KeyValueFile::~KeyValueFile()
 {
+    {
+        std::lock_guard link(m_retryLink->mutex);
+        m_retryLink->file = nullptr;
+    }
     // Only what is still pending; reading the file again here could set aside
     // a damaged file whose report nobody would see.
     std::lock_guard guard(m_mutex);
-    if (!m_pending.isEmpty() && transactLocked(QString(), [] { return true; }) != Outcome::Written)
-        qWarning().noquote() << "cannot write" << m_path << ":" << m_lastError;
+    if (m_pending.isEmpty())
+        return;
+    const int waitMs = m_exitWaitDone ? 0 : m_options.lockWaitMs;
+    if (transactLocked(QString(), [] { return true; }, waitMs) != Outcome::Written)
+        qWarning().noquote() << "not saved:" << QStringList(m_pending.keys()).join(QLatin1String(", ")) << "of"
+                             << m_path << ":" << m_lastError;
 }
 
 QByteArray KeyValueFile::encode(const QHash<QString, QVariant> &values, const QString &journalId)
@@ -317,11 +327,11 @@ QString KeyValueFile::newJournalIdLocked() const
     }
 }
 
-KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock)
+KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock, int waitMs)
 {
     if (!ensureFolder(m_path, &m_lastError))
         return Outcome::Failed;
-    const FileLock::Result locked = lock.lock(m_options.lockWaitMs);
+    const FileLock::Result locked = lock.lock(waitMs);
     if (locked != FileLock::Result::Locked) {
         m_lastError = lock.errorString();
         return locked == FileLock::Result::Busy ? Outcome::Busy : Outcome::Failed;
@@ -341,11 +351,12 @@ KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock)
     return Outcome::Written;
 }
 
-KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std::function<bool()> &change)
+KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std::function<bool()> &change,
+                                                   int waitMs)
 {
     FileLock lock(lockPath());
     const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
-    const Outcome begun = beginWriteLocked(lock);
+    const Outcome begun = beginWriteLocked(lock, waitMs);
     if (begun != Outcome::Written)
         return begun;
 
@@ -375,7 +386,17 @@ KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std
         QFile::remove(journalPath(journalBefore));
         m_journal.setPath(journalPath(m_journalId));
     }
+    heldChangesWrittenLocked();
     return Outcome::Written;
+}
+
+void KeyValueFile::heldChangesWrittenLocked()
+{
+    if (!m_heldElsewhere)
+        return;
+    // Whatever was kept for the held file went out with the last write.
+    m_heldElsewhere = false;
+    qInfo().noquote() << m_path << "is free again: the changes kept for it are saved";
 }
 
 void KeyValueFile::keepPendingLocked(const QString &key, const QVariant &value)
@@ -388,20 +409,58 @@ void KeyValueFile::keepPendingLocked(const QString &key, const QVariant &value)
         m_values.remove(key);
 }
 
-bool KeyValueFile::keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value)
+KeyValueStore::WriteResult KeyValueFile::keepWhenBusyLocked(Outcome outcome, const QString &key,
+                                                            const QVariant &value)
 {
     if (outcome != Outcome::Busy)
-        return outcome == Outcome::Written;
+        return outcome == Outcome::Written ? WriteResult::Saved : WriteResult::Failed;
     // Another live process holds the file for longer than the wait: the
-    // change stays in memory (and visible) and goes out with the next write.
-    qWarning().noquote() << m_lastError << "; the change of" << key << "is written later";
+    // change stays in memory (and visible), not saved yet, and is tried
+    // again until it is on disk.
+    if (!m_heldElsewhere)
+        qWarning().noquote() << m_lastError << ": changes are not saved yet, starting with" << key
+                             << "; tried again until it is free";
     keepPendingLocked(key, value);
-    return true;
+    m_heldElsewhere = true;
+    scheduleRetryLocked();
+    return WriteResult::Pending;
+}
+
+void KeyValueFile::retryHeldLocked() const
+{
+    if (!m_heldElsewhere || m_deferred)
+        return;
+    // Reads come here too: trying costs one lock attempt, and a held file
+    // is then read as before.
+    auto *self = const_cast<KeyValueFile *>(this);
+    self->transactLocked(QString(), [] { return true; }, 0);
+}
+
+void KeyValueFile::scheduleRetryLocked()
+{
+    if (m_retryScheduled)
+        return;
+    m_retryScheduled = true;
+    Clock::runAfter(kRetryMs, [link = m_retryLink] {
+        std::lock_guard guard(link->mutex);
+        if (link->file)
+            link->file->retryFromTimer();
+    });
+}
+
+void KeyValueFile::retryFromTimer()
+{
+    std::lock_guard guard(m_mutex);
+    m_retryScheduled = false;
+    retryHeldLocked();
+    if (m_heldElsewhere)
+        scheduleRetryLocked();
 }
 
 QVariant KeyValueFile::value(const QString &key) const
 {
     std::lock_guard guard(m_mutex);
+    retryHeldLocked();
     refreshLocked();
     return mergedLocked(key);
 }
@@ -409,6 +468,7 @@ QVariant KeyValueFile::value(const QString &key) const
 QStringList KeyValueFile::keys() const
 {
     std::lock_guard guard(m_mutex);
+    retryHeldLocked();
     refreshLocked();
     QStringList keys = m_values.keys();
     for (const QString &key : m_journal.keys()) {
@@ -418,7 +478,7 @@ QStringList KeyValueFile::keys() const
     return keys;
 }
 
-bool KeyValueFile::setValue(const QString &key, const QVariant &value)
+KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVariant &value)
 {
     if (!value.isValid())
         return remove(key);
@@ -426,33 +486,40 @@ bool KeyValueFile::setValue(const QString &key, const QVariant &value)
     if (!isStorable(value) || key.size() > kMaxKeyLength || key == kJournalKey) {
         m_lastError = QStringLiteral("a value of type %1 cannot be stored under %2")
                           .arg(QString::fromLatin1(value.typeName()), key.left(64));
-        return false;
+        return WriteResult::Failed;
     }
     if (m_deferred) {
         keepPendingLocked(key, value);
-        return true;
+        return WriteResult::Pending;
     }
-    const Outcome outcome = transactLocked(key, [&] {
-        m_values.insert(key, value);
-        return true;
-    });
+    const Outcome outcome = transactLocked(
+        key,
+        [&] {
+            m_values.insert(key, value);
+            return true;
+        },
+        writeWaitLocked());
     return keepWhenBusyLocked(outcome, key, value);
 }
 
-bool KeyValueFile::remove(const QString &key)
+KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
 {
     std::lock_guard guard(m_mutex);
     if (m_deferred) {
         keepPendingLocked(key, QVariant());
-        return true;
+        return WriteResult::Pending;
     }
+    retryHeldLocked();
     refreshLocked();
-    if (!m_values.contains(key) && m_journal.count(key) == 0 && currentSignature().exists)
-        return true;
-    const Outcome outcome = transactLocked(key, [&] {
-        m_values.remove(key);
-        return true;
-    });
+    if (!m_values.contains(key) && m_journal.count(key) == 0 && currentSignature().exists && !m_heldElsewhere)
+        return WriteResult::Saved;
+    const Outcome outcome = transactLocked(
+        key,
+        [&] {
+            m_values.remove(key);
+            return true;
+        },
+        writeWaitLocked());
     return keepWhenBusyLocked(outcome, key, QVariant());
 }
 
@@ -471,7 +538,7 @@ bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const
         }
         m_values.insert(key, next);
         return true;
-    });
+    }, writeWaitLocked());
 }
 
 KeyValueStore::AppendResult KeyValueFile::appendToList(const QString &key, const QVariant &entry, int maxEntries)
@@ -484,8 +551,13 @@ KeyValueStore::AppendResult KeyValueFile::appendToList(const QString &key, const
     }
     FileLock lock(lockPath());
     const auto release = qScopeGuard([this] { m_holdingFileLock = false; });
-    if (beginWriteLocked(lock) != Outcome::Written)
+    if (beginWriteLocked(lock, writeWaitLocked()) != Outcome::Written)
         return AppendResult::Failed;
+    if (m_heldElsewhere) {
+        if (!writeLocked())
+            return AppendResult::Failed;
+        heldChangesWrittenLocked();
+    }
     if (toArray(m_values.value(key)).value_or(QVariantList()).size() + m_journal.count(key) >= maxEntries)
         return AppendResult::Full;
     if (m_journalId.isEmpty()) {
@@ -508,7 +580,20 @@ bool KeyValueFile::synchronize()
         refreshLocked();
         return true;
     }
-    return transactLocked(QString(), [] { return true; }) == Outcome::Written;
+    return transactLocked(QString(), [] { return true; }, writeWaitLocked()) == Outcome::Written;
+}
+
+bool KeyValueFile::writePendingBeforeExit(int waitMs)
+{
+    std::lock_guard guard(m_mutex);
+    m_exitWaitDone = true;
+    if (m_pending.isEmpty())
+        return true;
+    if (transactLocked(QString(), [] { return true; }, std::max(waitMs, 0)) == Outcome::Written)
+        return true;
+    qWarning().noquote() << "not saved:" << QStringList(m_pending.keys()).join(QLatin1String(", ")) << "of" << m_path
+                         << ":" << m_lastError;
+    return false;
 }
 
 void KeyValueFile::setWritesDeferred(bool deferred)

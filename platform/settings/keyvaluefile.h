@@ -17,8 +17,11 @@ class FileLock;
 // deferred, before it returns. A file changed by another process is read again
 // at the next access. Writes hold a lock beside the store (FileLock), so that
 // processes sharing it never lose each other's changes; when another live
-// process holds it beyond the wait, a set or remove is kept in memory like a
-// deferred write and goes out with the next write. An unreadable file, or one
+// process holds it beyond the wait, a set or remove is kept in memory (seen
+// by reads) and answered Pending, never Saved: it is tried again at every
+// later access and every kRetryMs on the project's clock (on the main
+// thread), until it is on disk; writePendingBeforeExit() waits for it at the
+// end. An unreadable file, or one
 // shared with other programs (a file with shapes) holding a value over the
 // bounds of values from outside (a text too long, a list or map with too
 // many entries), is set aside under a new name (never deleted) and reported
@@ -40,6 +43,9 @@ public:
         int lockWaitMs = 5000;
     };
 
+    // How often changes kept for a held file are tried again.
+    static constexpr int kRetryMs = 500;
+
     // What the file holds.
     struct Contents
     {
@@ -56,11 +62,12 @@ public:
 
     QVariant value(const QString &key) const override;
     QStringList keys() const override;
-    bool setValue(const QString &key, const QVariant &value) override;
-    bool remove(const QString &key) override;
+    WriteResult setValue(const QString &key, const QVariant &value) override;
+    WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
     AppendResult appendToList(const QString &key, const QVariant &entry, int maxEntries) override;
     bool synchronize() override;
+    bool writePendingBeforeExit(int waitMs) override;
     void setWritesDeferred(bool deferred) override;
     QString lastError() const override;
     QString takeFault() override;
@@ -100,13 +107,28 @@ private:
     void refreshJournalLocked() const;
     QVariant mergedLocked(const QString &key) const;
 
-    // Takes the lock (held until lock goes) and brings everything up to date.
-    Outcome beginWriteLocked(FileLock &lock);
-    Outcome transactLocked(const QString &key, const std::function<bool()> &change);
+    // Takes the lock (waiting up to waitMs; held until lock goes) and brings
+    // everything up to date.
+    Outcome beginWriteLocked(FileLock &lock, int waitMs);
+    Outcome transactLocked(const QString &key, const std::function<bool()> &change, int waitMs);
+    // The wait of a write: none while changes wait for the file already.
+    int writeWaitLocked() const { return m_heldElsewhere ? 0 : m_options.lockWaitMs; }
     bool writeLocked();
     QString newJournalIdLocked() const;
     void keepPendingLocked(const QString &key, const QVariant &value);
-    bool keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
+    WriteResult keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
+    void heldChangesWrittenLocked();
+    // Changes kept for a held file: tried again without waiting.
+    void retryHeldLocked() const;
+    void scheduleRetryLocked();
+    void retryFromTimer();
+
+    // The link between the retry timer and this store, cut when it goes.
+    struct RetryLink
+    {
+        std::mutex mutex;
+        KeyValueFile *file = nullptr;
+    };
 
     QString m_path;
     Options m_options;
@@ -131,5 +153,11 @@ private:
     // Deferred writes not yet on disk: value, or invalid for a removal.
     QHash<QString, QVariant> m_pending;
     bool m_deferred = false;
+    // Some of m_pending wait because another process holds the file.
+    bool m_heldElsewhere = false;
+    bool m_retryScheduled = false;
+    std::shared_ptr<RetryLink> m_retryLink = std::make_shared<RetryLink>();
+    // writePendingBeforeExit() ran: the destructor waits no more.
+    bool m_exitWaitDone = false;
     mutable QString m_lastError;
 };

@@ -15,13 +15,20 @@
 class FaultyKeyValueStore : public MemoryKeyValueStore
 {
 public:
-    bool setValue(const QString &key, const QVariant &value) override
+    WriteResult setValue(const QString &key, const QVariant &value) override
     {
         record(key);
-        return !failWrites && MemoryKeyValueStore::setValue(key, value);
+        if (failWrites)
+            return WriteResult::Failed;
+        return MemoryKeyValueStore::setValue(key, value);
     }
 
-    bool remove(const QString &key) override { return !failWrites && MemoryKeyValueStore::remove(key); }
+    WriteResult remove(const QString &key) override
+    {
+        if (failWrites)
+            return WriteResult::Failed;
+        return MemoryKeyValueStore::remove(key);
+    }
 
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override
     {

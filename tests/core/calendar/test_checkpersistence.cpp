@@ -189,7 +189,7 @@ TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
 class TickRefusingCloud : public MemoryKeyValueStore
 {
 public:
-    bool setValue(const QString &key, const QVariant &value) override
+    WriteResult setValue(const QString &key, const QVariant &value) override
     {
         if (refuseTicks && key == QStringLiteral("ICLOUD_CHECK"))
             return false;

@@ -8,6 +8,9 @@
 //                                KEY with files limited to LIMIT bytes (dies)
 //   kvhelper hold LOCK MS        takes the lock, prints "locked", holds it MS
 //                                milliseconds (for ever when negative)
+//   kvhelper setheld FILE KEY TEXT  writes TEXT under KEY waiting 50 ms for the
+//                                lock, prints "saved", "pending" or "failed",
+//                                then runs until it is killed
 
 #include "core/settings/gudmanager.h"
 #include "platform/settings/cloudfolderstore.h"
@@ -57,6 +60,14 @@ int main(int argc, char **argv)
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return 1;
         return file.setValue(args[2], QString(args[3].toInt(), QLatin1Char('x'))) ? 0 : 1;
+    }
+    if (command == "setheld" && args.size() == 4) {
+        KeyValueFile::Options options;
+        options.lockWaitMs = 50;
+        KeyValueFile file(args[1], options);
+        const KeyValueStore::WriteResult result = file.setValue(args[2], args[3]);
+        QTextStream(stdout) << (result ? "saved" : result.isPending() ? "pending" : "failed") << Qt::endl;
+        return app.exec();
     }
     if (command == "hold" && args.size() == 3) {
         FileLock lock(args[1]);

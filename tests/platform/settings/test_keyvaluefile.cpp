@@ -1,5 +1,7 @@
 #include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -7,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSize>
 #include <QTemporaryDir>
 #include <QTimeZone>
@@ -232,27 +235,87 @@ TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedFor)
     EXPECT_EQ(holder->exitCode(), 0);
 }
 
-TEST_F(KeyValueFileTest, ALockHeldBeyondTheWaitKeepsTheChangeForTheNextWrite)
+TEST_F(KeyValueFileTest, ALockHeldBeyondTheWaitKeepsTheChangeUnsavedAndTriesAgainOnTheClock)
 {
+    auto clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 5, 6), QTime(9, 0)));
+    Clock::install(clock);
+    const auto restore = qScopeGuard([] { Clock::install(nullptr); });
     KeyValueFile::Options options;
     options.lockWaitMs = 50;
     KeyValueFile store(path(), options);
     ASSERT_TRUE(store.setInteger(1, "a"));
     auto holder = holdLock(-1);
 
-    // A timeout is no failure of the store: the change is kept and visible.
-    EXPECT_TRUE(store.setInteger(2, "a"));
-    EXPECT_TRUE(store.remove("gone"));
+    // A timeout is no failure of the store, and no save either: the change is
+    // kept, seen by reads, and reported as not saved yet.
+    const KeyValueStore::WriteResult set = store.setInteger(2, "a");
+    EXPECT_TRUE(set.isPending());
+    EXPECT_FALSE(set) << "a change that is not on disk is never taken for saved";
+    EXPECT_TRUE(store.remove("gone").isPending());
     EXPECT_EQ(store.integerForKey("a"), 2);
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1);
+    EXPECT_FALSE(store.synchronize());
     // A read-modify-write cannot be kept for later.
     EXPECT_FALSE(store.modify("b", [](const QVariant &) { return QVariant(1); }));
     EXPECT_TRUE(store.lastError().contains("held by another process")) << store.lastError().toStdString();
+    // Later writes do not wait for the held file again.
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(store.setInteger(3, "c").isPending());
+    EXPECT_LT(timer.elapsed(), 40);
 
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(10000));
-    ASSERT_TRUE(store.synchronize());
-    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
+    testenv::pumpFor(10);
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1) << "not before the clock says so";
+    // Tried again on the clock, without another read or write.
+    clock->advanceMSecs(KeyValueFile::kRetryMs);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return KeyValueFile(path()).integerForKey("a") == 2; }));
+    const KeyValueFile reopened(path());
+    EXPECT_EQ(reopened.integerForKey("c"), 3);
+    EXPECT_TRUE(store.synchronize());
+    EXPECT_TRUE(store.setInteger(4, "a"));
+}
+
+TEST_F(KeyValueFileTest, TheEndWaitsABoundedTimeForChangesKeptForAHeldFile)
+{
+    KeyValueFile::Options options;
+    options.lockWaitMs = 50;
+    {
+        KeyValueFile store(path(), options);
+        auto holder = holdLock(-1);
+        ASSERT_TRUE(store.setInteger(2, "a").isPending());
+        LogCapture log;
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_FALSE(store.writePendingBeforeExit(200));
+        EXPECT_GE(timer.elapsed(), 150);
+        EXPECT_EQ(log.messages().filter("not saved").size(), 1) << log.messages().join("\n").toStdString();
+        holder->kill();
+        ASSERT_TRUE(holder->waitForFinished(10000));
+    }
+    KeyValueFile store(path(), options);
+    auto holder = holdLock(300);
+    ASSERT_TRUE(store.setInteger(3, "a").isPending());
+    EXPECT_TRUE(store.writePendingBeforeExit(5000));
+    EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 3);
+    ASSERT_TRUE(holder->waitForFinished(10000));
+}
+
+TEST_F(KeyValueFileTest, AChangeKeptForAHeldFileReachesItBeforeAKillOnceTheFileIsFree)
+{
+    auto holder = holdLock(-1);
+    QProcess writer;
+    writer.start(PLOVIK_KVHELPER, {"setheld", path(), "a", "written"});
+    ASSERT_TRUE(writer.waitForReadyRead(10000));
+    EXPECT_EQ(writer.readLine().trimmed(), "pending");
+    holder->kill();
+    ASSERT_TRUE(holder->waitForFinished(10000));
+    // The writer tries again by itself while it runs; killed after that, it lost nothing.
+    EXPECT_TRUE(testenv::pumpUntil([&] { return KeyValueFile(path()).stringForKey("a") == "written"; }, 10000));
+    writer.kill();
+    ASSERT_TRUE(writer.waitForFinished(10000));
+    EXPECT_EQ(KeyValueFile(path()).stringForKey("a"), "written");
 }
 
 TEST_F(KeyValueFileTest, TemporariesOfKilledWritersAreRemovedAtTheFirstWrite)

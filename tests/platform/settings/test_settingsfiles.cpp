@@ -42,7 +42,7 @@ protected:
     }
 
     // Each start reads the files anew.
-    void prepare() override { standIns.settingsStorage = std::make_shared<FileSettingsStorage>(); }
+    void prepare() override { standIns.settingsStorage = std::make_shared<FileSettingsStorage>(lockWaitMs); }
 
     void TearDown() override
     {
@@ -56,6 +56,8 @@ protected:
         EnvironmentTest::relaunch();
         return UserDefManager::sharedManager();
     }
+
+    int lockWaitMs = 5000;
 
     static KeyValueFile defaultsFile() { return KeyValueFile(FileSettingsStorage::standardDefaultsPath()); }
     static KeyValueFile mirrorFile() { return KeyValueFile(FileSettingsStorage::keychainMirrorPath()); }
@@ -411,4 +413,21 @@ TEST_F(SettingsFilesTest, ALinkFolderOrPipeAtAStoreFileIsSetAsideWithOneWarning)
             EXPECT_LE(shell->banners().size(), 1);
         }
     }
+}
+
+TEST_F(SettingsFilesTest, TheEndWaitsForChangesKeptForAHeldAppGroupFile)
+{
+    lockWaitMs = 50;
+    relaunch();
+    const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    QProcess holder;
+    holder.start(PLOVIK_KVHELPER, {"hold", path + ".lock", "400"});
+    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    GudManager::sharedManager()->setInteger(2, "GUD_ZURASI_TIME_MODE");
+    EXPECT_EQ(GudManager::sharedManager()->integerForKey("GUD_ZURASI_TIME_MODE"), 2);
+    EXPECT_EQ(KeyValueFile(path).integerForKey("GUD_ZURASI_TIME_MODE"), 0) << "not saved while held";
+
+    EXPECT_TRUE(SettingsStorage::current()->writePendingBeforeExit(5000));
+    EXPECT_EQ(KeyValueFile(path).integerForKey("GUD_ZURASI_TIME_MODE"), 2);
+    ASSERT_TRUE(holder.waitForFinished(10000));
 }

@@ -153,9 +153,11 @@ TEST_F(DelegateTest, BecomingActiveRecordsTheDaysOfUse)
 class ForgetfulStore final : public MemoryKeyValueStore
 {
 public:
-    bool setValue(const QString &key, const QVariant &value) override
+    WriteResult setValue(const QString &key, const QVariant &value) override
     {
-        return key == QStringLiteral("UD_KEY_chainAvaiable") || MemoryKeyValueStore::setValue(key, value);
+        if (key == QStringLiteral("UD_KEY_chainAvaiable"))
+            return WriteResult::Saved;
+        return MemoryKeyValueStore::setValue(key, value);
     }
 };
 
