@@ -49,11 +49,7 @@ std::optional<QUrl> EtcAppViewController::storeAddress(const Entry &entry)
 EtcAppViewController::EtcAppViewController(QWidget *parent)
     : QWidget(parent), m_toolbar(new SubScreenToolbar(this)), m_lblTitle(new QLabel(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, InfoLook::background());
-    palette.setColor(QPalette::WindowText, InfoLook::text());
-    setPalette(palette);
+    InfoLook::applyTo(this);
 
     m_close = m_toolbar->addCancelItem();
     m_toolbar->addFlexibleSpace();

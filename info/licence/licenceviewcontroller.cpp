@@ -50,13 +50,8 @@ const char *const kAcknowledgements =
 LicenceViewController::LicenceViewController(QWidget *parent) : QWidget(parent), m_textview(new QPlainTextEdit(this))
 {
     setWindowTitle(QStringLiteral("Licence"));
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, InfoLook::background());
-    palette.setColor(QPalette::Base, InfoLook::background());
-    palette.setColor(QPalette::Text, InfoLook::text());
-    setPalette(palette);
-    m_textview->setPalette(palette);
+    InfoLook::applyTo(this);
+    m_textview->setPalette(palette());
     m_textview->setReadOnly(true);
     m_textview->setFrameShape(QFrame::NoFrame);
     m_textview->setFont(InfoLook::font(13));

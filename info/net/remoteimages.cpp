@@ -63,7 +63,7 @@ void RemoteImages::download(const QUrl &url, std::function<void(const QImage &)>
         true);
 }
 
-void RemoteImages::setImage(ImageView *view, const QUrl &url)
+void RemoteImages::setImage(ImageView *view, const QUrl &url, std::function<void(const QImage &)> loaded)
 {
     if (!view)
         return;
@@ -72,7 +72,9 @@ void RemoteImages::setImage(ImageView *view, const QUrl &url)
     if (!url.isValid())
         return;
     QPointer<ImageView> target = view;
-    download(url, [target, url](const QImage &image) {
+    download(url, [target, url, loaded = std::move(loaded)](const QImage &image) {
+        if (loaded)
+            loaded(image);
         if (!target || target->property(kWantedProperty).toUrl() != url)
             return;
         target->setProperty(kWantedProperty, QVariant());

@@ -31,7 +31,9 @@ public:
     void download(const QUrl &url, std::function<void(const QImage &)> done);
     // Shows the image at url in view once it is at hand; a later request for
     // the same view replaces this one. An invalid url clears the view.
-    void setImage(ImageView *view, const QUrl &url);
+    // loaded, when given, gets what came (a null image for nothing) even when
+    // the view asked for another image meanwhile.
+    void setImage(ImageView *view, const QUrl &url, std::function<void(const QImage &)> loaded = {});
 
     void abortAll();
     int pendingCount() const { return m_network.pendingCount(); }

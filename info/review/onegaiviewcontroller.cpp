@@ -18,11 +18,7 @@
 OnegaiViewController::OnegaiViewController(QWidget *parent)
     : QWidget(parent), m_heading(new QLabel(this)), m_message(new QLabel), m_scroll(new QScrollArea(this))
 {
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, InfoLook::background());
-    palette.setColor(QPalette::WindowText, InfoLook::text());
-    setPalette(palette);
+    InfoLook::applyTo(this);
 
     m_heading->setTextFormat(Qt::PlainText);
     m_heading->setText(L(QStringLiteral("ONEGAI_TITLE")));

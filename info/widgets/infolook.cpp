@@ -2,6 +2,8 @@
 
 #include "toolkit/style/stylemanager.h"
 
+#include <QWidget>
+
 namespace InfoLook {
 
 QColor background()
@@ -22,6 +24,17 @@ QColor secondaryText()
 QColor separator()
 {
     return StyleManager::sharedManager().isDarkMode() ? QColor(0x44, 0x44, 0x44) : QColor(0xc8, 0xc7, 0xcc);
+}
+
+void applyTo(QWidget *screen)
+{
+    screen->setAutoFillBackground(true);
+    QPalette palette = screen->palette();
+    palette.setColor(QPalette::Window, background());
+    palette.setColor(QPalette::Base, background());
+    palette.setColor(QPalette::WindowText, text());
+    palette.setColor(QPalette::Text, text());
+    screen->setPalette(palette);
 }
 
 QFont font(int pixelSize, bool bold)

@@ -27,6 +27,7 @@
 
 #include <QTest>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -143,6 +144,40 @@ protected:
     }
 
     QImage picture(QWidget *widget) const { return widget->window()->grab().toImage(); }
+
+    // Pictures for review: a panel for each look (skin 14; skin 53 in the
+    // dark appearance) and language (English, Japanese) of the screen that
+    // show() puts on screen (nullptr: none); its windows close after each.
+    struct Pictures
+    {
+        QList<QImage> panels;
+        QStringList captions;
+    };
+    void pictureEachLook(Pictures &pictures, const std::function<QWidget *()> &show)
+    {
+        const struct
+        {
+            qint64 skin;
+            bool dark;
+        } looks[] = {{14, false}, {53, true}};
+        for (const auto &look : looks) {
+            for (const char *language : {"en", "ja"}) {
+                setLook(look.skin, look.dark);
+                setLanguage(QString::fromLatin1(language));
+                const QString caption = QStringLiteral("skin %1%2, %3")
+                                            .arg(look.skin)
+                                            .arg(look.dark ? QStringLiteral(" dark") : QString(),
+                                                 QString::fromLatin1(language));
+                if (QWidget *shown = show()) {
+                    pictures.panels.append(picture(shown));
+                    pictures.captions.append(caption);
+                } else {
+                    ADD_FAILURE() << "nothing to picture in " << caption.toStdString();
+                }
+                windows.clear();
+            }
+        }
+    }
 
     std::shared_ptr<RecordingUrlOpening> urls = std::make_shared<RecordingUrlOpening>();
     std::shared_ptr<RecordingAlertPresenter> alerts = std::make_shared<RecordingAlertPresenter>();

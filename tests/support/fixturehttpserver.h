@@ -6,7 +6,10 @@
 // test runs the event loop (testenv::pumpUntil) while a request is under way.
 // Every reply closes its connection.
 
+#include <QBuffer>
+#include <QColor>
 #include <QHash>
+#include <QImage>
 #include <QHostAddress>
 #include <QList>
 #include <QPointer>
@@ -45,6 +48,18 @@ public:
         return {status, "text/html; charset=utf-8", body, {}, {}};
     }
     static Reply mode(Reply::Mode mode) { return {200, "application/json", "{}", mode, {}}; }
+    // A PNG of one colour.
+    static QByteArray pngBytes(QSize size, const QColor &colour)
+    {
+        QImage image(size, QImage::Format_ARGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "PNG");
+        return bytes;
+    }
+    static Reply png(QSize size, const QColor &colour) { return {200, "image/png", pngBytes(size, colour), {}, {}}; }
 
     FixtureHttpServer()
     {

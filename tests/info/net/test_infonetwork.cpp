@@ -10,9 +10,6 @@
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fixturehttpserver.h"
 
-#include <QBuffer>
-#include <QImageWriter>
-
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -21,17 +18,6 @@ namespace {
 
 using Outcome = FetchReply::Outcome;
 using Mode = FixtureHttpServer::Reply::Mode;
-
-QByteArray png(QSize size, QColor colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 class InfoNetworkTest : public EnvironmentTest
 {
@@ -168,22 +154,20 @@ TEST_F(InfoNetworkTest, AbortedAndDestroyedRequestsAnswerNothing)
 
 TEST_F(InfoNetworkTest, ImagesAreDecodedOnlyWithinTheirLimits)
 {
-    EXPECT_EQ(RemoteImages::decode(png({12, 8}, Qt::red)).size(), QSize(12, 8));
+    EXPECT_EQ(RemoteImages::decode(FixtureHttpServer::pngBytes({12, 8}, Qt::red)).size(), QSize(12, 8));
     EXPECT_TRUE(RemoteImages::decode("<html>not an image</html>").isNull());
     EXPECT_TRUE(RemoteImages::decode({}).isNull());
-    EXPECT_TRUE(RemoteImages::decode(png({RemoteImages::kMaxSide + 1, 1}, Qt::red)).isNull());
-    EXPECT_FALSE(RemoteImages::decode(png({RemoteImages::kMaxSide, 1}, Qt::red)).isNull());
+    EXPECT_TRUE(RemoteImages::decode(FixtureHttpServer::pngBytes({RemoteImages::kMaxSide + 1, 1}, Qt::red)).isNull());
+    EXPECT_FALSE(RemoteImages::decode(FixtureHttpServer::pngBytes({RemoteImages::kMaxSide, 1}, Qt::red)).isNull());
     // Cut short: no image.
-    const QByteArray whole = png({64, 64}, Qt::blue);
+    const QByteArray whole = FixtureHttpServer::pngBytes({64, 64}, Qt::blue);
     EXPECT_TRUE(RemoteImages::decode(whole.left(40)).isNull());
 }
 
 TEST_F(InfoNetworkTest, AnImageIsAskedOnceAndGoesToTheViewThatAskedLast)
 {
-    FixtureHttpServer::Reply red{200, "image/png", png({10, 10}, Qt::red), Mode::Answer, {}};
-    FixtureHttpServer::Reply blue{200, "image/png", png({10, 10}, Qt::blue), Mode::Answer, {}};
-    server.set("/red.png", red);
-    server.set("/blue.png", blue);
+    server.set("/red.png", FixtureHttpServer::png({10, 10}, Qt::red));
+    server.set("/blue.png", FixtureHttpServer::png({10, 10}, Qt::blue));
     server.set("/slow.png", FixtureHttpServer::mode(Mode::Stall));
     server.set("/broken.png", FixtureHttpServer::html("<html>oops</html>"));
 

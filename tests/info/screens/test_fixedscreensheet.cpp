@@ -12,72 +12,56 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include <functional>
-
 namespace {
 
 class FixedScreensSheet : public InfoScreenTest
 {
 protected:
-    // One panel per look and language of the screen that make() builds.
-    void drawSheet(const QString &file, const std::function<QWidget *(NavigationStack *)> &show)
+    // Nothing runs past the screen's right edge.
+    static void expectWithinWidth(QWidget *screen)
     {
-        const struct
-        {
-            qint64 skin;
-            bool dark;
-        } looks[] = {{14, false}, {53, true}};
-        QList<QImage> panels;
-        QStringList captions;
-        for (const auto &look : looks) {
-            for (const char *language : {"en", "ja"}) {
-                setLook(look.skin, look.dark);
-                setLanguage(QString::fromLatin1(language));
-                NavigationStack *stack = openStack();
-                QWidget *screen = show(stack);
-                // Nothing runs past the screen's right edge.
-                for (QWidget *child : screen->findChildren<QWidget *>()) {
-                    if (child->isVisible() && (qobject_cast<QLabel *>(child) || qobject_cast<QPushButton *>(child))) {
-                        const QRect inScreen(child->mapTo(screen, QPoint(0, 0)), child->size());
-                        EXPECT_LE(inScreen.right(), screen->width()) << child->metaObject()->className();
-                    }
-                }
-                panels.append(picture(stack));
-                captions.append(QStringLiteral("skin %1%2, %3")
-                                    .arg(look.skin)
-                                    .arg(look.dark ? QStringLiteral(" dark") : QString(), QString::fromLatin1(language)));
-                windows.clear();
+        for (QWidget *child : screen->findChildren<QWidget *>()) {
+            if (child->isVisible() && (qobject_cast<QLabel *>(child) || qobject_cast<QPushButton *>(child))) {
+                const QRect inScreen(child->mapTo(screen, QPoint(0, 0)), child->size());
+                EXPECT_LE(inScreen.right(), screen->width()) << child->metaObject()->className();
             }
         }
-        EXPECT_TRUE(gallery::saveSheet(file, panels, captions, kPhone));
+    }
+
+    void drawSheet(const QString &file, const std::function<void(NavigationStack *, QWidget *)> &show,
+                   const std::function<QWidget *()> &make)
+    {
+        Pictures pictures;
+        pictureEachLook(pictures, [&] {
+            NavigationStack *stack = openStack();
+            QWidget *screen = make();
+            show(stack, screen);
+            expectWithinWidth(screen);
+            return screen;
+        });
+        EXPECT_TRUE(gallery::saveSheet(file, pictures.panels, pictures.captions, kPhone));
     }
 };
 
 TEST_F(FixedScreensSheet, Acknowledgements)
 {
-    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_licence.png"), [this](NavigationStack *stack) {
-        auto *screen = new LicenceViewController;
-        push(stack, screen);
-        return screen;
-    });
+    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_licence.png"),
+              [this](NavigationStack *stack, QWidget *screen) { push(stack, screen); },
+              [] { return new LicenceViewController; });
 }
 
 TEST_F(FixedScreensSheet, AuthorsRequest)
 {
-    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_request.png"), [this](NavigationStack *stack) {
-        auto *screen = new OnegaiViewController;
-        present(stack, screen);
-        return screen;
-    });
+    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_request.png"),
+              [this](NavigationStack *stack, QWidget *screen) { present(stack, screen); },
+              [] { return new OnegaiViewController; });
 }
 
 TEST_F(FixedScreensSheet, OtherApps)
 {
-    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_otherapps.png"), [this](NavigationStack *stack) {
-        auto *screen = new EtcAppViewController;
-        present(stack, screen);
-        return screen;
-    });
+    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_otherapps.png"),
+              [this](NavigationStack *stack, QWidget *screen) { present(stack, screen); },
+              [] { return new EtcAppViewController; });
 }
 
 } // namespace
