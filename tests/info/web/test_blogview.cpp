@@ -1,0 +1,234 @@
+// The blog viewer in its web view on a virtual display against a blog on
+// the fixture server: the entry loads with its header and advertising
+// hidden; clicked links push another entry, go out or do nothing by the
+// rules; the error page and failed loads toast, a cancelled load does not;
+// back loads in place; and its pictures (build/gallery/info_blog.png).
+
+#include "info/blog/blogviewcontroller.h"
+
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/subscreentoolbar.h"
+#include "toolkit/overlays/activityindicator.h"
+
+#include "tests/info/web/webfixture.h"
+#include "tests/support/gallerysheet.h"
+
+#include <QPointer>
+#include <QTcpServer>
+
+namespace {
+
+using Mode = FixtureHttpServer::Reply::Mode;
+
+class BlogViewTest : public WebScreenTest
+{
+protected:
+    void SetUp() override
+    {
+        WebScreenTest::SetUp();
+        if (IsSkipped())
+            return;
+        setAddress(InfoEndpoints::Address::BlogBase, server.url("/blog/"));
+        setAddress(InfoEndpoints::Address::BlogErrorPage, server.url("/blog/error.html"));
+        setAddress(InfoEndpoints::Address::StoreWeb, server.url("/store"));
+        setAddress(InfoEndpoints::Address::AdClick, server.url("/ads"));
+        server.set("/blog/entry1.html", FixtureHttpServer::html(entry(1)));
+        server.set("/blog/entry2.html", FixtureHttpServer::html(entry(2)));
+    }
+
+    QByteArray entry(int number) const
+    {
+        const QString port = QString::number(server.port());
+        return QStringLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Entry %1</title>
+<style>body{font-family:sans-serif;margin:0} .header{background:#c33;color:#fff;padding:30px;font-size:22px}
+#content{padding:14px;font-size:16px;line-height:1.6} a{display:block;padding:8px 14px;font-size:16px}</style></head>
+<body><div class="header">BLOG HEADER</div><div id="127_footer">BLOG FOOTER</div><div name="ad">ADVERT</div>
+<div class="yads">MORE ADVERTS</div>
+<div id="content"><h2>おすすめ設定 %1 / Recommended settings %1</h2>
+<p>スワイプで予定をずらすとき、明日・来週・時間帯のボタンを自分の使い方に合わせておくと便利です。</p>
+<p>Set the postpone buttons to the days and times you use most.</p></div>
+<a id="next" href="/blog/entry2.html">next entry</a>
+<a id="other" href="https://other.example/">another site</a>
+<a id="pc" href="/blog/entry2.html?pc">pc edition</a>
+<a id="store" href="http://127.0.0.1:%2/store/jp/app/plovik/id1">store page</a>
+<a id="securestore" href="https://127.0.0.1:%2/store/jp/app/plovik/id2">secure store page</a>
+<a id="advert" href="http://127.0.0.1:%2/ads/sp/click_sticky_ad?c=1">advert</a>
+<a id="own" href="plovik3://SETTING?menu=23">a setting</a>
+<a id="error" href="/blog/error.html">broken link</a>
+</body></html>)")
+            .arg(number)
+            .arg(port)
+            .toUtf8();
+    }
+
+    BlogViewController *openBlog(NavigationStack *stack, const QUrl &target)
+    {
+        auto *blog = new BlogViewController;
+        blog->setWindowTitle(QStringLiteral("Recommended settings"));
+        blog->setTargetURL(target);
+        push(stack, blog);
+        return blog;
+    }
+
+    bool loaded(BlogViewController *blog, const QUrl &url)
+    {
+        return waitFor([&] { return blog->webView()->url() == url && pageReady(blog->webView()); });
+    }
+
+    QString displayOf(BlogViewController *blog, const QString &selector)
+    {
+        return evaluate(blog->webView(),
+                        QStringLiteral("getComputedStyle(document.querySelector(%1)).display").arg(jsonString(selector)))
+            .toString();
+    }
+};
+
+TEST_F(BlogViewTest, TheEntryLoadsWithItsHeaderAndAdvertsHidden)
+{
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+    ASSERT_TRUE(waitFor([&] { return blog->hiddenLoads() >= 1; }));
+    step(50);
+    EXPECT_EQ(displayOf(blog, ".header"), "none");
+    EXPECT_EQ(displayOf(blog, "#\\31 27_footer"), "none");
+    EXPECT_EQ(displayOf(blog, "[name=ad]"), "none");
+    EXPECT_EQ(displayOf(blog, ".yads"), "none");
+    EXPECT_EQ(displayOf(blog, "#content"), "block");
+    EXPECT_TRUE(blog->isWebviewShown());
+    step(BlogViewController::kFadeMs + 20);
+    EXPECT_TRUE(blog->fadeCover()->isHidden());
+    EXPECT_TRUE(toasts.isEmpty());
+
+    // Hiding twice runs one fade, which ends on time.
+    blog->hideWebview();
+    step(100);
+    blog->hideWebview();
+    step(110);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(blog->fadeCover())->opacity(), 1.0);
+    EXPECT_FALSE(blog->isWebviewShown());
+}
+
+TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
+{
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+    const QString port = QString::number(server.port());
+    const struct
+    {
+        const char *link;
+        const char *opened; // nullptr: nothing goes out
+        bool toast;
+    } links[] = {
+        {"#other", nullptr, false},
+        {"#pc", nullptr, false},
+        {"#store", "http://127.0.0.1:%1/store/jp/app/plovik/id1", false},
+        {"#securestore", "https://127.0.0.1:%1/store/jp/app/plovik/id2", false},
+        {"#advert", "http://127.0.0.1:%1/ads/sp/click_sticky_ad?c=1", false},
+        {"#own", "plovik3://SETTING?menu=23", false},
+        {"#error", nullptr, true},
+    };
+    for (const auto &l : links) {
+        urls->opened.clear();
+        toasts.clear();
+        ASSERT_TRUE(clickElement(blog->webView(), QString::fromLatin1(l.link))) << l.link;
+        if (l.opened || l.toast)
+            ASSERT_TRUE(waitFor([&] { return !urls->opened.isEmpty() || !toasts.isEmpty(); })) << l.link;
+        else
+            waitFor([] { return false; }, 400);
+        EXPECT_EQ(urls->opened, l.opened ? QList<QUrl>{QUrl(QString::fromLatin1(l.opened).arg(port))} : QList<QUrl>{})
+            << l.link;
+        EXPECT_EQ(toasts, l.toast ? QStringList{QStringLiteral("エラーページです")} : QStringList{}) << l.link;
+        // The page stays, and nothing is pushed.
+        EXPECT_EQ(blog->webView()->url(), server.url("/blog/entry1.html")) << l.link;
+        EXPECT_EQ(stack->depth(), 2) << l.link;
+    }
+    EXPECT_EQ(server.requestCount("/blog/error.html"), 0);
+    EXPECT_EQ(server.requestCount("/blog/entry2.html"), 0);
+
+    // Another entry of the blog: a new screen for it, this one stays.
+    ASSERT_TRUE(clickElement(blog->webView(), "#next"));
+    ASSERT_TRUE(waitFor([&] { return stack->depth() == 3; }));
+    EXPECT_TRUE(blog->flgHidewebiewOnNextLoad());
+    auto *next = dynamic_cast<BlogViewController *>(stack->topScreen());
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next->targetURL(), server.url("/blog/entry2.html"));
+    EXPECT_EQ(next->windowTitle(), blog->windowTitle());
+    ASSERT_TRUE(loaded(next, server.url("/blog/entry2.html")));
+    EXPECT_EQ(blog->webView()->url(), server.url("/blog/entry1.html"));
+
+    // Done goes back to the root of the stack.
+    step(NavigationStack::kSlideMs + 50);
+    click(next->doneItem());
+    step(NavigationStack::kSlideMs + 50);
+    EXPECT_EQ(stack->depth(), 1);
+}
+
+TEST_F(BlogViewTest, BackForwardAndReloadLoadInPlace)
+{
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+    // A load that is no click loads in place (the engine counts a page's own
+    // script navigation as a click).
+    blog->webView()->load(server.url("/blog/entry2.html"));
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry2.html")));
+    click(blog->backItem());
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+    click(blog->forwardItem());
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry2.html")));
+    const int before = server.requestCount("/blog/entry2.html");
+    click(blog->reloadItem());
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/blog/entry2.html") > before; }));
+    ASSERT_TRUE(loaded(blog, server.url("/blog/entry2.html")));
+    EXPECT_EQ(stack->depth(), 2);
+    EXPECT_TRUE(urls->opened.isEmpty());
+    EXPECT_TRUE(toasts.isEmpty());
+}
+
+TEST_F(BlogViewTest, AFailedLoadToastsItsErrorACancelledOneNothing)
+{
+    // A port where nobody listens.
+    QTcpServer closed;
+    ASSERT_TRUE(closed.listen(QHostAddress::LocalHost, 0));
+    const QUrl gone(QStringLiteral("http://127.0.0.1:%1/blog/entry.html").arg(closed.serverPort()));
+    closed.close();
+    setAddress(InfoEndpoints::Address::BlogBase, gone.resolved(QUrl("/blog/")));
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, gone);
+    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
+    EXPECT_NE(toasts.first(), QStringLiteral("エラーページです"));
+    EXPECT_FALSE(toasts.first().isEmpty());
+    EXPECT_FALSE(blog->actInd()->isAnimating());
+    EXPECT_TRUE(blog->isWebviewShown());
+
+    toasts.clear();
+    setAddress(InfoEndpoints::Address::BlogBase, server.url("/blog/"));
+    server.set("/blog/slow.html", FixtureHttpServer::mode(Mode::Stall));
+    BlogViewController *slow = openBlog(stack, server.url("/blog/slow.html"));
+    ASSERT_TRUE(waitFor([&] { return server.requestCount("/blog/slow.html") == 1; }));
+    EXPECT_TRUE(slow->actInd()->isAnimating());
+    slow->webView()->page()->triggerAction(QWebEnginePage::Stop);
+    waitFor([] { return false; }, 500);
+    EXPECT_TRUE(toasts.isEmpty());
+    EXPECT_FALSE(slow->actInd()->isAnimating());
+    EXPECT_TRUE(slow->isWebviewShown());
+}
+
+TEST_F(BlogViewTest, Sheet)
+{
+    Pictures pictures;
+    pictureEachLook(pictures, [&]() -> QWidget * {
+        BlogViewController *blog = openBlog(openStack(), server.url("/blog/entry1.html"));
+        EXPECT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+        EXPECT_TRUE(waitFor([&] { return blog->hiddenLoads() >= 1; }));
+        step(BlogViewController::kFadeMs + 100);
+        letItDraw();
+        return blog;
+    });
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_blog.png"), pictures.panels,
+                                   pictures.captions, kPhone));
+}
+
+} // namespace

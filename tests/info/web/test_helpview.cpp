@@ -1,0 +1,79 @@
+// The help page in its web view on a virtual display: the packaged page
+// shows, its own-scheme links run their command through the URL route with
+// real clicks and the page stays, the close item pops the screen; and its
+// pictures in two looks and both languages (build/gallery/info_help.png).
+
+#include "info/help/helpviewcon.h"
+
+#include "toolkit/controls/subscreentoolbar.h"
+
+#include "tests/info/web/webfixture.h"
+#include "tests/support/gallerysheet.h"
+
+#include <QPointer>
+
+namespace {
+
+class HelpViewTest : public WebScreenTest
+{
+protected:
+    HelpViewCon *openHelp(NavigationStack *stack)
+    {
+        auto *help = new HelpViewCon;
+        push(stack, help);
+        EXPECT_TRUE(waitFor([&] {
+            return help->myWebView()->url() == HelpRouting::packagedPage() && !help->myWebView()->title().isEmpty() &&
+                   pageReady(help->myWebView());
+        })) << "the help page did not load";
+        return help;
+    }
+};
+
+TEST_F(HelpViewTest, ShowsThePackagedPageAndItsLinksRunCommands)
+{
+    NavigationStack *stack = openStack();
+    QPointer<HelpViewCon> help = openHelp(stack);
+    QWebEngineView *view = help->myWebView();
+    EXPECT_EQ(view->url(), QUrl("qrc:/help/derur_index.html"));
+    EXPECT_EQ(evaluate(view, "document.title").toString(), QStringLiteral("Plovik ヘルプ"));
+    EXPECT_EQ(stack->navigationBar()->title(), "HELP");
+
+    ASSERT_TRUE(clickElement(view, "a[href^='plovik3://add']"));
+    ASSERT_TRUE(waitFor([&] { return !urls->opened.isEmpty(); }));
+    EXPECT_EQ(urls->opened.first().scheme(), "plovik3");
+    EXPECT_EQ(urls->opened.first().host(), "add");
+    EXPECT_EQ(QUrlQuery(urls->opened.first()).queryItemValue("title", QUrl::FullyDecoded), QStringLiteral("牛乳を買う"));
+
+    ASSERT_TRUE(clickElement(view, "a[href^='plovik3://SETTING']"));
+    ASSERT_TRUE(waitFor([&] { return urls->opened.size() == 2; }));
+    EXPECT_EQ(urls->opened.last(), QUrl("plovik3://SETTING?menu=23"));
+    // The page stays where it was.
+    step(200);
+    EXPECT_EQ(view->url(), QUrl("qrc:/help/derur_index.html"));
+    EXPECT_TRUE(pageReady(view));
+
+    // A web page inside the help loads in place.
+    server.set("/guide.html", FixtureHttpServer::html("<html><head><title>Guide</title></head><body>g</body></html>"));
+    evaluate(view, QStringLiteral("location.href = '%1'; 1").arg(server.url("/guide.html").toString()));
+    ASSERT_TRUE(waitFor([&] { return view->url() == server.url("/guide.html") && view->title() == "Guide"; }));
+    EXPECT_EQ(urls->opened.size(), 2);
+
+    click(help->closeItem());
+    step(NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(help.isNull());
+    EXPECT_EQ(stack->depth(), 1);
+}
+
+TEST_F(HelpViewTest, Sheet)
+{
+    Pictures pictures;
+    pictureEachLook(pictures, [&] {
+        HelpViewCon *help = openHelp(openStack());
+        letItDraw();
+        return help;
+    });
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_help.png"), pictures.panels,
+                                   pictures.captions, kPhone));
+}
+
+} // namespace
