@@ -14,4 +14,7 @@ public:
     virtual void setAllReloadFlg() = 0;
     // Every day list of the tabs recomputes its next upcoming event.
     virtual void searchAllNextSchedule() = 0;
+    // The filter tab's badge: cleared, or the filter calendar's title while
+    // a single-calendar filter is on.
+    virtual void resetSiboriBadge() = 0;
 };

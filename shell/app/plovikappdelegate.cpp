@@ -17,6 +17,7 @@
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/daylistservices.h"
+#include "shell/screens/settingsservices.h"
 #include "shell/screens/dayscreens.h"
 #include "shell/screens/minicaloverlay.h"
 #include "shell/screens/onetimemessages.h"
@@ -83,6 +84,8 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, ticks, lists, *m_changes, openReturnUrl);
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
+    m_settingsServices = std::make_unique<SettingsServices>(*m_tabs, lists);
+    m_others->answerSettingsWith(*m_settingsServices);
 
     // The commands from outside.
     m_commandsHost = std::make_unique<DelegateCommandsHost>(
@@ -124,6 +127,10 @@ PlovikAppDelegate::~PlovikAppDelegate()
     // Loads or a drain still on the queue may keep the machinery a while:
     // from here on they find no list.
     m_machinery->detachHost();
+    // Screens over the tabs leave while the parts they tell of it still exist.
+    while (m_navigation->dismiss(false)) {
+    }
+    m_navigation->popToRoot(false);
     // The day lists were made by the start, after every part, and ask those
     // parts as they go: they go first. Then the parts go, in the reverse
     // order of their making, the window last.

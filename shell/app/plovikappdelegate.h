@@ -25,6 +25,7 @@ class NavigationStack;
 class OneTimeMessages;
 class OtherScreens;
 class RefreshMachinery;
+class SettingsServices;
 class StartupCheck;
 class StoreChangeHandler;
 class TabBarController;
@@ -106,6 +107,7 @@ private:
     std::unique_ptr<MiniCalOverlay> m_miniCal;
     std::unique_ptr<OtherScreens> m_others;
     std::unique_ptr<AppTabs> m_tabs;
+    std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<DelegateCommandsHost> m_commandsHost;
     std::unique_ptr<ExternalCommands> m_commands;
     std::unique_ptr<LifecycleSteps> m_steps;

@@ -1,5 +1,6 @@
 #include "shell/hosts/otherscreens.h"
 
+#include "settings/calendars/choicecalendarview3.h"
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
@@ -69,14 +70,15 @@ EventEditor *OtherScreens::makeEventEditor()
 
 CalendarPicker *OtherScreens::makeCalendarPicker()
 {
-    return new CalendarPickerStandIn;
+    return new ChoiceCalendarView3;
 }
 
 // --- The settings tab ---------------------------------------------------------------------
 
 void OtherScreens::addSettingsTab(const QString &title, const QImage &image)
 {
-    auto *settings = new SettingsTabStandIn;
+    Q_ASSERT(m_settingsHost);
+    auto *settings = new SettingsTabStandIn(*m_settingsHost);
     m_bar.addPage(settings, title, image);
     settings->refreshTabBadge();
     settings->setNaviCon(&m_navigation);

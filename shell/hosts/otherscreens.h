@@ -16,6 +16,7 @@ class EventMoveMenu;
 class NavigationStack;
 class QImage;
 class ScheduledTick;
+class SettingsAppDelegate;
 class SettingsTabStandIn;
 class StoreChangeHandler;
 class TabBarController;
@@ -23,8 +24,8 @@ class TickScheduler;
 
 // The screens of the editing and settings parts as the day lists and the
 // tabs open them: the one postpone menu, new editors and calendar pickers,
-// and the settings tab with its jump to a page. Until those parts exist the
-// screens are stand-ins, made here and nowhere else. Main thread only.
+// and the settings tab with its jump to a page. The screens whose parts do
+// not exist yet are stand-ins, made here and nowhere else. Main thread only.
 class OtherScreens : public QObject
 {
 public:
@@ -57,6 +58,9 @@ public:
     CalendarPicker *makeCalendarPicker();
 
     // --- The settings tab --------------------------------------------------------
+    // What the settings screens ask of the application; set before the first
+    // settings tab is made.
+    void answerSettingsWith(SettingsAppDelegate &host) { m_settingsHost = &host; }
     // A new settings screen as the tab bar's next page.
     void addSettingsTab(const QString &title, const QImage &image);
     // The settings screen while it is one of the bar's pages.
@@ -81,6 +85,7 @@ private:
     bool m_isShownEventMoveView = false;
     int m_eventMoveViewGeneration = 0;
 
+    SettingsAppDelegate *m_settingsHost = nullptr;
     QPointer<SettingsTabStandIn> m_settings;
     std::function<void()> m_onSettingsTabJump;
     std::vector<std::unique_ptr<ScheduledTick>> m_pageOpenings;

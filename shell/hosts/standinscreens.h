@@ -1,6 +1,5 @@
 #pragma once
 
-#include "daylist/host/calendarpicker.h"
 #include "daylist/host/eventeditor.h"
 #include "daylist/host/eventmovemenu.h"
 
@@ -17,11 +16,10 @@ class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// Plain screens that stand in for the postpone menu, the event editor and
-// the calendar picker until the editing and settings screens exist. They do
-// what the day lists rely on and no more: the menu shows its event and
-// closes, the editor saves title and times through the wrapper, the picker
-// offers the calendars. Main thread only.
+// Plain screens that stand in for the postpone menu and the event editor
+// until the editing screens exist. They do what the day lists rely on and no
+// more: the menu shows its event and closes, the editor saves title and
+// times through the wrapper. Main thread only.
 
 // The postpone menu: the event's title and a button that closes it. It moves
 // nothing and hands nothing to a linked application.
@@ -106,38 +104,5 @@ private:
     QDateTimeEdit *m_end;
     QCheckBox *m_star;
     QPushButton *m_save;
-    QPushButton *m_cancel;
-};
-
-// The single-choice picker: one button per calendar in its colour, the
-// chosen one checked, and a cancel button.
-class CalendarPickerStandIn final : public QWidget, public CalendarPicker
-{
-    Q_OBJECT
-public:
-    explicit CalendarPickerStandIn(QWidget *parent = nullptr);
-
-    QWidget *view() override { return this; }
-    void setUseNoAvailableCalendar(bool useAll) override;
-    void setSelectedCalId(const QString &calendarIdentifier) override;
-    void setCancelBtnText(const QString &text) override;
-    void setCompletionBlock(std::function<void(const std::optional<QString> &)> completion) override
-    {
-        m_completion = std::move(completion);
-    }
-
-    // The row of a calendar, or nullptr.
-    QPushButton *rowFor(const QString &calendarIdentifier) const;
-    QPushButton *cancelButton() const { return m_cancel; }
-
-private:
-    void rebuildRows();
-    void answer(const std::optional<QString> &calendarIdentifier);
-
-    std::function<void(const std::optional<QString> &)> m_completion;
-    bool m_useAll = false;
-    QString m_selected;
-    QVBoxLayout *m_rows;
-    QList<QPushButton *> m_rowButtons;
     QPushButton *m_cancel;
 };

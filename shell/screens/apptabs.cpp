@@ -21,6 +21,10 @@
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcAppTabs, "plovik.app", QtInfoMsg)
+
 namespace {
 
 constexpr int kClickSound = 8;
@@ -172,16 +176,23 @@ void AppTabs::presentFilterPicker(int filterIndex)
             CalFilterUtil::setFilterWithCalId(*calendarIdentifier);
             m_lists.allEventReload();
             resetSiboriBadge();
+            qCInfo(lcAppTabs).noquote() << "filter on:" << shiboriCalendar().title();
         } else {
             m_bar.setBadge(filterIndex, {});
             CalFilterUtil::cancelFilter();
             m_lists.allEventReload();
+            qCInfo(lcAppTabs) << "filter released";
         }
         if (PlovikViewController *front = m_screens.frontCurrentView())
             m_screens.openListViewTargetdateOffset(front->flgDayOffset());
         m_machinery.refreshMiniCalDot();
         if (view && m_navigation.presentedScreen() == view)
             m_navigation.dismiss(true);
+    });
+    // Said once it has slid in, so that a click finds its rows in place.
+    QObject::connect(&m_navigation, &NavigationStack::didShow, view, [view](QWidget *shown) {
+        if (shown == view)
+            qCInfo(lcAppTabs) << "filter picker on screen:" << view->metaObject()->className();
     });
     m_navigation.presentFullScreen(picker->view(), true);
 }

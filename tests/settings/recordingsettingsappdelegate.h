@@ -15,6 +15,7 @@ public:
     }
     void setAllReloadFlg() override { calls << QStringLiteral("setAllReloadFlg"); }
     void searchAllNextSchedule() override { calls << QStringLiteral("searchAllNextSchedule"); }
+    void resetSiboriBadge() override { calls << QStringLiteral("resetSiboriBadge"); }
 
     QStringList calls;
 };

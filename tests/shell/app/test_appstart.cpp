@@ -12,6 +12,12 @@
 #include "toolkit/list/listrow.h"
 #include "toolkit/animation/viewlayer.h"
 #include "daylist/widgets/skinbutton.h"
+#include "settings/calendars/calendarrow.h"
+#include "settings/calendars/choicecalendarview.h"
+#include "settings/calendars/choicecalendarview2.h"
+#include "settings/calendars/choicecalendarview3.h"
+#include "settings/colors/settingcalcolorviewcontroller.h"
+#include "toolkit/controls/subscreentoolbar.h"
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
@@ -61,6 +67,17 @@ protected:
     }
 
     int indexOf(TabEntry::Kind kind) const { return delegate->tabs().indexOfKind(kind); }
+
+    // The calendar titles a calendar screen shows, in order.
+    static QStringList titlesShown(const CalendarListScreen *screen)
+    {
+        QStringList shown;
+        for (int section = 0; section < screen->myTableView()->numberOfSections(); ++section)
+            for (int row = 0; row < screen->myTableView()->numberOfRows(section); ++row)
+                if (auto *cell = qobject_cast<CalendarRow *>(screen->myTableView()->rowWidget({section, row})))
+                    shown << cell->title();
+        return shown;
+    }
 
     EventEditorStandIn *editorOfTodaysFirstRow(bool allDay);
     // Saves with a click on the editor's button and lets the lists settle.
@@ -412,18 +429,24 @@ TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
     settle();
     const int filter = indexOf(TabEntry::Kind::FilterButton);
     ASSERT_GE(filter, 0);
-    const auto picker = [this] { return qobject_cast<CalendarPickerStandIn *>(delegate->navigationStack().presentedScreen()); };
+    const auto picker = [this] { return qobject_cast<ChoiceCalendarView3 *>(delegate->navigationStack().presentedScreen()); };
     MouseDriver mouse;
+    const auto click = [&](QWidget *widget) {
+        ASSERT_NE(widget, nullptr);
+        mouse.press(widget, widget->rect().center(), 1000);
+        mouse.release();
+    };
 
     tapTab(filter);
     ASSERT_NE(picker(), nullptr) << "the calendar picker is presented";
     time->advanceSeconds(0.5);
+    EXPECT_TRUE(picker()->useNoAvailableCalendar());
     EXPECT_EQ(picker()->cancelButton()->text(), "release the filter");
-    QPushButton *work = picker()->rowFor("work");
+    CalendarRow *work = picker()->rowForCalendar("work");
     ASSERT_NE(work, nullptr);
+    EXPECT_FALSE(work->isChecked());
     const int loadsBefore = int(loads.size());
-    mouse.press(work, work->rect().center(), 1000);
-    mouse.release();
+    click(work->textLabel());
     EXPECT_EQ(CalFilterUtil::filterdCalId(), "work");
     EXPECT_EQ(delegate->tabBarController().badge(filter), "Work");
     settle();
@@ -435,13 +458,72 @@ TEST_F(AppStartTest, TheFilterButtonChoosesACalendarShowsItsBadgeAndReleasesIt)
     tapTab(filter);
     ASSERT_NE(picker(), nullptr);
     time->advanceSeconds(0.5);
-    EXPECT_TRUE(picker()->rowFor("work")->text().startsWith("✓")) << "the filter's calendar is marked";
-    QPushButton *release = picker()->cancelButton();
-    mouse.press(release, release->rect().center(), 1000);
-    mouse.release();
+    ASSERT_NE(picker()->rowForCalendar("work"), nullptr);
+    EXPECT_TRUE(picker()->rowForCalendar("work")->isChecked()) << "the filter's calendar is marked";
+    click(picker()->cancelButton());
     EXPECT_TRUE(CalFilterUtil::filterdCalId().isEmpty());
     EXPECT_EQ(delegate->tabBarController().badge(filter), "");
     settle();
+    EXPECT_EQ(picker(), nullptr);
+}
+
+TEST_F(AppStartTest, TheSettingsPagesOpenTheCalendarScreensAndTheBackgroundClosesThem)
+{
+    setTabs({"USERDEF_TOMORROW_DISP", "USERDEF_TABPCALSEL_DISP"});
+    launch();
+    settle();
+    const int filter = indexOf(TabEntry::Kind::FilterButton);
+    CalFilterUtil::setFilterWithCalId("work");
+    delegate->tabs().resetSiboriBadge();
+    ASSERT_EQ(delegate->tabBarController().badge(filter), "Work");
+    NavigationStack &navigation = delegate->navigationStack();
+    MouseDriver mouse;
+
+    // Page 23: the filter ends, its badge goes, the choice list comes.
+    ASSERT_TRUE(delegate->others().swithSettingTabWithMenuNo(23));
+    time->advanceSeconds(0.6);
+    settle();
+    auto *list = qobject_cast<choicecalendarView *>(navigation.topScreen());
+    ASSERT_NE(list, nullptr);
+    EXPECT_FALSE(CalFilterUtil::isFilterd());
+    EXPECT_EQ(delegate->tabBarController().badge(filter), "");
+    EXPECT_EQ(list->saveKeyCalName(), "choiceCalendarName");
+    EXPECT_EQ(titlesShown(list), (QStringList{"Home", "Work"}));
+    delegate->tabs().flgAllEventNeedReload = false;
+    QWidget *work = list->rowForCalendar("work")->textLabel();
+    mouse.press(work, work->rect().center(), 1000);
+    mouse.release();
+    EXPECT_EQ(settings()->userDefault()->stringArrayForKey("choiceCalendarName"), QStringList{"home"});
+    EXPECT_TRUE(delegate->tabs().flgAllEventNeedReload) << "the lists reload at the next tab";
+
+    // Its colour screen above it; the background closes both, colour first.
+    QWidget *colour = list->rowForCalendar("home")->colorMark();
+    mouse.press(colour, colour->rect().center(), 1000);
+    mouse.release();
+    settle();
+    ASSERT_NE(qobject_cast<SettingCalColorViewController *>(navigation.topScreen()), nullptr);
+    for (int tab = 0; tab < 2; ++tab)
+        delegate->screens().listAt(tab)->setFlgNeedReload(false);
+    delegate->steps().applicationDidEnterBackground();
+    settle();
+    EXPECT_EQ(navigation.depth(), 1) << "the colour screen and the list were popped";
+    EXPECT_TRUE(delegate->screens().listAt(0)->flgNeedReload()) << "leaving the list marked every list";
+    delegate->steps().applicationWillEnterForeground();
+    settle();
+
+    // Page 34: the calendar for new events.
+    ASSERT_TRUE(delegate->others().swithSettingTabWithMenuNo(34));
+    time->advanceSeconds(0.6);
+    settle();
+    auto *picker = qobject_cast<choicecalendarView2 *>(navigation.topScreen());
+    ASSERT_NE(picker, nullptr);
+    EXPECT_EQ(picker->userdefKey(), "USERDEF_SETTINGS_DEF_CALENDAR");
+    QWidget *home = picker->rowForCalendar("home")->textLabel();
+    mouse.press(home, home->rect().center(), 1000);
+    mouse.release();
+    settle();
+    EXPECT_EQ(settings()->stringForKey("USERDEF_SETTINGS_DEF_CALENDAR"), "home");
+    EXPECT_EQ(navigation.depth(), 1) << "the picker closed itself";
 }
 
 TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)

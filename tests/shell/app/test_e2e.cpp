@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -71,6 +72,21 @@ protected:
     }
 
     QString path(const QString &relative) const { return home.path() + QLatin1Char('/') + relative; }
+
+    // Settings in place before the first start.
+    void writeSettings(const QJsonObject &values)
+    {
+        QDir().mkpath(path("config"));
+        QFile file(path("config/userdefaults.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QJsonDocument(values).toJson());
+    }
+
+    // A click at a point of plovik's window.
+    void clickAt(int x, int y)
+    {
+        run("xdotool", {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "click", "1"});
+    }
 
     // One calendar with one event today at 23:00.
     void writeCalendar()
@@ -225,6 +241,39 @@ TEST_F(PlovikEndToEnd, ASecondStartsSnippetReturnReachesTheSnippetClient)
     EXPECT_FALSE(log.contains("not a command URL")) << log.toStdString();
     EXPECT_FALSE(log.contains("no list to add the event to")) << log.toStdString();
     EXPECT_FALSE(readJson(path("config/userdefaults.json")).contains("USERDEF_SCHEME_URL_COMMAND"));
+}
+
+TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalendarChoiceList)
+{
+    // The tabs: today, the filter button and the settings, in a window of 375 x 667.
+    ASSERT_NO_FATAL_FAILURE(writeSettings({{"UPDATE_TABSET_VALUE", 1},
+                                           {"USERDEF_TOMORROW_DISP", 0},
+                                           {"USERDEF_AFTER_DISP", 0},
+                                           {"USERDEF_TABPCALSEL_DISP", 1}}));
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+
+    // The filter button, the middle of three tabs in the bar at the bottom.
+    clickAt(187, 667 - 24);
+    ASSERT_TRUE(waitForLog("filter picker on screen: ChoiceCalendarView3")) << startLog.toStdString();
+    // Its first row, the calendar Home; the picker's toolbar is at the bottom.
+    clickAt(150, 22);
+    ASSERT_TRUE(waitForLog("filter on: Home")) << startLog.toStdString();
+    const QJsonObject filtered = readJson(path("config/userdefaults.json"));
+    EXPECT_TRUE(filtered.contains("choiceCalendarBKName")) << "the user's own choice is kept while the filter is on";
+    EXPECT_EQ(filtered.value("choiceCalendarName").toArray().size(), 1);
+
+    // The settings page of the calendar choice list ends the filter and opens the list.
+    int status = -1;
+    run("plovik", {"plovik3://SETTING?menu=23"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(waitForLog("settings page 23 is the calendar choice list")) << startLog.toStdString();
+
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    const QJsonObject settings = readJson(path("config/userdefaults.json"));
+    EXPECT_FALSE(settings.contains("choiceCalendarBKName")) << "the jump to the list ended the filter";
+    EXPECT_EQ(settings.value("choiceCalendarTitle").toArray(), QJsonArray{"Home"}) << "the list stored its choice";
+    EXPECT_EQ(settings.value("choiceCalendarName").toArray().size(), 1);
 }
 
 } // namespace
