@@ -5,6 +5,7 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/settingsstorage.h"
+#include "platform/desktop/crashreporter.h"
 #include "platform/desktop/schemehandlerlookup.h"
 #include "platform/desktop/singleinstance.h"
 #include "platform/desktop/terminationsignals.h"
@@ -23,7 +24,9 @@
 
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QTextStream>
+
+#include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -51,10 +54,24 @@ void logWarnings(const QStringList &warnings)
         qCWarning(lcMain).noquote() << "ignored:" << warning;
 }
 
+bool asksForHelp(int argc, char **argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
+    // Before the application object, which needs a display.
+    if (asksForHelp(argc, argv)) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     StartupTiming timing;
     // Before any thread starts; the calendar store reads its zones once too.
     Clock::readLocalZoneOnce();
@@ -65,13 +82,12 @@ int main(int argc, char **argv)
     // Closing the window is the delegate's decision.
     QGuiApplication::setQuitOnLastWindowClosed(false);
     QGuiApplication::setWindowIcon(plovikIcon());
+    // Before the first screen is built; the reports stay in this folder.
+    if (!CrashReporter::start(DataPaths::stateDir() + QStringLiteral("/crashes")))
+        qCWarning(lcMain) << "runs without crash reports: their folder cannot be made";
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
     const bool exitAfterFirstPaint = arguments.removeAll(QLatin1String(kExitAfterFirstPaint)) > 0;
-    if (arguments.contains(QStringLiteral("--help")) || arguments.contains(QStringLiteral("-h"))) {
-        QTextStream(stdout) << kUsage;
-        return 0;
-    }
 
     SingleInstance instance(DataPaths::runtimeDir());
     switch (instance.claim()) {

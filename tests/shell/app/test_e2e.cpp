@@ -220,6 +220,22 @@ TEST_F(PlovikEndToEnd, ATerminationSignalQuitsTheSameWay)
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
 }
 
+TEST_F(PlovikEndToEnd, ACrashLeavesAReportInTheStateFolder)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    const QString pid = run("xdotool", {"getwindowpid", window}).trimmed();
+    ASSERT_FALSE(pid.isEmpty());
+    ASSERT_EQ(::kill(pid.toInt(), SIGSEGV), 0);
+    ASSERT_TRUE(plovik.waitForFinished(kStepMs));
+    const QStringList reports = QDir(path("state/crashes")).entryList({"crash-*.txt"}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    QFile report(path("state/crashes/") + reports.first());
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QByteArray text = report.readAll();
+    EXPECT_TRUE(text.startsWith("Plovik crash report\ntime: ")) << text.constData();
+    EXPECT_TRUE(text.contains("signal: 11 (SIGSEGV)\npid: " + pid.toLatin1() + "\nbacktrace:\n")) << text.constData();
+}
+
 TEST_F(PlovikEndToEnd, ASecondStartsSnippetReturnReachesTheSnippetClient)
 {
     QFile snippets(path("data/snippets.json"));
@@ -274,6 +290,23 @@ TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalenda
     EXPECT_FALSE(settings.contains("choiceCalendarBKName")) << "the jump to the list ended the filter";
     EXPECT_EQ(settings.value("choiceCalendarTitle").toArray(), QJsonArray{"Home"}) << "the list stored its choice";
     EXPECT_EQ(settings.value("choiceCalendarName").toArray().size(), 1);
+}
+
+// Without any display, --help still answers: it needs no window.
+TEST(PlovikExecutable, HelpPrintsItsUsageWithoutADisplay)
+{
+    for (const char *argument : {"--help", "-h"}) {
+        QProcess plovik;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char *name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        plovik.setProcessEnvironment(env);
+        plovik.start(PLOVIK_EXECUTABLE, {argument});
+        ASSERT_TRUE(plovik.waitForFinished(kStepMs));
+        EXPECT_EQ(plovik.exitStatus(), QProcess::NormalExit) << argument;
+        EXPECT_EQ(plovik.exitCode(), 0) << argument << ": " << plovik.readAllStandardError().constData();
+        EXPECT_TRUE(plovik.readAllStandardOutput().startsWith("Usage: plovik [URL]")) << argument;
+    }
 }
 
 } // namespace
