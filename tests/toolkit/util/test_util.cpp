@@ -5,6 +5,7 @@
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/overlays/rnnotificationview.h"
 #include "toolkit/util/devicenames.h"
+#include "toolkit/util/safearea.h"
 #include "toolkit/util/textblock.h"
 #include "toolkit/style/skinfont.h"
 #include "toolkit/util/useractivity.h"
@@ -26,6 +27,16 @@
 #include <atomic>
 
 namespace {
+
+TEST(SafeArea, ADesktopWindowKeepsNoEdgeFree)
+{
+    // The editor screens place their bars with these: nothing is reserved.
+    const QMargins insets = SafeArea::getNowSafearea();
+    EXPECT_EQ(insets.top(), 0);
+    EXPECT_EQ(insets.left(), 0);
+    EXPECT_EQ(insets.bottom(), 0);
+    EXPECT_EQ(insets.right(), 0);
+}
 
 TEST(DeviceNames, ReadableNamesFollowTheTable)
 {
