@@ -9,14 +9,42 @@
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
 #include "toolkit/style/calendarcolor.h"
+#include "toolkit/style/contrastratio.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
+
+#include <QHash>
+#include <QImage>
 
 namespace {
 
 constexpr qreal kTickedTextAlpha = 0.3;
 constexpr qreal kTickedBarAlpha = 0.2;
 constexpr qint64 kSoonSeconds = 3600;
+// Texts on a row want 4.5:1 over it, in every skin and state; aimed a little
+// higher over the row's mean colour, for the shading across a row's image.
+constexpr double kTextContrast = 5.0;
+
+// The mean colour of an image, as it shows from a distance.
+QColor averageColor(const QImage &image)
+{
+    static QHash<qint64, QColor> known;
+    if (image.isNull())
+        return Qt::transparent;
+    const auto it = known.constFind(image.cacheKey());
+    if (it != known.constEnd())
+        return *it;
+    const QColor mean = image.convertToFormat(QImage::Format_ARGB32)
+                            .scaled(1, 1, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                            .pixelColor(0, 0);
+    known.insert(image.cacheKey(), mean);
+    return mean;
+}
+
+QColor averageColor(const QBrush &brush)
+{
+    return brush.textureImage().isNull() ? brush.color() : averageColor(brush.textureImage());
+}
 
 } // namespace
 
@@ -34,9 +62,6 @@ void RowContent::applySkinIfChanged(RootViewCell &row)
     const StyleManager &sm = StyleManager::sharedManager();
     if (row.tag() == sm.styleType())
         return;
-    row.lblName()->setTextColor(sm.cellNameTextColor());
-    row.lblNote()->setTextColor(sm.cellNameTextColor());
-    row.lblDate()->setTextColor(sm.cellDateTextColor());
     row.lblName()->setFont(sm.cellNameTextFont().font());
     row.lblName()->setMaximumLines(3);
     row.lblNote()->setFont(sm.cellNoteTextFont().font());
@@ -81,6 +106,23 @@ QColor RowContent::backColor(RowBackState state, bool flatSkin)
         break;
     }
     return Qt::transparent;
+}
+
+QColor RowContent::groundColor(RowBackState state)
+{
+    const StyleManager &sm = StyleManager::sharedManager();
+    QColor ground = averageColor(sm.tableBackColor());
+    ground.setAlpha(255);
+    ground = ContrastRatio::over(averageColor(sm.cellBackImage().image), ground);
+    SkinImage stateImage;
+    if (state == RowBackState::Soon)
+        stateImage = sm.cellBackImageYellow();
+    else if (state == RowBackState::Overdue)
+        stateImage = sm.cellBackImageRed();
+    else if (state == RowBackState::Ticked)
+        stateImage = sm.cellBackImageGray();
+    const QColor top = stateImage.isNull() ? backColor(state, sm.isFlatMode()) : averageColor(stateImage.image);
+    return ContrastRatio::over(top, ground);
 }
 
 QString RowContent::displayTitle(const CalendarEvent &event)
@@ -156,5 +198,10 @@ void RowContent::fill(RootViewCell &row, const CalendarEvent &event, const RowCo
         row.bgimgV1()->setImage(image);
     else
         row.bgimgV1()->setFillColor(backColor(state, sm.isFlatMode()));
+    // The skin's inks, darker (or lighter) where the row's colour asks for it.
+    const QColor ground = groundColor(state);
+    row.lblName()->setTextColor(ContrastRatio::readableOn(sm.cellNameTextColor(), ground, kTextContrast));
+    row.lblNote()->setTextColor(ContrastRatio::readableOn(sm.cellNameTextColor(), ground, kTextContrast));
+    row.lblDate()->setTextColor(ContrastRatio::readableOn(sm.cellDateTextColor(), ground, kTextContrast));
     row.setTag(sm.styleType());
 }

@@ -41,6 +41,9 @@ public:
     static RowBackState backState(const CalendarEvent &event, bool ticked, int dayOffset, const QDateTime &now);
     // The tint drawn for a state when the skin has no image for it.
     static QColor backColor(RowBackState state, bool flatSkin);
+    // The row's colour in a state as it shows under the texts: the table,
+    // the skin's row image and the state's image or colour, each averaged.
+    static QColor groundColor(RowBackState state);
     // The title as shown: with a bell for events with alarms when the setting asks.
     static QString displayTitle(const CalendarEvent &event);
     // The time text: "HH:mm" or the all-day text; month and day as well in search mode.

@@ -34,4 +34,24 @@ inline double of(const QColor &text, const QColor &back)
     return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
 }
 
+// ink itself when it reaches ratio over back; otherwise ink moved step by
+// step towards black over a light back (towards white over a dark one) until
+// it does, or as far as it goes.
+inline QColor readableOn(const QColor &ink, const QColor &back, double ratio)
+{
+    if (of(ink, back) >= ratio)
+        return ink;
+    const QColor end = luminance(back) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor moved = ink;
+    for (int step = 1; step <= 20; ++step) {
+        const float t = float(step) / 20.0f;
+        moved = QColor::fromRgbF(ink.redF() + (end.redF() - ink.redF()) * t,
+                                 ink.greenF() + (end.greenF() - ink.greenF()) * t,
+                                 ink.blueF() + (end.blueF() - ink.blueF()) * t, ink.alphaF());
+        if (of(moved, back) >= ratio)
+            break;
+    }
+    return moved;
+}
+
 } // namespace ContrastRatio

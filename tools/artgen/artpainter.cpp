@@ -540,14 +540,16 @@ void drawStar(Canvas &c, bool on)
 {
     const QPainterPath star = starPath(c.r.center() + QPointF(0, 0.8), c.r.width() * 0.45, c.r.width() * 0.19);
     const QColor gold = c.pal.style == Style::Flat ? QColor(0xff, 0xc1, 0x07) : QColor(0xf5, 0xb3, 0x1b);
+    // A dark outline holds the star against light, yellow and red rows; its
+    // gold or pale body against dark ones.
     if (on) {
-        c.p.setPen(QPen(gold.darker(125), 1.0, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        c.p.setPen(QPen(QColor(0x3a, 0x24, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QLinearGradient g(c.r.topLeft(), c.r.bottomLeft());
         g.setColorAt(0, gold.lighter(125));
         g.setColorAt(1, gold);
         c.p.setBrush(g);
     } else {
-        c.p.setPen(QPen(QColor(0xb0, 0xb0, 0xb0), 1.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        c.p.setPen(QPen(QColor(0x3c, 0x3c, 0x3c), 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         c.p.setBrush(withAlpha(Qt::white, 0.6));
     }
     c.p.drawPath(star);
