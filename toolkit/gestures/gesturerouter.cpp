@@ -61,10 +61,10 @@ void GestureRouter::setTapHandler(QWidget *widget, GestureHandler handler)
     m_taps.insert(widget, std::move(handler));
 }
 
-void GestureRouter::setFlickHandler(QWidget *widget, GestureHandler handler)
+void GestureRouter::setFlickHandler(QWidget *widget, GestureHandler handler, Qt::Orientations orientations)
 {
     connect(widget, &QObject::destroyed, this, &GestureRouter::forget, Qt::UniqueConnection);
-    m_flicks.insert(widget, std::move(handler));
+    m_flicks.insert(widget, {orientations, std::move(handler)});
 }
 
 void GestureRouter::removeHandlers(QWidget *widget)
@@ -217,11 +217,24 @@ void GestureRouter::decideDrag(const QPointF &delta)
             cancelPressedWidget();
             swipe->swipeBegan();
             swipe->swipeMoved(delta.x(), v.x());
-        } else if (nearestWith(m_flicks)) {
+        } else if (nearestFlickOwner(Qt::Horizontal)) {
+            m_flickOrientation = Qt::Horizontal;
             setKind(GestureKind::Flick);
             cancelPressedWidget();
         }
         return;
+    }
+    // Up or down: to the nearer of the scrolling content and a vertical flick handler.
+    if (QWidget *owner = nearestFlickOwner(Qt::Vertical)) {
+        bool scrollIsNearer = false;
+        for (QWidget *w = m_pressedWidget; w && w != owner; w = w->parentWidget())
+            scrollIsNearer = scrollIsNearer || w == m_scrollWidget;
+        if (!scrollIsNearer) {
+            m_flickOrientation = Qt::Vertical;
+            setKind(GestureKind::Flick);
+            cancelPressedWidget();
+            return;
+        }
     }
     if (auto *scroll = dynamic_cast<ScrollTarget *>(m_scrollWidget.data())) {
         setKind(GestureKind::Scroll);
@@ -351,19 +364,36 @@ void GestureRouter::deliverTaps(const QPointF &global)
 
 void GestureRouter::deliverFlick(const QPointF &global)
 {
-    QWidget *owner = nearestWith(m_flicks);
+    const Qt::Orientation orientation = m_flickOrientation;
+    QWidget *owner = nearestFlickOwner(orientation);
     if (!owner)
         return;
     const QPointF delta = global - m_pressGlobal;
-    const qreal vx = velocity().x();
-    if (std::abs(delta.x()) <= std::abs(delta.y()))
+    const bool vertical = orientation == Qt::Vertical;
+    const qreal along = vertical ? delta.y() : delta.x();
+    const qreal across = vertical ? delta.x() : delta.y();
+    const qreal speed = vertical ? velocity().y() : velocity().x();
+    if (std::abs(along) <= std::abs(across))
         return;
-    if (std::abs(delta.x()) < kFlickDistance && std::abs(vx) < kFlickVelocity)
+    if (std::abs(along) < kFlickDistance && std::abs(speed) < kFlickVelocity)
         return;
-    const int direction = delta.x() < 0 ? -1 : 1;
-    const GestureHandler handler = m_flicks.value(owner);
+    const int direction = along < 0 ? -1 : 1;
+    const GestureHandler handler = m_flicks.value(owner).handler;
     // The press position: a flick is judged where it started.
-    handler({GestureKind::Flick, GesturePhase::Ended, owner->mapFromGlobal(m_pressGlobal), m_pressedWidget, direction});
+    handler({GestureKind::Flick, GesturePhase::Ended, owner->mapFromGlobal(m_pressGlobal), m_pressedWidget, direction,
+             orientation});
+}
+
+QWidget *GestureRouter::nearestFlickOwner(Qt::Orientation orientation) const
+{
+    for (QWidget *w = m_pressedWidget; w; w = w->parentWidget()) {
+        const auto it = m_flicks.constFind(w);
+        if (it != m_flicks.constEnd() && it->orientations.testFlag(orientation))
+            return w;
+        if (w->isWindow())
+            break;
+    }
+    return nullptr;
 }
 
 // The pressed widget hears of a release far outside it, so that a button
@@ -384,11 +414,6 @@ void GestureRouter::setKind(GestureKind kind)
 {
     m_kind = kind;
     emit recognized(kind);
-}
-
-QWidget *GestureRouter::nearestWith(const QHash<QWidget *, GestureHandler> &handlers) const
-{
-    return nearestKey(m_pressedWidget, handlers);
 }
 
 QWidget *GestureRouter::nearestLongPressOwner() const

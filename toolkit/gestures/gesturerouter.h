@@ -25,7 +25,7 @@ enum class GestureKind {
     LongPress,
     Swipe,  // a row moved sideways
     Scroll, // content moved vertically (also a pull past the top)
-    Flick,  // a sideways drag that no row took
+    Flick,  // a drag that no row or scrolling content took, to a flick handler
 };
 
 enum class GesturePhase { Began, Changed, Ended };
@@ -44,7 +44,8 @@ struct GestureEvent
     GesturePhase phase = GesturePhase::Ended;
     QPointF position;            // in the handler's widget
     QPointer<QWidget> pressed;   // the widget the press came down on
-    int direction = 0;           // flicks: -1 to the left, +1 to the right
+    int direction = 0;           // flicks: -1 to the left or up, +1 to the right or down
+    Qt::Orientation orientation = Qt::Horizontal; // flicks: sideways or up and down
 };
 
 using GestureHandler = std::function<void(const GestureEvent &)>;
@@ -70,7 +71,8 @@ public:
     static constexpr qint64 kVelocityWindowMs = 100;
     // A release this soon after the last move, at its place, keeps its speed.
     static constexpr qint64 kLiftOffMs = 50;
-    // A sideways drag that no row took is a flick past this distance or speed.
+    // A drag that no row or scrolling content took is a flick past this
+    // distance or speed along its main direction.
     static constexpr qreal kFlickDistance = 40;
     static constexpr qreal kFlickVelocity = 300;
 
@@ -79,7 +81,9 @@ public:
     // tap handler from the pressed widget up, as they do not take the touch.
     void setLongPressHandler(QWidget *widget, LongPressOptions options, GestureHandler handler);
     void setTapHandler(QWidget *widget, GestureHandler handler);
-    void setFlickHandler(QWidget *widget, GestureHandler handler);
+    // A flick handler takes sideways flicks, and vertical ones when asked;
+    // a vertical drag goes to scrolling content nearer to the press first.
+    void setFlickHandler(QWidget *widget, GestureHandler handler, Qt::Orientations orientations = Qt::Horizontal);
     void removeHandlers(QWidget *widget);
 
     // The kind of the press under way (or of the last one, after its release).
@@ -105,6 +109,11 @@ private:
         LongPressOptions options;
         GestureHandler handler;
     };
+    struct FlickEntry
+    {
+        Qt::Orientations orientations;
+        GestureHandler handler;
+    };
 
     void press(QWidget *receiver, const QMouseEvent &event);
     void move(const QMouseEvent &event);
@@ -118,16 +127,18 @@ private:
     void deliverLongPress(GesturePhase phase, const QPointF &global);
     void deliverTaps(const QPointF &global);
     void deliverFlick(const QPointF &global);
+    // The nearest flick handler of the press that takes the orientation.
+    QWidget *nearestFlickOwner(Qt::Orientation orientation) const;
     void cancelPressedWidget();
     void setKind(GestureKind kind);
     void reset();
     void forget(QObject *widget);
-    QWidget *nearestWith(const QHash<QWidget *, GestureHandler> &handlers) const;
     QWidget *nearestLongPressOwner() const;
 
     QHash<QWidget *, LongPressEntry> m_longPress;
     QHash<QWidget *, GestureHandler> m_taps;
-    QHash<QWidget *, GestureHandler> m_flicks;
+    QHash<QWidget *, FlickEntry> m_flicks;
+    Qt::Orientation m_flickOrientation = Qt::Horizontal;
 
     bool m_pressed = false;
     bool m_cancelling = false;

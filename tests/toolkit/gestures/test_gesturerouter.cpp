@@ -255,6 +255,46 @@ TEST_F(GestureRouterTest, SidewaysDragsOutsideRowsAreFlicksByDistanceOrSpeed)
     }
 }
 
+TEST_F(GestureRouterTest, AHandlerThatAsksForThemGetsVerticalFlicksBeforeTheScrollerAroundIt)
+{
+    struct Case
+    {
+        const char *name;
+        QPoint to;
+        int stepMs;
+        Qt::Orientation orientation;
+        int direction; // 0: no flick
+    };
+    const Case cases[] = {
+        {"long slow drag down", {0, 60}, 200, Qt::Vertical, 1},
+        {"short fast drag up", {0, -30}, 10, Qt::Vertical, -1},
+        {"short slow drag up", {0, -30}, 200, Qt::Vertical, 0},
+        {"long drag left", {-60, 5}, 200, Qt::Horizontal, -1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::pair<Qt::Orientation, int>> flicks;
+        GestureRouter::instance().setFlickHandler(
+            plain, [&](const GestureEvent &e) { flicks.emplace_back(e.orientation, e.direction); },
+            Qt::Horizontal | Qt::Vertical);
+        const int scrolls = scroller->began;
+        mouse.drag(plain, {150, 100}, QPoint(150, 100) + c.to, 3, c.stepMs);
+        EXPECT_EQ(scroller->began, scrolls) << "the flick handler is nearer to the press";
+        if (c.direction == 0)
+            EXPECT_TRUE(flicks.empty());
+        else
+            EXPECT_EQ(flicks, (std::vector<std::pair<Qt::Orientation, int>>{{c.orientation, c.direction}}));
+    }
+
+    // A handler of sideways flicks leaves vertical drags to the scroller.
+    GestureRouter::instance().removeHandlers(plain);
+    int flicks = 0;
+    GestureRouter::instance().setFlickHandler(plain, [&](const GestureEvent &) { ++flicks; });
+    mouse.drag(plain, {150, 100}, {150, 180}, 3, 20);
+    EXPECT_EQ(flicks, 0);
+    EXPECT_EQ(GestureRouter::instance().currentKind(), GestureKind::Scroll);
+}
+
 TEST_F(GestureRouterTest, ARowThatRefusesTheSwipeLeavesTheDragAFlick)
 {
     row->swipeAllowed = false;
