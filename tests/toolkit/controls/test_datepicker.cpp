@@ -1,0 +1,123 @@
+// The date picker: its modes, the minute interval from the settings and its
+// steps, a date set in code kept to the second until the user changes it,
+// and the changes it reports.
+
+#include "toolkit/controls/datepicker.h"
+
+#include "core/settings/settingskeys.h"
+#include "core/settings/userdefmanager.h"
+#include "tests/support/environmentfixture.h"
+
+#include <QDateEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimeEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DatePickerTest : public EnvironmentTest
+{
+protected:
+    void show(DatePicker &picker)
+    {
+        picker.resize(300, 60);
+        picker.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    }
+
+    // A press of an arrow key on the minute part of the time field.
+    static void stepMinutes(DatePicker &picker, Qt::Key key, int times = 1)
+    {
+        picker.timeField()->setFocus();
+        picker.timeField()->setCurrentSection(QDateTimeEdit::MinuteSection);
+        for (int i = 0; i < times; ++i)
+            QTest::keyClick(picker.timeField(), key);
+    }
+};
+
+TEST_F(DatePickerTest, TheMinuteIntervalComesFromTheSettingsAndOnlyDivisorsOfAnHourCount)
+{
+    struct Case
+    {
+        qint64 stored;
+        int minutes;
+    };
+    // Index 0 is one minute, 4 half an hour, others five times the index.
+    for (const Case &c : {Case{0, 1}, Case{1, 5}, Case{2, 10}, Case{3, 15}, Case{4, 30}, Case{5, 1}, Case{6, 30}}) {
+        SCOPED_TRACE(c.stored);
+        UserDefManager::sharedManager()->setInteger(c.stored, SettingsKeys::USERDEF_SETTINGS_DATEPICKER_UNIT);
+        EXPECT_EQ(DatePicker::configuredMinuteInterval(), c.minutes);
+        EXPECT_EQ(DatePicker().minuteInterval(), c.minutes);
+    }
+    DatePicker picker;
+    picker.setMinuteInterval(7);
+    EXPECT_EQ(picker.minuteInterval(), 1);
+}
+
+TEST_F(DatePickerTest, MinutesStepToTheOfferedOnesWithinTheHour)
+{
+    DatePicker picker;
+    picker.setMinuteInterval(15);
+    picker.setDate(at(2024, 3, 20, 9, 7));
+    ASSERT_NO_FATAL_FAILURE(show(picker));
+    QSignalSpy changed(&picker, &DatePicker::dateChanged);
+
+    stepMinutes(picker, Qt::Key_Up);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 15)) << "from between two, the next one up";
+    stepMinutes(picker, Qt::Key_Up, 3);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 0)) << "round within the hour, as a wheel";
+    stepMinutes(picker, Qt::Key_Down);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 45));
+    EXPECT_EQ(changed.count(), 5);
+    EXPECT_EQ(changed.last().first().toDateTime(), at(2024, 3, 20, 9, 45));
+
+    picker.setDate(at(2024, 3, 20, 9, 7));
+    stepMinutes(picker, Qt::Key_Down);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 0)) << "from between two, the next one down";
+}
+
+TEST_F(DatePickerTest, ADateSetInCodeKeepsItsSecondsUntilTheUserChangesAField)
+{
+    DatePicker picker;
+    const QDateTime start(QDate(2024, 3, 20), QTime(10, 0, 45));
+    picker.setDate(start);
+    ASSERT_NO_FATAL_FAILURE(show(picker));
+    QSignalSpy changed(&picker, &DatePicker::dateChanged);
+    EXPECT_EQ(picker.date(), start);
+    EXPECT_EQ(changed.count(), 0) << "setting in code reports nothing";
+
+    // Another day keeps the time, seconds too; another time drops them.
+    picker.dayField()->setFocus();
+    picker.dayField()->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker.dayField(), Qt::Key_Up);
+    EXPECT_EQ(picker.date(), QDateTime(QDate(2024, 3, 21), QTime(10, 0, 45)));
+    stepMinutes(picker, Qt::Key_Up);
+    EXPECT_EQ(picker.date(), QDateTime(QDate(2024, 3, 21), QTime(10, 1)));
+    EXPECT_EQ(changed.count(), 2);
+}
+
+TEST_F(DatePickerTest, TheModesShowTheirFieldsAndTheDayComesFromACalendar)
+{
+    DatePicker picker;
+    ASSERT_NO_FATAL_FAILURE(show(picker));
+    EXPECT_TRUE(picker.dayField()->calendarPopup());
+    EXPECT_EQ(picker.timeField()->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
+    EXPECT_EQ(picker.timeField()->displayFormat(), QStringLiteral("HH:mm"));
+
+    picker.setDatePickerMode(DatePicker::Mode::Date);
+    EXPECT_TRUE(picker.dayField()->isVisible());
+    EXPECT_FALSE(picker.timeField()->isVisible());
+    picker.setDatePickerMode(DatePicker::Mode::Time);
+    EXPECT_FALSE(picker.dayField()->isVisible());
+    EXPECT_TRUE(picker.timeField()->isVisible());
+    picker.setDatePickerMode(DatePicker::Mode::DateAndTime);
+    EXPECT_TRUE(picker.dayField()->isVisible());
+    EXPECT_TRUE(picker.timeField()->isVisible());
+
+    picker.setBackgroundColor(Qt::black);
+    EXPECT_EQ(picker.palette().color(QPalette::Window), QColor(Qt::black));
+}
+
+} // namespace

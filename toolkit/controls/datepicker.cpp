@@ -1,0 +1,156 @@
+#include "toolkit/controls/datepicker.h"
+
+#include "core/settings/settingskeys.h"
+#include "core/settings/userdefmanager.h"
+
+#include <QDateEdit>
+#include <QHBoxLayout>
+#include <QLocale>
+#include <QTimeEdit>
+
+namespace {
+
+constexpr int kFieldHeight = 40;
+constexpr int kFieldPixelSize = 17;
+
+bool isValidInterval(int minutes)
+{
+    return minutes >= 1 && minutes <= 30 && 60 % minutes == 0;
+}
+
+} // namespace
+
+// The time field: its minute section steps by the interval and keeps to the
+// minutes a wheel of that interval shows, within the hour.
+class DatePickerTimeField : public QTimeEdit
+{
+public:
+    explicit DatePickerTimeField(QWidget *parent) : QTimeEdit(parent) {}
+
+    void setMinuteInterval(int minutes) { m_interval = minutes; }
+
+    void stepBy(int steps) override
+    {
+        if (currentSection() != MinuteSection || m_interval <= 1) {
+            QTimeEdit::stepBy(steps);
+            return;
+        }
+        const QTime now = time();
+        // From a minute between two offered ones, the first step lands on
+        // the next offered minute in its direction.
+        int slot = now.minute() / m_interval;
+        if (steps < 0 && now.minute() % m_interval != 0)
+            ++slot;
+        const int offered = 60 / m_interval;
+        const int minute = (((slot + steps) % offered + offered) % offered) * m_interval;
+        setTime(QTime(now.hour(), minute));
+    }
+
+protected:
+    StepEnabled stepEnabled() const override
+    {
+        if (currentSection() == MinuteSection)
+            return StepUpEnabled | StepDownEnabled;
+        return QTimeEdit::stepEnabled();
+    }
+
+private:
+    int m_interval = 1;
+};
+
+DatePicker::DatePicker(QWidget *parent)
+    : QWidget(parent), m_interval(configuredMinuteInterval()), m_day(new QDateEdit(this)),
+      m_time(new DatePickerTimeField(this))
+{
+    m_time->setMinuteInterval(m_interval);
+    setAutoFillBackground(true);
+    const QLocale locale;
+    const bool ja = locale.language() == QLocale::Japanese;
+    m_day->setCalendarPopup(true);
+    m_day->setLocale(locale);
+    m_day->setDisplayFormat(ja ? QStringLiteral("yyyy/MM/dd (ddd)") : QStringLiteral("ddd, MMM d, yyyy"));
+    m_time->setLocale(locale);
+    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_time->setWrapping(true);
+    m_time->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
+    for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(m_day), static_cast<QAbstractSpinBox *>(m_time)}) {
+        QFont font = field->font();
+        font.setPixelSize(kFieldPixelSize);
+        field->setFont(font);
+        field->setMinimumHeight(kFieldHeight);
+        // The picker is read as a whole: its fields never spill a typed half date.
+        field->setKeyboardTracking(false);
+    }
+    auto *layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(m_day, 1);
+    layout->addWidget(m_time);
+    connect(m_day, &QDateEdit::dateChanged, this, &DatePicker::dayEdited);
+    connect(m_time, &QTimeEdit::timeChanged, this, &DatePicker::timeEdited);
+    setDate(QDateTime::currentDateTime());
+}
+
+int DatePicker::configuredMinuteInterval()
+{
+    const qint64 minutes =
+        UserDefManager::sharedManager()->getIntResultValueForKey(SettingsKeys::USERDEF_SETTINGS_DATEPICKER_UNIT);
+    return isValidInterval(int(minutes)) ? int(minutes) : 1;
+}
+
+void DatePicker::setDatePickerMode(Mode mode)
+{
+    m_mode = mode;
+    m_day->setVisible(mode != Mode::Time);
+    m_time->setVisible(mode != Mode::Date);
+}
+
+void DatePicker::setMinuteInterval(int minutes)
+{
+    m_interval = isValidInterval(minutes) ? minutes : 1;
+    m_time->setMinuteInterval(m_interval);
+}
+
+void DatePicker::setDate(const QDateTime &date)
+{
+    m_date = date.toLocalTime();
+    showDate();
+}
+
+void DatePicker::setBackgroundColor(const QColor &color)
+{
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, color);
+    setPalette(palette);
+}
+
+void DatePicker::showDate()
+{
+    m_showing = true;
+    m_day->setDate(m_date.date());
+    m_time->setTime(m_date.time());
+    m_showing = false;
+}
+
+void DatePicker::dayEdited(const QDate &day)
+{
+    if (m_showing || !day.isValid() || day == m_date.date())
+        return;
+    m_date = QDateTime(day, m_date.time());
+    emit dateChanged(m_date);
+}
+
+void DatePicker::timeEdited(const QTime &time)
+{
+    if (m_showing || !time.isValid())
+        return;
+    const QTime shown(m_date.time().hour(), m_date.time().minute());
+    if (time == shown)
+        return;
+    m_date = QDateTime(m_date.date(), QTime(time.hour(), time.minute()));
+    emit dateChanged(m_date);
+}
+
+QTimeEdit *DatePicker::timeField() const
+{
+    return m_time;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+class DatePickerTimeField;
+class QDateEdit;
+class QTimeEdit;
+
+// A date picker as the screens ask for one: the day on a field with a
+// calendar pop-up, the time on a spin field whose arrows, keys and mouse wheel
+// step the hour, and the minute by the minute interval (as a wheel that
+// shows only those minutes). The date is in the system time zone and shown in
+// the current locale. A date set in code is kept as it is, seconds too, until
+// the user changes a field. Main thread only.
+class DatePicker : public QWidget
+{
+    Q_OBJECT
+public:
+    enum class Mode { Date, Time, DateAndTime };
+
+    explicit DatePicker(QWidget *parent = nullptr);
+
+    void setDatePickerMode(Mode mode);
+    Mode datePickerMode() const { return m_mode; }
+
+    // Minutes between the minutes the time field offers: a divisor of 60 up
+    // to 30; any other value counts as 1. Starts as configuredMinuteInterval().
+    void setMinuteInterval(int minutes);
+    int minuteInterval() const { return m_interval; }
+    // The interval the settings ask for (USERDEF_SETTINGS_DATEPICKER_UNIT).
+    static int configuredMinuteInterval();
+
+    void setDate(const QDateTime &date);
+    QDateTime date() const { return m_date; }
+
+    void setBackgroundColor(const QColor &color);
+
+    QDateEdit *dayField() const { return m_day; }
+    QTimeEdit *timeField() const;
+
+signals:
+    // The user changed the day or the time.
+    void dateChanged(const QDateTime &date);
+
+private:
+    void showDate();
+    void dayEdited(const QDate &day);
+    void timeEdited(const QTime &time);
+
+    Mode m_mode = Mode::DateAndTime;
+    int m_interval = 1;
+    QDateTime m_date;
+    bool m_showing = false;
+    QDateEdit *m_day;
+    DatePickerTimeField *m_time;
+};
