@@ -223,6 +223,11 @@ QRectF ViewLayer::boundingRectFor(const QRectF &rect) const
 
 void ViewLayer::draw(QPainter *painter)
 {
+    // A clear view shows nothing of itself: it is not even rendered.
+    if (presentedOpacity() <= 0) {
+        drawGround(painter);
+        return;
+    }
     QPoint offset;
     const QPixmap pixmap = sourcePixmap(Qt::LogicalCoordinates, &offset, QGraphicsEffect::NoPad);
     if (pixmap.isNull())
