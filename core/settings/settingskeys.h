@@ -61,17 +61,56 @@ inline const QString USERDEF_ZURASI_TIMEZONE1 = QStringLiteral("USERDEF_ZURASI_T
 inline const QString USERDEF_ZURASI_TIMEZONE2 = QStringLiteral("USERDEF_ZURASI_TIMEZONE2");
 inline const QString USERDEF_ZURASI_TIMEZONE3 = QStringLiteral("USERDEF_ZURASI_TIMEZONE3");
 inline const QString USERDEF_ZURASI_TIMEZONE4 = QStringLiteral("USERDEF_ZURASI_TIMEZONE4");
-// The key of band 1 to 4; empty for any other number.
-inline QString zurasiTimezone(int band)
+// The key of button 1 to 4 of a row of four keys; empty for any other number.
+inline QString buttonKey(const QString &first, const QString &second, const QString &third, const QString &fourth,
+                         int button)
 {
-    switch (band) {
-    case 1: return USERDEF_ZURASI_TIMEZONE1;
-    case 2: return USERDEF_ZURASI_TIMEZONE2;
-    case 3: return USERDEF_ZURASI_TIMEZONE3;
-    case 4: return USERDEF_ZURASI_TIMEZONE4;
+    switch (button) {
+    case 1: return first;
+    case 2: return second;
+    case 3: return third;
+    case 4: return fourth;
     default: return {};
     }
 }
+// The key of band 1 to 4; empty for any other number.
+inline QString zurasiTimezone(int band)
+{
+    return buttonKey(USERDEF_ZURASI_TIMEZONE1, USERDEF_ZURASI_TIMEZONE2, USERDEF_ZURASI_TIMEZONE3,
+                     USERDEF_ZURASI_TIMEZONE4, band);
+}
+
+// The postpone menu: the day codes of its day buttons 1 to 4, the time codes
+// of its time buttons, how many buttons a row shows (4, or else three),
+// whether an all-day event gets the time rows (non-zero), and the linked
+// application of the link button and the long swipe (0: none).
+inline const QString USERDEF_ZURASI_HIDUKE1 = QStringLiteral("USERDEF_ZURASI_HIDUKE1");
+inline const QString USERDEF_ZURASI_HIDUKE2 = QStringLiteral("USERDEF_ZURASI_HIDUKE2");
+inline const QString USERDEF_ZURASI_HIDUKE3 = QStringLiteral("USERDEF_ZURASI_HIDUKE3");
+inline const QString USERDEF_ZURASI_HIDUKE4 = QStringLiteral("USERDEF_ZURASI_HIDUKE4");
+inline const QString USERDEF_ZURASI_TIME1 = QStringLiteral("USERDEF_ZURASI_TIME1");
+inline const QString USERDEF_ZURASI_TIME2 = QStringLiteral("USERDEF_ZURASI_TIME2");
+inline const QString USERDEF_ZURASI_TIME3 = QStringLiteral("USERDEF_ZURASI_TIME3");
+inline const QString USERDEF_ZURASI_TIME4 = QStringLiteral("USERDEF_ZURASI_TIME4");
+inline const QString USERDEF_ZURASI_ROWS = QStringLiteral("USERDEF_ZURASI_ROWS");
+inline const QString USERDEF_ALL_TIMEBTN = QStringLiteral("USERDEF_ALL_TIMEBTN");
+inline const QString USERDEF_VRL_LINK_ON = QStringLiteral("USERDEF_VRL_LINK_ON");
+// The postpone menu's hand-over swipes: right shares, up tweets (0: off).
+inline const QString USERDEF_SWIPERIGHT_MAIL = QStringLiteral("USERDEF_SWIPERIGHT_MAIL");
+inline const QString USERDEF_SWIPEUP_TWEET = QStringLiteral("USERDEF_SWIPEUP_TWEET");
+// The key of day button or time button 1 to 4; empty for any other number.
+inline QString zurasiHiduke(int button)
+{
+    return buttonKey(USERDEF_ZURASI_HIDUKE1, USERDEF_ZURASI_HIDUKE2, USERDEF_ZURASI_HIDUKE3, USERDEF_ZURASI_HIDUKE4,
+                     button);
+}
+inline QString zurasiTime(int button)
+{
+    return buttonKey(USERDEF_ZURASI_TIME1, USERDEF_ZURASI_TIME2, USERDEF_ZURASI_TIME3, USERDEF_ZURASI_TIME4, button);
+}
+// The minutes between the minutes a date picker offers, as an option index
+// (UserDefManager::getIntResultValueForKey gives the minutes).
+inline const QString USERDEF_SETTINGS_DATEPICKER_UNIT = QStringLiteral("USERDEF_SETTINGS_DATEPICKER_UNIT");
 
 // Where the sub-screens' toolbars stand: 1 at the bottom (written at every
 // start), anything else at the top.

@@ -353,7 +353,7 @@ bool UserDefManager::checkKeyChainAvailable()
 
 qint64 UserDefManager::getIntResultValueForKey(const QString &key) const
 {
-    if (key == QLatin1String("USERDEF_SETTINGS_DATEPICKER_UNIT")) {
+    if (key == SettingsKeys::USERDEF_SETTINGS_DATEPICKER_UNIT) {
         const qint64 index = integerForKey(key);
         if (index == 0)
             return 1;
@@ -403,8 +403,8 @@ void UserDefManager::setAppDefault()
     const bool lengthWasPresent = !absent(SettingsKeys::SETTINGS_DEFAULT_LENGTH);
     if (!lengthWasPresent)
         set(4, SettingsKeys::SETTINGS_DEFAULT_LENGTH);
-    if (integer("USERDEF_ZURASI_ROWS") < 1)
-        set(3, "USERDEF_ZURASI_ROWS");
+    if (integer(SettingsKeys::USERDEF_ZURASI_ROWS) < 1)
+        set(3, SettingsKeys::USERDEF_ZURASI_ROWS);
     if (absent(SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR))
         set(1, SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR);
     if (integer("UPDATE_TABSET_VALUE") != 1) {

@@ -38,7 +38,7 @@ inline const QString USERDEF_SETTINGS_CALNODISP = QStringLiteral("USERDEF_SETTIN
 // Non-zero: a long swipe to the right does not delete (it ticks, as a short one).
 inline const QString USERDEF_DERUR_IN_DELCMD = QStringLiteral("USERDEF_DERUR_IN_DELCMD");
 // The linked application a long swipe to the left hands the event to; 0: none.
-inline const QString USERDEF_VRL_LINK_ON = QStringLiteral("USERDEF_VRL_LINK_ON");
+inline const QString &USERDEF_VRL_LINK_ON = SettingsKeys::USERDEF_VRL_LINK_ON;
 // A long press on a row: 1 asks for the cancel mark, 2 moves the event to
 // another calendar, anything else does nothing.
 inline const QString USERDEF_CEL_LONGPRES_ACTION = QStringLiteral("USERDEF_CEL_LONGPRES_ACTION");

@@ -62,15 +62,15 @@ QList<Tip> randomTips(bool japanese)
 const QList<std::pair<QString, int>> &firstRunValues()
 {
     static const QList<std::pair<QString, int>> values = {
-        {QStringLiteral("USERDEF_ZURASI_HIDUKE1"), 0},
-        {QStringLiteral("USERDEF_ZURASI_HIDUKE2"), 1},
-        {QStringLiteral("USERDEF_ZURASI_HIDUKE3"), 7},
+        {SettingsKeys::USERDEF_ZURASI_HIDUKE1, 0},
+        {SettingsKeys::USERDEF_ZURASI_HIDUKE2, 1},
+        {SettingsKeys::USERDEF_ZURASI_HIDUKE3, 7},
         {SettingsKeys::USERDEF_ZURASI_TIMEZONE1, 18},
         {SettingsKeys::USERDEF_ZURASI_TIMEZONE2, 26},
         {SettingsKeys::USERDEF_ZURASI_TIMEZONE3, 40},
-        {QStringLiteral("USERDEF_ZURASI_TIME1"), 2},
-        {QStringLiteral("USERDEF_ZURASI_TIME2"), 6},
-        {QStringLiteral("USERDEF_ZURASI_TIME3"), 10},
+        {SettingsKeys::USERDEF_ZURASI_TIME1, 2},
+        {SettingsKeys::USERDEF_ZURASI_TIME2, 6},
+        {SettingsKeys::USERDEF_ZURASI_TIME3, 10},
     };
     return values;
 }
