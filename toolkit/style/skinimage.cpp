@@ -1,6 +1,16 @@
 #include "toolkit/style/skinimage.h"
 
+#include "toolkit/images/imagestore.h"
+
 #include <QPainter>
+
+SkinImage SkinImage::named(const QString &name)
+{
+    SkinImage result;
+    result.name = name;
+    result.image = ImageStore::sharedInstance().imageNamed(name);
+    return result;
+}
 
 void SkinImage::paint(QPainter &painter, const QRectF &target) const
 {

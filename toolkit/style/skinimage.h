@@ -17,6 +17,9 @@ struct SkinImage
 
     bool isNull() const { return image.isNull(); }
 
+    // The image of that name from the image store (none when it has none).
+    static SkinImage named(const QString &name);
+
     // Draws the image into target; a stretchable one keeps its caps at their
     // size and stretches only what lies between them. Nothing for no image.
     void paint(QPainter &painter, const QRectF &target) const;

@@ -80,10 +80,7 @@ QColor darkGrey() { return grey(1.0 / 3.0); }
 
 SkinImage image(const QString &name)
 {
-    SkinImage result;
-    result.name = name;
-    result.image = ImageStore::sharedInstance().imageNamed(name);
-    return result;
+    return SkinImage::named(name);
 }
 
 SkinImage noImage()

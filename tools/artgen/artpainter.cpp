@@ -718,6 +718,32 @@ void drawColorField(Canvas &c)
     c.p.fillRect(QRectF(c.r.left(), middle, c.r.width(), c.r.bottom() - middle), dark);
 }
 
+// The postpone menu's page arrows: a chevron in a round face.
+void drawPageArrow(Canvas &c, bool next)
+{
+    const bool flat = c.pal.style == Style::Flat;
+    const qreal d = std::min(c.r.width(), c.r.height()) - 6;
+    const QRectF face(c.r.center().x() - d / 2, c.r.center().y() - d / 2, d, d);
+    c.p.setPen(flat ? Qt::NoPen : QPen(withAlpha(c.pal.dark, 0.6), 1));
+    c.p.setBrush(flat ? withAlpha(Qt::white, 0.22) : mix(c.pal.light, Qt::white, 0.4));
+    c.p.drawEllipse(face);
+    const qreal w = d * 0.22;
+    const qreal h = d * 0.46;
+    const QRectF mark(face.center().x() - w / 2 + (next ? 1 : -1), face.center().y() - h / 2, w, h);
+    chevron(c.p, mark, flat ? Qt::white : c.pal.ink, 2.6, next);
+}
+
+// The copy mode's check box: readable on a light paper and on a dark panel.
+void drawCheckbox(Canvas &c, bool on)
+{
+    const QRectF box = c.r.adjusted(3, 3, -3, -3);
+    c.p.setPen(QPen(QColor(0x55, 0x55, 0x55), 1.4));
+    c.p.setBrush(Qt::white);
+    c.p.drawRoundedRect(box, 3, 3);
+    if (on)
+        tickMark(c.p, box.adjusted(1, 1, -1, -1), QColor(0x2e, 0x9e, 0x48), 2.6);
+}
+
 void drawCalendarCell(Canvas &c)
 {
     const bool flat = c.pal.style == Style::Flat;
@@ -1043,6 +1069,10 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("intro_bk"), drawIntroBack},
         {QStringLiteral("appicon"), drawAppIcon},
         {QStringLiteral("color_field"), drawColorField},
+        {QStringLiteral("page_next"), [](Canvas &k) { drawPageArrow(k, true); }},
+        {QStringLiteral("page_prev"), [](Canvas &k) { drawPageArrow(k, false); }},
+        {QStringLiteral("checkbox_on"), [](Canvas &k) { drawCheckbox(k, true); }},
+        {QStringLiteral("checkbox_off"), [](Canvas &k) { drawCheckbox(k, false); }},
     };
     if (auto it = recipes.constFind(role); it != recipes.constEnd())
         (*it)(c);
