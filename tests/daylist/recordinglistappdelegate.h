@@ -119,7 +119,10 @@ public:
     PlovikViewController *viewControllerToday() const override { return firstTab(0); }
     QSize currentSize() const override { return size; }
 
-    EventMoveMenu *eventMoveMenuViewController() const override { return menu(); }
+    EventMoveMenu *eventMoveMenuViewController() const override
+    {
+        return installedMenu ? installedMenu : static_cast<EventMoveMenu *>(menu());
+    }
     void setIsShownEventMoveView(bool shown) override
     {
         calls << QStringLiteral("setIsShownEventMoveView:%1").arg(shown);
@@ -230,6 +233,8 @@ public:
     QPointer<QWidget> front;
     QSize size{375, 667};
     bool isShownEventMoveView = false;
+    // A real menu the test made, in place of the recording one.
+    EventMoveMenu *installedMenu = nullptr;
     QList<QPointer<RecordingEventEditor>> editors;
     QList<QPointer<RecordingCalendarPicker>> pickers;
 

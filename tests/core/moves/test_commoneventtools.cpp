@@ -48,13 +48,13 @@ protected:
 TEST_F(PostponeMemoTest, AppendsWhereTheEventCameFrom)
 {
     CalendarEvent timed = store.addEvent("home", "Dentist", at(2024, 5, 15, 10), at(2024, 5, 15, 11));
-    EXPECT_EQ(notesAfterMove(timed), "[Date changed] from 5/15\n10:00");
+    EXPECT_EQ(notesAfterMove(timed), "[Change date] from 5/15\n10:00");
 
     timed.setNotes("Bring the card");
-    EXPECT_EQ(notesAfterMove(timed), "Bring the card\n[Date changed] from 5/15\n10:00");
+    EXPECT_EQ(notesAfterMove(timed), "Bring the card\n[Change date] from 5/15\n10:00");
 
     const CalendarEvent allDay = store.addEvent("home", "Holiday", at(2024, 5, 3), at(2024, 5, 3, 23, 59, 59), true);
-    EXPECT_EQ(notesAfterMove(allDay), "[Date changed] from 5/3");
+    EXPECT_EQ(notesAfterMove(allDay), "[Change date] from 5/3");
 
     const CalendarEvent repeating = store.addEvent(
         "home", "Walk", at(2024, 5, 13, 7), at(2024, 5, 13, 8), false,
@@ -65,7 +65,7 @@ TEST_F(PostponeMemoTest, AppendsWhereTheEventCameFrom)
     ASSERT_EQ(day.size(), 1);
     EXPECT_EQ(day.first().title(), repeating.title());
     EXPECT_TRUE(CommonEventTools::isRepeatEvent(day.first()));
-    EXPECT_EQ(notesAfterMove(day.first()), "[Date changed] moved from its repeating schedule");
+    EXPECT_EQ(notesAfterMove(day.first()), "[Change date] moved from its repeating schedule");
 }
 
 TEST_F(PostponeMemoTest, NothingWhenOffUnmovedOrUnknown)

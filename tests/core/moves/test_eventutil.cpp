@@ -269,7 +269,7 @@ TEST_F(EventUtilTest, MovesWriteThePostponeMemoWhenItIsOn)
     settings()->userDefault()->setValue("USERDEF_SETTINGS_ENKI_MEMO", 1);
     CalendarEvent event = addEvent("dentist", at(2024, 3, 19, 9), at(2024, 3, 19, 10));
     ASSERT_TRUE(util.moveDayEvent(event, 1));
-    EXPECT_EQ(event.notes(), "[Date changed] from 3/19\n09:00");
+    EXPECT_EQ(event.notes(), "[Change date] from 3/19\n09:00");
     ASSERT_TRUE(manager()->commitEvent());
     EXPECT_EQ(findEvent("dentist", at(2024, 3, 21, 9)).notes(), event.notes());
 }

@@ -95,8 +95,8 @@ TEST_F(UtilZurasiStrChangeTest, TextsAndValues)
     EXPECT_EQ(UtilZurasiStrChange::timezone(47), "23:30");
     EXPECT_EQ(UtilZurasiStrChange::time(0), L("now"));
     EXPECT_EQ(UtilZurasiStrChange::time(1), L("30min"));
-    EXPECT_EQ(UtilZurasiStrChange::time(3), "1.5 hours");
-    EXPECT_EQ(UtilZurasiStrChange::time(4), "2 hours");
+    EXPECT_EQ(UtilZurasiStrChange::time(3), "1.5 hr");
+    EXPECT_EQ(UtilZurasiStrChange::time(4), "2 hr");
     EXPECT_EQ(UtilZurasiStrChange::timezoneValue(15), 450);
     EXPECT_EQ(UtilZurasiStrChange::timeValue(3), 90);
     EXPECT_EQ(UtilZurasiStrChange::dayValue(17), 17);
