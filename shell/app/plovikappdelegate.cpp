@@ -81,7 +81,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
 
     // What lies over the tabs and beside them.
     m_miniCal = std::make_unique<MiniCalOverlay>(*m_tabBar, *m_machinery, *m_screens);
-    m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, ticks, lists, *m_changes, openReturnUrl);
+    m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, ticks, lists, openReturnUrl);
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
     m_settingsServices = std::make_unique<SettingsServices>(*m_tabs, lists);
@@ -113,6 +113,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
         DayListServices::Parts{*m_machinery, lists, *m_overlays, *m_changes, *m_startupCheck, *m_messages,
                                *m_screens, *m_others, *m_navigation, *m_tabBar, *m_window});
     m_screens->answerWith({*m_services, *m_miniCal, [lifecycle = m_lifecycle.get()] { return lifecycle->isActive(); }});
+    m_others->answerWith(*m_services);
 
     // Last, the window's changes feed the lifecycle.
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);

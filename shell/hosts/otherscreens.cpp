@@ -1,7 +1,7 @@
 #include "shell/hosts/otherscreens.h"
 
+#include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "settings/calendars/choicecalendarview3.h"
-#include "shell/changes/storechangehandler.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
 #include "shell/refresh/daylistsatonce.h"
@@ -10,8 +10,8 @@
 #include "toolkit/navigation/tabbarcontroller.h"
 
 OtherScreens::OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler,
-                           DayListsAtOnce &lists, StoreChangeHandler &changes, XCallbackReturn::Opener opener)
-    : m_navigation(navigation), m_bar(bar), m_scheduler(scheduler), m_lists(lists), m_changes(changes),
+                           DayListsAtOnce &lists, XCallbackReturn::Opener opener)
+    : m_navigation(navigation), m_bar(bar), m_scheduler(scheduler), m_lists(lists),
       m_returnTrip(std::move(opener))
 {
 }
@@ -22,16 +22,10 @@ OtherScreens::~OtherScreens() = default;
 
 void OtherScreens::reCreateEventMoveView()
 {
-    QPointer<OtherScreens> self(this);
-    m_eventMoveMenu = std::make_unique<EventMoveMenuStandIn>(EventMoveMenuStandIn::Host{
-        [self](bool shown) {
-            if (self)
-                self->setIsShownEventMoveView(shown);
-        },
-        [self] {
-            if (self)
-                self->m_changes.autoWaitView();
-        }});
+    Q_ASSERT(m_services);
+    // The old menu goes first: a new one is made with the settings as they are now.
+    m_eventMoveMenu.reset();
+    m_eventMoveMenu = std::make_unique<EventMoveMenuViewController>(*m_services);
     ++m_eventMoveViewGeneration;
     m_isShownEventMoveView = false;
 }

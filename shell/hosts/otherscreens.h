@@ -13,12 +13,12 @@ class DayListsAtOnce;
 class CalendarPicker;
 class EventEditor;
 class EventMoveMenu;
+class ListAppDelegate;
 class NavigationStack;
 class QImage;
 class ScheduledTick;
 class SettingsAppDelegate;
 class SettingsTabStandIn;
-class StoreChangeHandler;
 class TabBarController;
 class TickScheduler;
 
@@ -33,7 +33,10 @@ public:
 
     // opener: where the return trips of an add by URL are opened.
     OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler, DayListsAtOnce &lists,
-                 StoreChangeHandler &changes, XCallbackReturn::Opener opener);
+                 XCallbackReturn::Opener opener);
+    // What the postpone menu asks of the application: the day lists' services,
+    // made after this part; set before the first menu is made.
+    void answerWith(ListAppDelegate &services) { m_services = &services; }
     ~OtherScreens() override;
 
     // --- The postpone menu ----------------------------------------------------
@@ -74,11 +77,11 @@ public:
     void setOnSettingsTabJump(std::function<void()> onJump) { m_onSettingsTabJump = std::move(onJump); }
 
 private:
+    ListAppDelegate *m_services = nullptr;
     NavigationStack &m_navigation;
     TabBarController &m_bar;
     TickScheduler &m_scheduler;
     DayListsAtOnce &m_lists;
-    StoreChangeHandler &m_changes;
     XCallbackReturn m_returnTrip;
 
     std::unique_ptr<EventMoveMenu> m_eventMoveMenu;

@@ -7,10 +7,8 @@
 #include "toolkit/navigation/navigationstack.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QDateTimeEdit>
 #include <QFormLayout>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -19,118 +17,7 @@ namespace {
 
 constexpr double kReloadDelaySeconds = 0.1;
 
-QLabel *plainLabel(QWidget *parent)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    return label;
-}
-
 } // namespace
-
-// --- Postpone menu ---------------------------------------------------------------------
-
-EventMoveMenuStandIn::EventMoveMenuStandIn(Host host) : m_host(std::move(host))
-{
-    build();
-}
-
-EventMoveMenuStandIn::~EventMoveMenuStandIn()
-{
-    delete m_view.data();
-}
-
-void EventMoveMenuStandIn::build()
-{
-    auto *view = new QWidget;
-    view->resize(375, 667);
-    m_back = new QPushButton(view);
-    m_back->setFlat(true);
-    m_back->setStyleSheet(QStringLiteral("background: black; border: none;"));
-    QObject::connect(m_back, &QPushButton::clicked, view, [this] { tapCancel(); });
-
-    auto *panel = new QWidget(view);
-    panel->setObjectName(QStringLiteral("panel"));
-    panel->setAutoFillBackground(true);
-    auto *layout = new QVBoxLayout(panel);
-    m_title = plainLabel(panel);
-    QFont bold = m_title->font();
-    bold.setBold(true);
-    m_title->setFont(bold);
-    m_copyLabel = plainLabel(panel);
-    m_close = new QPushButton(L(QStringLiteral("CANCEL")), panel);
-    QObject::connect(m_close, &QPushButton::clicked, view, [this] { tapCancel(); });
-    layout->addWidget(m_title);
-    layout->addWidget(m_copyLabel);
-    layout->addWidget(m_close);
-
-    // The backdrop fills the view, the panel sits in its middle.
-    class Layouter : public QObject
-    {
-    public:
-        Layouter(QWidget *view, QWidget *back, QWidget *panel) : QObject(view), m_back(back), m_panel(panel)
-        {
-            view->installEventFilter(this);
-        }
-        bool eventFilter(QObject *watched, QEvent *event) override
-        {
-            if (event->type() == QEvent::Resize || event->type() == QEvent::Show) {
-                auto *view = static_cast<QWidget *>(watched);
-                m_back->setGeometry(view->rect());
-                const int width = std::min(view->width() - 40, 320);
-                m_panel->setGeometry((view->width() - width) / 2, view->height() / 3, width,
-                                     m_panel->sizeHint().height());
-                m_panel->raise();
-            }
-            return false;
-        }
-
-    private:
-        QWidget *m_back;
-        QWidget *m_panel;
-    };
-    new Layouter(view, m_back, panel);
-    m_view = view;
-}
-
-QWidget *EventMoveMenuStandIn::view()
-{
-    if (!m_view)
-        build();
-    return m_view;
-}
-
-QWidget *EventMoveMenuStandIn::btnBack()
-{
-    view();
-    return m_back;
-}
-
-void EventMoveMenuStandIn::refreshDisplay()
-{
-    view();
-    const CalendarEvent event = EventManager::sharedManager()->selectedEvent();
-    m_title->setText(event.isNull() ? m_event.title() : event.title());
-}
-
-void EventMoveMenuStandIn::refleshCopyCheck()
-{
-    view();
-    m_copyLabel->setText(m_copy ? QStringLiteral("COPY") : QString());
-}
-
-void EventMoveMenuStandIn::tapCancel()
-{
-    if (m_view && m_view->parentWidget()) {
-        m_view->hide();
-        m_view->setParent(nullptr);
-    }
-    if (m_host.setShown)
-        m_host.setShown(false);
-    if (m_host.autoWaitView)
-        m_host.autoWaitView();
-}
 
 // --- Editor ------------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "daylist/host/eventeditor.h"
-#include "daylist/host/eventmovemenu.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -11,53 +10,13 @@
 class NavigationStack;
 class QCheckBox;
 class QDateTimeEdit;
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
 
-// Plain screens that stand in for the postpone menu and the event editor
-// until the editing screens exist. They do what the day lists rely on and no
-// more: the menu shows its event and closes, the editor saves title and
-// times through the wrapper. Main thread only.
-
-// The postpone menu: the event's title and a button that closes it. It moves
-// nothing and hands nothing to a linked application.
-class EventMoveMenuStandIn final : public EventMoveMenu
-{
-public:
-    struct Host
-    {
-        std::function<void(bool shown)> setShown;
-        std::function<void()> autoWaitView;
-    };
-    explicit EventMoveMenuStandIn(Host host);
-    ~EventMoveMenuStandIn() override;
-
-    QWidget *view() override;
-    QWidget *btnBack() override;
-    void setTargetEvent(const CalendarEvent &event) override { m_event = event; }
-    void setFlgCopyCheck(bool copy) override { m_copy = copy; }
-    void refreshDisplay() override;
-    void refleshCopyCheck() override;
-    void tapCancel() override;
-    void tapVintrel() override {}
-
-    QPushButton *closeButton() const { return m_close; }
-    QLabel *titleLabel() const { return m_title; }
-
-private:
-    void build();
-
-    Host m_host;
-    CalendarEvent m_event;
-    bool m_copy = false;
-    QPointer<QWidget> m_view;
-    QPointer<QPushButton> m_back;
-    QLabel *m_title = nullptr;
-    QLabel *m_copyLabel = nullptr;
-    QPushButton *m_close = nullptr;
-};
+// Plain screens that stand in for the event editor until the editing
+// screens exist. They do what the day lists rely on and no more: the editor
+// saves title and times through the wrapper. Main thread only.
 
 // The editor: title, start and end, the star switch, Save and Cancel. A save
 // goes through the wrapper (span as given), stars by the switch, asks for the

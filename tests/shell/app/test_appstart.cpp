@@ -21,6 +21,9 @@
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "shell/hosts/standinscreens.h"
+#include "editing/postpone/eventmovemenuviewcontroller.h"
+#include "editing/postpone/postponefirstpage.h"
+#include "daylist/widgets/textlabel.h"
 #include "shell/screens/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/mousedriver.h"
@@ -749,15 +752,15 @@ TEST_F(AppStartTest, TheStandInEditorShowsTheDaysOfAnAllDayEvent)
     EXPECT_TRUE(saved.isAllDay());
 }
 
-TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
+TEST_F(AppStartTest, ThePostponeMenuOpensOverItsListMovesTheEventAndIsMadeAnewInTheBackground)
 {
-    const CalendarEvent event = addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
     launch();
     settle();
     untilWaitViewGone();
     PlovikViewController *today = delegate->screens().listAt(0);
     const int generation = delegate->others().eventMoveViewGeneration();
-    auto *menu = dynamic_cast<EventMoveMenuStandIn *>(delegate->others().eventMoveMenuViewController());
+    auto *menu = dynamic_cast<EventMoveMenuViewController *>(delegate->others().eventMoveMenuViewController());
     ASSERT_NE(menu, nullptr);
     {
         PostponeOpener opener(*today);
@@ -765,24 +768,30 @@ TEST_F(AppStartTest, TheStandInPostponeMenuOpensOverItsListAndCloses)
         time->advanceSeconds(1.0);
         EXPECT_EQ(menu->view()->parentWidget(), today);
         EXPECT_TRUE(delegate->others().isShownEventMoveView());
-        EXPECT_EQ(menu->titleLabel()->text(), "Dentist");
+        EXPECT_EQ(menu->firstPage()->lbltitle()->text(), "Dentist");
 
         MouseDriver mouse;
-        QPushButton *close = menu->closeButton();
+        SkinButton *tomorrow = menu->firstPage()->button(PostponeRow::Day, 2);
         QWidget &window = delegate->window();
-        EXPECT_EQ(window.childAt(close->mapTo(&window, close->rect().center())), close);
-        mouse.press(close, close->rect().center(), 1000);
+        EXPECT_EQ(window.childAt(tomorrow->mapTo(&window, tomorrow->rect().center())), tomorrow);
+        mouse.press(tomorrow, tomorrow->rect().center(), 1000);
         mouse.release();
+        time->advanceSeconds(2.0);
         EXPECT_EQ(menu->view()->parentWidget(), nullptr);
         EXPECT_FALSE(delegate->others().isShownEventMoveView());
     }
+    const auto store = EventManager::sharedManager()->eventStore();
+    const QList<CalendarEvent> moved = store->eventsMatchingPredicate(
+        store->predicateForEventsWithStartDate(at(2024, 3, 21, 0), at(2024, 3, 22, 0), std::nullopt));
+    ASSERT_EQ(moved.size(), 1);
+    EXPECT_EQ(moved.first().startDate(), at(2024, 3, 21, 15));
+
     // Entering the background makes a new one.
     delegate->lifecycle().windowHidden();
     bool done = false;
     delegate->steps().whenBackgroundWorkDone([&done] { done = true; });
     ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
     EXPECT_GT(delegate->others().eventMoveViewGeneration(), generation);
-    Q_UNUSED(event);
 }
 
 } // namespace
