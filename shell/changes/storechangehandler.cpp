@@ -104,15 +104,15 @@ void StoreChangeHandler::execEventStoreChanged()
     auto manager = EventManager::sharedManager();
     manager->clearEventCashe();
     m_lists.setAllReloadFlg();
-    if (manager->flgCalNotifDeRefresh()) {
-        // Our own change: the list in front reloads now, the others with the timer.
-        DayListView *front = m_host.modalCalView() ? m_host.modalCalView() : m_host.viewControllerCurrent();
-        if (front) {
-            front->setFlgNeedReload(false);
-            m_machinery.refreshOrder(front->flgDayOffset());
-        }
-        manager->setFlgCalNotifDeRefresh(false);
+    // The list in front reloads now, the others with the timer: also after
+    // another program's change, which the timer's turns would show only up
+    // to a minute and more later.
+    DayListView *front = m_host.modalCalView() ? m_host.modalCalView() : m_host.viewControllerCurrent();
+    if (front) {
+        front->setFlgNeedReload(false);
+        m_machinery.refreshOrder(front->flgDayOffset());
     }
+    manager->setFlgCalNotifDeRefresh(false);
     m_host.setMiniCalendarNeedsReload();
     m_machinery.tomorrowAutoLoad();
     m_handling = false;

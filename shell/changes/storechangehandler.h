@@ -15,8 +15,8 @@ class TickScheduler;
 // Turns changes of the calendar store (the application's own included) and
 // of the cloud copy into reloads. A change soon after the last handling is
 // pooled with those that follow it into one handling; the list in front
-// reloads at once only after a change of the application's own, every other
-// list is marked for the timer. A supervision step, every 6 s and at once on
+// reloads at once, after another program's change too, every other list is
+// marked for the timer. A supervision step, every 6 s and at once on
 // each call, ends a pooling that no refresh order keeps alive and takes the
 // wait view down.
 //

@@ -1,7 +1,12 @@
 // Calendar-store and cloud changes: pooling on the fake clock, own changes,
 // the wait-view supervision.
+#include "core/foundation/atomicfile.h"
 #include "core/settings/utilicloudstore.h"
+#include "platform/ics/icsfolderstore.h"
 #include "tests/shell/shellfixture.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
 
 #include <thread>
 
@@ -39,15 +44,77 @@ TEST_F(StoreChangeTest, AChangeLongAfterTheLastHandlingIsHandledAtOnce)
 {
     FakeDayList *today = addTab("today", 0);
     FakeDayList *tomorrow = addTab("tomorrow", 1);
+    loadAll();
     changes->eventStoreChanged();
     EXPECT_EQ(changes->lastStoreChangeTime(), nowSeconds());
     EXPECT_FALSE(changes->eventChangePooling());
-    EXPECT_TRUE(today->flgNeedReload());
     EXPECT_TRUE(tomorrow->flgNeedReload());
     EXPECT_TRUE(host.miniCalendarNeedsReload);
     EXPECT_EQ(overlays.shows, 0);
-    // Another program's change only marks the lists; tomorrow has its own tab.
-    EXPECT_FALSE(machinery->isEventLoading());
+    // Another program's change reloads the list in front at once too; the
+    // others wait for the timer, and tomorrow has its own tab.
+    EXPECT_FALSE(today->flgNeedReload());
+    settle();
+    EXPECT_EQ(log.matching("ask:"), QStringList{"ask:today:0"});
+}
+
+// The wrapper on a real calendar folder that another program writes into.
+class FolderStoreChangeTest : public StoreChangeTest
+{
+protected:
+    FolderStoreChangeTest()
+    {
+        QDir().mkpath(root.filePath(QStringLiteral("home")));
+        EXPECT_TRUE(AtomicFile::write(root.filePath(QStringLiteral("home/displayname")), "Home\n"));
+        standIns.storeFactory = IcsFolderStore::factory({root.path()});
+    }
+
+    void SetUp() override
+    {
+        StoreChangeTest::SetUp();
+        QStringList chosen;
+        for (const EventCalendar &calendar : manager()->calendars())
+            chosen << calendar.calendarIdentifier();
+        ASSERT_EQ(chosen.size(), 1);
+        settings()->userDefault()->setValue(QStringLiteral("choiceCalendarName"), chosen);
+        manager()->resetSelectedCalList();
+    }
+
+    QTemporaryDir root;
+};
+
+TEST_F(FolderStoreChangeTest, AnEventWrittenIntoTheFolderByAnotherProgramShowsWithinFiveSeconds)
+{
+    FakeDayList *yesterday = addTab("yesterday", -1);
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *tomorrow = addTab("tomorrow", 1);
+    host.current = today;
+    loadAll();
+    ASSERT_TRUE(today->lastTitles().isEmpty());
+    changes->observe();
+    timer->resetTimer();
+    // A handling just before: the new change waits for the pooling.
+    changes->eventStoreChanged();
+    settle();
+    log.clear();
+
+    ASSERT_TRUE(AtomicFile::write(root.filePath(QStringLiteral("home/dentist.ics")),
+                                  "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//other//EN\r\nBEGIN:VEVENT\r\n"
+                                  "UID:dentist\r\nDTSTAMP:20240320T090000Z\r\nDTSTART:20240320T150000\r\n"
+                                  "DTEND:20240320T160000\r\nSUMMARY:Dentist\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n"));
+    const double writtenAt = nowSeconds();
+    // The store's watcher notices it in real time; the rest is on the fake clock.
+    QElapsedTimer noticed;
+    noticed.start();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changes->eventChangePooling(); }, 2000))
+        << "the store did not tell of the new file";
+    EXPECT_LT(noticed.elapsed(), 2000);
+    for (int step = 0; step < 50 && today->lastTitles().isEmpty(); ++step)
+        advance(0.1);
+    EXPECT_EQ(today->lastTitles(), QStringList{"Dentist"});
+    EXPECT_LE(nowSeconds() - writtenAt + noticed.elapsed() / 1000.0, 5.0);
+    EXPECT_TRUE(yesterday->flgNeedReload()) << "the other lists follow with the timer";
+    EXPECT_TRUE(tomorrow->flgNeedReload());
 }
 
 TEST_F(StoreChangeTest, WithoutATomorrowTabAHandlingLoadsTomorrow)
@@ -172,7 +239,8 @@ TEST_F(StoreChangeTest, NoticesFromOtherThreadsAreHandledOnTheMainThread)
     poster.join();
     EXPECT_EQ(changes->lastStoreChangeTime(), 0);
     EXPECT_TRUE(testenv::pumpUntil([&] { return changes->lastStoreChangeTime() != 0; }));
-    EXPECT_TRUE(today->flgNeedReload());
+    settle();
+    EXPECT_EQ(log.matching("ask:"), QStringList{"ask:today:0"}) << "the list in front reloads";
 
     advance(60);
     std::thread cloud([] { NotificationCenter::defaultCenter().post(UtilIcloudStore::kDidChangeExternallyNotification); });
