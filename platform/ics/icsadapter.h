@@ -191,6 +191,10 @@ public:
     static IcsTime ruleUntil(const QByteArray &rule);
     static int ruleCount(const QByteArray &rule);
 
+    // Whether a VTIMEZONE of that zone can go into a file (libical's zone
+    // table knows it). Every edit below adds the VTIMEZONE of each TZID its
+    // events name, where the file has none and the table knows the zone.
+    static bool describesZone(const QString &tzid);
     // A new file with one event.
     static QByteArray createFile(const QString &uid, const IcsChanges &fields);
     // Edits of the VEVENTs of uid in text; false when text cannot be parsed or

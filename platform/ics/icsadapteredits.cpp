@@ -191,8 +191,63 @@ void removeComponent(icalcomponent *event)
     }
 }
 
+// Every TZID that the events of root name gets a VTIMEZONE of that very TZID
+// from libical's zone table where the file has none, so that any calendar
+// program reads the times as they were meant. A TZID the table does not know
+// is left as it stands.
+void addZoneDescriptions(icalcomponent *root)
+{
+    QList<QByteArray> described;
+    for (icalcomponent *zone = icalcomponent_get_first_component(root, ICAL_VTIMEZONE_COMPONENT); zone;
+         zone = icalcomponent_get_next_component(root, ICAL_VTIMEZONE_COMPONENT)) {
+        if (icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))
+            described.append(QByteArray(icalproperty_get_tzid(tzid)));
+    }
+    QList<QByteArray> wanted;
+    for (icalcomponent *event : collectEvents(root)) {
+        for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
+            const QByteArray tzid = paramTzid(p).toUtf8();
+            if (!tzid.isEmpty() && !described.contains(tzid) && !wanted.contains(tzid))
+                wanted.append(tzid);
+        }
+    }
+    if (wanted.isEmpty())
+        return;
+    QList<icalcomponent *> zones;
+    {
+        std::lock_guard zonesLock(builtinZonesMutex());
+        for (const QByteArray &tzid : std::as_const(wanted)) {
+            icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid.constData());
+            icalcomponent *vtimezone = zone ? icaltimezone_get_component(zone) : nullptr;
+            if (!vtimezone)
+                continue;
+            icalcomponent *copy = icalcomponent_new_clone(vtimezone);
+            // The table names its zones with a prefix of its own.
+            if (icalproperty *name = icalcomponent_get_first_property(copy, ICAL_TZID_PROPERTY))
+                icalproperty_set_tzid(name, tzid.constData());
+            zones.append(copy);
+        }
+        icalerror_clear_errno();
+    }
+    // The zones go before the events that name them.
+    QList<icalcomponent *> rest;
+    for (icalcomponent *child = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); child;
+         child = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(child) != ICAL_VTIMEZONE_COMPONENT)
+            rest.append(child);
+    }
+    for (icalcomponent *child : std::as_const(rest))
+        icalcomponent_remove_component(root, child);
+    for (icalcomponent *zone : std::as_const(zones))
+        icalcomponent_add_component(root, zone);
+    for (icalcomponent *child : std::as_const(rest))
+        icalcomponent_add_component(root, child);
+}
+
 QByteArray serialise(icalcomponent *root)
 {
+    addZoneDescriptions(root);
     return takeC(icalcomponent_as_ical_string_r(root));
 }
 
@@ -252,21 +307,23 @@ void setRuleEnds(icalcomponent *master, const QByteArray &endPart)
 
 } // namespace
 
+bool IcsAdapter::describesZone(const QString &tzid)
+{
+    prepareLibical();
+    const QByteArray name = tzid.toUtf8();
+    std::lock_guard zonesLock(builtinZonesMutex());
+    icaltimezone *zone = icaltimezone_get_builtin_timezone(name.constData());
+    const bool described = zone && icaltimezone_get_component(zone);
+    icalerror_clear_errno();
+    return described;
+}
+
 QByteArray IcsAdapter::createFile(const QString &uid, const IcsChanges &fields)
 {
     prepareLibical();
     Component root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent_add_property(root.c, icalproperty_new_version("2.0"));
     icalcomponent_add_property(root.c, icalproperty_new_prodid("-//Plovik//Plovik//EN"));
-    if (fields.start && fields.start->kind == IcsTime::Zoned) {
-        const QByteArray location = fields.start->tzid.toUtf8();
-        std::lock_guard zonesLock(builtinZonesMutex());
-        if (icaltimezone *zone = icaltimezone_get_builtin_timezone(location.constData())) {
-            if (icalcomponent *vtimezone = icaltimezone_get_component(zone))
-                icalcomponent_add_component(root.c, icalcomponent_new_clone(vtimezone));
-        }
-        icalerror_clear_errno();
-    }
     icalcomponent *event = icalcomponent_new_vevent();
     icalcomponent_add_property(event, icalproperty_new_uid(uid.toUtf8().constData()));
     applyChanges(event, fields, fields.start ? fields.start->kind : IcsTime::Floating);

@@ -264,6 +264,8 @@ struct IcsFolderStore::Private
     QString newFilePath(const QString &calendarIdentifier) const;
     IcsChanges changesFor(const CalendarEvent &event, const CalendarEvent &stored, const IcsComponentData &component,
                           bool full) const;
+    // How the times of a timed event in zone are written: its name, or UTC.
+    static IcsTime writtenZoneOf(const QTimeZone &zone);
     IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
     IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
     IcsTime untilBefore(const Series &series, qint64 occurrence) const;

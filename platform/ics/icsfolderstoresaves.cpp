@@ -1,6 +1,7 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
 #include "core/foundation/atomicfile.h"
+#include "core/foundation/clock.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
@@ -125,6 +126,21 @@ void IcsFolderStore::Private::stage(const QString &path, const QString &calendar
     ensureZoneCurrent();
 }
 
+IcsTime IcsFolderStore::Private::writtenZoneOf(const QTimeZone &zone)
+{
+    const QString id = QString::fromUtf8(zone.id());
+    if (id.isEmpty())
+        return IcsTime::fromWall(IcsTime::Floating, 0);
+    // UTC under another name (Etc/UTC, GMT...) is written as UTC, and so is a
+    // zone no VTIMEZONE can describe: every program reads the same instant.
+    const QDateTime now = Clock::now();
+    const bool utcByAnotherName = zone.offsetFromUtc(now) == 0 && !zone.hasDaylightTime()
+        && !zone.previousTransition(now).atUtc.isValid() && !zone.nextTransition(now).atUtc.isValid();
+    if (zone == QTimeZone::utc() || utcByAnotherName || !IcsAdapter::describesZone(id))
+        return IcsTime::fromWall(IcsTime::Utc, 0);
+    return IcsTime::fromWall(IcsTime::Zoned, 0, id);
+}
+
 IcsTime IcsFolderStore::Private::timeFor(const QDateTime &instant, const IcsTime &like) const
 {
     const qint64 secs = instant.toSecsSinceEpoch();
@@ -171,16 +187,8 @@ IcsChanges IcsFolderStore::Private::changesFor(const CalendarEvent &event, const
             changes.end = IcsTime::fromWall(IcsTime::Date, IcsTime::wallOf(last.addDays(1), QTime(0, 0)));
         } else {
             IcsTime like = component.start;
-            if (!like.isValid() || like.isDate() || (zoneChanged && event.timeZone().isValid())) {
-                const QTimeZone zone = event.timeZone().isValid() ? event.timeZone() : QTimeZone::systemTimeZone();
-                const QString id = QString::fromUtf8(zone.id());
-                if (zone == QTimeZone::utc() || id == QLatin1String("UTC"))
-                    like = IcsTime::fromWall(IcsTime::Utc, 0);
-                else if (id.isEmpty())
-                    like = IcsTime::fromWall(IcsTime::Floating, 0);
-                else
-                    like = IcsTime::fromWall(IcsTime::Zoned, 0, id);
-            }
+            if (!like.isValid() || like.isDate() || (zoneChanged && event.timeZone().isValid()))
+                like = writtenZoneOf(event.timeZone().isValid() ? event.timeZone() : IcsTimeRules::localZone());
             changes.start = timeFor(event.startDate(), like);
             changes.end = timeFor(event.endDate(), like);
         }
