@@ -20,8 +20,11 @@
 #include "toolkit/util/util.h"
 
 #include <QKeyEvent>
+#include <QLoggingCategory>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPostpone, "plovik.postpone", QtInfoMsg)
 
 constexpr QSize kFallbackSize{375, 667};
 // The panel sits a little above the middle; the date page's panel lower.
@@ -227,6 +230,8 @@ bool EventMoveMenuViewController::eventFilter(QObject *watched, QEvent *event)
             hideSecView_now();
             placeBackdrop();
             m_view->setFocus(Qt::OtherFocusReason);
+            if (m_view->parentWidget())
+                qCInfo(lcPostpone) << "postpone menu shown";
         }
         break;
     case QEvent::Hide:
@@ -585,4 +590,5 @@ void EventMoveMenuViewController::finishClosing()
     m_moving = false;
     m_appdel.setIsShownEventMoveView(false);
     m_appdel.autoWaitView();
+    qCInfo(lcPostpone) << "postpone menu closed";
 }

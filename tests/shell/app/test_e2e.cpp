@@ -1,7 +1,9 @@
 // The real plovik executable on a virtual X display with a session bus of
 // its own, on a data folder holding a small calendar: it shows its window,
 // takes a second start's URL, quits through its window and through a
-// termination signal, and leaves its data saved. Skipped without Xvfb.
+// termination signal, and leaves its data saved; a drag on today's row opens
+// the postpone menu, whose button moves the event in its file. Skipped
+// without Xvfb.
 
 #include "tests/support/testenvironment.h"
 
@@ -307,6 +309,47 @@ TEST(PlovikExecutable, HelpPrintsItsUsageWithoutADisplay)
         EXPECT_EQ(plovik.exitCode(), 0) << argument << ": " << plovik.readAllStandardError().constData();
         EXPECT_TRUE(plovik.readAllStandardOutput().startsWith("Usage: plovik [URL]")) << argument;
     }
+}
+
+TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMovesTheEventInItsFile)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    // The phone-sized window: today's one row lies under the top bar (64) and
+    // the line of the next event (20), 42 high. The drag starts right of the
+    // start-up tip and left of the quick bar, and goes half the row's width.
+    const QStringList drag{"mousemove", "--window", window, "335", "106", "mousedown", "1",
+                           "mousemove", "--window", window, "295", "106", "sleep", "0.03",
+                           "mousemove", "--window", window, "255", "106", "sleep", "0.03",
+                           "mousemove", "--window", window, "215", "106", "sleep", "0.03",
+                           "mousemove", "--window", window, "175", "106", "sleep", "0.03",
+                           "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"};
+    run("xdotool", drag);
+    ASSERT_TRUE(waitForLog("postpone menu shown")) << startLog.toStdString();
+    // Touches come back once it has settled.
+    testenv::pumpFor(1200);
+
+    // The first skin is a flat one: the panel (300 x 322) is centred across,
+    // 24 above the middle and 15 higher; "tomorrow" is the day row's second
+    // button, 146 + 2 down in it and 91 + 19 across.
+    run("xdotool", {"mousemove", "--window", window, "187", "299", "click", "1"});
+    ASSERT_TRUE(waitForLog("postpone menu closed")) << startLog.toStdString();
+
+    const QByteArray tomorrow = QDate::currentDate().addDays(1).toString("yyyyMMdd").toLatin1();
+    QByteArray text;
+    EXPECT_TRUE(testenv::pumpUntil(
+        [&] {
+            QFile file(path("data/calendars/home/e2e-1.ics"));
+            text = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            return text.contains("DTSTART:" + tomorrow + "T230000");
+        },
+        kStepMs))
+        << text.constData();
+    EXPECT_TRUE(text.contains("DTEND:" + tomorrow + "T233000")) << text.constData();
+    EXPECT_TRUE(text.contains("UID:e2e-1")) << "the same event, moved";
+
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_TRUE(plovik.waitForFinished(kStepMs));
+    EXPECT_EQ(plovik.exitCode(), 0);
 }
 
 } // namespace
