@@ -61,13 +61,19 @@ bool Check2Action::doCheck2ActionWithEvent(CalendarEvent &event, const QDateTime
     const bool startMoved = rewrite(event, actionTime, EventManager::checkmark(), int(setting("USERDEF_C2A_TIME")),
                                     setting("USERDEF_C2A_ALARMOFF") == 1);
 
-    if (!manager->eventSave(event, EventSpan::ThisEvent) || !manager->commitEvent()) {
+    if (!manager->eventSave(event, EventSpan::ThisEvent)) {
         event = original;
         return false;
     }
-    // Committed: the star and tick follow a moved start. (A failed commit
-    // rebuilt the wrapper; the marks never left.)
-    if (startMoved)
-        EventManager::sharedManager()->moveMarks(original, event, MarkMove::Tick::Follows, false);
+    // The star and tick follow a moved start, saved before the store takes
+    // the move: a process killed in between finds them where the event goes.
+    const MarkMove marks = startMoved ? manager->moveMarks(original, event, MarkMove::Tick::Follows, false)
+                                      : MarkMove();
+    if (!manager->commitEvent()) {
+        // The failed commit rebuilt the wrapper: the marks go back into its tables.
+        EventManager::sharedManager()->undoMarks(marks);
+        event = original;
+        return false;
+    }
     return true;
 }

@@ -61,6 +61,7 @@ const QHash<QString, ValueShape> &GudManager::expectedShapes()
         {SettingsKeys::GUD_ZURASI_TIME_MODE, ValueShape::Integer},
         {SettingsKeys::GUD_RET_CHECKS, ValueShape::DateMap},
         {SettingsKeys::GUD_COMMANDARRAY, ValueShape::CommandList},
+        {SettingsKeys::GUD_COMMANDS_IN_FLIGHT, ValueShape::CommandList},
         {SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE, ValueShape::Integer},
     };
     return shapes;
@@ -172,5 +173,22 @@ bool GudManager::modify(const QString &key, const std::function<QVariant(const Q
     });
     if (!ok)
         qWarning().noquote() << "app-group store: cannot change" << key << ":" << m_store->lastError();
+    return ok;
+}
+
+bool GudManager::modify(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change)
+{
+    const bool ok = m_store->modifyValues(keys, [&](const QVariantMap &current) {
+        QVariantMap conformed;
+        for (auto it = current.cbegin(); it != current.cend(); ++it) {
+            const QVariant value = conformToShapes(expectedShapes(), it.key(), it.value());
+            if (value.isValid())
+                conformed.insert(it.key(), value);
+        }
+        return change(conformed);
+    });
+    if (!ok)
+        qWarning().noquote() << "app-group store: cannot change" << keys.join(QLatin1String(", ")) << ":"
+                             << m_store->lastError();
     return ok;
 }

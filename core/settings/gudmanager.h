@@ -52,6 +52,9 @@ public:
     // interleave with: change gets the value as its shape lets it be read
     // (invalid when absent) and returns the new one (invalid removes the key).
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change);
+    // The same for several keys in one step: change gets the present ones
+    // among keys and returns their new values; a key it leaves out is removed.
+    bool modify(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change);
 
     static const QHash<QString, ValueShape> &expectedShapes();
 

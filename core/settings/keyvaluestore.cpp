@@ -72,6 +72,32 @@ KeyValueStore::AppendResult KeyValueStore::appendToList(const QString &key, cons
     return full ? AppendResult::Full : AppendResult::Appended;
 }
 
+bool KeyValueStore::changeValues(QHash<QString, QVariant> *values, const QStringList &keys,
+                                 const std::function<QVariantMap(const QVariantMap &)> &change, QString *error)
+{
+    QVariantMap current;
+    for (const QString &key : keys) {
+        if (values->contains(key))
+            current.insert(key, values->value(key));
+    }
+    const QVariantMap next = change(current);
+    for (const QString &key : keys) {
+        const QVariant value = next.value(key);
+        if (value.isValid() && !isStorable(value)) {
+            *error = QStringLiteral("a value of type %1 cannot be stored under %2")
+                         .arg(QString::fromLatin1(value.typeName()), key.left(64));
+            return false;
+        }
+    }
+    for (const QString &key : keys) {
+        if (next.value(key).isValid())
+            values->insert(key, next.value(key));
+        else
+            values->remove(key);
+    }
+    return true;
+}
+
 std::optional<QVariant> KeyValueStore::take(const QString &key)
 {
     QVariant taken;

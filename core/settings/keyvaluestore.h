@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,6 +59,10 @@ public:
     // can interleave with. change gets the current value (invalid when absent)
     // and returns the new one (invalid removes the key).
     virtual bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) = 0;
+    // The same for several keys at once: change gets the present ones among
+    // keys and returns their new values; a key it leaves out is removed.
+    virtual bool modifyValues(const QStringList &keys,
+                              const std::function<QVariantMap(const QVariantMap &)> &change) = 0;
 
     enum class AppendResult { Appended, Full, Failed };
     // Appends entry to the list under key (absent, or not a list: empty) in
@@ -109,6 +114,12 @@ public:
 
     // Whether a value can be stored at all (its type and nesting).
     static bool isStorable(const QVariant &value);
+
+    // modifyValues() over values held in a table: change gets the present
+    // ones among keys, and its answer replaces them; false (values as they
+    // were, error set) when a value cannot be stored.
+    static bool changeValues(QHash<QString, QVariant> *values, const QStringList &keys,
+                             const std::function<QVariantMap(const QVariantMap &)> &change, QString *error);
 
     // The conversions behind the typed reads, for stores that read otherwise.
     static QString toText(const QVariant &value);

@@ -48,6 +48,13 @@ bool MemoryKeyValueStore::modify(const QString &key, const std::function<QVarian
     return true;
 }
 
+bool MemoryKeyValueStore::modifyValues(const QStringList &keys,
+                                       const std::function<QVariantMap(const QVariantMap &)> &change)
+{
+    std::lock_guard lock(m_mutex);
+    return changeValues(&m_values, keys, change, &m_lastError);
+}
+
 bool MemoryKeyValueStore::synchronize()
 {
     return true;

@@ -16,6 +16,7 @@ public:
     WriteResult setValue(const QString &key, const QVariant &value) override;
     WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
+    bool modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change) override;
     bool synchronize() override;
     QString lastError() const override;
 

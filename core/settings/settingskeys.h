@@ -153,6 +153,9 @@ inline const QString formatStringFromDateTimeFull = QStringLiteral("formatString
 // the widget and the watch leave for the application.
 inline const QString GUD_C_CALENDARS = QStringLiteral("GUD_C_CALENDARS");
 inline const QString GUD_COMMANDARRAY = QStringLiteral("GUD_COMMANDARRAY");
+// Changes of the calendar taken from the queue and the ticks and not known to
+// be made yet (the application's own; a kill may cut them short).
+inline const QString GUD_COMMANDS_IN_FLIGHT = QStringLiteral("GUD_COMMANDS_IN_FLIGHT");
 
 // The base of a move by hours (non-zero: from the event's start), and its
 // copy in the app-group store for the reminders' actions.

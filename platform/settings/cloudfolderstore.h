@@ -27,6 +27,10 @@ public:
     WriteResult setValue(const QString &key, const QVariant &value) override;
     WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
+    bool modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change) override
+    {
+        return folderUsable() && m_file.modifyValues(keys, change);
+    }
     // False when the folder is not usable.
     bool synchronize() override;
     bool writePendingBeforeExit(int waitMs) override { return m_file.writePendingBeforeExit(waitMs); }

@@ -97,7 +97,7 @@ KeyValueFile::~KeyValueFile()
     if (m_pending.isEmpty())
         return;
     const int waitMs = m_exitWaitDone ? 0 : m_options.lockWaitMs;
-    if (transactLocked(QString(), [] { return true; }, waitMs) != Outcome::Written)
+    if (transactLocked({}, [] { return true; }, waitMs) != Outcome::Written)
         qWarning().noquote() << "not saved:" << QStringList(m_pending.keys()).join(QLatin1String(", ")) << "of"
                              << m_path << ":" << m_lastError;
 }
@@ -351,7 +351,7 @@ KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock, int waitMs)
     return Outcome::Written;
 }
 
-KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std::function<bool()> &change,
+KeyValueFile::Outcome KeyValueFile::transactLocked(const QStringList &keys, const std::function<bool()> &change,
                                                    int waitMs)
 {
     FileLock lock(lockPath());
@@ -362,7 +362,7 @@ KeyValueFile::Outcome KeyValueFile::transactLocked(const QString &key, const std
 
     // A list written as a whole takes in what was appended to it: the file
     // then names a new, empty journal, in the same atomic write.
-    bool fold = m_journal.count(key) > 0;
+    bool fold = std::any_of(keys.cbegin(), keys.cend(), [this](const QString &key) { return m_journal.count(key) > 0; });
     for (auto it = m_pending.cbegin(); it != m_pending.cend() && !fold; ++it)
         fold = m_journal.count(it.key()) > 0;
     const QHash<QString, QVariant> before = m_values;
@@ -433,7 +433,7 @@ void KeyValueFile::retryHeldLocked() const
     // Reads come here too: trying costs one lock attempt, and a held file
     // is then read as before.
     auto *self = const_cast<KeyValueFile *>(this);
-    self->transactLocked(QString(), [] { return true; }, 0);
+    self->transactLocked({}, [] { return true; }, 0);
 }
 
 void KeyValueFile::scheduleRetryLocked()
@@ -493,7 +493,7 @@ KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVar
         return WriteResult::Pending;
     }
     const Outcome outcome = transactLocked(
-        key,
+        {key},
         [&] {
             m_values.insert(key, value);
             return true;
@@ -514,7 +514,7 @@ KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
     if (!m_values.contains(key) && m_journal.count(key) == 0 && currentSignature().exists && !m_heldElsewhere)
         return WriteResult::Saved;
     const Outcome outcome = transactLocked(
-        key,
+        {key},
         [&] {
             m_values.remove(key);
             return true;
@@ -526,7 +526,7 @@ KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
 bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)
 {
     std::lock_guard guard(m_mutex);
-    return Outcome::Written == transactLocked(key, [&] {
+    return Outcome::Written == transactLocked({key}, [&] {
         const QVariant next = change(m_values.value(key));
         if (!next.isValid()) {
             m_values.remove(key);
@@ -539,6 +539,13 @@ bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const
         m_values.insert(key, next);
         return true;
     }, writeWaitLocked());
+}
+
+bool KeyValueFile::modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change)
+{
+    std::lock_guard guard(m_mutex);
+    return Outcome::Written
+           == transactLocked(keys, [&] { return changeValues(&m_values, keys, change, &m_lastError); }, writeWaitLocked());
 }
 
 KeyValueStore::AppendResult KeyValueFile::appendToList(const QString &key, const QVariant &entry, int maxEntries)
@@ -580,7 +587,7 @@ bool KeyValueFile::synchronize()
         refreshLocked();
         return true;
     }
-    return transactLocked(QString(), [] { return true; }, writeWaitLocked()) == Outcome::Written;
+    return transactLocked({}, [] { return true; }, writeWaitLocked()) == Outcome::Written;
 }
 
 bool KeyValueFile::writePendingBeforeExit(int waitMs)
@@ -589,7 +596,7 @@ bool KeyValueFile::writePendingBeforeExit(int waitMs)
     m_exitWaitDone = true;
     if (m_pending.isEmpty())
         return true;
-    if (transactLocked(QString(), [] { return true; }, std::max(waitMs, 0)) == Outcome::Written)
+    if (transactLocked({}, [] { return true; }, std::max(waitMs, 0)) == Outcome::Written)
         return true;
     qWarning().noquote() << "not saved:" << QStringList(m_pending.keys()).join(QLatin1String(", ")) << "of" << m_path
                          << ":" << m_lastError;

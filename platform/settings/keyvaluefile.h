@@ -65,6 +65,7 @@ public:
     WriteResult setValue(const QString &key, const QVariant &value) override;
     WriteResult remove(const QString &key) override;
     bool modify(const QString &key, const std::function<QVariant(const QVariant &)> &change) override;
+    bool modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change) override;
     AppendResult appendToList(const QString &key, const QVariant &entry, int maxEntries) override;
     bool synchronize() override;
     bool writePendingBeforeExit(int waitMs) override;
@@ -110,7 +111,8 @@ private:
     // Takes the lock (waiting up to waitMs; held until lock goes) and brings
     // everything up to date.
     Outcome beginWriteLocked(FileLock &lock, int waitMs);
-    Outcome transactLocked(const QString &key, const std::function<bool()> &change, int waitMs);
+    // keys: those whose lists are written whole (their appends fold in).
+    Outcome transactLocked(const QStringList &keys, const std::function<bool()> &change, int waitMs);
     // The wait of a write: none while changes wait for the file already.
     int writeWaitLocked() const { return m_heldElsewhere ? 0 : m_options.lockWaitMs; }
     bool writeLocked();

@@ -1,7 +1,7 @@
 #include "shell/commands/externalcommands.h"
 
 #include "platform/watch/watchsession.h"
-#include "shell/commands/extcommands.h"
+#include "shell/commands/todaychanges.h"
 #include "shell/commands/notificationactions.h"
 #include "shell/commands/shortcutmenu.h"
 #include "shell/commands/snippetfileclient.h"
@@ -22,9 +22,9 @@ ExternalCommands::ExternalCommands(ExternalCommandsHost &host, std::shared_ptr<T
 {
     m_schemes.setSnippetClient(std::make_shared<SnippetFileClient>());
     // A move from the queue runs after the pass that took it.
-    m_changes = std::make_unique<TodayChanges>([this](const QString &key) {
-        QTimer::singleShot(0, this, [this, key] { m_actions->doMoveEventKey(key); });
-    });
+    m_changes = std::make_unique<TodayChanges>(
+        [this](const QString &key, const QDateTime &from) { m_actions->doMoveEventKey(key, from); },
+        [this](std::function<void()> work) { QTimer::singleShot(0, this, std::move(work)); });
     // A tick from a reminder waits for the next activation; while the window
     // has the focus that is now.
     m_actions->setOnCheckRecorded([this] {

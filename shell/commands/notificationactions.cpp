@@ -58,7 +58,7 @@ void NotificationActions::doCheckEventKey(const QString &eventKey)
         m_onCheckRecorded();
 }
 
-bool NotificationActions::doMoveEventKey(const QString &eventKey)
+bool NotificationActions::doMoveEventKey(const QString &eventKey, const QDateTime &from)
 {
     if (!KeyUtil::isEventKey(eventKey)) {
         qCWarning(lcNotificationActions).noquote() << "not an event key:" << eventKey.left(80);
@@ -68,6 +68,10 @@ bool NotificationActions::doMoveEventKey(const QString &eventKey)
     CalendarEvent event = manager->eventWithEventkey(eventKey);
     if (event.isNull()) {
         qCInfo(lcNotificationActions).noquote() << "no event for" << eventKey.left(80);
+        return false;
+    }
+    if (from.isValid() && event.startDate() != from) {
+        qCInfo(lcNotificationActions).noquote() << "moved already:" << eventKey.left(80);
         return false;
     }
     // The reminders of the old start must not fire after the move.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -29,8 +30,10 @@ public:
     // start when the postpone base says so), an all-day event by one
     // calendar day. Its pending reminders go first; its star and tick
     // follow it (and come back when the commit fails); its reminder is
-    // posted anew for the new time. False when nothing moved.
-    bool doMoveEventKey(const QString &eventKey);
+    // posted anew for the new time. With from, only while the occurrence
+    // starts there (a move taken from the queue is made once). False when
+    // nothing moved.
+    bool doMoveEventKey(const QString &eventKey, const QDateTime &from = QDateTime());
 
 private:
     std::function<void()> m_onCheckRecorded;

@@ -35,6 +35,11 @@ public:
         return !failWrites && MemoryKeyValueStore::modify(key, change);
     }
 
+    bool modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change) override
+    {
+        return !failWrites && MemoryKeyValueStore::modifyValues(keys, change);
+    }
+
     bool synchronize() override { return !failSync && MemoryKeyValueStore::synchronize(); }
 
     QString lastError() const override

@@ -6,6 +6,7 @@
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
 #include "shell/commands/extcommands.h"
+#include "shell/commands/todaychanges.h"
 #include "shell/commands/notificationactions.h"
 #include "tests/core/moves/movefixture.h"
 
@@ -29,7 +30,8 @@ protected:
     std::shared_ptr<GudManager> gud() { return GudManager::sharedManager(); }
 
     // The queue's moves run after the pass, as the application runs them.
-    TodayChanges changes{[this](const QString &key) { laterMoves.append(key); }};
+    TodayChanges changes{[this](const QString &key, const QDateTime &) { laterMoves.append(key); },
+                         [](const std::function<void()> &work) { work(); }};
     NotificationActions actions;
     QStringList laterMoves;
 };

@@ -3,6 +3,7 @@
 #include "core/settings/gudmanager.h"
 #include "platform/settings/filesettingsstorage.h"
 #include "shell/commands/extcommands.h"
+#include "shell/commands/todaychanges.h"
 #include "tests/core/moves/movefixture.h"
 
 #include <QDir>
@@ -50,7 +51,8 @@ protected:
     }
 
     QStringList laterMoves;
-    TodayChanges changes{[this](const QString &key) { laterMoves.append(key); }};
+    TodayChanges changes{[this](const QString &key, const QDateTime &) { laterMoves.append(key); },
+                         [](const std::function<void()> &work) { work(); }};
 };
 
 TEST_F(QueueProcessesTest, CommandsOfAnotherProcessAreAppliedInOrder)
@@ -71,10 +73,16 @@ TEST_F(QueueProcessesTest, CommandsOfAnotherProcessAreAppliedInOrder)
 
 TEST_F(QueueProcessesTest, NothingIsLostOrTakenTwiceWhileAnotherProcessAppends)
 {
-    const QString prefix = QStringLiteral("20240320_10:00:00 :widget-");
     constexpr int kCount = 300;
+    QStringList arguments;
+    QStringList expected;
+    for (int i = 0; i < kCount; ++i) {
+        const QDateTime start = at(2024, 3, 20, 10).addSecs(60 * i);
+        expected.append(keyOf(addEvent(QStringLiteral("widget %1").arg(i), start, start.addSecs(1800))));
+        arguments << QStringLiteral("CMD_MOVE1H") << expected.back();
+    }
     QProcess helper;
-    helper.start(QStringLiteral(PLOVIK_QUEUEHELPER), {"many", "CMD_MOVE1H", prefix, QString::number(kCount)});
+    helper.start(QStringLiteral(PLOVIK_QUEUEHELPER), arguments);
     ASSERT_TRUE(helper.waitForStarted(30000));
     int passes = 0;
     while (helper.state() != QProcess::NotRunning) {
@@ -84,9 +92,6 @@ TEST_F(QueueProcessesTest, NothingIsLostOrTakenTwiceWhileAnotherProcessAppends)
     }
     ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
     changes.reflectTodayChanged();
-    QStringList expected;
-    for (int i = 0; i < kCount; ++i)
-        expected.append(prefix + QString::number(i));
     // Every command once, in the order written.
     EXPECT_EQ(laterMoves, expected);
     EXPECT_GT(passes, 1);

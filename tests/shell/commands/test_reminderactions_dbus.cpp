@@ -5,7 +5,7 @@
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
 #include "platform/notifications/desktopnotificationcenter.h"
-#include "shell/commands/extcommands.h"
+#include "shell/commands/todaychanges.h"
 #include "shell/commands/notificationactions.h"
 #include "tests/core/moves/movefixture.h"
 #include "tests/support/fakenotificationserver.h"
@@ -120,7 +120,7 @@ TEST_F(ReminderActionsOnTheBusTest, CompleteTicksTheEventAtTheNextActivationAlso
     ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.contains(id); }));
     EXPECT_TRUE(GudManager::sharedManager()->dictionaryForKey(SettingsKeys::GUD_RET_CHECKS)->contains(key));
 
-    TodayChanges changes{{}};
+    TodayChanges changes{{}, {}};
     EXPECT_TRUE(changes.reflectTodayChanged());
     EXPECT_TRUE(manager()->getCheckWithEventkey(key));
 }
