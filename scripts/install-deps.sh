@@ -9,7 +9,7 @@ packages=(
   qt6-multimedia-dev
   qt6-speech-dev qt6-speech-flite-plugin
   qt6-webengine-dev
-  libical-dev libplist-dev
+  libical-dev libplist-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus xdotool
   xdg-utils desktop-file-utils

@@ -67,6 +67,11 @@ QString DataPaths::stateDir()
     return under("XDG_STATE_HOME", QStringLiteral(".local/state"), QStringLiteral("state"));
 }
 
+QString DataPaths::cacheDir()
+{
+    return under("XDG_CACHE_HOME", QStringLiteral(".cache"), QStringLiteral("cache"));
+}
+
 QString DataPaths::runtimeDir()
 {
     const QString h = home();

@@ -12,6 +12,7 @@ public:
     static QString configDir();    // settings
     static QString dataDir();      // user data: calendars, tick files, stores
     static QString stateDir();     // scheduler files, crash reports
+    static QString cacheDir();     // what can be made again from the data (parsed calendars)
     static QString runtimeDir();   // sockets
     static QString documentsDir(); // the tick and star files
 

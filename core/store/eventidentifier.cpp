@@ -6,9 +6,16 @@ const QString kRidMarker = QStringLiteral("/RID=");
 
 QString EventIdentifier::make(const QString &calendarIdentifier, const QString &uid, const QString &recurrenceId)
 {
-    QString text = calendarIdentifier + QLatin1Char(':') + uid;
-    if (!recurrenceId.isEmpty())
-        text += kRidMarker + recurrenceId;
+    QString text;
+    text.reserve(calendarIdentifier.size() + 1 + uid.size()
+                 + (recurrenceId.isEmpty() ? 0 : kRidMarker.size() + recurrenceId.size()));
+    text += calendarIdentifier;
+    text += QLatin1Char(':');
+    text += uid;
+    if (!recurrenceId.isEmpty()) {
+        text += kRidMarker;
+        text += recurrenceId;
+    }
     return text;
 }
 

@@ -31,8 +31,10 @@ QDateTime untilAsDate(const icaltimetype &until)
     if (until.is_date)
         return date.startOfDay();
     const QTime time(until.hour, until.minute, qBound(0, until.second, 59));
+    // In UTC as written (a reader shows it in its own zone), so that what a
+    // file parses to does not depend on the zone of the process.
     if (icaltime_is_utc(until))
-        return QDateTime(date, time, Qt::UTC).toLocalTime();
+        return QDateTime(date, time, Qt::UTC);
     return QDateTime(date, time);
 }
 
@@ -81,8 +83,7 @@ QList<EventAlarm> alarmsOf(icalcomponent *event)
         if (!icaltime_is_null_time(t.time)) {
             const QDate date(t.time.year, t.time.month, t.time.day);
             const QTime time(t.time.hour, t.time.minute, qBound(0, t.time.second, 59));
-            const QDateTime at = icaltime_is_utc(t.time) ? QDateTime(date, time, Qt::UTC).toLocalTime()
-                                                         : QDateTime(date, time);
+            const QDateTime at = icaltime_is_utc(t.time) ? QDateTime(date, time, Qt::UTC) : QDateTime(date, time);
             alarms.append(EventAlarm::alarmWithAbsoluteDate(at));
         } else {
             alarms.append(EventAlarm::alarmWithRelativeOffset(icaldurationtype_as_int(t.duration)));

@@ -64,9 +64,12 @@ struct IcsRulePlan
         Stepped, // every `step` seconds of wall-clock time (below a day, or whole days or weeks)
         Walked,  // walked with libical, from close to each window
         Cut,     // over the file's budget: not expanded at all
+        Monthly, // every `step` months on the start's day and time (none in months without that day)
     };
     Kind kind = None;
     qint64 step = 0;
+    // The rule's UNTIL as it stands (invalid when none).
+    IcsTime until;
     qint64 count = 0; // COUNT; 0: none
     // Instances that start up to this wall-clock time are surely within
     // COUNT, without walking (LLONG_MAX: the count reaches past every year

@@ -96,8 +96,43 @@ void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &
         cursor->countEnd = last;
 }
 
-} // namespace
+// Where the count of a month-step rule ends, found without libical; false
+// when that takes too long (a count far beyond what any file needs).
+bool countMonthSteps(const IcsTime &start, IcsRulePlan *plan)
+{
+    constexpr qint64 kMostSteps = 1000000;
+    if (start.date().day() <= 28) {
+        // Every month has the day: the last instance is the count's step.
+        if (const std::optional<qint64> wall = monthStepWall(start, plan->step, plan->count - 1)) {
+            plan->countWalked = true;
+            plan->countEnd = *wall;
+            return true;
+        }
+    }
+    qint64 found = 0;
+    qint64 last = LLONG_MIN;
+    const qint64 lastMonth = qint64(kLastYear) * 12 + 11;
+    const qint64 firstMonth = qint64(start.date().year()) * 12 + start.date().month() - 1;
+    for (qint64 k = 0; k < kMostSteps && firstMonth + k * plan->step <= lastMonth && found < plan->count; ++k) {
+        if (const std::optional<qint64> wall = monthStepWall(start, plan->step, k)) {
+            last = *wall;
+            ++found;
+        }
+    }
+    if (found < plan->count && firstMonth + kMostSteps * plan->step <= lastMonth)
+        return false;
+    plan->countWalked = true;
+    plan->countEnd = last;
+    return true;
+}
 
+qint64 monthIndex(qint64 wall)
+{
+    const QDate date = QDateTime::fromSecsSinceEpoch(wall, Qt::UTC).date();
+    return qint64(date.year()) * 12 + date.month() - 1;
+}
+
+} // namespace
 
 IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, IcsWorkBudget *budget)
 {
@@ -110,6 +145,7 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
     plan.frequency = int(r.freq);
     plan.interval = r.interval > 0 ? r.interval : 1;
     plan.count = r.count > 0 ? r.count : 0;
+    plan.until = timeOf(r.until, {});
     if (const qint64 unit = stepUnit(r.freq)) {
         // Below a day the instances are plain steps; the rule's BY parts are
         // not applied there, so no filter can make a walk run away.
@@ -125,6 +161,16 @@ IcsRulePlan IcsAdapter::planRule(const QByteArray &rule, const IcsTime &start, I
         plan.step = days * 86400 * plan.interval;
         plan.dailyRate = 86400.0 / double(plan.step);
         return plan;
+    }
+    if (const qint64 months = wholeMonthStep(r)) {
+        // Every month or year on the start's day and nothing else: steps of
+        // months, skipping those without the day, as libical walks them.
+        IcsRulePlan stepped = plan;
+        stepped.kind = IcsRulePlan::Monthly;
+        stepped.step = months * plan.interval;
+        stepped.dailyRate = 1.0 / (28.0 * double(stepped.step));
+        if (plan.count == 0 || countMonthSteps(start, &stepped))
+            return stepped;
     }
     if (budget->exhausted()) {
         plan.kind = IcsRulePlan::Cut;
@@ -183,8 +229,32 @@ IcsWalkEnd IcsAdapter::expandRule(const QByteArray &rule, const IcsTime &start, 
                                   IcsWorkBudget *budget, QList<qint64> *walls)
 {
     fromWall = std::max(fromWall, start.wall);
-    if (toWall < fromWall || (plan.kind != IcsRulePlan::Stepped && plan.kind != IcsRulePlan::Walked))
+    if (toWall < fromWall
+        || (plan.kind != IcsRulePlan::Stepped && plan.kind != IcsRulePlan::Walked && plan.kind != IcsRulePlan::Monthly))
         return IcsWalkEnd::Complete;
+
+    if (plan.kind == IcsRulePlan::Monthly) {
+        if (plan.countWalked)
+            toWall = std::min(toWall, plan.countEnd);
+        const qint64 firstMonth = monthIndex(start.wall);
+        const qint64 lastMonth = monthIndex(std::max(toWall, fromWall));
+        qint64 produced = 0;
+        qint64 steps = 0;
+        for (qint64 k = std::max<qint64>(0, (monthIndex(fromWall) - firstMonth) / plan.step);
+             firstMonth + k * plan.step <= lastMonth; ++k, ++steps) {
+            const std::optional<qint64> wall = monthStepWall(start, plan.step, k);
+            if (!wall || *wall < fromWall)
+                continue;
+            if (*wall > toWall)
+                break;
+            if (produced >= maxInstances)
+                return IcsWalkEnd::Capped;
+            walls->append(*wall);
+            ++produced;
+        }
+        budget->spend(1 + steps / 16);
+        return IcsWalkEnd::Complete;
+    }
 
     if (plan.kind == IcsRulePlan::Stepped) {
         qint64 k = (fromWall - start.wall + plan.step - 1) / plan.step;
@@ -296,6 +366,17 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
 {
     if (wall <= start.wall || plan.kind == IcsRulePlan::None)
         return 0;
+    if (plan.kind == IcsRulePlan::Monthly) {
+        qint64 instances = 0;
+        const qint64 firstMonth = monthIndex(start.wall);
+        for (qint64 k = 0; firstMonth + k * plan.step <= monthIndex(wall); ++k) {
+            const std::optional<qint64> at = monthStepWall(start, plan.step, k);
+            if (at && *at < wall)
+                ++instances;
+        }
+        budget->spend(1);
+        return plan.count > 0 ? std::min(instances, plan.count) : instances;
+    }
     if (plan.kind == IcsRulePlan::Stepped) {
         const qint64 steps = (wall - start.wall + plan.step - 1) / plan.step;
         return plan.count > 0 ? std::min(steps, plan.count) : steps;

@@ -5,8 +5,11 @@
 #include <QFileInfo>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,6 +17,17 @@
 #include <unistd.h>
 
 namespace {
+
+// A name as listed: most are ASCII, which needs no conversion through the locale.
+QString fileName(const char *name)
+{
+    const size_t length = std::strlen(name);
+    for (size_t i = 0; i < length; ++i) {
+        if (static_cast<unsigned char>(name[i]) >= 0x80)
+            return QFile::decodeName(name);
+    }
+    return QString::fromLatin1(name, qsizetype(length));
+}
 
 QString systemError(int code)
 {
@@ -137,14 +151,18 @@ bool IcsFileIo::syncFolder(const QString &path)
     return folder.fd >= 0 && ::fsync(folder.fd) == 0;
 }
 
-QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+namespace {
+
+// Calls found(raw name, name) for each plain file (no link) of a folder that
+// wanted accepts, in the folder's order.
+void forEachPlainFile(const QString &folder, const std::function<bool(const QString &name)> &wanted,
+                      const std::function<void(const char *raw, const QString &name)> &found)
 {
-    QStringList names;
     DIR *dir = ::opendir(QFile::encodeName(folder).constData());
     if (!dir)
-        return names;
+        return;
     while (const dirent *entry = ::readdir(dir)) {
-        const QString name = QFile::decodeName(entry->d_name);
+        const QString name = fileName(entry->d_name);
         if (!wanted(name))
             continue;
         bool plain = entry->d_type == DT_REG;
@@ -153,24 +171,65 @@ QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<boo
             plain = ::fstatat(::dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
         }
         if (plain)
-            names.append(name);
+            found(entry->d_name, name);
     }
     ::closedir(dir);
-    return names;
 }
 
-void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)
+bool isTemporaryName(const QString &name)
+{
+    return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive) && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
+}
+
+void removeIfStale(const QString &folder, const QStringList &temporaries, std::chrono::seconds minAge)
 {
     const qint64 before = QDateTime::currentMSecsSinceEpoch() - qint64(minAge.count()) * 1000;
-    const QStringList found = plainFiles(folder, [](const QString &name) {
-        return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive)
-            && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
-    });
-    for (const QString &name : found) {
+    for (const QString &name : temporaries) {
         const QByteArray path = QFile::encodeName(folder + QLatin1Char('/') + name);
         struct stat info;
         if (::lstat(path.constData(), &info) == 0 && S_ISREG(info.st_mode)
             && qint64(info.st_mtim.tv_sec) * 1000 + info.st_mtim.tv_nsec / 1000000 < before)
             ::unlink(path.constData());
     }
+}
+
+} // namespace
+
+QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
+{
+    QStringList names;
+    forEachPlainFile(folder, wanted, [&](const char *, const QString &name) { names.append(name); });
+    return names;
+}
+
+QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::chrono::seconds> staleTemporaries)
+{
+    // Sorted by the bytes of their names, which orders plain names as their
+    // text does, without comparing texts.
+    std::vector<std::pair<std::string, QString>> calendars;
+    QStringList temporaries;
+    forEachPlainFile(
+        folder,
+        [&](const QString &name) {
+            if (staleTemporaries && isTemporaryName(name)) {
+                temporaries.append(name);
+                return false;
+            }
+            return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+        },
+        [&](const char *raw, const QString &name) { calendars.emplace_back(raw, name); });
+    if (staleTemporaries)
+        removeIfStale(folder, temporaries, *staleTemporaries);
+    std::sort(calendars.begin(), calendars.end(),
+              [](const auto &a, const auto &b) { return a.first < b.first; });
+    QStringList names;
+    names.reserve(qsizetype(calendars.size()));
+    for (auto &calendar : calendars)
+        names.append(std::move(calendar.second));
+    return names;
+}
+
+void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)
+{
+    removeIfStale(folder, plainFiles(folder, isTemporaryName), minAge);
 }

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 
 // Writes and listings in the calendar folders (reads go through
 // AtomicFile::read, which neither follows links nor blocks). Other programs share these folders, so a
@@ -30,4 +31,9 @@ public:
     // accepts, in the folder's order; the system is asked about a file only
     // when its listing does not say what it is.
     static QStringList plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted);
+    // The calendar files of a folder (visible plain files named *.ics in any
+    // case), sorted by name; with a minimum age, also removes the
+    // temporaries of interrupted writes there (removeStaleTemporaries()).
+    static QStringList calendarFiles(const QString &folder,
+                                     std::optional<std::chrono::seconds> staleTemporaries = std::nullopt);
 };

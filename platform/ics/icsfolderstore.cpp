@@ -6,6 +6,8 @@
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsfileio.h"
+#include "platform/ics/icsinputguard.h"
+#include "platform/ics/icsseriescodec.h"
 #include "platform/ics/icstimerules.h"
 
 #include <QCryptographicHash>
@@ -37,17 +39,6 @@ QString readSmallText(const QString &path)
     return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
 }
 
-// The calendar files of a folder by name, as QDir lists visible plain files
-// named *.ics in any case.
-QStringList calendarFileNames(const QString &folder)
-{
-    QStringList names = IcsFileIo::plainFiles(folder, [](const QString &name) {
-        return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
-    });
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // About how many instances a day the rules of a series make.
 double dailyRate(const IcsSeriesData &data)
 {
@@ -77,19 +68,17 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
     d->scan(false);
     if (d->options.createMissing && d->ensureDefaultCalendar())
         d->scan(false);
-    // Writes of a process killed half way left their temporaries behind.
-    d->workers().run(d->folders.size(), [this](qsizetype i) {
-        const Private::Folder &folder = d->folders.at(i);
-        if (folder.calendar.allowsContentModifications())
-            IcsFileIo::removeStaleTemporaries(folder.path, AtomicFile::kStaleTemporaryAge);
-    });
 }
 
 IcsFolderStore::~IcsFolderStore() = default;
 
 EventStore::Factory IcsFolderStore::factory(const QStringList &roots)
 {
-    return [roots] { return EventStore::adopt(new IcsFolderStore(roots)); };
+    return [roots] {
+        Options options;
+        options.cachePath = IcsParseCache::defaultPath();
+        return EventStore::adopt(new IcsFolderStore(roots, options));
+    };
 }
 
 QStringList IcsFolderStore::roots() const
@@ -213,6 +202,8 @@ IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, co
     rescanTimer.setSingleShot(true);
     rescanTimer.setInterval(100);
     QObject::connect(&rescanTimer, &QTimer::timeout, q, [this] { scan(true); });
+    if (!options.cachePath.isEmpty())
+        cache = std::make_unique<IcsParseCache>(options.cachePath);
     watcher = new QFileSystemWatcher(q);
     QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, q, [this] {
         if (!rescanTimer.isActive())
@@ -249,18 +240,6 @@ bool IcsFolderStore::Private::ensureDefaultCalendar()
     if (!AtomicFile::write(path + QStringLiteral("/displayname"), "Calendar\n"))
         qWarning("Cannot name the new calendar %s", qPrintable(path));
     return true;
-}
-
-IcsFolderStore::Private::Stamp IcsFolderStore::Private::stampOf(const QString &path)
-{
-    struct stat info;
-    Stamp stamp;
-    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
-        return stamp;
-    stamp.modified = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    stamp.size = info.st_size;
-    stamp.inode = info.st_ino;
-    return stamp;
 }
 
 bool IcsFolderStore::didReadEverySource() const
@@ -325,9 +304,25 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         zoneKey.clear(); // calendar fields on every event
 
     // Each folder listed on a thread of its own, with what is known of its
-    // files (the store is only read meanwhile).
+    // files (the store is only read meanwhile) and, at the first scan, what
+    // earlier runs parsed there, so that a start reads only what changed.
+    const bool firstScan = !scanned;
+    scanned = true;
+    const bool withRows = firstScan && cache && cache->isOpen();
+    std::atomic_bool cacheDamaged{false};
     std::vector<FolderListing> listings(size_t(folders.size()));
-    workers().run(folders.size(), [&](qsizetype i) { listings[size_t(i)] = listFolder(folders.at(i)); });
+    workers().run(folders.size(), [&](qsizetype i) {
+        listings[size_t(i)] =
+            listFolder(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstScan);
+    });
+    if (cacheDamaged) {
+        cache->rebuild("is damaged");
+        for (FolderListing &listing : listings) {
+            for (FileRead &read : listing.reads)
+                read.cached = nullptr;
+            listing.uncached.clear();
+        }
+    }
     size_t total = 0;
     for (const FolderListing &listing : listings)
         total += listing.reads.size();
@@ -338,30 +333,41 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         files.reserve(qsizetype(total));
     std::vector<FileRead> reads;
     reads.reserve(total);
+    QStringList listedOrder;
+    listedOrder.reserve(qsizetype(total));
     for (FolderListing &listing : listings) {
         if (mayDrop) {
             for (const QString &path : std::as_const(listing.paths))
                 seen.insert(path);
         }
+        uncachedPaths += listing.uncached;
+        listedOrder += listing.paths;
         std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
     }
-    listings.clear();
     // Files are read and parsed side by side, and taken in one by one in
     // the order of the listing, as if read one after the other.
     if (seriesByKey.isEmpty())
         seriesByKey.reserve(qsizetype(reads.size()));
+    QList<std::pair<QString, IcsParseCache::Row>> toCache;
+    qsizetype parsed = 0;
     const int readers = workers().runInOrder(
-        qsizetype(reads.size()), [&](qsizetype i) { readChanged(reads[size_t(i)], options.maxFileSize); },
+        qsizetype(reads.size()),
+        [&](qsizetype i) { readChanged(reads[size_t(i)], cache != nullptr); },
         [&](qsizetype i) {
             FileRead &read = reads[size_t(i)];
             if (!read.changed)
                 return;
+            if (read.parsed)
+                ++parsed;
+            if (!read.encoded.isEmpty())
+                toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded)}});
             loadFile(read);
             read = FileRead();
             changed = true;
         },
         kFilesPerThread);
-    if (readers > 1) {
+    listings.clear();
+    if (readers > 1 && parsed > 0) {
         reads.clear();
         IcsWorkers::releaseFreedMemory();
     }
@@ -369,8 +375,20 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     for (const QString &path : known) {
         if (!seen.contains(path) && !pending.contains(path)) {
             dropFile(path);
+            uncachedPaths.append(path);
             changed = true;
         }
+    }
+    // Every file as listed: the listing is already in the order of files.
+    if (!orderedPathsValid && listedOrder.size() == files.size()) {
+        orderedPaths = std::move(listedOrder);
+        orderedPathsValid = true;
+    }
+    if (cache) {
+        // Rows of files no longer there go, and so do the rows of earlier
+        // runs that no file listed now has.
+        cache->update(toCache, uncachedPaths);
+        uncachedPaths.clear();
     }
     const QStringList current = watcher->directories();
     QStringList added;
@@ -387,15 +405,32 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     }
 }
 
-IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const Folder &folder) const
+IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const Folder &folder,
+                                                                         const QString &cachePath,
+                                                                         std::atomic_bool *cacheDamaged,
+                                                                         bool firstScan) const
 {
     FolderListing listing;
-    const QStringList names = calendarFileNames(folder.path);
+    // At the first scan, temporaries that writes of a killed process left
+    // behind go.
+    const QStringList names = IcsFileIo::calendarFiles(
+        folder.path, firstScan && folder.calendar.allowsContentModifications()
+            ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
+            : std::nullopt);
+    if (!cachePath.isEmpty()) {
+        bool damaged = false;
+        listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
+        if (damaged)
+            *cacheDamaged = true;
+    }
+    qsizetype rowsTaken = 0;
     listing.paths.reserve(names.size());
     listing.reads.reserve(size_t(names.size()));
     for (const QString &name : names) {
         const QString path = folder.path + QLatin1Char('/') + name;
         listing.paths.append(path);
+        const auto row = listing.rows.constFind(name);
+        rowsTaken += row != listing.rows.constEnd();
         if (pending.contains(path))
             continue;
         FileRead read;
@@ -404,15 +439,26 @@ IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const
         const auto known = files.constFind(path);
         if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
             read.known = known->stamp;
+        else if (row != listing.rows.constEnd())
+            read.cached = &row.value();
         listing.reads.push_back(std::move(read));
+    }
+    // Rows of files that went while no run was there.
+    if (rowsTaken < listing.rows.size()) {
+        const QSet<QString> listed(names.cbegin(), names.cend());
+        for (auto it = listing.rows.constBegin(); it != listing.rows.constEnd(); ++it) {
+            if (!listed.contains(it.key()))
+                listing.uncached.append(folder.path + QLatin1Char('/') + it.key());
+        }
     }
     return listing;
 }
 
-void IcsFolderStore::Private::readChanged(FileRead &read, qint64 maxFileSize)
+void IcsFolderStore::Private::readChanged(FileRead &read, bool encode) const
 {
+    const qint64 maxFileSize = options.maxFileSize;
     // On a worker thread: nothing of the store is touched here.
-    read.stamp = stampOf(read.path);
+    read.stamp = Stamp::of(read.path);
     if (read.known && *read.known == read.stamp)
         return;
     read.changed = true;
@@ -420,11 +466,37 @@ void IcsFolderStore::Private::readChanged(FileRead &read, qint64 maxFileSize)
         read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
         return;
     }
-    IcsCalendarFile file = IcsCalendarFile::read(read.path, maxFileSize);
-    read.text = std::move(file.text);
-    read.error = std::move(file.error);
-    read.warning = std::move(file.warning);
-    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file.series));
+    std::optional<IcsCalendarFile> file;
+    if (read.cached && read.cached->stamp == read.stamp)
+        file = IcsSeriesCodec::decode(read.cached->bytes);
+    if (!file) {
+        read.parsed = true;
+        if (options.fileRead)
+            options.fileRead(read.path);
+        file = IcsCalendarFile::read(read.path, maxFileSize);
+        file->text.clear();
+        // Only a file that is there, as stamped: one that went meanwhile
+        // is read again next time.
+        if (encode && read.stamp.exists())
+            read.encoded = IcsSeriesCodec::encode(*file);
+    }
+    read.error = std::move(file->error);
+    read.warning = std::move(file->warning);
+    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file->series));
+}
+
+std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &path) const
+{
+    if (const auto staged = pending.constFind(path); staged != pending.constEnd())
+        return staged->text;
+    const auto entry = files.constFind(path);
+    if (entry == files.constEnd() || !entry->onDisk)
+        return std::nullopt;
+    QByteArray text;
+    if (Stamp::of(path) != entry->stamp || !AtomicFile::read(path, &text, options.maxFileSize))
+        return std::nullopt;
+    IcsInputGuard::dropByteOrderMark(&text);
+    return text;
 }
 
 QList<std::shared_ptr<IcsFolderStore::Private::Series>>
@@ -434,6 +506,13 @@ IcsFolderStore::Private::prepareSeries(const QString &path, const QString &calen
     QList<std::shared_ptr<Series>> prepared;
     prepared.reserve(parsed.size());
     for (IcsSeriesData &data : parsed) {
+        // One copy of the UID for the series and all its components.
+        if (data.master.uid == data.uid)
+            data.master.uid = data.uid;
+        for (IcsComponentData &override : data.overrides) {
+            if (override.uid == data.uid)
+                override.uid = data.uid;
+        }
         auto series = std::make_shared<Series>();
         series->key = IcsEventIdentifier::make(calendarIdentifier, data.uid);
         series->calendarIdentifier = calendarIdentifier;
@@ -457,7 +536,6 @@ void IcsFolderStore::Private::loadFile(FileRead &read)
     entry.stamp = read.stamp;
     entry.onDisk = true;
     entry.revision = nextRevision++;
-    entry.text = read.text;
     // Only a file the store knew can be among the skipped ones.
     if (known)
         skipped.removeAll(read.path);
@@ -481,9 +559,9 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
     entry.seriesKeys.clear();
     forgetRepeats(entry);
     if (!prepared) {
+        const QByteArray text = currentText(entry.path).value_or(QByteArray());
         prepared = prepareSeries(entry.path, entry.calendarIdentifier,
-                                 entry.text.isEmpty() ? QList<IcsSeriesData>()
-                                                      : IcsCalendarFile::parse(entry.text).series);
+                                 text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series);
     }
     QList<std::shared_ptr<Series>> added;
     for (std::shared_ptr<Series> &series : *prepared) {

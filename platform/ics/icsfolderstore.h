@@ -15,9 +15,15 @@ struct IcsFolderStoreOptions
     bool createMissing = true;
     // Threads that read and parse files at once (0: one per core).
     int readThreads = 0;
+    // The cache of parsed files kept across starts (IcsParseCache); empty:
+    // none, every start reads every file.
+    QString cachePath;
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
     std::function<bool(const QString &path)> failWrite;
+    // For tests: told of every calendar file read from disk (on the reading
+    // threads, side by side).
+    std::function<void(const QString &path)> fileRead;
 };
 
 // The calendar store on folders of .ics files, the layout sync tools use:

@@ -59,71 +59,71 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
         return Cut::FileOccurrences;
     if (all->occurrences <= 0)
         return Cut::Block;
-    if (s.data.hasMaster) {
+    if (s.data.hasMaster && !s.recurring) {
+        const auto &[start, end] = s.singleTimes;
+        if (s.singleShown && overlaps(start, end) && !take(start, end, -1, s.startInstant))
+            return cut;
+    } else if (s.data.hasMaster) {
         QList<qint64> instants;
-        if (s.recurring) {
-            const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
-            const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
-            const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
-            if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
-                instants.append(s.startInstant); // the start is always the first instance
-            // Up to one instance a minute for the time asked; more is cut.
-            const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
-            // Work in proportion to what the rules can make here.
-            const double days = double(to - from + s.maxLength) / double(kDay) + 1;
-            qint64 seriesWork = kSeriesWorkBase
-                + kSeriesWorkPerInstance * std::min<qint64>(allowed, qint64(std::ceil(s.dailyRate * days)));
-            // Ended before the window (UNTIL): nothing to walk.
-            const bool ended = s.untilInstant != LLONG_MAX && s.untilInstant < from - s.maxLength;
-            QList<qint64> walls;
-            for (qsizetype i = 0; !ended && i < m.ruleTexts.size() && cut == Cut::None; ++i) {
-                const IcsRulePlan plan = s.data.plans.value(i);
-                if (plan.kind == IcsRulePlan::Cut) {
-                    cut = Cut::Rules;
-                    break;
-                }
-                const qint64 granted = std::min({seriesWork, file->work, all->work});
-                if (granted <= 0) {
-                    cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
-                    break;
-                }
-                const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
-                // What the file can still take bounds the walk (not what the
-                // block can: a walk must not depend on the other files).
-                const qint64 room = file->occurrences + kMarginInstances - walls.size();
-                const qint64 most = std::min(allowed - walls.size(), room);
-                const bool fileBound = room < allowed - walls.size();
-                IcsWorkBudget budget(granted);
-                const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
-                                                              firstWall - margin, lastWall + margin, most, &budget,
-                                                              &walls);
-                const qint64 spent = granted - budget.left();
-                seriesWork -= spent;
-                file->work -= spent;
-                all->work -= spent;
-                if (end == IcsWalkEnd::Capped)
-                    cut = fileBound ? Cut::FileOccurrences : Cut::TooFrequent;
-                else if (end == IcsWalkEnd::OverBudget)
-                    cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
-                else if (end == IcsWalkEnd::CountCut)
-                    cut = Cut::Rules;
+        const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
+        const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
+        const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
+        if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
+            instants.append(s.startInstant); // the start is always the first instance
+        // Up to one instance a minute for the time asked; more is cut.
+        const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
+        // Work in proportion to what the rules can make here.
+        const double days = double(to - from + s.maxLength) / double(kDay) + 1;
+        qint64 seriesWork = kSeriesWorkBase
+            + kSeriesWorkPerInstance * std::min<qint64>(allowed, qint64(std::ceil(s.dailyRate * days)));
+        // Ended before the window (UNTIL): nothing to walk.
+        const bool ended = s.untilInstant != LLONG_MAX && s.untilInstant < from - s.maxLength;
+        QList<qint64> walls;
+        for (qsizetype i = 0; !ended && i < m.ruleTexts.size() && cut == Cut::None; ++i) {
+            const IcsRulePlan plan = s.data.plans.value(i);
+            if (plan.kind == IcsRulePlan::Cut) {
+                cut = Cut::Rules;
+                break;
             }
-            for (qint64 wall : std::as_const(walls))
-                instants.append(IcsTimeRules::instantOf(wall, zone));
-            for (const IcsTime &extra : m.extraDates) {
-                const qint64 instant = extra.isDate()
-                    ? IcsTimeRules::instantOf(IcsTime::wallOf(extra.date(), s.allDay ? QTime(0, 0) : m.start.time()), zone)
-                    : IcsTimeRules::instantOf(extra);
-                if (instant >= from - s.maxLength - kDay && instant <= to + kDay)
-                    instants.append(instant);
+            const qint64 granted = std::min({seriesWork, file->work, all->work});
+            if (granted <= 0) {
+                cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
+                break;
             }
-            std::sort(instants.begin(), instants.end());
-            instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
-        } else {
-            instants.append(s.startInstant);
+            const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
+            // What the file can still take bounds the walk (not what the
+            // block can: a walk must not depend on the other files).
+            const qint64 room = file->occurrences + kMarginInstances - walls.size();
+            const qint64 most = std::min(allowed - walls.size(), room);
+            const bool fileBound = room < allowed - walls.size();
+            IcsWorkBudget budget(granted);
+            const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
+                                                          firstWall - margin, lastWall + margin, most, &budget,
+                                                          &walls);
+            const qint64 spent = granted - budget.left();
+            seriesWork -= spent;
+            file->work -= spent;
+            all->work -= spent;
+            if (end == IcsWalkEnd::Capped)
+                cut = fileBound ? Cut::FileOccurrences : Cut::TooFrequent;
+            else if (end == IcsWalkEnd::OverBudget)
+                cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
+            else if (end == IcsWalkEnd::CountCut)
+                cut = Cut::Rules;
         }
+        for (qint64 wall : std::as_const(walls))
+            instants.append(IcsTimeRules::instantOf(wall, zone));
+        for (const IcsTime &extra : m.extraDates) {
+            const qint64 instant = extra.isDate()
+                ? IcsTimeRules::instantOf(IcsTime::wallOf(extra.date(), s.allDay ? QTime(0, 0) : m.start.time()), zone)
+                : IcsTimeRules::instantOf(extra);
+            if (instant >= from - s.maxLength - kDay && instant <= to + kDay)
+                instants.append(instant);
+        }
+        std::sort(instants.begin(), instants.end());
+        instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
         for (qint64 instant : std::as_const(instants)) {
-            if (s.recurring && instant != s.startInstant && instant > s.untilInstant)
+            if (instant != s.startInstant && instant > s.untilInstant)
                 continue;
             const qint64 key = s.occurrenceKey(instant);
             if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
@@ -146,8 +146,33 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
 const QStringList &IcsFolderStore::Private::pathsInOrder() const
 {
     if (!orderedPathsValid) {
-        orderedPaths = files.keys();
-        orderedPaths.sort();
+        // By calendar folder, then by file name: the order of a scan.
+        QHash<QString, int> folderOrder;
+        for (qsizetype i = 0; i < folders.size(); ++i)
+            folderOrder.insert(folders[i].calendar.calendarIdentifier(), int(i));
+        struct Key
+        {
+            int folder;
+            QStringView name;
+            const QString *path;
+        };
+        std::vector<Key> keys;
+        keys.reserve(size_t(files.size()));
+        for (auto it = files.cbegin(); it != files.cend(); ++it) {
+            const QString &path = it.key();
+            keys.push_back({folderOrder.value(it->calendarIdentifier, -1),
+                            QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1), &path});
+        }
+        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
+            if (a.folder != b.folder)
+                return a.folder < b.folder;
+            const int names = a.name.compare(b.name);
+            return names != 0 ? names < 0 : *a.path < *b.path;
+        });
+        orderedPaths.clear();
+        orderedPaths.reserve(qsizetype(keys.size()));
+        for (const Key &key : keys)
+            orderedPaths.append(*key.path);
         orderedPathsValid = true;
     }
     return orderedPaths;

@@ -6,6 +6,8 @@
 // and the saves and commits (icsfolderstoresaves.cpp).
 
 #include "platform/ics/icsadapter.h"
+#include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsparsecache.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsworkers.h"
 
@@ -59,13 +61,7 @@ constexpr qsizetype kSeriesPerThread = 64;
 
 struct IcsFolderStore::Private
 {
-    struct Stamp
-    {
-        qint64 modified = -1;
-        qint64 size = -1;
-        quint64 inode = 0;
-        bool operator==(const Stamp &other) const = default;
-    };
+    using Stamp = IcsFileStamp;
     struct Folder
     {
         EventCalendar calendar;
@@ -97,7 +93,13 @@ struct IcsFolderStore::Private
         QSet<qint64> exceptions;                 // instants, or julian days for all-day
         QHash<qint64, int> overrideByOccurrence; // same keys
         std::vector<std::pair<qint64, qint64>> overrideTimes;
-        std::vector<CalendarEvent> templates; // the series', then each override's
+        // An event that does not repeat: its instance, unless an exception
+        // date or an override takes it.
+        bool singleShown = false;
+        std::pair<qint64, qint64> singleTimes;
+        // The series', then each override's; made when first handed out
+        // (most series never are), so under the store's lock.
+        mutable std::vector<CalendarEvent> templates;
         // Where the walks of each rule found nothing (wall-clock times, so
         // they outlive a change of zone).
         mutable std::vector<IcsRuleCursor> cursors;
@@ -112,7 +114,6 @@ struct IcsFolderStore::Private
     {
         QString path;
         QString calendarIdentifier;
-        QByteArray text;
         Stamp stamp;       // on disk when read or written by us
         bool onDisk = false;
         quint64 revision = 0;
@@ -172,10 +173,14 @@ struct IcsFolderStore::Private
         std::optional<Stamp> known; // when it was read before for this calendar
         Stamp stamp;
         bool changed = false; // read again: what follows is what it holds now
-        QByteArray text;
         QString error; // why it is skipped
         QString warning;
         QList<std::shared_ptr<Series>> series;
+        // What the cache of parsed files holds for it (null: nothing), and
+        // what to keep there after reading it (empty: nothing new).
+        const IcsParseCache::Row *cached = nullptr;
+        QByteArray encoded;
+        bool parsed = false; // read and parsed, not taken from the cache
     };
     // The calendar files of a folder: every path, and those to stamp (all
     // but the ones with staged changes).
@@ -183,22 +188,32 @@ struct IcsFolderStore::Private
     {
         QStringList paths;
         std::vector<FileRead> reads;
+        // The cache's rows of the folder by file name (the reads point
+        // there), and the paths of those no file has any more.
+        QHash<QString, IcsParseCache::Row> rows;
+        QStringList uncached;
     };
-    // Only reads the store, so it runs on worker threads.
-    FolderListing listFolder(const Folder &folder) const;
-    // Stamps the file, and reads and parses it when it changed; touches
-    // nothing of the store, so it runs on worker threads.
-    static void readChanged(FileRead &read, qint64 maxFileSize);
+    // Only reads the store, so it runs on worker threads; with a cache path,
+    // takes the folder's rows from the cache.
+    FolderListing listFolder(const Folder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
+                             bool firstScan) const;
+    // Stamps the file and, when it changed, takes what the cache holds for
+    // this stamp or reads and parses it (encoding that for the cache when
+    // asked); touches nothing of the store, so it runs on worker threads.
+    void readChanged(FileRead &read, bool encode = false) const;
+    // The text of a file as the store has it: its staged text, or the file's
+    // while the disk still holds the version that was read; none when the
+    // file changed on disk since.
+    std::optional<QByteArray> currentText(const QString &path) const;
     static QList<std::shared_ptr<Series>> prepareSeries(const QString &path, const QString &calendarIdentifier,
                                                         QList<IcsSeriesData> parsed);
     void loadFile(FileRead &read);
-    // Indexes the file's series, parsing its text unless they are given.
+    // Indexes the file's series, parsing its current text unless they are given.
     void indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared = std::nullopt);
     void dropFile(const QString &path);
     void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
-    static Stamp stampOf(const QString &path);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
     const Folder *folder(const QString &calendarIdentifier) const;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
@@ -309,6 +324,10 @@ struct IcsFolderStore::Private
     mutable QHash<qint64, QDateTime> localTimes;
 
     mutable std::unique_ptr<IcsWorkers> workerThreads;
+    // The cache of parsed files (none without a path in the options).
+    std::unique_ptr<IcsParseCache> cache;
+    bool scanned = false; // the first scan is done
+    QStringList uncachedPaths; // rows to remove at the end of a scan
     QFileSystemWatcher *watcher = nullptr;
     QTimer announceTimer;
     QTimer rescanTimer;

@@ -17,6 +17,36 @@ qint64 floorDiv(qint64 a, qint64 b)
     return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
 
+bool isUtc(const QDateTime &time)
+{
+    return time.isValid() && time.timeSpec() == Qt::UTC;
+}
+
+// Times parsed in UTC, as the application shows them: in the local zone.
+QList<EventAlarm> localAlarms(const QList<EventAlarm> &parsed)
+{
+    if (std::none_of(parsed.cbegin(), parsed.cend(), [](const EventAlarm &a) { return isUtc(a.absoluteDate()); }))
+        return parsed;
+    QList<EventAlarm> alarms;
+    for (const EventAlarm &alarm : parsed)
+        alarms.append(isUtc(alarm.absoluteDate()) ? EventAlarm::alarmWithAbsoluteDate(alarm.absoluteDate().toLocalTime())
+                                                  : alarm);
+    return alarms;
+}
+
+QList<RecurrenceRule> localRules(const QList<RecurrenceRule> &parsed)
+{
+    auto utcEnd = [](const RecurrenceRule &rule) { return isUtc(rule.recurrenceEnd.endDate()); };
+    if (std::none_of(parsed.cbegin(), parsed.cend(), utcEnd))
+        return parsed;
+    QList<RecurrenceRule> rules = parsed;
+    for (RecurrenceRule &rule : rules) {
+        if (utcEnd(rule))
+            rule.recurrenceEnd = RecurrenceEnd::recurrenceEndWithEndDate(rule.recurrenceEnd.endDate().toLocalTime());
+    }
+    return rules;
+}
+
 } // namespace
 
 std::pair<qint64, qint64> IcsFolderStore::Private::instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant,
@@ -83,8 +113,8 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
         s.maxLength = std::min(s.maxLength, kMaxInstanceLength);
         bool endless = m.ruleTexts.isEmpty();
         qint64 latest = LLONG_MIN;
-        for (const QByteArray &rule : m.ruleTexts) {
-            const IcsTime until = IcsAdapter::ruleUntil(rule);
+        for (qsizetype i = 0; i < m.ruleTexts.size(); ++i) {
+            const IcsTime until = i < s.data.plans.size() ? s.data.plans[i].until : IcsAdapter::ruleUntil(m.ruleTexts[i]);
             if (!until.isValid()) {
                 endless = true;
                 continue;
@@ -118,10 +148,14 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
         }
         s.overrideTimes.push_back(instanceTimes(allDay, IcsTimeRules::zoneOf(o.start), start, length, days));
     }
+    // The one instance of an event that does not repeat, worked out once.
+    s.singleShown = false;
+    if (s.data.hasMaster && !s.recurring) {
+        const qint64 key = s.occurrenceKey(s.startInstant);
+        s.singleShown = !s.exceptions.contains(key) && !s.overrideByOccurrence.contains(key);
+        s.singleTimes = instanceTimes(s.allDay, s.zone, s.startInstant, s.length, s.nominalDays);
+    }
     s.templates.clear();
-    s.templates.push_back(makeTemplate(s, -1));
-    for (int i = 0; i < s.data.overrides.size(); ++i)
-        s.templates.push_back(makeTemplate(s, i));
 }
 
 CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int overrideIndex) const
@@ -131,7 +165,8 @@ CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int ov
     event.setTitle(c.summary);
     event.setNotes(c.description);
     event.setLocation(c.location);
-    event.setUrl(QUrl(c.url));
+    if (!c.url.isEmpty())
+        event.setUrl(QUrl(c.url));
     event.setAllDay(c.start.isDate());
     if (c.start.kind == IcsTime::Utc)
         event.setTimeZone(QTimeZone::utc());
@@ -140,8 +175,8 @@ CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int ov
     if (const Folder *owner = folder(series.calendarIdentifier))
         event.setCalendar(owner->calendar);
     event.setAvailability(c.transparent ? CalendarEvent::Free : CalendarEvent::Busy);
-    event.setAlarms(c.alarms);
-    event.setRecurrenceRules(series.data.master.rules);
+    event.setAlarms(localAlarms(c.alarms));
+    event.setRecurrenceRules(localRules(series.data.master.rules));
     CalendarEvent::StoreState state;
     state.storeInstance = q->instanceId();
     state.calendarItemIdentifier = series.uid;
@@ -157,6 +192,12 @@ CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int ov
 CalendarEvent IcsFolderStore::Private::makeEvent(const Series &series, int overrideIndex, qint64 occurrence,
                                                  qint64 start, qint64 end) const
 {
+    if (series.templates.empty()) {
+        series.templates.reserve(size_t(series.data.overrides.size()) + 1);
+        series.templates.push_back(makeTemplate(series, -1));
+        for (int i = 0; i < series.data.overrides.size(); ++i)
+            series.templates.push_back(makeTemplate(series, i));
+    }
     CalendarEvent event = series.templates[size_t(overrideIndex + 1)];
     event.setStartDate(localDateTime(start));
     event.setEndDate(localDateTime(end));

@@ -121,7 +121,6 @@ void IcsFolderStore::Private::stage(const QString &path, const QString &calendar
         orderedPathsValid = false;
     }
     entry.calendarIdentifier = calendarIdentifier;
-    entry.text = text;
     indexText(entry);
     ensureZoneCurrent();
 }
@@ -264,7 +263,10 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
     target.stored = event.isDetached() ? eventWithIdentifierLocked(event.eventIdentifier())
                                        : occurrenceEvent(*target.series, target.occurrence);
     target.path = target.series->path;
-    target.text = files.value(target.path).text;
+    const std::optional<QByteArray> text = currentText(target.path);
+    if (!text)
+        return fail(error, StoreError::StaleData);
+    target.text = *text;
     target.resultKey = target.series->key;
     target.resultOccurrence = target.occurrence;
     if (target.series->calendarIdentifier != targetId && !moveToCalendar(target, targetId, error))
@@ -464,7 +466,10 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
         return fail(error, StoreError::CalendarReadOnly);
     const qint64 occurrence = event.occurrenceDate().isValid() ? event.occurrenceDate().toSecsSinceEpoch()
                                                                : series->startInstant;
-    QByteArray text = files.value(series->path).text;
+    const std::optional<QByteArray> current = currentText(series->path);
+    if (!current)
+        return fail(error, StoreError::StaleData);
+    QByteArray text = *current;
     bool ok = true;
     if (!series->recurring || !series->data.hasMaster
         || (span == EventSpan::FutureEvents && occurrence <= series->startInstant)) {
@@ -515,7 +520,7 @@ void IcsFolderStore::Private::undoWrites(const QList<WrittenFile> &written)
         IcsFileIo::syncFolder(QFileInfo(it->path).path());
         // A later commit compares against what is on disk now.
         if (it->previous)
-            pending[it->path].base = stampOf(it->path);
+            pending[it->path].base = Stamp::of(it->path);
     }
 }
 
@@ -524,7 +529,7 @@ void IcsFolderStore::Private::recordWritten(const QString &path)
     FileEntry &entry = files[path];
     lineage[path].append(entry.revision);
     entry.revision = nextRevision++;
-    entry.stamp = stampOf(path);
+    entry.stamp = Stamp::of(path);
     entry.onDisk = true;
     for (const QString &key : std::as_const(entry.seriesKeys)) {
         if (const std::shared_ptr<Series> series = seriesByKey.value(key)) {
@@ -539,7 +544,7 @@ bool IcsFolderStore::Private::commitLocked(StoreError *error)
     if (pending.isEmpty())
         return true;
     for (auto it = pending.constBegin(); it != pending.constEnd(); ++it) {
-        const Stamp now = stampOf(it.key());
+        const Stamp now = Stamp::of(it.key());
         const bool changedOnDisk = it->existed ? !(now == it->base) : now.size >= 0;
         if (changedOnDisk)
             return fail(error, StoreError::StaleData);
@@ -622,7 +627,7 @@ void IcsFolderStore::Private::resetLocked()
         FileRead read;
         read.path = it.key();
         read.calendarIdentifier = it->calendarIdentifier;
-        readChanged(read, options.maxFileSize);
+        readChanged(read);
         loadFile(read);
     }
     invalidateBlocksLocked();

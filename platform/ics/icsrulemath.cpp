@@ -200,6 +200,25 @@ qint64 wholeDayStep(const icalrecurrencetype &r, const QDate &start)
     return startsOnItsDay ? 7 : 0;
 }
 
+qint64 wholeMonthStep(const icalrecurrencetype &r)
+{
+    if (hasAny(r.by_second) || hasAny(r.by_minute) || hasAny(r.by_hour) || hasAny(r.by_day) || hasAny(r.by_month_day)
+        || hasAny(r.by_year_day) || hasAny(r.by_week_no) || hasAny(r.by_month) || hasAny(r.by_set_pos)
+        || (r.rscale && *r.rscale))
+        return 0;
+    return r.freq == ICAL_MONTHLY_RECURRENCE ? 1 : r.freq == ICAL_YEARLY_RECURRENCE ? 12 : 0;
+}
+
+std::optional<qint64> monthStepWall(const IcsTime &start, qint64 step, qint64 k)
+{
+    const QDate first = start.date();
+    const qint64 month = qint64(first.year()) * 12 + first.month() - 1 + k * step;
+    const QDate date(int(month / 12), int(month % 12) + 1, first.day());
+    if (!date.isValid() || date.year() > kLastYear)
+        return std::nullopt;
+    return IcsTime::wallOf(date, start.isDate() ? QTime(0, 0) : start.time());
+}
+
 bool monthDaysNeverMatch(const icalrecurrencetype &r)
 {
     if (!hasAny(r.by_month_day) || !hasAny(r.by_month))

@@ -35,6 +35,12 @@ qint64 stepUnit(icalrecurrencetype_frequency frequency);
 // Days per instance step (before the interval) of a rule that is nothing but
 // every day, or every week on the weekday it starts: 1 or 7; 0 for the others.
 qint64 wholeDayStep(const icalrecurrencetype &r, const QDate &start);
+// Months per instance step (before the interval) of a rule that is nothing
+// but every month or every year on the day it starts: 1 or 12; 0 for the others.
+qint64 wholeMonthStep(const icalrecurrencetype &r);
+// The wall-clock start of the k-th month step of a month-step rule (step
+// months each) from start; none when that month has no such day.
+std::optional<qint64> monthStepWall(const IcsTime &start, qint64 step, qint64 k);
 // BYMONTHDAY values that none of the BYMONTH months has (30 February).
 bool monthDaysNeverMatch(const icalrecurrencetype &r);
 // libical applies BYSETPOS to monthly and yearly rules; positions beyond any

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ics/icsfilestamp.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+struct sqlite3;
+
+// What parsing made of each calendar file, kept across starts so that a start
+// reads only the files that changed: one row per file (folder and name) with the file's
+// stamp when it was read and the encoded result (IcsSeriesCodec). The files
+// are the truth: a row counts only while its stamp is the file's, a row
+// whose bytes do not decode is as good as none, and a database that is
+// damaged, of another layout or of another parser is made anew.
+//
+// SQLite in WAL mode: a commit rewrites only the rows of the files it touched,
+// a crash loses at most the last writes (rebuilt from the files), and the
+// application and the day-query tool can read and write it at once. Not
+// thread-safe: its owner serialises the calls.
+class IcsParseCache
+{
+public:
+    struct Row
+    {
+        IcsFileStamp stamp;
+        QByteArray bytes;
+    };
+
+    // Opens, or makes, the cache at path. Without a usable database the
+    // cache holds nothing and keeps nothing.
+    explicit IcsParseCache(const QString &path);
+    ~IcsParseCache();
+    IcsParseCache(const IcsParseCache &) = delete;
+    IcsParseCache &operator=(const IcsParseCache &) = delete;
+
+    // The cache of this user's application and tools.
+    static QString defaultPath();
+
+    bool isOpen() const { return m_db != nullptr; }
+    QString path() const { return m_path; }
+    // The rows of the files directly inside folder, by file name, read
+    // through a connection of its own: any thread, side by side. Sets
+    // damaged when the database turns out to be damaged (rebuild() it).
+    static QHash<QString, Row> rowsIn(const QString &cachePath, const QString &folder, bool *damaged);
+    // Writes the rows and removes the paths, all or nothing.
+    void update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);
+
+    // Closes, removes the database and makes an empty one.
+    void rebuild(const char *why);
+
+private:
+    // SQLITE_OK, or why the database could not be used.
+    int open();
+    void close();
+    int exec(const char *sql);
+    // One transaction; SQLITE_OK or why it failed.
+    int write(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);
+
+    QString m_path;
+    sqlite3 *m_db = nullptr;
+};

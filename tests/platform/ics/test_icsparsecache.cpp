@@ -1,0 +1,250 @@
+// The cache of parsed calendar files across starts: a start reads only the
+// files whose stamp changed (content, removal, addition, or a replacement of
+// the same size and time under another inode), a damaged cache or row is
+// made anew from the files, and what a cached store answers is what a store
+// that reads every file answers, in any zone.
+
+#include "platform/ics/icsfolderstore.h"
+#include "platform/ics/icsparsecache.h"
+#include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <mutex>
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr auto vcalendar = icstest::calendar;
+constexpr auto vevent = icstest::event;
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QDir().mkpath(QFileInfo(path).path());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+}
+
+QString isoOrNone(const QDateTime &date)
+{
+    return date.isValid() ? date.toString(Qt::ISODateWithMs) : QStringLiteral("-");
+}
+
+// Everything a store tells of one event that a file decides.
+QString describe(const CalendarEvent &event)
+{
+    QStringList rules;
+    for (const RecurrenceRule &rule : event.recurrenceRules())
+        rules.append(QStringLiteral("%1/%2/%3/%4").arg(rule.frequency).arg(rule.interval)
+                         .arg(rule.recurrenceEnd.occurrenceCount())
+                         .arg(isoOrNone(rule.recurrenceEnd.endDate())));
+    QStringList alarms;
+    for (const EventAlarm &alarm : event.alarms())
+        alarms.append(alarm.isAbsolute() ? isoOrNone(alarm.absoluteDate()) : QString::number(alarm.relativeOffset()));
+    return QStringList{event.eventIdentifier(), event.title(), event.notes(), event.location(), event.url().toString(),
+                       isoOrNone(event.startDate()), isoOrNone(event.endDate()),
+                       isoOrNone(event.occurrenceDate()), QString::fromUtf8(event.timeZone().id()),
+                       QString::number(event.isAllDay()), QString::number(event.isDetached()),
+                       QString::number(int(event.availability())), rules.join(QLatin1Char(',')),
+                       alarms.join(QLatin1Char(','))}
+        .join(QLatin1Char('|'));
+}
+
+// A few weeks of 2026 as the store lists them, and what it skipped.
+QStringList contents(const IcsFolderStore &store)
+{
+    QStringList lines;
+    for (QDate week(2026, 1, 5); week.year() == 2026; week = week.addDays(49)) {
+        for (const CalendarEvent &event : store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+                 week.startOfDay(), QDateTime(week.addDays(6), QTime(23, 59, 59)), std::nullopt)))
+            lines.append(describe(event));
+    }
+    for (const QString &path : store.skippedFiles())
+        lines.append(QStringLiteral("skipped ") + path);
+    return lines;
+}
+
+class IcsParseCacheTest : public ::testing::Test
+{
+protected:
+    IcsParseCacheTest()
+    {
+        calendar = dir.path() + QStringLiteral("/root/calendar/");
+        cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        QDir().mkpath(QFileInfo(cachePath).path());
+        for (int i = 0; i < 20; ++i)
+            writeFile(file(i), vcalendar(vevent("e" + QByteArray::number(i),
+                                                "SUMMARY:Event " + QByteArray::number(i) + "\nDTSTART;TZID=Europe/Berlin:"
+                                                    + QDate(2026, 1, 5).addDays(49 * (i % 8) + i % 3)
+                                                          .toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                                                    + "T0" + QByteArray::number(8 + i % 2) + "0000\nDURATION:PT1H")));
+        writeFile(file(20), vcalendar(vevent("weekly", "SUMMARY:Weekly\nDESCRIPTION:Notes\nLOCATION:Room\n"
+                                                       "URL:https://example.org/a\nDTSTART:20260105T090000Z\n"
+                                                       "DTEND:20260105T100000Z\nRRULE:FREQ=WEEKLY;UNTIL=20261231T090000Z\n"
+                                                       "EXDATE:20260223T090000Z\nBEGIN:VALARM\nACTION:DISPLAY\n"
+                                                       "TRIGGER;VALUE=DATE-TIME:20260105T083000Z\nEND:VALARM")
+                                          + vevent("weekly", "SUMMARY:Weekly moved\nRECURRENCE-ID:20260420T090000Z\n"
+                                                             "DTSTART:20260421T150000Z\nDURATION:PT2H")));
+        writeFile(file(21), vcalendar(vevent("monthly", "SUMMARY:Monthly\nDTSTART;VALUE=DATE:20260103\n"
+                                                        "RRULE:FREQ=MONTHLY;BYDAY=1SA;COUNT=40\nTRANSP:TRANSPARENT\n"
+                                                        "BEGIN:VALARM\nACTION:DISPLAY\nTRIGGER:-PT15M\nEND:VALARM")));
+        writeFile(file(22), "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nSUMMARY:No UID\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+
+    QString file(int i) const { return calendar + QStringLiteral("f%1.ics").arg(i, 2, 10, QLatin1Char('0')); }
+
+    struct Opened
+    {
+        QStringList contents;
+        QStringList read; // files read from disk
+        QStringList warnings;
+    };
+
+    Opened open(bool cached)
+    {
+        Opened opened;
+        std::mutex mutex;
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        if (cached)
+            options.cachePath = cachePath;
+        options.fileRead = [&](const QString &path) {
+            std::lock_guard lock(mutex);
+            opened.read.append(QFileInfo(path).fileName());
+        };
+        LogCapture log;
+        IcsFolderStore store(QStringList{dir.path() + QStringLiteral("/root")}, options);
+        opened.contents = contents(store);
+        opened.read.sort();
+        opened.warnings = log.messages();
+        return opened;
+    }
+
+    // A cached start answers as a start that reads every file.
+    Opened expectAsUncached()
+    {
+        const Opened cached = open(true);
+        const Opened uncached = open(false);
+        EXPECT_EQ(cached.contents, uncached.contents);
+        return cached;
+    }
+
+    void changeRows(const char *sql)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    // Changes the bytes of a file's row as damage on disk would.
+    void damageRow(const QString &path, const std::function<void(QByteArray &)> &damage)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
+        const QFileInfo file(QFileInfo(path).canonicalFilePath());
+        const QByteArray folder = file.path().toUtf8();
+        const QByteArray name = file.fileName().toUtf8();
+        sqlite3_stmt *select = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT data FROM files WHERE folder = ? AND name = ?", -1, &select, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_text(select, 1, folder.constData(), int(folder.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(select, 2, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        ASSERT_EQ(sqlite3_step(select), SQLITE_ROW);
+        QByteArray bytes(static_cast<const char *>(sqlite3_column_blob(select, 0)), sqlite3_column_bytes(select, 0));
+        sqlite3_finalize(select);
+        damage(bytes);
+        sqlite3_stmt *update = nullptr;
+        ASSERT_EQ(sqlite3_prepare_v2(db, "UPDATE files SET data = ? WHERE folder = ? AND name = ?", -1, &update, nullptr),
+                  SQLITE_OK);
+        sqlite3_bind_blob(update, 1, bytes.constData(), int(bytes.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 2, folder.constData(), int(folder.size()), SQLITE_TRANSIENT);
+        sqlite3_bind_text(update, 3, name.constData(), int(name.size()), SQLITE_TRANSIENT);
+        EXPECT_EQ(sqlite3_step(update), SQLITE_DONE);
+        sqlite3_finalize(update);
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir dir;
+    QString calendar;
+    QString cachePath;
+};
+
+TEST_F(IcsParseCacheTest, AStartReadsOnlyTheFilesThatChanged)
+{
+    const Opened first = expectAsUncached();
+    EXPECT_EQ(first.read.size(), 23);
+    EXPECT_GT(first.contents.size(), 20);
+    EXPECT_EQ(expectAsUncached().read, QStringList());
+
+    // Changed; removed; added; and replaced by a file of the same size and
+    // modification time under another inode.
+    writeFile(file(3), vcalendar(vevent("e3", "SUMMARY:Changed, longer\nDTSTART:20260105T110000\nDURATION:PT1H")));
+    QFile::remove(file(4));
+    writeFile(file(30), vcalendar(vevent("added", "SUMMARY:Added\nDTSTART:20260105T120000\nDURATION:PT1H")));
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(file(5)).constData(), &before), 0);
+    QByteArray same = icstest::readAll(file(5));
+    same.replace("SUMMARY:Event 5", "SUMMARY:Other 5");
+    writeFile(file(5) + QStringLiteral(".new"), same);
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(file(5) + QStringLiteral(".new")).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(file(5) + QStringLiteral(".new")).constData(),
+                       QFile::encodeName(file(5)).constData()),
+              0);
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(file(5)).constData(), &after), 0);
+    ASSERT_EQ(after.st_size, before.st_size);
+    ASSERT_NE(after.st_ino, before.st_ino);
+
+    const Opened changed = expectAsUncached();
+    EXPECT_EQ(changed.read, (QStringList{QStringLiteral("f03.ics"), QStringLiteral("f05.ics"), QStringLiteral("f30.ics")}));
+    EXPECT_FALSE(changed.contents.filter(QStringLiteral("|Other 5|")).isEmpty());
+    EXPECT_TRUE(changed.contents.filter(QStringLiteral("|Event 4|")).isEmpty());
+    EXPECT_EQ(expectAsUncached().read, QStringList());
+}
+
+TEST_F(IcsParseCacheTest, ADamagedCacheIsMadeAnewFromTheFiles)
+{
+    expectAsUncached();
+    // Not a database at all.
+    writeFile(cachePath, QByteArray(8192, '\x5a'));
+    QFile::remove(cachePath + QStringLiteral("-wal"));
+    QFile::remove(cachePath + QStringLiteral("-shm"));
+    const Opened rebuilt = expectAsUncached();
+    EXPECT_EQ(rebuilt.read.size(), 23);
+    EXPECT_FALSE(rebuilt.warnings.filter(QStringLiteral("made anew")).isEmpty());
+    EXPECT_EQ(expectAsUncached().read, QStringList());
+
+    // One row's bytes damaged, another's cut short: those files are read.
+    damageRow(file(20), [](QByteArray &bytes) { bytes[bytes.size() / 2] = char(bytes[bytes.size() / 2] ^ 0x10); });
+    damageRow(file(21), [](QByteArray &bytes) { bytes.chop(3); });
+    EXPECT_EQ(expectAsUncached().read, (QStringList{QStringLiteral("f20.ics"), QStringLiteral("f21.ics")}));
+    EXPECT_EQ(expectAsUncached().read, QStringList());
+
+    // Rows of another parser are not trusted.
+    changeRows("UPDATE meta SET value = 'another parser' WHERE key = 'parser'");
+    EXPECT_EQ(expectAsUncached().read.size(), 23);
+}
+
+// The cache holds what the files say, not how one zone reads them.
+TEST_F(IcsParseCacheTest, RowsWrittenInOneZoneAnswerInAnother)
+{
+    expectAsUncached();
+    testenv::ScopedTimeZone zone("America/New_York");
+    const Opened elsewhere = expectAsUncached();
+    EXPECT_EQ(elsewhere.read, QStringList());
+}
+
+} // namespace
