@@ -2,7 +2,9 @@
 
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/navigation/navigationbar.h"
+#include "toolkit/navigation/screentransition.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -53,16 +55,18 @@ void NavigationStack::layoutScreens()
     m_bar->setGeometry(0, 0, width(), NavigationBar::kHeight);
     m_bar->setVisible(!m_barHidden);
     // A full-screen presentation takes the pushed screens off the screen, so
-    // that they come on screen again (and hear of it) when it is dismissed.
-    const bool covered = presentedScreen() != nullptr;
+    // that they come on screen again (and hear of it) when it is dismissed;
+    // one with a transition of its own lies over them.
+    const bool covered = std::any_of(m_presented.cbegin(), m_presented.cend(),
+                                     [](const Presented &p) { return p.screen && !p.overPresenter; });
     for (int i = 0; i < m_stack.size(); ++i) {
         if (QWidget *screen = m_stack[i]) {
             screen->setGeometry(content);
             screen->setVisible(i == m_stack.size() - 1 && !covered);
         }
     }
-    for (const QPointer<QWidget> &screen : std::as_const(m_presented)) {
-        if (screen) {
+    for (const Presented &presented : std::as_const(m_presented)) {
+        if (QWidget *screen = presented.screen) {
             screen->setGeometry(rect());
             screen->show();
             screen->raise();
@@ -101,14 +105,45 @@ void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> s
                        .startDetached(std::move(done));
 }
 
+bool NavigationStack::runCustom(ScreenTransition *animator, QWidget *from, QWidget *to, bool animated,
+                                std::function<void(bool finished)> done)
+{
+    if (!animator)
+        return false;
+    QPointer<ScreenTransition> guard(animator);
+    auto ending = [this, guard, done = std::move(done)](bool finished) {
+        m_customRun.reset();
+        done(finished);
+        if (guard)
+            guard->animationEnded(finished);
+    };
+    // Without animation the animator only hears that the run is over.
+    if (!animated) {
+        ending(true);
+        return true;
+    }
+    auto context = std::make_shared<ScreenTransitionContext>(this, from, to, std::move(ending));
+    m_customRun = context;
+    animator->animateTransition(context);
+    return true;
+}
+
 bool NavigationStack::isAnimating() const
 {
-    return ViewAnimation::isRunning(m_transition);
+    return ViewAnimation::isRunning(m_transition) || (m_customRun && !m_customRun->isComplete());
 }
 
 void NavigationStack::finishTransition()
 {
     ViewAnimation::interrupt(m_transition);
+    if (const std::shared_ptr<ScreenTransitionContext> run = m_customRun) {
+        ViewAnimation::interrupt(run->animation());
+        // An animator that left nothing to bring to its end is ended here.
+        if (!run->isComplete()) {
+            run->cancel();
+            run->completeTransition(false);
+        }
+    }
 }
 
 void NavigationStack::push(QWidget *screen, bool animated)
@@ -120,9 +155,9 @@ void NavigationStack::push(QWidget *screen, bool animated)
     adopt(screen);
     m_stack.append(screen);
     screen->raise();
-    for (const QPointer<QWidget> &presented : std::as_const(m_presented))
-        if (presented)
-            presented->raise();
+    for (const Presented &presented : std::as_const(m_presented))
+        if (presented.screen)
+            presented.screen->raise();
     updateBar();
     const QRect content = contentRect();
     QPointer<QWidget> pushed = screen;
@@ -188,26 +223,31 @@ void NavigationStack::popToRoot(bool animated)
     pop(animated);
 }
 
-void NavigationStack::presentFullScreen(QWidget *screen, bool animated)
+void NavigationStack::presentFullScreen(QWidget *screen, bool animated, ScreenTransition *transition)
 {
     finishTransition();
     if (!screen)
         return;
+    QPointer<QWidget> below = presentedScreen() ? presentedScreen() : topScreen();
     screen->setParent(this);
     screen->setGeometry(rect());
     screen->show();
     screen->raise();
-    m_presented.append(screen);
+    m_presented.append({screen, transition, transition != nullptr});
     QPointer<QWidget> presented = screen;
+    auto arrived = [this, presented](bool) {
+        layoutScreens();
+        if (presented)
+            emit didShow(presented);
+    };
+    if (transition
+        && runCustom(transition->animationControllerForPresentedController(screen, below, below), below, screen,
+                     animated, arrived))
+        return;
     const int h = height();
     runTransition(
         kPresentMs, [=](qreal t) { if (presented) presented->move(0, lerp(h, 0, t)); },
-        [this, presented] {
-            layoutScreens();
-            if (presented)
-                emit didShow(presented);
-        },
-        animated);
+        [arrived] { arrived(true); }, animated);
 }
 
 bool NavigationStack::dismiss(bool animated)
@@ -215,28 +255,33 @@ bool NavigationStack::dismiss(bool animated)
     finishTransition();
     if (m_presented.isEmpty())
         return false;
-    QPointer<QWidget> leaving = m_presented.takeLast();
+    const Presented entry = m_presented.takeLast();
+    QPointer<QWidget> leaving = entry.screen;
     emit willRemove(leaving);
-    // What lies below shows while the presentation slides down.
+    // What lies below shows while the presentation slides away.
     QWidget *revealed = presentedScreen() ? presentedScreen() : topScreen();
     if (revealed) {
         revealed->show();
         if (leaving)
             leaving->raise();
     }
+    auto gone = [this, leaving](bool) {
+        if (leaving) {
+            leaving->hide();
+            leaving->deleteLater();
+        }
+        layoutScreens();
+        QWidget *top = presentedScreen() ? presentedScreen() : topScreen();
+        if (top)
+            emit didShow(top);
+    };
+    if (entry.transition
+        && runCustom(entry.transition->animationControllerForDismissedController(leaving), leaving, revealed,
+                     animated, gone))
+        return true;
     const int h = height();
     runTransition(
-        kPresentMs, [=](qreal t) { if (leaving) leaving->move(0, lerp(0, h, t)); },
-        [this, leaving] {
-            if (leaving) {
-                leaving->hide();
-                leaving->deleteLater();
-            }
-            layoutScreens();
-            QWidget *top = presentedScreen() ? presentedScreen() : topScreen();
-            if (top)
-                emit didShow(top);
-        },
+        kPresentMs, [=](qreal t) { if (leaving) leaving->move(0, lerp(0, h, t)); }, [gone] { gone(true); },
         animated);
     return true;
 }

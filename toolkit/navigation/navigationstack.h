@@ -6,13 +6,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class NavigationBar;
+class ScreenTransition;
+class ScreenTransitionContext;
 
 // A stack of screens in one widget: push slides a screen in from the right
 // over the one below, pop slides it out again; a full-screen presentation
 // slides up from the bottom over everything, the bar included, and dismiss
-// slides it down. The stack owns its screens: a popped or dismissed screen
+// slides it down, unless the presentation names a transition of its own,
+// which then animates both ways over the screen below (that screen stays
+// shown). The stack owns its screens: a popped or dismissed screen
 // is deleted after its slide (hold a QPointer to notice). A new transition
 // asked for during a slide first ends the running one. Main thread only.
 class NavigationStack : public QWidget
@@ -31,8 +36,9 @@ public:
     bool pop(bool animated = true);
     void popToRoot(bool animated = true);
 
-    // Over everything, until dismissed; presentations can stack.
-    void presentFullScreen(QWidget *screen, bool animated = true);
+    // Over everything, until dismissed; presentations can stack. A transition
+    // (kept weakly) animates the presentation and, later, the dismissal.
+    void presentFullScreen(QWidget *screen, bool animated = true, ScreenTransition *transition = nullptr);
     // Removes the top presented screen; false when none is presented.
     bool dismiss(bool animated = true);
 
@@ -46,7 +52,7 @@ public:
     QWidget *rootScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.first().data(); }
     // The top of the pushed screens (presented ones are not counted).
     QWidget *topScreen() const { return m_stack.isEmpty() ? nullptr : m_stack.last().data(); }
-    QWidget *presentedScreen() const { return m_presented.isEmpty() ? nullptr : m_presented.last().data(); }
+    QWidget *presentedScreen() const { return m_presented.isEmpty() ? nullptr : m_presented.last().screen.data(); }
     int depth() const { return static_cast<int>(m_stack.size()); }
 
     // The bar shows the top screen's window title and a back button.
@@ -73,10 +79,21 @@ private:
     void finishTransition();
     void runTransition(int durationMs, std::function<void(qreal)> step, std::function<void()> done, bool animated);
     void adopt(QWidget *screen);
+    // A run of a presentation's own transition; false when it has none.
+    bool runCustom(ScreenTransition *animator, QWidget *from, QWidget *to, bool animated,
+                   std::function<void(bool finished)> done);
 
     NavigationBar *m_bar;
     bool m_barHidden = false;
     QVector<QPointer<QWidget>> m_stack;
-    QVector<QPointer<QWidget>> m_presented;
+    struct Presented
+    {
+        QPointer<QWidget> screen;
+        QPointer<ScreenTransition> transition;
+        // Shown over the screen below, which stays on screen.
+        bool overPresenter = false;
+    };
+    QVector<Presented> m_presented;
     QPointer<QVariantAnimation> m_transition;
+    std::shared_ptr<ScreenTransitionContext> m_customRun;
 };

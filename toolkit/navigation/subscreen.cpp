@@ -44,10 +44,10 @@ NavigationStack *SubScreen::stackAround(const QWidget *widget)
     return nullptr;
 }
 
-void SubScreen::present(QWidget *opener, QWidget *screen, bool animated)
+void SubScreen::present(QWidget *opener, QWidget *screen, bool animated, ScreenTransition *transition)
 {
     if (NavigationStack *stack = stackAround(opener)) {
-        stack->presentFullScreen(screen, animated);
+        stack->presentFullScreen(screen, animated, transition);
         return;
     }
     screen->setParent(opener->window());
