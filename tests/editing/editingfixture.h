@@ -2,11 +2,12 @@
 
 // The editor's sub-screens on a phone-sized offscreen window: a host screen
 // at the root of a navigation stack, the stepping clock for slides, real
-// mouse events, a recording alert presenter and a recorder of posts.
+// mouse events, a recording alert presenter and a recorder of posts, over the
+// wrapper on the fake store (calendars "home" and "work").
 
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
-#include "tests/support/environmentfixture.h"
+#include "tests/core/calendar/wrapperfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
 #include "tests/support/steppedtime.h"
@@ -19,7 +20,7 @@
 
 #include <memory>
 
-class EditingTest : public EnvironmentTest
+class EditingTest : public WrapperTest
 {
 protected:
     static constexpr QSize kPhone{375, 667};
@@ -32,7 +33,7 @@ protected:
 
     void SetUp() override
     {
-        EnvironmentTest::SetUp();
+        WrapperTest::SetUp();
         time.start();
         StyleInputs::setPadOverride(false);
         StyleInputs::setDarkModeOverride(false);
@@ -61,7 +62,7 @@ protected:
         StyleInputs::setPadOverride(std::nullopt);
         StyleInputs::setDarkModeOverride(std::nullopt);
         StyleInputs::setScreenWidthOverride(std::nullopt);
-        EnvironmentTest::TearDown();
+        WrapperTest::TearDown();
     }
 
     static void setSkin(qint64 skin) { StyleManager::sharedManager().setStyleType(skin); }

@@ -121,6 +121,14 @@ ToolbarItem *SubScreenToolbar::addCancelItem(const QString &text)
     return addItem(item);
 }
 
+ToolbarItem *SubScreenToolbar::addImageItem(const QString &imageName, const QString &accessibleName)
+{
+    auto *item = new ToolbarItem(this);
+    item->setImage(ImageStore::sharedInstance().imageNamed(imageName));
+    item->setAccessibleName(accessibleName);
+    return addItem(item);
+}
+
 ToolbarItem *SubScreenToolbar::addDoneItem()
 {
     return addTextItem(L(QStringLiteral("DONE")), true);

@@ -67,6 +67,8 @@ public:
     // The localised Done, bold.
     ToolbarItem *addDoneItem();
     ToolbarItem *addTextItem(const QString &text, bool bold = false);
+    // An image of the art in the item colour, named for accessibility.
+    ToolbarItem *addImageItem(const QString &imageName, const QString &accessibleName);
     void addFlexibleSpace();
 
     // The colours of the skin now; the bar takes them again at each showing.

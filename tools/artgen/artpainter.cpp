@@ -536,13 +536,17 @@ void drawPostpone(Canvas &c)
     c.p.drawLine(QPointF(dial.left() + 2.5, dial.center().y() - 2.5), QPointF(dial.left(), dial.center().y()));
 }
 
-void drawStar(Canvas &c, bool on)
+void drawStar(Canvas &c, bool on, bool disabled = false)
 {
     const QPainterPath star = starPath(c.r.center() + QPointF(0, 0.8), c.r.width() * 0.45, c.r.width() * 0.19);
     const QColor gold = c.pal.style == Style::Flat ? QColor(0xff, 0xc1, 0x07) : QColor(0xf5, 0xb3, 0x1b);
     // A dark outline holds the star against light, yellow and red rows; its
     // gold or pale body against dark ones.
-    if (on) {
+    if (disabled) {
+        // A star that cannot be set: grey, with a dashed edge.
+        c.p.setPen(QPen(QColor(0x9a, 0x9a, 0x9a), 1.2, Qt::DashLine, Qt::RoundCap, Qt::RoundJoin));
+        c.p.setBrush(QColor(0xd8, 0xd8, 0xd8));
+    } else if (on) {
         c.p.setPen(QPen(QColor(0x3a, 0x24, 0x00), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         QLinearGradient g(c.r.topLeft(), c.r.bottomLeft());
         g.setColorAt(0, gold.lighter(125));
@@ -553,6 +557,41 @@ void drawStar(Canvas &c, bool on)
         c.p.setBrush(withAlpha(Qt::white, 0.6));
     }
     c.p.drawPath(star);
+}
+
+// The editor's toolbar glyphs, drawn in one colour: the toolbar tints them.
+// The bell that is on is filled and rings; a contact is a head and shoulders.
+void drawToolbarGlyph(Canvas &c)
+{
+    const QRectF r = c.r.adjusted(3, 3, -3, -3);
+    c.p.setPen(QPen(Qt::black, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    if (c.e.role == QLatin1String("bell_on")) {
+        const QRectF b = r.adjusted(4, 1, -4, 0);
+        QPainterPath bell;
+        bell.moveTo(b.left(), b.bottom() - 4);
+        bell.cubicTo(b.left() + 3, b.bottom() - 8, b.left() + 1, b.top() + 2, b.center().x(), b.top() + 2);
+        bell.cubicTo(b.right() - 1, b.top() + 2, b.right() - 3, b.bottom() - 8, b.right(), b.bottom() - 4);
+        bell.closeSubpath();
+        c.p.setBrush(Qt::black);
+        c.p.drawPath(bell);
+        c.p.drawEllipse(QPointF(b.center().x(), b.bottom() - 1.5), 2, 2);
+        c.p.setBrush(Qt::NoBrush);
+        for (const qreal side : {-1.0, 1.0}) {
+            const qreal x = side < 0 ? r.left() + 1 : r.right() - 1;
+            c.p.drawLine(QPointF(x, r.top() + 5), QPointF(x, r.top() + 9));
+            c.p.drawLine(QPointF(x + side * -1.5, r.top() + 2), QPointF(x + side * 1.0, r.top() + 3.5));
+        }
+    } else if (c.e.role == QLatin1String("contact")) {
+        c.p.setPen(Qt::NoPen);
+        c.p.setBrush(Qt::black);
+        const qreal head = r.width() * 0.36;
+        c.p.drawEllipse(QRectF(r.center().x() - head / 2, r.top() + 1, head, head));
+        QPainterPath body;
+        body.moveTo(r.left() + 2, r.bottom());
+        body.cubicTo(r.left() + 2, r.center().y() + 1, r.right() - 2, r.center().y() + 1, r.right() - 2, r.bottom());
+        body.closeSubpath();
+        c.p.drawPath(body);
+    }
 }
 
 void drawPanel(Canvas &c, bool second)
@@ -1062,6 +1101,9 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("postpone"), drawPostpone},
         {QStringLiteral("star_on"), [](Canvas &k) { drawStar(k, true); }},
         {QStringLiteral("star_off"), [](Canvas &k) { drawStar(k, false); }},
+        {QStringLiteral("star_disable"), [](Canvas &k) { drawStar(k, false, true); }},
+        {QStringLiteral("bell_on"), drawToolbarGlyph},
+        {QStringLiteral("contact"), drawToolbarGlyph},
         {QStringLiteral("enk_bg1"), [](Canvas &k) { drawPanel(k, false); }},
         {QStringLiteral("enk_bg2"), [](Canvas &k) { drawPanel(k, true); }},
         {QStringLiteral("pattern"), drawPattern},

@@ -1,0 +1,161 @@
+#pragma once
+
+#include "core/store/calendarevent.h"
+#include "daylist/host/eventeditor.h"
+#include "editing/editor/eventeditpresets.h"
+#include "editing/editor/eventeditservices.h"
+#include "editing/editor/eventedittable.h"
+#include "toolkit/controls/viewcontroller.h"
+
+#include <QPointer>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class SectionedList;
+class SubScreenToolbar;
+class TLSideSlide;
+class ToolbarItem;
+class QVBoxLayout;
+
+// The editor of one calendar event, new or existing: a table of its title
+// and location, dates, all-day, star, repeat, alerts, calendar, URL and notes
+// under (or over) a toolbar with cancel, Done and, for a new event, the
+// contact item and the bell. It edits a copy of the event; only a save
+// writes it to the store, asking first for a repeating occurrence whether
+// the change holds for it alone or for the future ones. A refused save or
+// delete leaves it open with the input. Every way out (save, delete, cancel)
+// closes it once, answers an add by URL and has the day lists reloaded
+// 0.1 s later; Back (the stack's back button, or Esc while it is pushed)
+// leaves without any of that. Sub-screens come in by the side slide; the
+// editor answers for the ones it holds until it closes. Main thread only.
+class EventEditViewController final : public ViewController, public EventEditor
+{
+    Q_OBJECT
+public:
+    static constexpr double kReloadDelaySeconds = 0.1;
+    static const QString kBellOffImage;
+    static const QString kBellOnImage;
+    static const QString kContactImage;
+
+    explicit EventEditViewController(EventEditServices services, QWidget *parent = nullptr);
+    ~EventEditViewController() override;
+
+    // --- EventEditor
+    QWidget *view() override { return this; }
+    void setTargetEvent(const CalendarEvent &event) override;
+    void setStar(bool star) override;
+    void setFlgQuickMode(bool quick) override { m_flgQuickMode = quick; }
+    void saveSpan(EventSpan span) override;
+    void closeView() override;
+
+    // --- The edited copy; the rows show changes after a reload.
+    const CalendarEvent &targetEvent() const { return m_targetEvent; }
+    CalendarEvent &editedEvent() { return m_targetEvent; }
+    // The event as it was handed over (the store's).
+    const CalendarEvent &openedEvent() const { return m_openedEvent; }
+    // Repeating when handed over: saving and deleting ask for the span.
+    bool isPreRepeat() const { return m_isPreRepeat; }
+    bool isRepeatEvent() const;
+    bool isNewEvent() const { return m_openedEvent.eventIdentifier().isEmpty(); }
+    bool star() const { return m_star; }
+    bool flgQuickMode() const { return m_flgQuickMode; }
+    bool flgNowAlarmSet() const { return m_flgNowAlarmSet; }
+    void setFlgNowAlarmSet(bool on);
+    // Built when the screen loads (or at this first call).
+    const EventEditPresets &presets();
+    // The first calendar that takes events for an event without one; false
+    // when the event has none and none takes events.
+    bool ensureCalendar();
+
+    // --- The screen
+    SectionedList *myTableview() const { return m_list; }
+    EventEditTable &table() { return m_table; }
+    SubScreenToolbar *topbar() const { return m_topbar; }
+    ToolbarItem *cancelItem() const { return m_cancelItem; }
+    ToolbarItem *doneItem() const { return m_doneItem; }
+    ToolbarItem *contactItem() const { return m_contactItem; }
+    ToolbarItem *bellBtn() const { return m_bellBtn; }
+    void reloadTable();
+    // Fills one row again; logicalSection in the editor's nine.
+    void reloadRow(int logicalSection, int row);
+
+    // --- Row actions
+    // The action of a tapped row (the rows open their sub-screens).
+    void cellTapActionWithIndexPath(const IndexPath &indexPath);
+    void changeAlldat(bool on);
+    void changeStar();
+    void tapNowAlarmSet();
+    // The contact item: opens the contact picker.
+    void tapAddress();
+
+    // --- Ways out
+    void tapOk();
+    void saveSpanThis();
+    void saveSpanFuture();
+    void tapDelete();
+    void deleteSpanThis();
+    void deleteSpanFuture();
+    void tapClose();
+    void subViewClose();
+    // A way out (or Back) has been taken; the editor takes no more input.
+    bool isClosed() const { return m_closed; }
+
+    // --- Sub-screens
+    enum class SubScreenSlot { DataEdit = 0, ItemSelect, ChoiceCal, TextView };
+    TLSideSlide *tlSideSlide() const { return m_tlSideSlide; }
+    // Presents a sub-screen by the side slide, from the editor or from a
+    // sub-screen of it (opener).
+    void presentSubScreen(QWidget *screen, bool animated = true, QWidget *opener = nullptr);
+    // Keeps a sub-screen until the editor closes; cancel is what the editor's
+    // own cancel does to it (its completion with nothing), run once.
+    void holdSubScreen(SubScreenSlot slot, QWidget *screen, std::function<void()> cancel);
+    void releaseSubScreen(SubScreenSlot slot);
+    QWidget *heldSubScreen(SubScreenSlot slot) const;
+
+protected:
+    void viewDidLoad() override;
+    void viewWillAppear() override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void buildToolbar();
+    void setInputEnabled(bool enabled);
+    void reloadListsLater();
+    void presentSheet(const QString &title, QList<std::pair<QString, void (EventEditViewController::*)()>> actions);
+    bool repeatRuleChanged() const;
+    void saveStar(const CalendarEvent &saved);
+    void deleteSpan(EventSpan span);
+    // The copy and the opened event follow the wrapper to a store it made anew.
+    void bindToCurrentStore();
+    void leaveByBack();
+    void stackWillRemove(QWidget *screen);
+
+    struct HeldSubScreen
+    {
+        QPointer<QWidget> screen;
+        std::function<void()> cancel;
+    };
+
+    EventEditServices m_services;
+    std::unique_ptr<EventEditPresets> m_presets;
+    CalendarEvent m_targetEvent;
+    CalendarEvent m_openedEvent;
+    bool m_isPreRepeat = false;
+    bool m_star = false;
+    bool m_flgQuickMode = false;
+    bool m_flgNowAlarmSet = false;
+    bool m_closed = false;
+
+    QVBoxLayout *m_layout;
+    SectionedList *m_list;
+    EventEditTable m_table;
+    SubScreenToolbar *m_topbar = nullptr;
+    ToolbarItem *m_cancelItem = nullptr;
+    ToolbarItem *m_doneItem = nullptr;
+    ToolbarItem *m_contactItem = nullptr;
+    ToolbarItem *m_bellBtn = nullptr;
+    TLSideSlide *m_tlSideSlide = nullptr;
+    std::array<HeldSubScreen, 4> m_held;
+};

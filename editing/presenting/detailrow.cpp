@@ -1,0 +1,155 @@
+#include "editing/presenting/detailrow.h"
+
+#include "editing/presenting/editlook.h"
+
+#include <QLabel>
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kTrailingMargin = 10;
+constexpr int kGap = 8;
+
+QLabel *plainLabel(QWidget *parent, bool bold = false)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(DetailRow::kTextPixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    return label;
+}
+
+void setTextColor(QLabel *label, const QColor &color)
+{
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, color);
+    label->setPalette(palette);
+}
+
+} // namespace
+
+DetailRow::DetailRow(const QString &reuseIdentifier, QWidget *parent)
+    : ListRow(reuseIdentifier, parent), m_textLabel(plainLabel(contentView())),
+      m_detailLabel(plainLabel(contentView())), m_indicator(plainLabel(contentView(), true)),
+      m_separator(new QWidget(contentView()))
+{
+    setSwipeEnabled(false);
+    m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    m_indicator->setAlignment(Qt::AlignCenter);
+    m_separator->setAutoFillBackground(true);
+    applyLook();
+}
+
+void DetailRow::setText(const QString &text)
+{
+    m_text = text;
+    layoutContent();
+}
+
+void DetailRow::setDetailText(const QString &text)
+{
+    m_detail = text;
+    layoutContent();
+}
+
+void DetailRow::setAccessory(Accessory accessory)
+{
+    m_accessory = accessory;
+    switch (accessory) {
+    case Accessory::None:
+        m_indicator->clear();
+        break;
+    case Accessory::DisclosureIndicator:
+        m_indicator->setText(QStringLiteral("›"));
+        break;
+    case Accessory::Checkmark:
+        m_indicator->setText(QStringLiteral("✓"));
+        break;
+    }
+    applyLook();
+    layoutContent();
+}
+
+void DetailRow::setAccessoryView(QWidget *view)
+{
+    // The old one may be the sender of what brought the row back.
+    if (m_accessoryView && m_accessoryView != view) {
+        m_accessoryView->hide();
+        m_accessoryView->deleteLater();
+    }
+    m_accessoryView = view;
+    if (view) {
+        view->setParent(contentView());
+        view->show();
+    }
+    layoutContent();
+}
+
+void DetailRow::setSelectedLook(bool selected)
+{
+    m_selected = selected;
+    applyLook();
+}
+
+void DetailRow::applyLook()
+{
+    QPalette palette = contentView()->palette();
+    palette.setColor(QPalette::Window, m_selected ? EditLook::selectedRowColor() : EditLook::rowBackColor());
+    contentView()->setPalette(palette);
+    setTextColor(m_textLabel, EditLook::rowTextColor());
+    setTextColor(m_detailLabel, EditLook::detailTextColor());
+    setTextColor(m_indicator,
+                 m_accessory == Accessory::Checkmark ? EditLook::checkColor() : EditLook::detailTextColor());
+    QPalette line = m_separator->palette();
+    line.setColor(QPalette::Window, EditLook::separatorColor());
+    m_separator->setPalette(line);
+}
+
+void DetailRow::prepareForReuse()
+{
+    ListRow::prepareForReuse();
+    setAccessoryView(nullptr);
+    setAccessory(Accessory::None);
+    setSelectedLook(false);
+    m_text.clear();
+    m_detail.clear();
+    layoutContent();
+}
+
+void DetailRow::resizeEvent(QResizeEvent *event)
+{
+    ListRow::resizeEvent(event);
+    layoutContent();
+}
+
+void DetailRow::layoutContent()
+{
+    const int w = width();
+    const int h = height();
+    int trailing = w - kTrailingMargin;
+    if (m_accessoryView) {
+        const QSize size = m_accessoryView->size().isEmpty() ? m_accessoryView->sizeHint() : m_accessoryView->size();
+        m_accessoryView->setGeometry(trailing - size.width(), (h - size.height()) / 2, size.width(), size.height());
+        trailing -= size.width() + kGap;
+        m_indicator->hide();
+    } else if (m_accessory != Accessory::None) {
+        m_indicator->setGeometry(trailing - kAccessoryWidth, 0, kAccessoryWidth, h);
+        m_indicator->show();
+        trailing -= kAccessoryWidth;
+    } else {
+        m_indicator->hide();
+    }
+    const int room = std::max(0, trailing - kLeadingMargin);
+    // The detail keeps at most half the room, the text the rest.
+    const int detailWidth =
+        m_detail.isEmpty() ? 0 : std::min(room / 2, m_detailLabel->fontMetrics().horizontalAdvance(m_detail) + 2);
+    m_detailLabel->setGeometry(trailing - detailWidth, 0, detailWidth, h);
+    m_detailLabel->setText(m_detailLabel->fontMetrics().elidedText(m_detail, Qt::ElideRight, detailWidth));
+    const int textWidth = std::max(0, room - detailWidth - (detailWidth > 0 ? kGap : 0));
+    m_textLabel->setGeometry(kLeadingMargin, 0, textWidth, h);
+    m_textLabel->setText(m_textLabel->fontMetrics().elidedText(m_text, Qt::ElideRight, textWidth));
+    m_separator->setGeometry(kLeadingMargin, h - 1, std::max(0, w - kLeadingMargin), 1);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "toolkit/style/stylemanager.h"
+
+#include <QColor>
+
+// The colours of the editor and its sub-screens' lists, in the light and the
+// dark appearance: grouped rows on a grey ground.
+namespace EditLook {
+
+inline bool dark()
+{
+    return StyleManager::sharedManager().isDarkMode();
+}
+inline QColor groundColor()
+{
+    return dark() ? QColor(Qt::black) : QColor(0xef, 0xef, 0xf4);
+}
+inline QColor rowBackColor()
+{
+    return dark() ? QColor(0x1c, 0x1c, 0x1e) : QColor(Qt::white);
+}
+inline QColor rowTextColor()
+{
+    return dark() ? QColor(Qt::white) : QColor(Qt::black);
+}
+// Details, placeholders and the disclosure chevron.
+inline QColor detailTextColor()
+{
+    return dark() ? QColor(0x98, 0x98, 0x9f) : QColor(0x8a, 0x8a, 0x8e);
+}
+inline QColor placeholderColor()
+{
+    return dark() ? QColor(0x5a, 0x5a, 0x5f) : QColor(0xb8, 0xb8, 0xbc);
+}
+inline QColor separatorColor()
+{
+    return dark() ? QColor(0x38, 0x38, 0x3a) : QColor(0xd9, 0xd9, 0xdc);
+}
+// The row a sub-screen works on.
+inline QColor selectedRowColor()
+{
+    return dark() ? QColor(0x3a, 0x3a, 0x3c) : QColor(0xd9, 0xd9, 0xde);
+}
+inline QColor checkColor()
+{
+    return dark() ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6);
+}
+
+} // namespace EditLook
