@@ -1,13 +1,17 @@
 #include "shell/hosts/otherscreens.h"
 
+#include "editing/editor/eventeditviewcontroller.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "settings/calendars/choicecalendarview3.h"
 #include "shell/hosts/settingstabstandin.h"
-#include "shell/hosts/standinscreens.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbarcontroller.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcOtherScreens, "plovik.app", QtInfoMsg)
 
 OtherScreens::OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler,
                            DayListsAtOnce &lists, XCallbackReturn::Opener opener)
@@ -46,19 +50,32 @@ void OtherScreens::closeEventMoveView()
 
 EventEditor *OtherScreens::makeEventEditor()
 {
+    // The editor may outlive this part (a reload 0.1 s after it closed).
     QPointer<OtherScreens> self(this);
-    auto *editor = new EventEditorStandIn(m_navigation, [self] {
+    EventEditServices services;
+    services.allEventReload = [self] {
         if (self)
             self->m_lists.allEventReload();
+    };
+    services.goCallBack = [self] {
+        if (self)
+            self->m_returnTrip.goCallBack();
+    };
+    services.goErrorCallBack = [self] {
+        if (self)
+            self->m_returnTrip.goErrorCallBack();
+    };
+    services.cancelCallBack = [] { XCallbackReturn::cancelCallBack(); };
+    services.tapVintrel = [self] {
+        if (self && self->eventMoveMenuViewController())
+            self->eventMoveMenuViewController()->tapVintrel();
+    };
+    auto *editor = new EventEditViewController(std::move(services));
+    // Said once it has come in, so that a click finds its toolbar in place.
+    QObject::connect(&m_navigation, &NavigationStack::didShow, editor, [editor](QWidget *shown) {
+        if (shown == editor)
+            qCInfo(lcOtherScreens) << "editor on screen:" << editor->metaObject()->className();
     });
-    editor->setReturnTrip({[self] {
-                               if (self)
-                                   self->m_returnTrip.goCallBack();
-                           },
-                           [self] {
-                               if (self)
-                                   self->m_returnTrip.goErrorCallBack();
-                           }});
     return editor;
 }
 

@@ -20,7 +20,9 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
-#include "shell/hosts/standinscreens.h"
+#include "editing/editor/eventeditcelltextview.h"
+#include "editing/editor/eventeditsections.h"
+#include "editing/editor/eventeditviewcontroller.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "daylist/widgets/textlabel.h"
@@ -33,6 +35,7 @@
 
 #include <QLabel>
 #include <QDateTimeEdit>
+#include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -82,9 +85,9 @@ protected:
         return shown;
     }
 
-    EventEditorStandIn *editorOfTodaysFirstRow(bool allDay);
+    EventEditViewController *editorOfTodaysFirstRow(bool allDay);
     // Saves with a click on the editor's button and lets the lists settle.
-    void save(EventEditorStandIn *editor);
+    void save(EventEditViewController *editor);
 
     void untilWaitViewGone()
     {
@@ -408,10 +411,10 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     mouse.press(add, add->rect().center(), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
-    auto *editor = qobject_cast<EventEditorStandIn *>(delegate->navigationStack().presentedScreen());
-    ASSERT_NE(editor, nullptr);
+    auto *editor = qobject_cast<EventEditViewController *>(delegate->navigationStack().presentedScreen());
+    ASSERT_NE(editor, nullptr) << "the add button presents the editor";
     EXPECT_DOUBLE_EQ(stripAlpha(), 0.0);
-    QPushButton *cancel = editor->cancelButton();
+    QWidget *cancel = editor->cancelItem();
     mouse.press(cancel, cancel->rect().center(), 1000);
     mouse.release();
     settle();
@@ -687,7 +690,7 @@ namespace {
 
 // Starts, taps the first all-day or timed row of today's list and returns
 // the editor the tap pushed (nullptr when none came).
-EventEditorStandIn *AppStartTest::editorOfTodaysFirstRow(bool allDay)
+EventEditViewController *AppStartTest::editorOfTodaysFirstRow(bool allDay)
 {
     launch();
     settle();
@@ -703,49 +706,54 @@ EventEditorStandIn *AppStartTest::editorOfTodaysFirstRow(bool allDay)
     mouse.press(viewport, row->mapTo(viewport, row->rect().center()), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
-    return qobject_cast<EventEditorStandIn *>(delegate->navigationStack().topScreen());
+    return qobject_cast<EventEditViewController *>(delegate->navigationStack().topScreen());
 }
 
-void AppStartTest::save(EventEditorStandIn *editor)
+void AppStartTest::save(EventEditViewController *editor)
 {
     MouseDriver mouse;
-    QPushButton *button = editor->saveButton();
-    mouse.press(button, button->rect().center(), 1000);
+    QWidget *done = editor->doneItem();
+    QWidget &window = delegate->window();
+    EXPECT_EQ(window.childAt(done->mapTo(&window, done->rect().center())), done) << "Done is in reach";
+    mouse.press(done, done->rect().center(), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
     settle();
 }
 
-TEST_F(AppStartTest, ARowOpensTheStandInEditorWhichSavesTitleAndTimes)
+TEST_F(AppStartTest, ARowPushesTheEditorWhichSavesItsChanges)
 {
     addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    EventEditorStandIn *editor = editorOfTodaysFirstRow(false);
+    EventEditViewController *editor = editorOfTodaysFirstRow(false);
     ASSERT_NE(editor, nullptr) << "a tap on a row pushes the editor";
-    EXPECT_EQ(editor->titleField()->text(), "Dentist");
+    EXPECT_EQ(delegate->navigationStack().depth(), 2);
+    auto *title = qobject_cast<EventEditCellTextView *>(
+        editor->myTableview()->rowWidget({EventEditSections::TitleLocation, 0}));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->inputtext()->toPlainText(), "Dentist\n");
 
-    editor->titleField()->setText("Dentist (moved)");
-    editor->startField()->setDateTime(at(2024, 3, 20, 17));
-    editor->endField()->setDateTime(at(2024, 3, 20, 18));
+    editor->editedEvent().setTitle("Dentist (moved)");
+    editor->editedEvent().setStartDate(at(2024, 3, 20, 17));
+    editor->editedEvent().setEndDate(at(2024, 3, 20, 18));
     save(editor);
     EXPECT_EQ(delegate->navigationStack().depth(), 1) << "the editor closed itself";
     const CalendarEvent moved = findEvent("Dentist (moved)", at(2024, 3, 20, 17));
     ASSERT_FALSE(moved.isNull());
     EXPECT_EQ(moved.endDate(), at(2024, 3, 20, 18));
+    // The list shows the saved event after the reload.
+    PlovikViewController *today = delegate->screens().listAt(0);
+    EXPECT_EQ(today->getEventSection(today->ROW_NO_ALLDAY(), 0).title(), "Dentist (moved)");
 }
 
-// An all-day event has no times to show: the editor shows its days, and a
-// save keeps it all-day.
-TEST_F(AppStartTest, TheStandInEditorShowsTheDaysOfAnAllDayEvent)
+// A save keeps an all-day event all-day.
+TEST_F(AppStartTest, TheEditorKeepsAnAllDayEventAllDay)
 {
     addEvent("Garbage day", at(2024, 3, 20, 0), at(2024, 3, 20, 23, 59, 59), true);
-    EventEditorStandIn *editor = editorOfTodaysFirstRow(true);
+    EventEditViewController *editor = editorOfTodaysFirstRow(true);
     ASSERT_NE(editor, nullptr);
-    for (QDateTimeEdit *field : {editor->startField(), editor->endField()}) {
-        EXPECT_EQ(field->text(), QString("2024-03-20"));
-        EXPECT_FALSE(field->displayFormat().contains("HH"));
-    }
+    EXPECT_TRUE(editor->targetEvent().isAllDay());
 
-    editor->titleField()->setText("Garbage day (paper)");
+    editor->editedEvent().setTitle("Garbage day (paper)");
     save(editor);
     const CalendarEvent saved = findEvent("Garbage day (paper)", at(2024, 3, 20, 0));
     ASSERT_FALSE(saved.isNull());

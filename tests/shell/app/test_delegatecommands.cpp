@@ -1,5 +1,5 @@
 // Commands from outside through the application delegate, over the real day
-// lists and the stand-in editor and settings screen (offscreen): URL
+// lists, the event editor and the stand-in settings screen (offscreen): URL
 // commands with their return trips, the widget's queue at activation,
 // reminder actions, the tray's shortcut items and the activities of the
 // command line.
@@ -10,9 +10,11 @@
 #include "shell/commands/extcommands.h"
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/settingstabstandin.h"
-#include "shell/hosts/standinscreens.h"
+#include "editing/editor/eventeditviewcontroller.h"
+#include "toolkit/controls/subscreentoolbar.h"
 #include "shell/speech/speechmanager.h"
 #include "tests/shell/app/delegatefixture.h"
+#include "tests/support/mousedriver.h"
 #include "toolkit/navigation/navigationstack.h"
 
 #include <QAction>
@@ -63,9 +65,17 @@ protected:
         delegate->handleLaunchRequest(parsed.request);
     }
 
-    EventEditorStandIn *presentedEditor() const
+    EventEditViewController *presentedEditor() const
     {
-        return qobject_cast<EventEditorStandIn *>(delegate->navigationStack().presentedScreen());
+        return qobject_cast<EventEditViewController *>(delegate->navigationStack().presentedScreen());
+    }
+
+    // A click on a toolbar item where it is on screen.
+    void click(QWidget *item)
+    {
+        MouseDriver mouse;
+        mouse.press(item, item->rect().center(), 1000);
+        mouse.release();
     }
 
     static QString keyOf(const CalendarEvent &event) { return InterlactiveNotificationManager::eventKeyWithEvent(event); }
@@ -86,34 +96,43 @@ TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
 TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
 {
     start();
+    const QString xcallback = "plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved";
+    enum Way { Save, Cancel, BellAndSave };
     const struct
     {
         QString url;
-        bool save;
+        Way way;
         QStringList opened;
     } cases[] = {
-        {"plovik3://add?title=Milk,notes=two%20bottles", true, {}},
-        {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved&x-error=myapp%3A%2F%2Fcancelled",
-         true, {"myapp://saved"}},
-        {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved&x-error=myapp%3A%2F%2Fcancelled",
-         false, {"myapp://cancelled"}},
+        {"plovik3://add?title=Milk,notes=two%20bottles", Save, {}},
+        {xcallback + "&x-error=myapp%3A%2F%2Fcancelled", Save, {"myapp://saved"}},
+        {xcallback + "&x-error=myapp%3A%2F%2Fcancelled", Cancel, {"myapp://cancelled"}},
+        // An x-callback caller without x-error hears nothing of a cancel.
+        {xcallback, Cancel, {}},
         {"plovik-x-callback://x-callback-url/add?title=Tea&x-success=javascript%3Aalert(1)&x-error=file%3A%2F%2F%2Fetc",
-         true, {}},
-        {"plovik3://add?title=Cake,callback=https://example.com/back", false, {"https://example.com/back"}},
+         Save, {}},
+        {"plovik3://add?title=Cake,callback=https://example.com/back", Save, {"https://example.com/back"}},
+        {"plovik3://add?title=Cake,callback=https://example.com/back", Cancel, {"https://example.com/back"}},
+        // Handed to the linked application: no return trip on top of it.
+        {xcallback + "&x-error=myapp%3A%2F%2Fcancelled", BellAndSave, {}},
     };
     for (const auto &c : cases) {
-        SCOPED_TRACE(c.url.toStdString() + (c.save ? " saved" : " cancelled"));
+        SCOPED_TRACE(c.url.toStdString() + " way " + std::to_string(int(c.way)));
         route->opened.clear();
+        settings()->setInteger(c.way == BellAndSave ? 2 : 0, "USERDEF_VRL_LINK_ON");
         commandLine({c.url});
         time->advanceSeconds(0.6);
-        EventEditorStandIn *editor = presentedEditor();
+        EventEditViewController *editor = presentedEditor();
         ASSERT_NE(editor, nullptr) << "the editor is presented";
         if (c.url.contains("Milk")) {
-            EXPECT_EQ(editor->titleField()->text(), "Milk");
+            EXPECT_EQ(editor->targetEvent().title(), "Milk");
             EXPECT_EQ(editor->targetEvent().notes(), "two bottles");
         }
-        QPushButton *button = c.save ? editor->saveButton() : editor->cancelButton();
-        button->click();
+        if (c.way == BellAndSave) {
+            ASSERT_NE(editor->bellBtn(), nullptr);
+            click(editor->bellBtn());
+        }
+        click(c.way == Cancel ? static_cast<QWidget *>(editor->cancelItem()) : editor->doneItem());
         time->advanceSeconds(0.6);
         settle();
         EXPECT_EQ(presentedEditor(), nullptr) << "the editor closed itself";

@@ -294,6 +294,35 @@ TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalenda
     EXPECT_EQ(settings.value("choiceCalendarName").toArray().size(), 1);
 }
 
+TEST_F(PlovikEndToEnd, ASecondStartsAddShowsTheEditorAndDoneWritesTheEvent)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    int status = -1;
+    run("plovik", {"plovik3://add?title=Tea"}, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(waitForLog("editor on screen: EventEditViewController")) << startLog.toStdString();
+
+    // Done, the last item of the editor's toolbar at the bottom of the 375 x 667 window.
+    clickAt(375 - 34, 667 - 22);
+    const auto teaFiles = [this] {
+        QStringList found;
+        const QDir folder(path("data/calendars/home"));
+        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("SUMMARY:Tea"))
+                found.append(name);
+        }
+        return found;
+    };
+    EXPECT_TRUE(testenv::pumpUntil([&] { return teaFiles().size() == 1; }, kStepMs))
+        << "the calendar folder holds the new event\n" << startLog.toStdString();
+
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    EXPECT_EQ(teaFiles().size(), 1);
+    EXPECT_TRUE(log.contains("request: plovik3://add?title=Tea")) << log.toStdString();
+}
+
 // Without any display, --help still answers: it needs no window.
 TEST(PlovikExecutable, HelpPrintsItsUsageWithoutADisplay)
 {
