@@ -12,15 +12,8 @@ constexpr int kTextPixelSize = 17;
 
 QLabel *label(QWidget *parent, const QColor &color, Qt::Alignment alignment)
 {
-    auto *l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
+    QLabel *l = EditLook::plainLabel(parent, kTextPixelSize, color);
     l->setAlignment(alignment | Qt::AlignVCenter);
-    QFont font = l->font();
-    font.setPixelSize(kTextPixelSize);
-    l->setFont(font);
-    QPalette palette = l->palette();
-    palette.setColor(QPalette::WindowText, color);
-    l->setPalette(palette);
     return l;
 }
 
@@ -32,16 +25,9 @@ EventEditCellDate::EventEditCellDate(QWidget *parent)
       m_startDate(label(contentView(), EditLook::detailTextColor(), Qt::AlignRight)),
       m_endTitle(label(contentView(), EditLook::rowTextColor(), Qt::AlignLeft)),
       m_endDate(label(contentView(), EditLook::detailTextColor(), Qt::AlignRight)),
-      m_separator(new QWidget(contentView()))
+      m_separator(EditLook::dressRow(contentView()))
 {
     setSwipeEnabled(false);
-    QPalette content = contentView()->palette();
-    content.setColor(QPalette::Window, EditLook::rowBackColor());
-    contentView()->setPalette(content);
-    m_separator->setAutoFillBackground(true);
-    QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, EditLook::separatorColor());
-    m_separator->setPalette(line);
 }
 
 void EventEditCellDate::resizeEvent(QResizeEvent *event)

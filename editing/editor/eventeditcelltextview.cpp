@@ -16,7 +16,8 @@ constexpr int kTopInset = 5;
 
 EventEditCellTextView::EventEditCellTextView(QWidget *parent)
     : ListRow(QStringLiteral("EventEditCellTextView"), parent), m_inputtext(new QPlainTextEdit(contentView())),
-      m_placeholder(new QLabel(contentView())), m_separator(new QWidget(contentView()))
+      m_placeholder(EditLook::plainLabel(contentView(), kTextPixelSize, EditLook::placeholderColor())),
+      m_separator(EditLook::dressRow(contentView()))
 {
     setSwipeEnabled(false);
     m_inputtext->setReadOnly(true);
@@ -30,24 +31,9 @@ EventEditCellTextView::EventEditCellTextView(QWidget *parent)
     QFont font = m_inputtext->font();
     font.setPixelSize(kTextPixelSize);
     m_inputtext->setFont(font);
-    m_placeholder->setFont(font);
-    m_placeholder->setTextFormat(Qt::PlainText);
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_separator->setAutoFillBackground(true);
-
-    QPalette text = m_inputtext->palette();
-    text.setColor(QPalette::Base, EditLook::rowBackColor());
-    text.setColor(QPalette::Text, EditLook::rowTextColor());
-    m_inputtext->setPalette(text);
-    QPalette place = m_placeholder->palette();
-    place.setColor(QPalette::WindowText, EditLook::placeholderColor());
-    m_placeholder->setPalette(place);
-    QPalette content = contentView()->palette();
-    content.setColor(QPalette::Window, EditLook::rowBackColor());
-    contentView()->setPalette(content);
-    QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, EditLook::separatorColor());
-    m_separator->setPalette(line);
+    EditLook::setColor(m_inputtext, QPalette::Base, EditLook::rowBackColor());
+    EditLook::setColor(m_inputtext, QPalette::Text, EditLook::rowTextColor());
 }
 
 void EventEditCellTextView::setHeight(int height)

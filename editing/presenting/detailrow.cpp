@@ -13,20 +13,12 @@ constexpr int kGap = 8;
 
 QLabel *plainLabel(QWidget *parent, bool bold = false)
 {
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    QFont font = label->font();
-    font.setPixelSize(DetailRow::kTextPixelSize);
-    font.setBold(bold);
-    label->setFont(font);
-    return label;
+    return EditLook::plainLabel(parent, DetailRow::kTextPixelSize, EditLook::rowTextColor(), bold);
 }
 
 void setTextColor(QLabel *label, const QColor &color)
 {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
+    EditLook::setColor(label, QPalette::WindowText, color);
 }
 
 } // namespace
@@ -34,12 +26,11 @@ void setTextColor(QLabel *label, const QColor &color)
 DetailRow::DetailRow(const QString &reuseIdentifier, QWidget *parent)
     : ListRow(reuseIdentifier, parent), m_textLabel(plainLabel(contentView())),
       m_detailLabel(plainLabel(contentView())), m_indicator(plainLabel(contentView(), true)),
-      m_separator(new QWidget(contentView()))
+      m_separator(EditLook::dressRow(contentView()))
 {
     setSwipeEnabled(false);
     m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_indicator->setAlignment(Qt::AlignCenter);
-    m_separator->setAutoFillBackground(true);
     applyLook();
 }
 
@@ -96,16 +87,12 @@ void DetailRow::setSelectedLook(bool selected)
 
 void DetailRow::applyLook()
 {
-    QPalette palette = contentView()->palette();
-    palette.setColor(QPalette::Window, m_selected ? EditLook::selectedRowColor() : EditLook::rowBackColor());
-    contentView()->setPalette(palette);
+    EditLook::setColor(contentView(), QPalette::Window,
+                       m_selected ? EditLook::selectedRowColor() : EditLook::rowBackColor());
     setTextColor(m_textLabel, EditLook::rowTextColor());
     setTextColor(m_detailLabel, EditLook::detailTextColor());
     setTextColor(m_indicator,
                  m_accessory == Accessory::Checkmark ? EditLook::checkColor() : EditLook::detailTextColor());
-    QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, EditLook::separatorColor());
-    m_separator->setPalette(line);
 }
 
 void DetailRow::prepareForReuse()

@@ -3,6 +3,7 @@
 #include "toolkit/style/stylemanager.h"
 
 #include <QColor>
+#include <QLabel>
 
 // The colours of the editor and its sub-screens' lists, in the light and the
 // dark appearance: grouped rows on a grey ground.
@@ -45,6 +46,36 @@ inline QColor selectedRowColor()
 inline QColor checkColor()
 {
     return dark() ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6);
+}
+
+inline void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+}
+
+// A label of plain text in a pixel size and a colour.
+inline QLabel *plainLabel(QWidget *parent, int pixelSize, const QColor &color, bool bold = false)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(pixelSize);
+    font.setBold(bold);
+    label->setFont(font);
+    setColor(label, QPalette::WindowText, color);
+    return label;
+}
+
+// A row's content on the rows' colour, and the line under it.
+inline QWidget *dressRow(QWidget *content)
+{
+    setColor(content, QPalette::Window, rowBackColor());
+    auto *separator = new QWidget(content);
+    separator->setAutoFillBackground(true);
+    setColor(separator, QPalette::Window, separatorColor());
+    return separator;
 }
 
 } // namespace EditLook
