@@ -13,6 +13,7 @@ class ListAppDelegate;
 class PostponeDatePage;
 class PostponeFirstPage;
 class PostponeHandOver;
+class PostponeMenuFrame;
 class PostponeWeekdayPage;
 class SkinButton;
 
@@ -34,13 +35,6 @@ public:
     static constexpr double kStoreDelaySeconds = 0.1;
     static constexpr double kCloseDelaySeconds = 0.1;
     static constexpr double kCopyCaptionDelaySeconds = 0.1;
-    static constexpr double kFadeSeconds = 0.2;
-    static constexpr double kBackdropOutSeconds = 0.2;
-    static constexpr double kDropSeconds = 0.8;
-    static constexpr qreal kDropScale = 0.5;
-    // The backdrop reaches this far past the menu's edges.
-    static constexpr int kBackdropSideMargin = 170;
-    static constexpr int kBackdropTopMargin = 150;
 
     explicit EventMoveMenuViewController(ListAppDelegate &appdel);
     ~EventMoveMenuViewController() override;
@@ -58,15 +52,15 @@ public:
     void setHandOver(std::shared_ptr<PostponeHandOver> handOver) { m_handOver = std::move(handOver); }
 
     bool flgCopyCheck() const { return m_flgCopyCheck; }
-    bool flgSecViewActive() const { return m_flgSecViewActive; }
-    bool flgTrdViewActive() const { return m_flgTrdViewActive; }
+    bool flgSecViewActive() const;
+    bool flgTrdViewActive() const;
     // A move has started; nothing else moves until the menu closes.
     bool isMoving() const { return m_moving; }
     const CalendarEvent &targetEvent() const { return m_mover.targetEvent(); }
 
-    PostponeFirstPage *firstPage() const { return m_firstPage; }
-    PostponeWeekdayPage *secView() const { return m_secView; }
-    PostponeDatePage *trdView() const { return m_trdView; }
+    PostponeFirstPage *firstPage() const;
+    PostponeWeekdayPage *secView() const;
+    PostponeDatePage *trdView() const;
 
     // --- Actions of the pages
     void tapMoveDay(SkinButton *sender);
@@ -91,22 +85,13 @@ public:
     void handleDerurRightGesture();
     void handleDerurUpGesture();
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
 private:
     void build();
     void connectActions();
     void addGesture();
-    void frameReset();
-    void layoutPages();
-    // The backdrop lies in the list under the menu's view, beyond its edges;
-    // parked in the view while the menu is closed.
-    SkinButton *backdrop();
-    void placeBackdrop();
-    // Fades every move button but sender; the faded ones take no taps.
-    void otherBtnFadeout(SkinButton *sender);
-    void restoreMoveButtons();
+    bool keyPressed(int key);
+    void viewHidden();
+    bool isMovableSelection() const;
     // A move starts when the menu is open and nothing moves yet: the sound
     // and the tapped button's pop.
     bool beginMove(SkinButton *sender, const QString &popKey);
@@ -115,7 +100,6 @@ private:
     void scheduleClose();
     void commitEvent(CalendarEvent &event);
     void finishClosing();
-    bool isMovableSelection() const;
 
     ListAppDelegate &m_appdel;
     PostponeMover m_mover;
@@ -123,14 +107,8 @@ private:
     PostponeSettings m_settings;
     bool m_fourARow = false;
     bool m_flgCopyCheck = false;
-    bool m_flgSecViewActive = false;
-    bool m_flgTrdViewActive = false;
     bool m_moving = false;
     bool m_closing = false;
 
-    QPointer<QWidget> m_view;
-    QPointer<SkinButton> m_btnBack;
-    PostponeFirstPage *m_firstPage = nullptr;
-    PostponeWeekdayPage *m_secView = nullptr;
-    PostponeDatePage *m_trdView = nullptr;
+    std::unique_ptr<PostponeMenuFrame> m_frame;
 };

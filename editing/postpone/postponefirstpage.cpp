@@ -5,6 +5,8 @@
 #include "daylist/widgets/skinimageview.h"
 #include "daylist/widgets/textlabel.h"
 #include "editing/postpone/postponeskin.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
 #include "toolkit/style/stylemanager.h"
 
 namespace {
@@ -151,4 +153,23 @@ void PostponeFirstPage::showCopyMode(bool on)
 void PostponeFirstPage::setCopyCaptionColor(const QColor &color)
 {
     m_copyTitle->setTitleColor(color);
+}
+
+void PostponeFirstPage::fadeButtonsIn()
+{
+    for (SkinButton *button : moveButtons()) {
+        ViewLayer *layer = ViewLayer::of(button);
+        layer->removeAllAnimations();
+        layer->setOpacity(1);
+    }
+}
+
+void PostponeFirstPage::fadeButtonsOut(SkinButton *except)
+{
+    for (SkinButton *button : moveButtons()) {
+        if (button == except)
+            continue;
+        button->setEnabled(false);
+        ViewAnimation(button).step(kFadeSeconds).opacity(0).start(QStringLiteral("fadeOut"));
+    }
 }

@@ -19,6 +19,7 @@ class PostponeFirstPage : public QWidget
 {
 public:
     static constexpr QSize kSize{300, 322};
+    static constexpr double kFadeSeconds = 0.2;
 
     explicit PostponeFirstPage(QWidget *parent = nullptr);
 
@@ -30,6 +31,10 @@ public:
     // The check box and the caption's colour.
     void showCopyMode(bool on);
     void setCopyCaptionColor(const QColor &color);
+    // Every move button at full opacity at once (their states come with showState()).
+    void fadeButtonsIn();
+    // otherBtnFadeout: every move button but except fades out and takes no taps.
+    void fadeButtonsOut(SkinButton *except);
 
     SkinButton *button(PostponeRow row, int tag) const { return m_buttons[int(row)][tag - 1]; }
     // The twelve move buttons, row by row.

@@ -12,6 +12,7 @@
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
+#include "editing/postpone/postponemenuframe.h"
 #include "editing/postpone/postponeweekdaypage.h"
 #include "tests/daylist/rows/rowactionsfixture.h"
 #include "toolkit/animation/viewlayer.h"
@@ -95,9 +96,15 @@ protected:
         mouse.drag(panel, from, from + QPoint(dx, dy), 5, 16);
     }
 
+    // Frame-sized steps: each step paints once, and the close takes a second.
     bool stepUntilClosed(int limitMs = 3000)
     {
-        return stepUntil([this] { return !isOpen(); }, limitMs);
+        for (int waited = 0; waited <= limitMs; waited += 20) {
+            if (!isOpen())
+                return true;
+            step(20);
+        }
+        return !isOpen();
     }
 
     // Where the flags of the day lists went, each day once, sorted.
@@ -133,14 +140,26 @@ protected:
         ASSERT_EQ(manager()->autoSaveCheck(), EventManager::Outcome::Done);
     }
 
-    // No event, no list, nothing recorded: the start of another case.
+    // No event and nothing recorded: the start of another case.
     void clearDay()
     {
         for (const auto &key : disk->series().keys())
             disk->eraseSeries(key);
-        windows.clear();
-        host.tabs.clear();
         shell->clear();
+    }
+
+    // The list of the day with what the store holds now: made once, then
+    // reloaded for each case that asks for the same day.
+    PlovikViewController *dayList(int dayOffset)
+    {
+        if (m_list && m_list->flgDayOffset() == dayOffset) {
+            reload(m_list);
+        } else {
+            windows.clear();
+            host.tabs.clear();
+            m_list = openDay(dayOffset);
+        }
+        return m_list;
     }
 
     // The clock at that moment exactly, for moves that count from now.
@@ -152,4 +171,7 @@ protected:
     FakeEventStore *currentStore() { return dynamic_cast<FakeEventStore *>(manager()->eventStore().get()); }
 
     std::unique_ptr<EventMoveMenuViewController> menu;
+
+private:
+    QPointer<PlovikViewController> m_list;
 };

@@ -78,7 +78,7 @@ TEST_F(PostponeMenu, AClickMovesOnceFadesTheOthersAndDropsThePanelOut)
     SkinButton *nextWeek = button(PostponeRow::Day, 3);
     EXPECT_FALSE(nextWeek->isEnabled());
     EXPECT_TRUE(tomorrow->isEnabled());
-    step(EventMoveMenuViewController::kFadeSeconds * 1000 + 10);
+    step(PostponeFirstPage::kFadeSeconds * 1000 + 10);
     EXPECT_DOUBLE_EQ(ViewLayer::of(nextWeek)->opacity(), 0.0);
     EXPECT_DOUBLE_EQ(ViewLayer::of(tomorrow)->opacity(), 1.0);
     mouse.tap(tomorrow, tomorrow->rect().center());
@@ -90,7 +90,7 @@ TEST_F(PostponeMenu, AClickMovesOnceFadesTheOthersAndDropsThePanelOut)
     EXPECT_EQ(storedOn(QStringLiteral("Dentist"), QDate(2024, 3, 21)).first().startDate(), on(21, 12, 30));
     EXPECT_FALSE(currentStore()->hasStagedChanges()) << "committed";
     EXPECT_EQ(flaggedDays(), (QList<int>{0, 1}));
-    step(EventMoveMenuViewController::kBackdropOutSeconds * 1000 + 20);
+    step(PostponeMenuFrame::kBackdropOutSeconds * 1000 + 20);
     EXPECT_LT(ViewLayer::of(menu->btnBack())->opacity(), 0.01);
     step(400);
     EXPECT_GT(menu->view()->y(), 100) << "on its way down";
@@ -232,7 +232,7 @@ TEST_F(PostponeMenu, ReadOnlySubscribedAndBirthdayCalendarsShowNoMovesAndAWeekda
         disk->setCalendarWritable(QStringLiteral("work"), true);
         addTimed(QStringLiteral("Fixed"), on(20, 15), 60, QString::fromLatin1(calendar));
         disk->setCalendarWritable(QStringLiteral("work"), false);
-        PlovikViewController *list = openDay(0);
+        PlovikViewController *list = dayList(0);
         ASSERT_NO_FATAL_FAILURE(openOn(list));
 
         EXPECT_EQ(page().lbltitle()->text(), QStringLiteral("Fixed"));
@@ -323,16 +323,19 @@ TEST_F(PostponeMenu, ARefusedSaveShowsTheErrorClosesTheMenuAndKeepsTheMarksOnThe
     {
         const char *name;
         std::function<void(const CalendarEvent &)> meanwhile;
+        bool gone;
     };
     const Case cases[] = {
-        {"calendar made read-only", [this](const CalendarEvent &) { disk->setCalendarWritable("home", false); }},
-        {"file gone", [this](const CalendarEvent &) {
+        {"calendar made read-only", [this](const CalendarEvent &) { disk->setCalendarWritable("home", false); }, false},
+        {"file gone",
+         [this](const CalendarEvent &) {
              for (const auto &key : disk->series().keys())
                  disk->eraseSeries(key);
-         }},
-        {"commit refused", [this](const CalendarEvent &) {
-             currentStore()->failNextCommit(StoreError::make(StoreError::StaleData));
-         }},
+         },
+         true},
+        {"commit refused",
+         [this](const CalendarEvent &) { currentStore()->failNextCommit(StoreError::make(StoreError::StaleData)); },
+         false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -340,8 +343,7 @@ TEST_F(PostponeMenu, ARefusedSaveShowsTheErrorClosesTheMenuAndKeepsTheMarksOnThe
         disk->setCalendarWritable("home", true);
         const CalendarEvent dentist = addTimed(QStringLiteral("Dentist"), on(20, 12, 30));
         ASSERT_NO_FATAL_FAILURE(starAndTick(dentist));
-        PlovikViewController *list = openDay(0);
-        ASSERT_NO_FATAL_FAILURE(openOn(list));
+        ASSERT_NO_FATAL_FAILURE(openOn(dayList(0)));
 
         c.meanwhile(dentist);
         click(button(PostponeRow::Day, 2));
@@ -349,6 +351,7 @@ TEST_F(PostponeMenu, ARefusedSaveShowsTheErrorClosesTheMenuAndKeepsTheMarksOnThe
         EXPECT_FALSE(host.isShownEventMoveView);
         EXPECT_FALSE(shell->banners().isEmpty()) << "the user is told";
         EXPECT_TRUE(storedOn(QStringLiteral("Dentist"), QDate(2024, 3, 21)).isEmpty()) << "never made anew";
+        EXPECT_EQ(storedOn(QStringLiteral("Dentist"), QDate(2024, 3, 20)).size(), c.gone ? 0 : 1);
         EXPECT_TRUE(manager()->getStarWithEvent(dentist));
         EXPECT_TRUE(manager()->getCheckWithEvent(dentist, on(20, 12, 30)));
         CalendarEvent tomorrow = dentist;

@@ -23,21 +23,13 @@ protected:
     // the clock back at 10:00 exactly.
     void openFresh(const QDateTime &start, int dayOffset)
     {
-        for (const auto &key : disk->series().keys())
-            disk->eraseSeries(key);
-        shell->clear();
+        clearDay();
         addTimed(QStringLiteral("Call"), start);
-        if (m_list && m_list->flgDayOffset() == dayOffset) {
+        if (time)
             setNow(on(20, 10));
-            reload(m_list);
-        } else {
-            m_list = openDay(dayOffset);
-        }
-        openOn(m_list);
+        openOn(dayList(dayOffset));
         setNow(on(20, 10));
     }
-
-    QPointer<PlovikViewController> m_list;
 
     QList<CalendarEvent> allCalls()
     {

@@ -17,10 +17,10 @@ namespace {
 class PostponePages : public PostponeMenuTest
 {
 protected:
-    PlovikViewController *openWithEvent(const CalendarEvent &event, int dayOffset, const IndexPath &path = kFirstTimed)
+    // The menu on the first row of the day's list.
+    PlovikViewController *openOnDay(int dayOffset, const IndexPath &path = kFirstTimed)
     {
-        Q_UNUSED(event);
-        PlovikViewController *list = openDay(dayOffset);
+        PlovikViewController *list = dayList(dayOffset);
         openOn(list, path);
         return list;
     }
@@ -49,7 +49,7 @@ protected:
 TEST_F(PostponePages, TheWeekdayPageComesByTheArrowALeftSwipeOrTheKeyAndGoesBackTheSameWays)
 {
     addTimed(QStringLiteral("Dentist"), on(20, 12, 30));
-    PlovikViewController *list = openWithEvent({}, 0);
+    PlovikViewController *list = openOnDay(0);
     EXPECT_GE(menu->secView()->x(), menu->view()->width()) << "parked to the right";
 
     click(page().btnMiniFow());
@@ -101,12 +101,12 @@ TEST_F(PostponePages, AWeekdayMovesToItsNextDayAtTheSameTime)
         SCOPED_TRACE(c.weekday);
         clearDay();
         addTimed(QStringLiteral("Run"), on(20, 18, 15));
-        openWithEvent({}, 0);
+        openOnDay(0);
         ASSERT_NO_FATAL_FAILURE(toWeekdayPage());
         SkinButton *day = menu->secView()->weekdayButton(c.weekday);
         click(day);
         EXPECT_TRUE(menu->isMoving());
-        step(EventMoveMenuViewController::kFadeSeconds * 1000 + 10);
+        step(PostponeWeekdayPage::kFadeSeconds * 1000 + 10);
         for (SkinButton *b : menu->secView()->buttons()) {
             if (b == day || b == menu->secView()->btnMiniBack())
                 EXPECT_DOUBLE_EQ(ViewLayer::of(b)->opacity(), 1.0);
@@ -129,7 +129,7 @@ TEST_F(PostponePages, TheDatePageOffersTheDateOfAnAllDayEventAndTheTimeInTheConf
     setSetting(SettingsKeys::USERDEF_SETTINGS_DATEPICKER_UNIT, 2);
     addAllDay(QStringLiteral("Garbage day"), QDate(2024, 3, 20));
     addTimed(QStringLiteral("Dentist"), on(20, 12, 30));
-    PlovikViewController *list = openWithEvent({}, 0, kFirstAllDay);
+    PlovikViewController *list = openOnDay(0, kFirstAllDay);
     ASSERT_NO_FATAL_FAILURE(toDatePage());
     DatePicker *picker = menu->trdView()->picker();
     EXPECT_EQ(picker->datePickerMode(), DatePicker::Mode::Date);
@@ -179,7 +179,7 @@ TEST_F(PostponePages, APickedDateMovesTheEventAndClosesAtOnceEvenInThePast)
         SCOPED_TRACE(c.name);
         clearDay();
         addTimed(QStringLiteral("Dentist"), on(20, 12, 30));
-        openWithEvent({}, 0);
+        openOnDay(0);
         if (c.copy)
             click(page().btnCopyCheck());
         ASSERT_NO_FATAL_FAILURE(toDatePage());
@@ -210,9 +210,7 @@ TEST_F(PostponePages, TheSameDateGoesBackAndSavesNothingAlsoInCopyMode)
     setup->addEvent(QStringLiteral("home"), QStringLiteral("Dentist"), start, start.addSecs(3600));
     for (const bool copy : {false, true}) {
         SCOPED_TRACE(copy);
-        windows.clear();
-        host.tabs.clear();
-        openWithEvent({}, 0);
+        openOnDay(0);
         if (copy)
             click(page().btnCopyTitle());
         ASSERT_NO_FATAL_FAILURE(toDatePage());
