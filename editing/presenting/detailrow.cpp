@@ -130,12 +130,12 @@ void DetailRow::layoutContent()
         m_indicator->hide();
     }
     const int room = std::max(0, trailing - kLeadingMargin);
-    // The detail keeps at most half the room, the text the rest.
-    const int detailWidth =
-        m_detail.isEmpty() ? 0 : std::min(room / 2, m_detailLabel->fontMetrics().horizontalAdvance(m_detail) + 2);
+    // The text keeps what it needs up to half the room; the detail the rest.
+    const int textNeed = m_textLabel->fontMetrics().horizontalAdvance(m_text) + 2;
+    const int textWidth = m_detail.isEmpty() ? room : std::min(textNeed, room / 2);
+    const int detailWidth = m_detail.isEmpty() ? 0 : std::max(0, room - textWidth - kGap);
     m_detailLabel->setGeometry(trailing - detailWidth, 0, detailWidth, h);
     m_detailLabel->setText(m_detailLabel->fontMetrics().elidedText(m_detail, Qt::ElideRight, detailWidth));
-    const int textWidth = std::max(0, room - detailWidth - (detailWidth > 0 ? kGap : 0));
     m_textLabel->setGeometry(kLeadingMargin, 0, textWidth, h);
     m_textLabel->setText(m_textLabel->fontMetrics().elidedText(m_text, Qt::ElideRight, textWidth));
     m_separator->setGeometry(kLeadingMargin, h - 1, std::max(0, w - kLeadingMargin), 1);

@@ -9,8 +9,9 @@ class QLabel;
 // A row of the editor's lists in the phone's value-one style: a text at the
 // leading end, a detail in grey at the trailing end, and after it an
 // accessory: a disclosure chevron, a check mark, or a widget of the screen's
-// (a switch, a button). Long texts end in an ellipsis; the detail keeps at
-// most half the row. Texts are plain text. Rows do not swipe. Main thread only.
+// (a switch, a button). Long texts end in an ellipsis; the text keeps at most
+// half the row beside a detail. Texts are plain text. Rows do not swipe. Main
+// thread only.
 class DetailRow : public ListRow
 {
     Q_OBJECT

@@ -84,6 +84,17 @@ protected:
     }
     static void setInt(const QString &key, qint64 value) { StyleInputs::setIntegerSetting(key, value); }
 
+    // A Japanese or English setup for the review sheets: language, region
+    // and locale (the date picker's), with the date texts formed anew.
+    void useLanguage(const char *language)
+    {
+        const bool ja = QByteArray(language) == "ja";
+        setLanguage(QString::fromLatin1(language));
+        setRegion(ja ? "ja_JP.UTF-8" : "en_US.UTF-8");
+        setLocale(ja ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedStates));
+        CommonDateFormTools::resetCache();
+    }
+
     void step(int ms) { time.advance(ms); }
 
     // Posts of one name, in order.

@@ -116,6 +116,11 @@ void DatePicker::setDate(const QDateTime &date)
     showDate();
 }
 
+void DatePicker::setMinimumDate(const QDateTime &date)
+{
+    m_minimum = date.isValid() ? date.toLocalTime() : QDateTime();
+}
+
 void DatePicker::setBackgroundColor(const QColor &color)
 {
     QPalette palette = this->palette();
@@ -135,8 +140,7 @@ void DatePicker::dayEdited(const QDate &day)
 {
     if (m_showing || !day.isValid() || day == m_date.date())
         return;
-    m_date = QDateTime(day, m_date.time());
-    emit dateChanged(m_date);
+    turnedTo(QDateTime(day, m_date.time()));
 }
 
 void DatePicker::timeEdited(const QTime &time)
@@ -146,8 +150,19 @@ void DatePicker::timeEdited(const QTime &time)
     const QTime shown(m_date.time().hour(), m_date.time().minute());
     if (time == shown)
         return;
-    m_date = QDateTime(m_date.date(), QTime(time.hour(), time.minute()));
-    emit dateChanged(m_date);
+    turnedTo(QDateTime(m_date.date(), QTime(time.hour(), time.minute())));
+}
+
+void DatePicker::turnedTo(const QDateTime &date)
+{
+    const QDateTime before = m_date;
+    m_date = date;
+    if (m_minimum.isValid() && m_date < m_minimum) {
+        m_date = m_minimum;
+        showDate();
+    }
+    if (m_date != before)
+        emit dateChanged(m_date);
 }
 
 QTimeEdit *DatePicker::timeField() const

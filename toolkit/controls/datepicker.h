@@ -34,6 +34,11 @@ public:
     void setDate(const QDateTime &date);
     QDateTime date() const { return m_date; }
 
+    // The earliest date the user can turn to: a turn below it stops there.
+    // A date set in code is shown as it is. Invalid: none.
+    void setMinimumDate(const QDateTime &date);
+    QDateTime minimumDate() const { return m_minimum; }
+
     void setBackgroundColor(const QColor &color);
 
     QDateEdit *dayField() const { return m_day; }
@@ -47,10 +52,13 @@ private:
     void showDate();
     void dayEdited(const QDate &day);
     void timeEdited(const QTime &time);
+    // A turn to date, kept above the minimum.
+    void turnedTo(const QDateTime &date);
 
     Mode m_mode = Mode::DateAndTime;
     int m_interval = 1;
     QDateTime m_date;
+    QDateTime m_minimum;
     bool m_showing = false;
     QDateEdit *m_day;
     DatePickerTimeField *m_time;

@@ -3,6 +3,8 @@
 // Each is taken with the mouse on the stepping clock; the store is read back
 // by another reader, and the editor's calls to the application are recorded.
 #include "core/store/storeerror.h"
+#include "editing/dates/dateeditviewcontroller.h"
+#include "editing/items/itemselectsubviewcontroller.h"
 #include "tests/editing/editor/editorfixture.h"
 #include "tests/support/newevent.h"
 
@@ -120,6 +122,23 @@ TEST_F(EventEditExitsTest, ARepeatingOccurrenceAsksForTheSpanAndCancelChangesNot
     expectCallsThenReload({"goCallBack", "goErrorCallBack"});
     settle();
     EXPECT_EQ(stack->topScreen(), host) << "popped";
+}
+
+TEST_F(EventEditExitsTest, ASheetAnsweredAfterTheEditorWentDoesNothing)
+{
+    EventEditViewController *editor = openExisting(secondOfDaily(QStringLiteral("Walk")));
+    QPointer<EventEditViewController> guard(editor);
+    editor->editedEvent().setTitle(QStringLiteral("Long walk"));
+    done(editor);
+    ASSERT_EQ(alerts->count(), 1);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    step(kPushedMs);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(guard.isNull());
+    ASSERT_TRUE(alerts->choose(L("Save for this event only")));
+    step(kReloadMs * 2);
+    EXPECT_TRUE(storedOn(QStringLiteral("Long walk"), kDay.addDays(1)).isEmpty());
+    EXPECT_TRUE(calls->isEmpty());
 }
 
 TEST_F(EventEditExitsTest, AChangedRuleIsSavedOnlyForTheFutureOccurrences)
@@ -328,6 +347,64 @@ TEST_F(EventEditExitsTest, ARefusedDeleteShowsTheStoresErrorAndKeepsTheEditor)
     EXPECT_TRUE(pushed(editor));
     EXPECT_TRUE(calls->isEmpty());
     EXPECT_EQ(storedOn(QStringLiteral("Walk"), kDay).size(), 1);
+}
+
+TEST_F(EventEditExitsTest, CancelTellsEveryHeldSubScreenOnceAndDismissesNothingAlreadyGone)
+{
+    constexpr int kSideSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
+    EventEditViewController *editor = openNew(unsaved(QStringLiteral("Tea"), on(15)));
+    ASSERT_NE(editor->tlSideSlide(), nullptr);
+    QStringList answers;
+    using Slot = EventEditViewController::SubScreenSlot;
+
+    // An item chooser that has answered and gone, still held as the editor holds it.
+    auto *chooser = new ItemSelectSubViewController;
+    chooser->setItems({"a", "b"});
+    chooser->setTapReturn(true);
+    QPointer<ItemSelectSubViewController> chooserGuard(chooser);
+    chooser->setCompletionBlock([&, chooserGuard](const std::optional<IndexPath> &chosen) {
+        answers.append(chosen ? QStringLiteral("item %1").arg(chosen->row) : QStringLiteral("item nothing"));
+        if (chooserGuard)
+            stack->close(chooserGuard);
+    });
+    editor->holdSubScreen(Slot::ItemSelect, chooser, [chooserGuard] {
+        if (chooserGuard)
+            chooserGuard->tapCancel();
+    });
+    editor->presentSubScreen(chooser);
+    step(kSideSlideMs);
+    tapRow(chooser->myTableview(), {0, 1});
+    step(kSideSlideMs);
+    ASSERT_EQ(answers, QStringList{"item 1"});
+    EXPECT_TRUE(presented(editor));
+
+    // A date editor still on screen when the editor is cancelled.
+    auto *dates = new DateEditViewController;
+    dates->setStartDate(on(15));
+    dates->setEndDate(on(16));
+    QPointer<DateEditViewController> datesGuard(dates);
+    dates->setCompletionBlock([&, datesGuard](const QDateTime &start, const QDateTime &, bool) {
+        answers.append(start.isValid() ? QStringLiteral("dates") : QStringLiteral("dates nothing"));
+        if (datesGuard)
+            stack->close(datesGuard);
+    });
+    editor->holdSubScreen(Slot::DataEdit, dates, [datesGuard] {
+        if (datesGuard)
+            datesGuard->tapCancel();
+    });
+    editor->presentSubScreen(dates);
+    step(kSideSlideMs);
+    EXPECT_EQ(stack->presentedScreen(), dates);
+
+    editor->tapClose();
+    EXPECT_EQ(answers, (QStringList{"item 1", "dates nothing"}));
+    EXPECT_EQ(editor->heldSubScreen(Slot::DataEdit), nullptr);
+    expectCallsThenReload({"goErrorCallBack"});
+    step(kSideSlideMs + kPresentedMs);
+    EXPECT_EQ(stack->presentedScreen(), nullptr) << "the sub-screen and the editor are gone";
+    EXPECT_EQ(stack->topScreen(), host);
+    EXPECT_TRUE(host->isVisible());
+    EXPECT_FALSE(InputBlocker::instance().isBlocking());
 }
 
 TEST_F(EventEditExitsTest, WithTheBellOnTheSavedEventGoesToTheLinkedApplicationWithoutACallback)

@@ -280,6 +280,25 @@ TEST_F(EventEditScreenTest, WithoutAnyCalendarTheRowShowsDashesAndTheEventGetsTh
     EXPECT_EQ(detail(editor, Sections::CalendarRow), "---");
 }
 
+TEST_F(EventEditScreenTest, OnATabletSubScreensComeTheStacksWayAndSheetsHangFromTheMiddle)
+{
+    StyleInputs::setPadOverride(true);
+    EventEditViewController *editor = openExisting(stored(QStringLiteral("Walk"), on(10, 8), {},
+                                                          {RecurrenceRule(RecurrenceRule::Daily, 1)}));
+    EXPECT_EQ(editor->tlSideSlide(), nullptr);
+    auto *sub = new QWidget;
+    editor->presentSubScreen(sub);
+    EXPECT_EQ(stack->findChild<QWidget *>(TLSideSlide::kVeilName), nullptr);
+    step(kPresentedMs);
+    EXPECT_EQ(stack->presentedScreen(), sub);
+    stack->dismiss(false);
+
+    click(editor->doneItem());
+    ASSERT_EQ(alerts->count(), 1);
+    EXPECT_EQ(alerts->last().sourceView, editor);
+    EXPECT_EQ(alerts->last().sourceRect, QRect(editor->width() / 2, editor->height() / 2, 1, 1));
+}
+
 TEST_F(EventEditScreenTest, OpeningPlaysItsSoundAndTheRowsHaveNoSwipe)
 {
     EventEditViewController *editor = openNew(unsaved(QStringLiteral("Tea"), on(10, 9)));

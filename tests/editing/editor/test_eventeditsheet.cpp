@@ -29,8 +29,7 @@ TEST_F(EventEditorTest, EventEditorSheetInTwoSkinsInEnglishAndJapanese)
     for (const SheetSkin &s : kSheetSkins) {
         applySheetSkin(s);
         for (const auto &l : languages) {
-            setLanguage(QString::fromLatin1(l.language));
-            CommonDateFormTools::resetCache();
+            useLanguage(l.language);
             for (const char *kind : {"new", "existing", "detached"}) {
                 CalendarEvent event;
                 const QDateTime at = start.addDays(day - 10);

@@ -98,6 +98,38 @@ TEST_F(DatePickerTest, ADateSetInCodeKeepsItsSecondsUntilTheUserChangesAField)
     EXPECT_EQ(changed.count(), 2);
 }
 
+TEST_F(DatePickerTest, ATurnBelowTheMinimumStopsThereAndACodeDateIsShownAsItIs)
+{
+    DatePicker picker;
+    picker.setDate(at(2024, 3, 20, 10, 30));
+    picker.setMinimumDate(at(2024, 3, 20, 9, 59));
+    ASSERT_NO_FATAL_FAILURE(show(picker));
+    QSignalSpy changed(&picker, &DatePicker::dateChanged);
+    const auto stepHours = [&](Qt::Key key) {
+        picker.timeField()->setFocus();
+        picker.timeField()->setCurrentSection(QDateTimeEdit::HourSection);
+        QTest::keyClick(picker.timeField(), key);
+    };
+    stepHours(Qt::Key_Down);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 59));
+    EXPECT_EQ(picker.timeField()->time(), QTime(9, 59)) << "the field shows where it stopped";
+    EXPECT_EQ(changed.count(), 1);
+    // A day before it by the day field stops there too, and reports nothing new.
+    picker.dayField()->setFocus();
+    picker.dayField()->setCurrentSection(QDateTimeEdit::DaySection);
+    QTest::keyClick(picker.dayField(), Qt::Key_Down);
+    EXPECT_EQ(picker.date(), at(2024, 3, 20, 9, 59));
+    EXPECT_EQ(picker.dayField()->date(), QDate(2024, 3, 20));
+    EXPECT_EQ(changed.count(), 1);
+
+    // In code, an earlier date is shown as it is; without a minimum the turn goes on.
+    picker.setDate(at(2024, 3, 19, 8, 0));
+    EXPECT_EQ(picker.date(), at(2024, 3, 19, 8, 0));
+    picker.setMinimumDate({});
+    stepHours(Qt::Key_Down);
+    EXPECT_EQ(picker.date(), at(2024, 3, 19, 7, 0));
+}
+
 TEST_F(DatePickerTest, TheModesShowTheirFieldsAndTheDayComesFromACalendar)
 {
     DatePicker picker;
