@@ -72,11 +72,7 @@ void DateEditViewController::setPickerMode()
 
 ListRow *DateEditViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
 {
-    DetailRow *row = nullptr;
-    if (ListRow *pooled = list.dequeueReusableRow(kRowId))
-        row = static_cast<DetailRow *>(pooled);
-    else
-        row = new DetailRow(kRowId);
+    DetailRow *row = DetailRow::dequeue(list, kRowId);
     switch (indexPath.row) {
     case StartRow:
         row->setText(L(QStringLiteral("Starts")));

@@ -47,17 +47,17 @@ const QString kDateCellId = QStringLiteral("EventEditCellDate");
 const QString kValueCellId = QStringLiteral("value1");
 
 // A row of the kind from the list's pool, put back at rest, or a new one.
-template<typename Row, typename... Args>
-Row *rowOfKind(SectionedList &list, const QString &reuseId, Args &&...args)
+template<typename Row>
+Row *rowOfKind(SectionedList &list, const QString &reuseId)
 {
     if (ListRow *pooled = list.dequeueReusableRow(reuseId))
         return static_cast<Row *>(pooled);
-    return new Row(std::forward<Args>(args)...);
+    return new Row;
 }
 
 DetailRow *valueRow(SectionedList &list, const QString &text, bool disclosure)
 {
-    auto *row = rowOfKind<DetailRow>(list, kValueCellId, kValueCellId);
+    DetailRow *row = DetailRow::dequeue(list, kValueCellId);
     row->setText(text);
     if (disclosure)
         row->setAccessory(DetailRow::Accessory::DisclosureIndicator);

@@ -60,11 +60,7 @@ void ItemSelectSubViewController::buildToolbar()
 
 ListRow *ItemSelectSubViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
 {
-    DetailRow *row = nullptr;
-    if (ListRow *pooled = list.dequeueReusableRow(kRowId))
-        row = static_cast<DetailRow *>(pooled);
-    else
-        row = new DetailRow(kRowId);
+    DetailRow *row = DetailRow::dequeue(list, kRowId);
     row->setText(m_items.value(indexPath.row));
     row->setAccessory(m_selectedIndex == indexPath ? DetailRow::Accessory::Checkmark : DetailRow::Accessory::None);
     return row;

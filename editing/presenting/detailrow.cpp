@@ -1,6 +1,7 @@
 #include "editing/presenting/detailrow.h"
 
 #include "editing/presenting/editlook.h"
+#include "toolkit/list/sectionedlist.h"
 
 #include <QLabel>
 
@@ -32,6 +33,13 @@ DetailRow::DetailRow(const QString &reuseIdentifier, QWidget *parent)
     m_detailLabel->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_indicator->setAlignment(Qt::AlignCenter);
     applyLook();
+}
+
+DetailRow *DetailRow::dequeue(SectionedList &list, const QString &reuseIdentifier)
+{
+    if (ListRow *pooled = list.dequeueReusableRow(reuseIdentifier))
+        return static_cast<DetailRow *>(pooled);
+    return new DetailRow(reuseIdentifier);
 }
 
 void DetailRow::setText(const QString &text)

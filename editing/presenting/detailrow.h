@@ -5,6 +5,7 @@
 #include <QPointer>
 
 class QLabel;
+class SectionedList;
 
 // A row of the editor's lists in the phone's value-one style: a text at the
 // leading end, a detail in grey at the trailing end, and after it an
@@ -23,6 +24,8 @@ public:
     static constexpr int kAccessoryWidth = 30;
 
     explicit DetailRow(const QString &reuseIdentifier, QWidget *parent = nullptr);
+    // A row of the identifier from the list's pool, put back at rest, or a new one.
+    static DetailRow *dequeue(SectionedList &list, const QString &reuseIdentifier);
 
     void setText(const QString &text);
     QString text() const { return m_text; }

@@ -6,11 +6,13 @@
 // wrapper on the fake store (calendars "home" and "work").
 
 #include "core/foundation/notificationcenter.h"
+#include "editing/presenting/tlsideslide.h"
 #include "core/foundation/postnames.h"
 #include "tests/core/calendar/wrapperfixture.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
 #include "tests/support/steppedtime.h"
+#include "toolkit/gestures/inputblocker.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/style/styleinputs.h"
@@ -19,6 +21,9 @@
 #include <QTest>
 
 #include <memory>
+
+// A side slide from its start to its end, and a frame for its start.
+inline constexpr int kSideSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
 
 class EditingTest : public WrapperTest
 {
@@ -56,6 +61,9 @@ protected:
 
     void TearDown() override
     {
+        // Nothing of one case may block the next one's mouse.
+        while (InputBlocker::instance().isBlocking())
+            InputBlocker::instance().end();
         stack.reset();
         NotificationCenter::defaultCenter().removeObserver(this);
         AlertPresenter::install(nullptr);
@@ -97,6 +105,14 @@ protected:
 
     void step(int ms) { time.advance(ms); }
 
+    // The side slide of the host, as an editor on it would have one.
+    TLSideSlide *hostSlide()
+    {
+        if (!m_hostSlide)
+            m_hostSlide = new TLSideSlide(host);
+        return m_hostSlide;
+    }
+
     // Posts of one name, in order.
     QList<QVariantMap> postsNamed(const QString &name) const
     {
@@ -123,4 +139,7 @@ protected:
     QWidget *host = nullptr;
     MouseDriver mouse;
     QList<Post> posts;
+
+private:
+    TLSideSlide *m_hostSlide = nullptr;
 };

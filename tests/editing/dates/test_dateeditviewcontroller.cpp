@@ -11,7 +11,6 @@
 #include "toolkit/controls/restartnotice.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/controls/uiblockswitch.h"
-#include "toolkit/gestures/inputblocker.h"
 
 #include <QDateEdit>
 #include <QTimeEdit>
@@ -20,7 +19,7 @@
 
 namespace {
 
-constexpr int kSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
+constexpr int kSlideMs = kSideSlideMs;
 
 QDateTime on(int day, int h, int mi = 0, int s = 0)
 {
@@ -36,18 +35,6 @@ protected:
         QDateTime end;
         bool allDay = false;
     };
-
-    void SetUp() override
-    {
-        EditingTest::SetUp();
-        slide = new TLSideSlide(host);
-    }
-    void TearDown() override
-    {
-        while (InputBlocker::instance().isBlocking())
-            InputBlocker::instance().end();
-        EditingTest::TearDown();
-    }
 
     // Opens the date editor as the event editor does: the event's dates and
     // a completion that records and dismisses.
@@ -66,7 +53,7 @@ protected:
                     stack->close(guard);
             });
         }
-        TLSideSlide::present(slide, host, screen);
+        TLSideSlide::present(hostSlide(), host, screen);
         step(kSlideMs);
         EXPECT_EQ(stack->presentedScreen(), screen);
         return screen;
@@ -100,7 +87,6 @@ protected:
         tapWidget(toggle);
     }
 
-    TLSideSlide *slide = nullptr;
     QList<Result> results;
 };
 

@@ -12,13 +12,12 @@
 #include "tests/support/gallerysheet.h"
 #include "toolkit/controls/datepicker.h"
 #include "toolkit/controls/subscreentoolbar.h"
-#include "toolkit/gestures/inputblocker.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
+constexpr int kSlideMs = kSideSlideMs;
 
 class SubScreenSheetTest : public EditingTest
 {
@@ -41,13 +40,6 @@ protected:
     }
 
     void present(QWidget *screen) { editor->presentSubScreen(screen); }
-    void TearDown() override
-    {
-        while (InputBlocker::instance().isBlocking())
-            InputBlocker::instance().end();
-        EditingTest::TearDown();
-    }
-
     void snap(const SheetSkin &s, const char *language, const QString &what)
     {
         panels.append(stack->grab().toImage());

@@ -40,8 +40,6 @@ protected:
 
     void TearDown() override
     {
-        while (InputBlocker::instance().isBlocking())
-            InputBlocker::instance().end();
         SoundUtil::setPlayer(nullptr);
         EditingTest::TearDown();
     }

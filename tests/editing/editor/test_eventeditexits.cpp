@@ -351,7 +351,6 @@ TEST_F(EventEditExitsTest, ARefusedDeleteShowsTheStoresErrorAndKeepsTheEditor)
 
 TEST_F(EventEditExitsTest, CancelTellsEveryHeldSubScreenOnceAndDismissesNothingAlreadyGone)
 {
-    constexpr int kSideSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
     EventEditViewController *editor = openNew(unsaved(QStringLiteral("Tea"), on(15)));
     ASSERT_NE(editor->tlSideSlide(), nullptr);
     QStringList answers;

@@ -7,30 +7,17 @@
 #include "tests/editing/editingfixture.h"
 #include "toolkit/controls/restartnotice.h"
 #include "toolkit/controls/subscreentoolbar.h"
-#include "toolkit/gestures/inputblocker.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr int kSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
+constexpr int kSlideMs = kSideSlideMs;
 const QStringList kItems{"None", "Every Day", "Every Week", "Every 2 Weeks", "Every Month"};
 
 class ItemSelectTest : public EditingTest
 {
 protected:
-    void SetUp() override
-    {
-        EditingTest::SetUp();
-        slide = new TLSideSlide(host);
-    }
-    void TearDown() override
-    {
-        while (InputBlocker::instance().isBlocking())
-            InputBlocker::instance().end();
-        EditingTest::TearDown();
-    }
-
     ItemSelectSubViewController *open(bool tapReturn, std::optional<IndexPath> selected, bool withCompletion = true)
     {
         auto *screen = new ItemSelectSubViewController;
@@ -45,7 +32,7 @@ protected:
                     stack->close(guard);
             });
         }
-        TLSideSlide::present(slide, host, screen);
+        TLSideSlide::present(hostSlide(), host, screen);
         step(kSlideMs);
         EXPECT_EQ(stack->presentedScreen(), screen);
         return screen;
@@ -63,7 +50,6 @@ protected:
         return rows;
     }
 
-    TLSideSlide *slide = nullptr;
     QList<int> results; // -1 for nothing
 };
 

@@ -15,8 +15,7 @@
 namespace {
 
 constexpr int kDelayMs = int(TLSideSlide::kDelaySeconds * 1000);
-// The whole slide, and a frame for its start.
-constexpr int kSlideMs = int((TLSideSlide::kDelaySeconds + TLSideSlide::kDurationSeconds) * 1000) + 50;
+constexpr int kSlideMs = kSideSlideMs;
 
 class SideSlideTest : public EditingTest
 {
@@ -24,7 +23,7 @@ protected:
     void SetUp() override
     {
         EditingTest::SetUp();
-        slide = new TLSideSlide(host);
+        slide = hostSlide();
     }
 
     QWidget *veil() const { return stack->findChild<QWidget *>(TLSideSlide::kVeilName, Qt::FindDirectChildrenOnly); }
