@@ -124,6 +124,15 @@ protected:
         return found;
     }
 
+    // The texts of the toasts posted so far.
+    QStringList toastTexts() const
+    {
+        QStringList texts;
+        for (const QVariantMap &info : postsNamed(PostNames::NOTIFICATION_TOAST_CALL))
+            texts.append(info.value(QStringLiteral("mes")).toString());
+        return texts;
+    }
+
     // The middle of a row of a list, in its viewport.
     static QPoint centreOf(const SectionedList *list, const IndexPath &path)
     {

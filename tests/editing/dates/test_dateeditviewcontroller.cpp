@@ -239,9 +239,7 @@ TEST_F(DateEditTest, WithoutACompletionItShowsTheRestartNoticeAndClosesItself)
         posts.clear();
         DateEditViewController *screen = open(on(10, 10), on(10, 11), false, false);
         tapWidget(done ? screen->doneItem() : screen->cancelItem());
-        const QList<QVariantMap> toasts = postsNamed(PostNames::NOTIFICATION_TOAST_CALL);
-        ASSERT_EQ(toasts.size(), 1);
-        EXPECT_EQ(toasts[0].value("mes").toString(), RestartNotice::text);
+        EXPECT_EQ(toastTexts(), QStringList{RestartNotice::text});
         step(kSlideMs);
         EXPECT_EQ(stack->presentedScreen(), nullptr);
     }

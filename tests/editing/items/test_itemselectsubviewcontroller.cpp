@@ -112,9 +112,7 @@ TEST_F(ItemSelectTest, WithoutACompletionItShowsTheRestartNoticeAndClosesItself)
 {
     ItemSelectSubViewController *screen = open(true, IndexPath{0, 0}, false);
     tapRow(screen->myTableview(), {0, 2});
-    const QList<QVariantMap> toasts = postsNamed(PostNames::NOTIFICATION_TOAST_CALL);
-    ASSERT_EQ(toasts.size(), 1);
-    EXPECT_EQ(toasts[0].value("mes").toString(), RestartNotice::text);
+    EXPECT_EQ(toastTexts(), QStringList{RestartNotice::text});
     step(kSlideMs);
     EXPECT_EQ(stack->presentedScreen(), nullptr);
 }
