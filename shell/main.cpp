@@ -7,6 +7,7 @@
 #include "core/interfaces/settingsstorage.h"
 #include "platform/desktop/crashreporter.h"
 #include "platform/desktop/schemehandlerlookup.h"
+#include "platform/desktop/secondstart.h"
 #include "platform/desktop/singleinstance.h"
 #include "platform/desktop/terminationsignals.h"
 #include "platform/notifications/desktopnotificationcenter.h"
@@ -92,10 +93,8 @@ int main(int argc, char **argv)
     SingleInstance instance(DataPaths::runtimeDir());
     switch (instance.claim()) {
     case SingleInstance::Role::Secondary:
-        if (instance.send(LaunchRequest::toMessage(arguments), kHandOverTimeoutMs))
-            return 0;
-        qCCritical(lcMain).noquote() << "the running Plovik did not take the request:" << instance.errorString();
-        return 1;
+        return SecondStart::handOver(instance, LaunchRequest::toMessage(arguments), arguments.join(QLatin1Char(' ')),
+                                     kHandOverTimeoutMs);
     case SingleInstance::Role::Failed:
         qCWarning(lcMain).noquote() << "runs without the check for another start:" << instance.errorString();
         break;

@@ -3,13 +3,15 @@
 #include "core/foundation/datapaths.h"
 #include "platform/desktop/instanceframe.h"
 #include "platform/desktop/peercredentials.h"
+#include "platform/desktop/peerslots.h"
+#include "platform/desktop/refusallog.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLoggingCategory>
 #include <QThread>
-#include <QTimer>
 
 #include <cerrno>
 #include <cstring>
@@ -18,6 +20,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+Q_LOGGING_CATEGORY(lcSingleInstance, "plovik.instance")
+
 namespace {
 
 constexpr char kTaken = 1;
@@ -25,7 +29,12 @@ constexpr char kRefused = 0;
 
 } // namespace
 
-SingleInstance::SingleInstance(QString folder, QObject *parent) : QObject(parent), m_folder(std::move(folder)) {}
+SingleInstance::SingleInstance(QString folder, QObject *parent)
+    : QObject(parent), m_folder(std::move(folder)),
+      m_refusals(new RefusalLog(lcSingleInstance(), QStringLiteral("instance socket"), this)),
+      m_slots(new PeerSlots({kMaxConnections, kIdleMs, kPartialMs}, *m_refusals, this))
+{
+}
 
 SingleInstance::~SingleInstance()
 {
@@ -84,7 +93,7 @@ SingleInstance::Role SingleInstance::claim()
     QLocalServer::removeServer(socketPath());
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    m_server->setMaxPendingConnections(kMaxConnections);
+    m_server->setMaxPendingConnections(2 * kMaxConnections);
     if (!m_server->listen(socketPath())) {
         fail(QStringLiteral("cannot listen on %1: %2").arg(socketPath(), m_server->errorString()));
         delete m_server;
@@ -99,31 +108,28 @@ SingleInstance::Role SingleInstance::claim()
 void SingleInstance::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_openConnections >= kMaxConnections || !PeerCredentials::isSameUser(*socket)) {
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        serve(socket);
+        if (m_slots->admit(socket))
+            serve(socket);
     }
 }
 
 void SingleInstance::serve(QLocalSocket *socket)
 {
-    ++m_openConnections;
     auto reader = std::make_shared<InstanceFrame::Reader>(kMaxMessageBytes);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, this, [this] { --m_openConnections; });
-    QTimer::singleShot(m_readTimeoutMs, socket, [socket] { socket->abort(); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
         if (reader->state() != InstanceFrame::Reader::State::NeedMore) {
             socket->readAll();
             return;
         }
-        switch (reader->feed(socket->readAll())) {
+        const InstanceFrame::Reader::State state = reader->feed(socket->readAll());
+        m_slots->heard(socket, state != InstanceFrame::Reader::State::NeedMore,
+                       state == InstanceFrame::Reader::State::NeedMore);
+        switch (state) {
         case InstanceFrame::Reader::State::NeedMore:
             return;
         case InstanceFrame::Reader::State::Invalid:
+            m_refusals->refused(m_slots->processOf(socket), QStringLiteral("a malformed message"));
             socket->write(&kRefused, 1);
             socket->disconnectFromServer();
             return;
@@ -145,30 +151,53 @@ bool SingleInstance::send(const QByteArray &message, int timeoutMs)
         return fail(QStringLiteral("the message is longer than %1 bytes").arg(kMaxMessageBytes));
 
     const QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
     for (;;) {
-        socket.connectToServer(socketPath());
-        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
+        switch (trySend(frame, deadline)) {
+        case Try::Taken:
+            return true;
+        case Try::Refused:
+            return fail(m_error);
+        case Try::Again:
             break;
+        }
         if (deadline.hasExpired())
-            return fail(QStringLiteral("the running start does not answer: %1").arg(socket.errorString()));
-        // It holds the lock but may not listen yet.
-        QThread::msleep(50);
+            return fail(m_error);
+        // The running start may not listen yet, or may be making room.
+        QThread::msleep(quint64(std::min<qint64>(kRetryMs, std::max<qint64>(1, deadline.remainingTime()))));
     }
-    if (!PeerCredentials::isSameUser(socket))
-        return fail(QStringLiteral("the socket %1 belongs to another user").arg(socketPath()));
+}
+
+SingleInstance::Try SingleInstance::trySend(const QByteArray &frame, const QDeadlineTimer &deadline)
+{
+    const auto remaining = [&] { return int(std::max<qint64>(1, deadline.remainingTime())); };
+    QLocalSocket socket;
+    socket.connectToServer(socketPath());
+    if (!socket.waitForConnected(remaining())) {
+        m_error = QStringLiteral("the running start does not answer: %1").arg(socket.errorString());
+        return Try::Again;
+    }
+    if (!PeerCredentials::isSameUser(socket)) {
+        m_error = QStringLiteral("the socket %1 belongs to another user").arg(socketPath());
+        return Try::Refused;
+    }
     socket.write(frame);
     while (socket.bytesToWrite() > 0) {
-        if (!socket.waitForBytesWritten(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return fail(QStringLiteral("the message could not be sent: %1").arg(socket.errorString()));
+        if (!socket.waitForBytesWritten(remaining())) {
+            m_error = QStringLiteral("the message could not be sent: %1").arg(socket.errorString());
+            return Try::Again;
+        }
     }
     while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(int(std::max<qint64>(1, deadline.remainingTime()))))
-            return fail(QStringLiteral("the running start did not answer: %1").arg(socket.errorString()));
+        if (!socket.waitForReadyRead(remaining())) {
+            m_error = QStringLiteral("the running start did not answer: %1").arg(socket.errorString());
+            return Try::Again;
+        }
     }
     char answer = kRefused;
     socket.read(&answer, 1);
-    if (answer != kTaken)
-        return fail(QStringLiteral("the running start refused the message"));
-    return true;
+    if (answer != kTaken) {
+        m_error = QStringLiteral("the running start refused the message");
+        return Try::Refused;
+    }
+    return Try::Taken;
 }

@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QString>
 
+class PeerSlots;
+class QDeadlineTimer;
 class QLocalServer;
+class RefusalLog;
 class QLocalSocket;
 
 // One running application per user and data folder. The first start holds
@@ -15,7 +18,11 @@ class QLocalSocket;
 // The folder and the socket are user-only, and each side checks that its
 // peer runs as the same user. A message is one length-prefixed frame
 // (InstanceFrame) of at most kMaxMessageBytes per connection, answered with
-// one byte: 1 taken, 0 refused. Main thread only.
+// one byte: 1 taken, 0 refused. At most kMaxConnections at once (PeerSlots):
+// one that says nothing for kIdleMs after connecting, or leaves its message
+// unfinished for kPartialMs, is dropped, and a new one takes the place of the one silent
+// longest when all are taken; refusals are logged once per process and
+// minute. Main thread only.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -23,8 +30,10 @@ class SingleInstance : public QObject
 public:
     static constexpr int kMaxMessageBytes = 16 * 1024;
     static constexpr int kMaxConnections = 8;
-    // A connection that has not sent its whole message by then is dropped.
-    static constexpr int kReadTimeoutMs = 3000;
+    static constexpr qint64 kIdleMs = 2000;
+    static constexpr qint64 kPartialMs = 3000;
+    // A second start tries again this often while the running one does not take its message.
+    static constexpr int kRetryMs = 100;
 
     enum class Role { Undecided, Primary, Secondary, Failed };
 
@@ -39,12 +48,12 @@ public:
 
     // As a secondary: hands the message over and waits for the answer; true
     // when the running start took it. The running start may still be setting
-    // up its socket, so connecting is tried again until timeoutMs passed.
+    // up its socket, or be busy with other peers, so each failed try (no
+    // listener, a connection dropped, no answer) is made again until
+    // timeoutMs passed; a message refused as malformed is not.
     bool send(const QByteArray &message, int timeoutMs);
 
     QString errorString() const { return m_error; }
-    // Tests shorten the wait for a silent peer.
-    void setReadTimeoutMs(int ms) { m_readTimeoutMs = ms; }
     QString socketPath() const;
     QString lockPath() const;
 
@@ -56,12 +65,14 @@ private:
     void acceptConnections();
     void serve(QLocalSocket *socket);
     bool fail(const QString &error);
+    enum class Try { Taken, Refused, Again };
+    Try trySend(const QByteArray &frame, const QDeadlineTimer &deadline);
 
     QString m_folder;
     Role m_role = Role::Undecided;
     QString m_error;
     int m_lockFd = -1;
     QLocalServer *m_server = nullptr;
-    int m_openConnections = 0;
-    int m_readTimeoutMs = kReadTimeoutMs;
+    RefusalLog *m_refusals;
+    PeerSlots *m_slots;
 };

@@ -2,7 +2,8 @@
 
 #include "core/foundation/datapaths.h"
 #include "platform/desktop/framestream.h"
-#include "platform/desktop/peercredentials.h"
+#include "platform/desktop/peerslots.h"
+#include "platform/desktop/refusallog.h"
 
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -22,7 +23,12 @@ const QString kId = QStringLiteral("id");
 
 } // namespace
 
-WatchSession::WatchSession(QString socketPath, QObject *parent) : QObject(parent), m_path(std::move(socketPath)) {}
+WatchSession::WatchSession(QString socketPath, QObject *parent)
+    : QObject(parent), m_path(std::move(socketPath)),
+      m_refusals(new RefusalLog(lcWatch(), QStringLiteral("watch session"), this)),
+      m_slots(new PeerSlots({kMaxPeers, kIdleMs, kPartialMs}, *m_refusals, this))
+{
+}
 
 WatchSession::~WatchSession()
 {
@@ -49,7 +55,7 @@ bool WatchSession::activate()
     QLocalServer::removeServer(m_path);
     auto *server = new QLocalServer(this);
     server->setSocketOptions(QLocalServer::UserAccessOption);
-    server->setMaxPendingConnections(kMaxPeers);
+    server->setMaxPendingConnections(2 * kMaxPeers);
     if (!server->listen(m_path)) {
         m_error = QStringLiteral("cannot listen on %1: %2").arg(m_path, server->errorString());
         delete server;
@@ -60,35 +66,34 @@ bool WatchSession::activate()
     return true;
 }
 
+bool WatchSession::isWatchAppInstalled() const
+{
+    return m_slots->count() > 0;
+}
+
 void WatchSession::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
-        if (m_peers >= kMaxPeers || !PeerCredentials::isSameUser(*socket)) {
-            qCWarning(lcWatch) << "watch connection refused";
-            socket->abort();
-            socket->deleteLater();
-            continue;
-        }
-        serve(socket);
+        if (m_slots->admit(socket))
+            serve(socket);
     }
 }
 
 void WatchSession::serve(QLocalSocket *socket)
 {
-    ++m_peers;
     socket->setReadBufferSize(kMaxIncomingBytes + FrameStream::kHeaderBytes);
     auto reader = std::make_shared<FrameStream::Reader>(kMaxIncomingBytes);
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    connect(socket, &QObject::destroyed, this, [this] { --m_peers; });
+    connect(socket, &QObject::destroyed, this, [this, socket] { m_contextSent.remove(socket); });
     connect(socket, &QLocalSocket::readyRead, this, [this, socket, reader] {
         QPointer<QLocalSocket> alive(socket);
         while (alive && socket->bytesAvailable() > 0) {
             const QList<QByteArray> messages = reader->feed(socket->read(kMaxIncomingBytes));
             if (reader->isBroken()) {
-                qCWarning(lcWatch) << "watch message over" << kMaxIncomingBytes << "bytes: dropped the watch";
-                socket->abort();
+                m_slots->drop(socket, QStringLiteral("a message over %1 bytes").arg(kMaxIncomingBytes));
                 return;
             }
+            m_slots->heard(socket, !messages.isEmpty(), reader->holdsPartialMessage());
             for (const QByteArray &payload : messages) {
                 if (!alive)
                     return;
@@ -96,9 +101,8 @@ void WatchSession::serve(QLocalSocket *socket)
             }
         }
     });
-    if (m_hasContext)
-        send(socket, {{kKind, QStringLiteral("context")}, {QStringLiteral("context"), m_context}});
     emit peerConnected();
+    sendContext(socket);
 }
 
 void WatchSession::received(QLocalSocket *socket, const QByteArray &payload)
@@ -106,13 +110,16 @@ void WatchSession::received(QLocalSocket *socket, const QByteArray &payload)
     QJsonParseError error{};
     const QJsonDocument document = QJsonDocument::fromJson(payload, &error);
     if (error.error != QJsonParseError::NoError || !document.isObject()) {
-        qCWarning(lcWatch) << "watch message ignored: not a JSON object";
+        m_refusals->refused(m_slots->processOf(socket), QStringLiteral("a message that is no JSON object"));
         return;
     }
     const QJsonObject envelope = document.object();
+    const QString kind = envelope.value(kKind).toString();
+    if (kind == QStringLiteral("hello"))
+        return;
     const QJsonValue message = envelope.value(QStringLiteral("message"));
-    if (envelope.value(kKind).toString() != QStringLiteral("message") || !message.isObject()) {
-        qCWarning(lcWatch) << "watch message ignored: no message";
+    if (kind != QStringLiteral("message") || !message.isObject()) {
+        m_refusals->refused(m_slots->processOf(socket), QStringLiteral("a message of no known kind"));
         return;
     }
     if (!m_handler)
@@ -133,8 +140,7 @@ bool WatchSession::send(QLocalSocket *socket, const QJsonObject &object)
         return false;
     }
     if (socket->bytesToWrite() + frame.size() > kMaxUnreadBytes) {
-        qCWarning(lcWatch) << "the watch reads nothing: dropped it";
-        socket->abort();
+        m_slots->drop(socket, QStringLiteral("a watch that reads nothing"));
         return false;
     }
     socket->write(frame);
@@ -148,13 +154,21 @@ bool WatchSession::updateApplicationContext(const QJsonObject &context)
         qCWarning(lcWatch) << "application context over" << kMaxOutgoingBytes << "bytes: not sent";
         return false;
     }
-    m_context = context;
-    m_hasContext = true;
-    if (!m_server)
-        return true;
-    for (QLocalSocket *socket : m_server->findChildren<QLocalSocket *>()) {
-        if (socket->state() == QLocalSocket::ConnectedState)
-            send(socket, message);
+    if (!m_hasContext || context != m_context) {
+        m_context = context;
+        m_hasContext = true;
+        ++m_contextNumber;
     }
+    for (QLocalSocket *socket : m_slots->peers())
+        sendContext(socket);
     return true;
+}
+
+void WatchSession::sendContext(QLocalSocket *socket)
+{
+    if (!m_hasContext || socket->state() != QLocalSocket::ConnectedState
+        || m_contextSent.value(socket) == m_contextNumber)
+        return;
+    if (send(socket, {{kKind, QStringLiteral("context")}, {QStringLiteral("context"), m_context}}))
+        m_contextSent.insert(socket, m_contextNumber);
 }

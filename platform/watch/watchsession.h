@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
+class PeerSlots;
 class QLocalServer;
+class RefusalLog;
 class QLocalSocket;
 
 // The session with the watch companion: a local socket (user-only, peers of
@@ -15,11 +18,17 @@ class QLocalSocket;
 //   to the watch     {"kind": "context", "context": {...}}
 //                    {"kind": "reply", "id": N, "reply": {...}}
 //   from the watch   {"kind": "message", "id": N, "message": {...}}
-// The latest application context goes to every connected watch and to
+//                    {"kind": "hello"} (nothing but a sign of life)
+// The latest application context goes once to every connected watch and to
 // each one that connects later. A message is handed to the message handler
-// on the main thread; its reply goes back with the message's id. A watch
-// that sends a message over the bound or lets replies pile up unread is
-// dropped; a message that is no JSON object is ignored. Main thread.
+// on the main thread; its reply goes back with the message's id. At most
+// kMaxPeers watches at once (PeerSlots): a watch says something within
+// kIdleMs of connecting (a "hello" will do); one that does not, leaves a
+// message unfinished for kPartialMs, sends a message over the bound or lets
+// replies pile up unread is dropped, and a new watch takes the place of the
+// one silent longest when all are taken. A message that is no JSON
+// object is ignored. Refusals are logged once per watch and minute
+// (RefusalLog). Main thread.
 class WatchSession : public QObject
 {
     Q_OBJECT
@@ -28,6 +37,8 @@ public:
     static constexpr int kMaxIncomingBytes = 64 * 1024;
     static constexpr int kMaxOutgoingBytes = 8 * 1024 * 1024;
     static constexpr int kMaxPeers = 4;
+    static constexpr qint64 kIdleMs = 30 * 1000;
+    static constexpr qint64 kPartialMs = 5000;
     static constexpr qint64 kMaxUnreadBytes = 4LL * kMaxOutgoingBytes;
 
     using ReplyHandler = std::function<void(const QJsonObject &reply)>;
@@ -46,7 +57,7 @@ public:
     QString socketPath() const { return m_path; }
 
     // A watch is connected.
-    bool isWatchAppInstalled() const { return m_peers > 0; }
+    bool isWatchAppInstalled() const;
 
     // Replaces the application context; false when it is over the bound.
     bool updateApplicationContext(const QJsonObject &context);
@@ -55,7 +66,8 @@ public:
     void setMessageHandler(MessageHandler handler) { m_handler = std::move(handler); }
 
 signals:
-    // A watch connected (it has been sent the latest context).
+    // A watch connected; right after, it is sent the latest context unless a
+    // receiver of this signal sent it a newer one.
     void peerConnected();
 
 private:
@@ -63,12 +75,18 @@ private:
     void serve(QLocalSocket *socket);
     void received(QLocalSocket *socket, const QByteArray &payload);
     bool send(QLocalSocket *socket, const QJsonObject &object);
+    // The latest context, to a watch that has not had it.
+    void sendContext(QLocalSocket *socket);
 
     QString m_path;
     QString m_error;
     QLocalServer *m_server = nullptr;
-    int m_peers = 0;
+    RefusalLog *m_refusals;
+    PeerSlots *m_slots;
     QJsonObject m_context;
     bool m_hasContext = false;
+    // Counts the contexts; what each watch was sent last.
+    quint64 m_contextNumber = 0;
+    QHash<QLocalSocket *, quint64> m_contextSent;
     MessageHandler m_handler;
 };

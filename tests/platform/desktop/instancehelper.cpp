@@ -2,7 +2,10 @@
 //   instancehelper FOLDER send TEXT [MS]  claims; as a secondary sends TEXT within MS (5000).
 //                                     Exit 0 sent, 2 refused or failed, 3 it was the primary.
 //   instancehelper FOLDER hold        claims, prints its role, then waits to be killed.
+//   instancehelper FOLDER start TEXT MS  as the application's start: claims; as a secondary
+//                                     hands TEXT over within MS, or tells the user; exits as it does.
 
+#include "platform/desktop/secondstart.h"
 #include "platform/desktop/singleinstance.h"
 
 #include <QCoreApplication>
@@ -23,6 +26,11 @@ int main(int argc, char **argv)
             return 0;
         QTextStream(stderr) << instance.errorString() << '\n';
         return 2;
+    }
+    if (args[1] == QStringLiteral("start") && args.size() == 4) {
+        if (role != SingleInstance::Role::Secondary)
+            return 3;
+        return SecondStart::handOver(instance, args[2].toUtf8(), args[2], args[3].toInt());
     }
     if (args[1] == QStringLiteral("hold")) {
         QTextStream(stdout) << (role == SingleInstance::Role::Primary ? "primary" : "other") << Qt::endl;

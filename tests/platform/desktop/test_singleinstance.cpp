@@ -1,8 +1,11 @@
 // One running start per data folder: the framing of messages, and a second
 // process that hands its message over (or takes over from one that died).
 
+#include "core/foundation/clock.h"
 #include "platform/desktop/instanceframe.h"
 #include "platform/desktop/singleinstance.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QFileInfo>
@@ -11,6 +14,9 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtEndian>
+
+#include <memory>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -60,7 +66,31 @@ TEST(InstanceFrame, ReadsWholeFramesWithinTheBoundOnly)
 class SingleInstanceTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+    // Deadlines run on the project's clock.
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        Clock::install(clock);
+    }
+    void TearDown() override { Clock::install(nullptr); }
+
+    // Moves the clock on and lets what became due run.
+    void advance(qint64 ms)
+    {
+        clock->advanceMSecs(ms);
+        testenv::pumpFor(20);
+    }
+
+    // A connection that stays open and says what it is told to.
+    std::unique_ptr<QLocalSocket> connectSilently(SingleInstance &primary)
+    {
+        auto socket = std::make_unique<QLocalSocket>();
+        socket->connectToServer(primary.socketPath());
+        EXPECT_TRUE(socket->waitForConnected(5000));
+        return socket;
+    }
+
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
 
     QString folder() const { return dir.path() + QStringLiteral("/run"); }
 
@@ -119,16 +149,76 @@ TEST_F(SingleInstanceTest, MalformedAndSilentPeersAreRefusedWithoutAMessage)
 {
     SingleInstance primary(folder());
     ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
-    primary.setReadTimeoutMs(200);
     QSignalSpy received(&primary, &SingleInstance::messageReceived);
 
     EXPECT_EQ(sendRaw(primary, header(SingleInstance::kMaxMessageBytes + 1)), 0);
     EXPECT_EQ(sendRaw(primary, InstanceFrame::encode("ok", 16) + "trailing"), 0);
-    EXPECT_EQ(sendRaw(primary, header(10) + "short"), -1) << "dropped when the rest never comes";
+    EXPECT_EQ(received.size(), 0);
+
+    // A message begun and never finished, one byte at a time: dropped when its
+    // time is up, however often a byte comes; a connection that says nothing
+    // goes sooner.
+    auto slow = connectSilently(primary);
+    auto silent = connectSilently(primary);
+    testenv::pumpFor(20);
+    const QList<QByteArray> chunks = {header(10), "a", "b", "c"};
+    for (int i = 0; i < 4; ++i) {
+        slow->write(chunks.at(i));
+        slow->flush();
+        testenv::pumpFor(10);
+        advance(SingleInstance::kPartialMs / 4 - 1);
+        EXPECT_EQ(silent->state() == QLocalSocket::ConnectedState,
+                  (i + 1) * (SingleInstance::kPartialMs / 4 - 1) < SingleInstance::kIdleMs)
+            << i;
+    }
+    EXPECT_EQ(slow->state(), QLocalSocket::ConnectedState);
+    advance(4);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return slow->state() != QLocalSocket::ConnectedState; }));
     EXPECT_EQ(received.size(), 0);
 
     EXPECT_EQ(sendRaw(primary, InstanceFrame::encode("ok", 16)), 1);
     EXPECT_EQ(received.size(), 1);
+}
+
+TEST_F(SingleInstanceTest, ConnectionsHeldInEverySlotDoNotKeepASecondStartOut)
+{
+    SingleInstance primary(folder());
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
+    QSignalSpy received(&primary, &SingleInstance::messageReceived);
+    for (const int held : {SingleInstance::kMaxConnections, 50}) {
+        SCOPED_TRACE(held);
+        received.clear();
+        std::vector<std::unique_ptr<QLocalSocket>> holders;
+        for (int i = 0; i < held; ++i) {
+            holders.push_back(connectSilently(primary));
+            testenv::pumpFor(1);
+        }
+        testenv::pumpFor(20);
+        LogCapture log;
+        EXPECT_EQ(runHelper({"send", "plovik3://SETTING?menu=3"}), 0);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return received.size() == 1; }));
+        EXPECT_EQ(received.at(0).at(0).toByteArray(), "plovik3://SETTING?menu=3");
+        // The peers that made room are told of in one line, not one each.
+        EXPECT_LE(log.messages().filter("instance socket").size(), 1) << log.messages().join("\n").toStdString();
+    }
+}
+
+TEST_F(SingleInstanceTest, RefusalsAreToldOncePerProcessAndMinuteWithTheirCount)
+{
+    SingleInstance primary(folder());
+    ASSERT_EQ(primary.claim(), SingleInstance::Role::Primary);
+    LogCapture log;
+    for (int i = 0; i < 30; ++i)
+        EXPECT_EQ(sendRaw(primary, header(SingleInstance::kMaxMessageBytes + 1)), 0);
+    EXPECT_EQ(log.messages().filter("instance socket refused").size(), 1) << log.messages().join("\n").toStdString();
+    advance(60 * 1000);
+    const QStringList told = log.messages().filter("instance socket refused");
+    ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
+    EXPECT_TRUE(told.back().contains(" 29 more ")) << told.back().toStdString();
+    // A quiet minute after, the next refusal is told at once.
+    advance(60 * 1000);
+    EXPECT_EQ(sendRaw(primary, header(SingleInstance::kMaxMessageBytes + 1)), 0);
+    EXPECT_EQ(log.messages().filter("instance socket refused").size(), 3);
 }
 
 TEST_F(SingleInstanceTest, AStartThatDiedLeavesNeitherLockNorSocketInTheWay)

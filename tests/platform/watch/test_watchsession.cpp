@@ -1,6 +1,9 @@
 // The watch session's socket: framing, context, replies and its bounds.
+#include "core/foundation/clock.h"
 #include "platform/desktop/framestream.h"
 #include "platform/watch/watchsession.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/logcapture.h"
 #include "tests/platform/watch/watchpeer.h"
 #include "tests/support/testenvironment.h"
 
@@ -9,6 +12,9 @@
 #include <QtEndian>
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -44,6 +50,8 @@ class WatchSessionAtPath : public ::testing::Test
 protected:
     void SetUp() override
     {
+        // Deadlines run on the project's clock.
+        Clock::install(clock);
         path = testenv::homeDir() + QStringLiteral("/run-watch/")
                + QString::fromLatin1(::testing::UnitTest::GetInstance()->current_test_info()->name())
                + QStringLiteral(".sock");
@@ -56,11 +64,25 @@ protected:
         });
     }
 
+    void TearDown() override
+    {
+        session.reset();
+        Clock::install(nullptr);
+    }
+
+    // Moves the clock on and lets what became due run.
+    void advance(qint64 ms)
+    {
+        clock->advanceMSecs(ms);
+        testenv::pumpFor(20);
+    }
+
     bool waitForPeers(int count)
     {
         return testenv::pumpUntil([&] { return session->isWatchAppInstalled() == (count > 0); });
     }
 
+    std::shared_ptr<FakeClock> clock = std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 9), QTime(9, 0)));
     QString path;
     std::unique_ptr<WatchSession> session;
     QList<QJsonObject> messages;
@@ -123,12 +145,90 @@ TEST_F(WatchSessionAtPath, MalformedMessagesAreIgnoredAndAnOversizedOneDropsTheW
     EXPECT_EQ(messages.size(), 1);
 }
 
-TEST_F(WatchSessionAtPath, AtMostSoManyWatchesAtOnce)
+TEST_F(WatchSessionAtPath, ANewWatchTakesThePlaceOfTheOneSilentLongest)
 {
-    std::vector<std::unique_ptr<WatchPeer>> peers;
-    for (int i = 0; i < WatchSession::kMaxPeers + 1; ++i)
-        peers.push_back(std::make_unique<WatchPeer>(path));
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !peers.back()->isConnected(); }));
-    for (int i = 0; i < WatchSession::kMaxPeers; ++i)
-        EXPECT_TRUE(peers[i]->isConnected()) << i;
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 1}}}});
+    std::vector<std::unique_ptr<WatchPeer>> silent;
+    for (int i = 0; i < WatchSession::kMaxPeers; ++i) {
+        silent.push_back(std::make_unique<WatchPeer>(path, WatchPeer::Greeting::None));
+        ASSERT_TRUE(silent.back()->isConnected());
+        testenv::pumpFor(10);
+        advance(1000);
+    }
+    // The last to speak keeps its place longest.
+    silent.front()->sendRaw(FrameStream::encode(R"({"kind":"hello"})", WatchSession::kMaxIncomingBytes));
+    testenv::pumpFor(20);
+
+    WatchPeer watch(path);
+    ASSERT_TRUE(watch.isConnected());
+    EXPECT_EQ(watch.context().value("VALUE").toObject().value("n").toInt(), 1);
+    watch.sendMessage(1, {{"COMMAND", "ping"}});
+    EXPECT_FALSE(watch.replyTo(1).isEmpty());
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !silent[1]->isConnected(); }));
+    for (int i : {0, 2, 3})
+        EXPECT_TRUE(silent[i]->isConnected()) << i;
+}
+
+TEST_F(WatchSessionAtPath, SilentAndHalfSpokenWatchesAreDroppedOnTheClock)
+{
+    WatchPeer greeted(path);
+    WatchPeer silent(path, WatchPeer::Greeting::None);
+    WatchPeer halfway(path, WatchPeer::Greeting::None);
+    ASSERT_TRUE(waitForPeers(1));
+    testenv::pumpFor(20);
+    QByteArray header(4, Qt::Uninitialized);
+    qToBigEndian<quint32>(100, header.data());
+    halfway.sendRaw(header + "{\"kind\"");
+    testenv::pumpFor(20);
+
+    advance(WatchSession::kPartialMs);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !halfway.isConnected(); }));
+    EXPECT_TRUE(silent.isConnected());
+    advance(WatchSession::kIdleMs - WatchSession::kPartialMs);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !silent.isConnected(); }));
+    // A watch that spoke stays, however long it then says nothing.
+    advance(24 * 3600 * 1000);
+    EXPECT_TRUE(greeted.isConnected());
+    greeted.sendMessage(3, {{"COMMAND", "still here"}});
+    EXPECT_FALSE(greeted.replyTo(3).isEmpty());
+}
+
+TEST_F(WatchSessionAtPath, ANewWatchGetsTheContextOnceWhenTheConnectionBringsANewOne)
+{
+    int n = 0;
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", n}}}});
+    // As the companion does: every connection brings a fresh context.
+    QObject::connect(session.get(), &WatchSession::peerConnected, session.get(),
+                     [&] { session->updateApplicationContext({{"VALUE", QJsonObject{{"n", ++n}}}}); });
+    WatchPeer first(path);
+    ASSERT_TRUE(waitForPeers(1));
+    testenv::pumpFor(50);
+    ASSERT_EQ(first.contexts().size(), 1);
+    EXPECT_EQ(first.context().value("VALUE").toObject().value("n").toInt(), 1);
+
+    WatchPeer second(path);
+    EXPECT_EQ(second.context().value("VALUE").toObject().value("n").toInt(), 2);
+    testenv::pumpFor(50);
+    EXPECT_EQ(second.contexts().size(), 1);
+    EXPECT_EQ(first.contexts().size(), 2) << "the first gets the new one too, once";
+    // The same context again goes to nobody.
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 2}}}});
+    testenv::pumpFor(50);
+    EXPECT_EQ(second.contexts().size(), 1);
+}
+
+TEST_F(WatchSessionAtPath, RefusedMessagesAreToldOncePerWatchAndMinuteWithTheirCount)
+{
+    WatchPeer peer(path);
+    ASSERT_TRUE(waitForPeers(1));
+    LogCapture log;
+    for (int i = 0; i < 100; ++i)
+        peer.sendRaw(FrameStream::encode("not json", WatchSession::kMaxIncomingBytes));
+    peer.sendMessage(1, {{"COMMAND", "after"}});
+    ASSERT_FALSE(peer.replyTo(1).isEmpty());
+    EXPECT_EQ(log.messages().filter("refused").size(), 1) << log.messages().join("\n").toStdString();
+    advance(60 * 1000);
+    const QStringList told = log.messages().filter("refused");
+    ASSERT_EQ(told.size(), 2) << told.join("\n").toStdString();
+    EXPECT_TRUE(told.back().contains(" 99 more ")) << told.back().toStdString();
 }

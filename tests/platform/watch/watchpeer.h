@@ -10,15 +10,20 @@
 
 #include <memory>
 
-// A watch for the tests: it connects to the session's socket, sends
-// messages and keeps everything the application sends it.
+// A watch for the tests: it connects to the session's socket, greets as a
+// watch does (unless told to stay silent), sends messages and keeps
+// everything the application sends it.
 class WatchPeer
 {
 public:
-    explicit WatchPeer(const QString &path)
+    enum class Greeting { Hello, None };
+
+    explicit WatchPeer(const QString &path, Greeting greeting = Greeting::Hello)
     {
         m_socket.connectToServer(path);
         m_socket.waitForConnected(5000);
+        if (greeting == Greeting::Hello)
+            sendRaw(FrameStream::encode(R"({"kind":"hello"})", WatchSession::kMaxIncomingBytes));
         QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] {
             for (const QByteArray &payload : m_reader.feed(m_socket.readAll()))
                 received.append(QJsonDocument::fromJson(payload).object());

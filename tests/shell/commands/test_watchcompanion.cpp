@@ -72,6 +72,16 @@ protected:
     std::unique_ptr<WatchPeer> peer;
 };
 
+TEST_F(WatchCompanionTest, AConnectingWatchGetsTheContextOnce)
+{
+    addEvent(QStringLiteral("call"), at(2024, 3, 20, 12), at(2024, 3, 20, 13));
+    companion->sendAppContext(); // no watch yet: nothing to send
+    WatchPeer &watch = connectWatch();
+    EXPECT_EQ(titles(watch.context().value("VALUE").toObject()), QStringList{"call"});
+    testenv::pumpFor(50);
+    EXPECT_EQ(watch.contexts().size(), 1);
+}
+
 TEST_F(WatchCompanionTest, AConnectingWatchGetsTodaysFirst100UntickedEvents)
 {
     for (int i = 0; i < 150; ++i) {
