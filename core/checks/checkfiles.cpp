@@ -103,7 +103,8 @@ std::optional<KeyTable> CheckFiles::fromVariant(const QVariant &value)
 QVariantMap CheckFiles::toVariantMap(const KeyTable &table)
 {
     QVariantMap map;
+    // In order: each entry goes in at the end without a search.
     for (auto it = table.constBegin(); it != table.constEnd(); ++it)
-        map.insert(it.key(), it.value());
+        map.insert(map.cend(), it.key(), it.value());
     return map;
 }

@@ -15,6 +15,8 @@
 #include <QThread>
 
 #include <mutex>
+#include <optional>
+#include <vector>
 
 Q_LOGGING_CATEGORY(lcCheckPersistence, "plovik.checkpersistence", QtInfoMsg)
 
@@ -73,34 +75,59 @@ void warnOfOlderCloudCopy(const QString &cloudText, const QString &localText)
         kWarningDelaySeconds);
 }
 
+using Copy = CheckTables::Copy;
+
+// Writes a table file when it is behind its table; false when that failed.
+bool writeTableFile(CheckTables &tables, const CheckTables::Snapshot &snapshot, Copy copy)
+{
+    if (!snapshot.isBehind(copy))
+        return true;
+    const bool ticks = copy == Copy::TicksFile;
+    QString error;
+    if (!CheckFiles::write(ticks ? CheckFiles::ticksPath() : CheckFiles::starsPath(),
+                           ticks ? snapshot.checks : snapshot.stars, &error)) {
+        qCWarning(lcCheckPersistence) << (ticks ? "tick file" : "star file") << "not written:" << error;
+        return false;
+    }
+    tables.markCopied(copy, snapshot);
+    return true;
+}
+
+// Both tables and the time of this save, in one write of the cloud store:
+// the time never arrives without both tables (a copy holding older tables
+// under this save's time would replace the files at the next load). A write
+// that did not reach the store's file leaves the older copy and its time,
+// which the next load takes for older than this device's last save.
+void copyToCloud(KeyValueStore &cloud, const QVariantMap &checks, const QVariantMap &stars, const QString &time)
+{
+    const bool copied = cloud.modifyValues({kCloudChecks, kCloudStars, kTimeKey}, [&](const QVariantMap &) {
+        return QVariantMap{{kCloudChecks, checks}, {kCloudStars, stars}, {kTimeKey, time}};
+    });
+    if (!copied)
+        qCWarning(lcCheckPersistence) << "cloud copy not written:" << cloud.lastError();
+    cloud.synchronize();
+}
+
 CheckPersistence::Outcome saveLocked(CheckTables &tables)
 {
     const CheckTables::Snapshot snapshot = tables.takeForSave();
-    bool written = true;
-    QString error;
-    if (!CheckFiles::write(CheckFiles::ticksPath(), snapshot.checks, &error)) {
-        qCWarning(lcCheckPersistence) << "tick file not written:" << error;
-        written = false;
-    }
-    GudManager::sharedManager()->setObject(CheckFiles::toVariantMap(snapshot.checks), kGudChecks);
-    if (!CheckFiles::write(CheckFiles::starsPath(), snapshot.stars, &error)) {
-        qCWarning(lcCheckPersistence) << "star file not written:" << error;
-        written = false;
-    }
+    // Only the copies behind their tables are written: a tick leaves the star
+    // file as it is. The tick table is converted once for the copies that need it.
+    std::optional<QVariantMap> checks;
+    const auto checksMap = [&]() -> const QVariantMap & {
+        if (!checks)
+            checks = CheckFiles::toVariantMap(snapshot.checks);
+        return *checks;
+    };
+    bool written = writeTableFile(tables, snapshot, Copy::TicksFile);
+    if (snapshot.isBehind(Copy::GroupTicks)
+        && GudManager::sharedManager()->setObject(checksMap(), kGudChecks))
+        tables.markCopied(Copy::GroupTicks, snapshot);
+    written = writeTableFile(tables, snapshot, Copy::StarsFile) && written;
     if (auto cloud = UserDefManager::sharedManager()->iCloudStore()) {
         const QString time = nowText();
         UserDefManager::sharedManager()->setString(time, kTimeKey);
-        // The time goes last and only with both tables: a copy holding older
-        // tables under this save's time would replace the files at the next load.
-        // A copy kept for a cloud file another process holds goes out with
-        // its time, in one write, once the file is free.
-        const auto checksCopied = cloud->setValue(kCloudChecks, CheckFiles::toVariantMap(snapshot.checks));
-        const auto starsCopied = cloud->setValue(kCloudStars, CheckFiles::toVariantMap(snapshot.stars));
-        if (checksCopied.isFailed() || starsCopied.isFailed())
-            qCWarning(lcCheckPersistence) << "cloud copy not written:" << cloud->lastError();
-        else if (cloud->setValue(kTimeKey, time).isPending())
-            qCInfo(lcCheckPersistence) << "cloud copy not saved yet:" << cloud->lastError();
-        cloud->synchronize();
+        copyToCloud(*cloud, checksMap(), CheckFiles::toVariantMap(snapshot.stars), time);
     }
     if (!written) {
         // The next save must try again: the files still hold older tables.
@@ -136,13 +163,24 @@ CheckPersistence::Outcome loadLocked(CheckTables &tables)
             stars = CheckFiles::fromVariant(cloud->objectForKey(kCloudStars));
         }
     }
+    // The files the tables come from hold them: the next save leaves them be.
+    bool checksFromFile = false;
+    bool starsFromFile = false;
     if (!checks) {
         qCDebug(lcCheckPersistence) << "not iCloud Load (local)";
         checks = CheckFiles::read(CheckFiles::ticksPath());
+        checksFromFile = checks.has_value();
     }
-    if (!stars)
+    if (!stars) {
         stars = CheckFiles::read(CheckFiles::starsPath());
-    tables.finishReload(checks.value_or(KeyTable{}), stars.value_or(KeyTable{}));
+        starsFromFile = stars.has_value();
+    }
+    std::vector<Copy> holding;
+    if (checksFromFile)
+        holding.push_back(Copy::TicksFile);
+    if (starsFromFile)
+        holding.push_back(Copy::StarsFile);
+    tables.finishReload(checks.value_or(KeyTable{}), stars.value_or(KeyTable{}), holding);
     if (olderCloudCopy)
         tables.setChanged(true);
     return CheckPersistence::Outcome::Done;
@@ -208,11 +246,13 @@ CheckPersistence::Outcome CheckPersistence::autoSaveCheck(const std::shared_ptr<
     return saveCheck(tables);
 }
 
-void CheckPersistence::saveGUDCheck(const CheckTables &tables)
+void CheckPersistence::saveGUDCheck(CheckTables &tables)
 {
     auto gud = GudManager::sharedManager();
-    gud->setObject(CheckFiles::toVariantMap(tables.checks()), kGudChecks);
-    gud->setObject(CheckFiles::toVariantMap(tables.stars()), kGudStars);
+    const CheckTables::Snapshot snapshot = tables.snapshot();
+    if (gud->setObject(CheckFiles::toVariantMap(snapshot.checks), kGudChecks))
+        tables.markCopied(Copy::GroupTicks, snapshot);
+    gud->setObject(CheckFiles::toVariantMap(snapshot.stars), kGudStars);
     gud->setString(nowText(), kTimeKey);
 }
 

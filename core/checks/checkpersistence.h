@@ -20,12 +20,15 @@ public:
         Failed,   // a table file could not be written; the tables stay changed
     };
 
+    // Writes the copies behind their tables (a tick leaves the star file
+    // alone) and, while the cloud copy is on, both tables with the time of
+    // the save in one write of the cloud store.
     [[nodiscard]] static Outcome saveCheck(const std::shared_ptr<CheckTables> &tables);
     [[nodiscard]] static Outcome loadCheck(const std::shared_ptr<CheckTables> &tables);
     // saveCheck only when the tables changed since the last save.
     [[nodiscard]] static Outcome autoSaveCheck(const std::shared_ptr<CheckTables> &tables);
     // Both tables and the time of the copy to the app-group store.
-    static void saveGUDCheck(const CheckTables &tables);
+    static void saveGUDCheck(CheckTables &tables);
 
     // Waits for a running save or load to end, then saves: for the moment
     // before the wrapper is rebuilt, when a deferred save would come too late.

@@ -9,10 +9,17 @@ const QString kTick = QStringLiteral("*");
 void CheckTables::writeLocked(const Change &change)
 {
     KeyTable &table = tableLocked(change.table);
-    if (change.value.isNull())
-        table.remove(change.key);
-    else
-        table.insert(change.key, change.value);
+    bool altered = false;
+    if (change.value.isNull()) {
+        altered = table.remove(change.key) > 0;
+    } else {
+        const auto found = table.constFind(change.key);
+        altered = found == table.constEnd() || found.value() != change.value;
+        if (altered)
+            table.insert(change.key, change.value);
+    }
+    if (altered)
+        ++m_versions[size_t(change.table)];
     if (change.marksChanged)
         m_changed = true;
 }
@@ -198,13 +205,36 @@ void CheckTables::setChanged(bool changed)
     m_changed = changed;
 }
 
+CheckTables::Snapshot CheckTables::snapshotLocked() const
+{
+    Snapshot snapshot;
+    snapshot.checks = m_checks;
+    snapshot.stars = m_stars;
+    snapshot.versions = m_versions;
+    for (Copy copy : {Copy::TicksFile, Copy::StarsFile, Copy::GroupTicks})
+        snapshot.behind[size_t(copy)] = m_copied[size_t(copy)] != m_versions[size_t(tableOf(copy))];
+    return snapshot;
+}
+
+CheckTables::Snapshot CheckTables::snapshot() const
+{
+    std::lock_guard lock(m_mutex);
+    return snapshotLocked();
+}
+
+void CheckTables::markCopied(Copy copy, const Snapshot &snapshot)
+{
+    std::lock_guard lock(m_mutex);
+    m_copied[size_t(copy)] = snapshot.versions[size_t(tableOf(copy))];
+}
+
 CheckTables::Snapshot CheckTables::takeForSave()
 {
     std::lock_guard lock(m_mutex);
     m_changed = false;
     m_inFlight = std::move(m_unsaved);
     m_unsaved.clear();
-    return {m_checks, m_stars};
+    return snapshotLocked();
 }
 
 void CheckTables::markSaveSucceeded()
@@ -222,11 +252,20 @@ void CheckTables::markSaveFailed()
     m_changed = true;
 }
 
-void CheckTables::finishReload(KeyTable checks, KeyTable stars)
+void CheckTables::finishReload(KeyTable checks, KeyTable stars, const std::vector<Copy> &holding)
 {
     std::lock_guard lock(m_mutex);
-    m_checks = std::move(checks);
-    m_stars = std::move(stars);
+    // A reload that finds what the tables hold leaves their copies as they are.
+    if (m_checks != checks) {
+        m_checks = std::move(checks);
+        ++m_versions[size_t(Table::Checks)];
+    }
+    if (m_stars != stars) {
+        m_stars = std::move(stars);
+        ++m_versions[size_t(Table::Stars)];
+    }
+    for (Copy copy : holding)
+        m_copied[size_t(copy)] = m_versions[size_t(tableOf(copy))];
     for (const Change &change : m_unsaved)
         writeLocked(change);
 }

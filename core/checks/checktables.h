@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <functional>
 #include <mutex>
 #include <vector>
@@ -18,6 +19,10 @@ using KeyTable = QMap<QString, QString>;
 // A reload builds the new tables aside; the changes not saved yet (also those
 // made while it ran) are replayed on top of them when they are swapped in, so
 // no change is lost to a load.
+//
+// The tables also know which of their copies (the files, the app group's
+// copy of the ticks) hold them as they stand, so that a save writes only the
+// copies that are behind.
 class CheckTables
 {
 public:
@@ -82,20 +87,37 @@ public:
     bool isChanged() const;
     void setChanged(bool changed);
 
-    // Saving: takes copies of both tables and clears the changed flag in one
-    // step. A failed save calls markSaveFailed() so that the next one retries.
+    // Copies of the tables kept elsewhere. A copy is behind while its table
+    // differs from what it was last given (or read from it), and whenever
+    // what it holds is not known.
+    enum class Copy { TicksFile, StarsFile, GroupTicks };
+
+    // Both tables at one moment, with which copies were behind then.
     struct Snapshot
     {
         KeyTable checks;
         KeyTable stars;
+        bool isBehind(Copy copy) const { return behind[size_t(copy)]; }
+
+    private:
+        friend class CheckTables;
+        std::array<quint64, 2> versions{};
+        std::array<bool, 3> behind{};
     };
+    Snapshot snapshot() const;
+    // The copy now holds its table as it stood in snapshot.
+    void markCopied(Copy copy, const Snapshot &snapshot);
+
+    // Saving: takes a snapshot and clears the changed flag in one step. A
+    // failed save calls markSaveFailed() so that the next one retries.
     Snapshot takeForSave();
     void markSaveSucceeded();
     void markSaveFailed();
 
     // Loading: swaps in the loaded tables and replays the changes not saved
-    // yet on them (the tables then count as changed).
-    void finishReload(KeyTable checks, KeyTable stars);
+    // yet on them (the tables then count as changed). holding: the copies
+    // the loaded tables were read from.
+    void finishReload(KeyTable checks, KeyTable stars, const std::vector<Copy> &holding = {});
 
     // The numeric reading of a star value: leading decimal digits, "*" and
     // other text read as 0, clamped to 32 bits.
@@ -116,11 +138,17 @@ private:
     void applyLocked(const Change &change);
     void writeLocked(const Change &change);
     KeyTable &tableLocked(Table table) { return table == Table::Checks ? m_checks : m_stars; }
+    Snapshot snapshotLocked() const;
+    static Table tableOf(Copy copy) { return copy == Copy::StarsFile ? Table::Stars : Table::Checks; }
 
     mutable std::mutex m_mutex;
     KeyTable m_checks;
     KeyTable m_stars;
     bool m_changed = false;
+    // Each table's version goes up with every change of its content; a copy
+    // remembers the version it holds (0: not known).
+    std::array<quint64, 2> m_versions{1, 1};
+    std::array<quint64, 3> m_copied{};
     // Changes since the last save began, and those of the save under way.
     std::vector<Change> m_unsaved;
     std::vector<Change> m_inFlight;

@@ -97,18 +97,21 @@ std::optional<QVariantList> GudManager::arrayForKey(const QString &key) const
     return KeyValueStore::toArray(objectForKey(key));
 }
 
-void GudManager::written(KeyValueStore::WriteResult result, const QString &key)
+KeyValueStore::WriteResult GudManager::written(KeyValueStore::WriteResult result, const QString &key)
 {
     // Kept for a file another process holds: the store tries again by itself.
     if (result.isPending())
-        return;
-    if (result.isFailed() || !m_store->synchronize())
+        return result;
+    if (result.isFailed() || !m_store->synchronize()) {
         qWarning().noquote() << "app-group store: cannot write" << key << ":" << m_store->lastError();
+        return KeyValueStore::WriteResult::Failed;
+    }
+    return result;
 }
 
-void GudManager::setObject(const QVariant &value, const QString &key)
+KeyValueStore::WriteResult GudManager::setObject(const QVariant &value, const QString &key)
 {
-    written(KeyValueStore::isNil(value) ? m_store->remove(key) : m_store->setValue(key, value), key);
+    return written(KeyValueStore::isNil(value) ? m_store->remove(key) : m_store->setValue(key, value), key);
 }
 
 void GudManager::setString(const QString &value, const QString &key)

@@ -33,8 +33,9 @@ public:
     std::optional<QVariantMap> dictionaryForKey(const QString &key) const;
     std::optional<QVariantList> arrayForKey(const QString &key) const;
 
-    // An invalid value (or a null text) removes the key.
-    void setObject(const QVariant &value, const QString &key);
+    // An invalid value (or a null text) removes the key. Only a write that
+    // reached the store's file answers Saved.
+    KeyValueStore::WriteResult setObject(const QVariant &value, const QString &key);
     void setString(const QString &value, const QString &key);
     void setInteger(qint64 value, const QString &key);
     void setBool(bool value, const QString &key);
@@ -60,7 +61,7 @@ public:
 
 private:
     explicit GudManager(std::shared_ptr<KeyValueStore> store);
-    void written(KeyValueStore::WriteResult result, const QString &key);
+    KeyValueStore::WriteResult written(KeyValueStore::WriteResult result, const QString &key);
     QVariant takeConformed(const QString &key);
 
     std::shared_ptr<KeyValueStore> m_store;

@@ -22,22 +22,92 @@ struct CharsDeleter
 };
 using Chars = std::unique_ptr<char, CharsDeleter>;
 
-} // namespace
+QByteArray toXml(plist_t root)
+{
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    QByteArray result(xml, xml ? qsizetype(length) : 0);
+    if (xml)
+        plist_to_xml_free(xml);
+    return result;
+}
 
-QByteArray LibplistCodec::encodeStringDictionary(const QMap<QString, QString> &dictionary) const
+QByteArray encodeThroughLibplist(const QMap<QString, QString> &dictionary)
 {
     PlistPtr root(plist_new_dict());
     for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
         plist_dict_set_item(root.get(), it.key().toUtf8().constData(),
                             plist_new_string(it.value().toUtf8().constData()));
     }
-    char *xml = nullptr;
-    uint32_t length = 0;
-    plist_to_xml(root.get(), &xml, &length);
-    QByteArray result(xml, xml ? qsizetype(length) : 0);
-    if (xml)
-        plist_to_xml_free(xml);
-    return result;
+    return toXml(root.get());
+}
+
+// The document around a dictionary as libplist writes it (declaration,
+// document type, plist element), taken once from an empty one.
+struct Frame
+{
+    QByteArray head;
+    QByteArray tail;
+    bool valid = false;
+};
+
+const Frame &frame()
+{
+    static const Frame made = [] {
+        const QByteArray empty = toXml(PlistPtr(plist_new_dict()).get());
+        const QByteArray dict = "<dict/>";
+        const qsizetype at = empty.indexOf(dict);
+        if (at < 0 || empty.indexOf(dict, at + 1) >= 0)
+            return Frame{};
+        return Frame{empty.left(at), empty.mid(at + dict.size()), true};
+    }();
+    return made;
+}
+
+// Text of a key or string element, escaped as libplist escapes it.
+void appendEscaped(QByteArray &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < utf8.size(); ++i) {
+        const char c = utf8[i];
+        const char *entity = c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : nullptr;
+        if (!entity)
+            continue;
+        out.append(utf8.constData() + plainFrom, i - plainFrom);
+        out += entity;
+        plainFrom = i + 1;
+    }
+    out.append(utf8.constData() + plainFrom, utf8.size() - plainFrom);
+}
+
+} // namespace
+
+QByteArray LibplistCodec::encodeStringDictionary(const QMap<QString, QString> &dictionary) const
+{
+    // Written directly: libplist looks every key up as it adds it, which costs
+    // more than all the rest of a save of thousands of ticks. The text is the
+    // one libplist writes.
+    const Frame &document = frame();
+    if (!document.valid)
+        return encodeThroughLibplist(dictionary);
+    QByteArray out = document.head;
+    if (dictionary.isEmpty()) {
+        out += "<dict/>";
+    } else {
+        out += "<dict>\n";
+        for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it) {
+            out += "\t<key>";
+            appendEscaped(out, it.key());
+            out += "</key>\n\t<string>";
+            appendEscaped(out, it.value());
+            out += "</string>\n";
+        }
+        out += "</dict>";
+    }
+    out += document.tail;
+    return out;
 }
 
 std::optional<QMap<QString, QString>>

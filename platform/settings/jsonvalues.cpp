@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLocale>
 
 #include <cmath>
 
@@ -85,7 +86,130 @@ QVariant decodeValue(const QJsonValue &json, int depth)
     }
 }
 
+// A JSON string: the text in UTF-8 with quotes, backslashes, control
+// characters and unpaired surrogates escaped.
+void appendString(QByteArray &out, QStringView text)
+{
+    static const char hex[] = "0123456789abcdef";
+    out += '"';
+    qsizetype plainFrom = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        const bool surrogate = QChar::isSurrogate(c);
+        if (surrogate && QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c >= 0x20 && c != u'"' && c != u'\\' && !surrogate)
+            continue;
+        out += text.sliced(plainFrom, i - plainFrom).toUtf8();
+        plainFrom = i + 1;
+        switch (c) {
+        case u'"':
+            out += "\\\"";
+            break;
+        case u'\\':
+            out += "\\\\";
+            break;
+        case u'\b':
+            out += "\\b";
+            break;
+        case u'\f':
+            out += "\\f";
+            break;
+        case u'\n':
+            out += "\\n";
+            break;
+        case u'\r':
+            out += "\\r";
+            break;
+        case u'\t':
+            out += "\\t";
+            break;
+        default:
+            out += "\\u";
+            for (int shift : {12, 8, 4, 0})
+                out += hex[(c >> shift) & 0xf];
+        }
+    }
+    out += text.sliced(plainFrom).toUtf8();
+    out += '"';
+}
+
+void appendIndent(QByteArray &out, int depth)
+{
+    out.append(qsizetype(4) * depth, ' ');
+}
+
+void appendValue(QByteArray &out, const QVariant &value, int depth);
+
+// "{\n", one member a line, the closing brace at the object's own depth.
+void appendMap(QByteArray &out, const QVariantMap &map, int depth)
+{
+    out += "{\n";
+    for (auto it = map.cbegin(); it != map.cend();) {
+        appendIndent(out, depth + 1);
+        appendString(out, it.key());
+        out += ": ";
+        appendValue(out, it.value(), depth + 1);
+        out += ++it != map.cend() ? ",\n" : "\n";
+    }
+    appendIndent(out, depth);
+    out += '}';
+}
+
+void appendValue(QByteArray &out, const QVariant &value, int depth)
+{
+    // The same cases as encodeValue().
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        out += value.toBool() ? "true" : "false";
+        return;
+    case QMetaType::QString:
+        appendString(out, value.toString());
+        return;
+    case QMetaType::QDateTime:
+        appendMap(out, QVariantMap{{kDateTag, value.toDateTime().toString(Qt::ISODateWithMs)}}, depth);
+        return;
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        const double d = value.toDouble();
+        out += std::isfinite(d) ? QByteArray::number(d, 'g', QLocale::FloatingPointShortest) : QByteArray("null");
+        return;
+    }
+    case QMetaType::QStringList:
+    case QMetaType::QVariantList: {
+        const QVariantList list = value.toList();
+        out += "[\n";
+        for (qsizetype i = 0; i < list.size(); ++i) {
+            appendIndent(out, depth + 1);
+            appendValue(out, list[i], depth + 1);
+            out += i + 1 < list.size() ? ",\n" : "\n";
+        }
+        appendIndent(out, depth);
+        out += ']';
+        return;
+    }
+    case QMetaType::QVariantMap:
+        appendMap(out, value.toMap(), depth);
+        return;
+    default:
+        out += QByteArray::number(value.toLongLong());
+    }
+}
+
 } // namespace
+
+QByteArray JsonValues::objectText(const QHash<QString, QVariant> &members)
+{
+    QVariantMap sorted;
+    for (auto it = members.cbegin(); it != members.cend(); ++it)
+        sorted.insert(it.key(), it.value());
+    QByteArray out;
+    appendMap(out, sorted, 0);
+    out += '\n';
+    return out;
+}
 
 QJsonValue JsonValues::encode(const QVariant &value)
 {

@@ -104,12 +104,11 @@ KeyValueFile::~KeyValueFile()
 
 QByteArray KeyValueFile::encode(const QHash<QString, QVariant> &values, const QString &journalId)
 {
-    QJsonObject object;
-    for (auto it = values.cbegin(); it != values.cend(); ++it)
-        object.insert(it.key(), JsonValues::encode(it.value()));
-    if (!journalId.isEmpty())
-        object.insert(kJournalKey, journalId);
-    return QJsonDocument(object).toJson(QJsonDocument::Indented);
+    if (journalId.isEmpty())
+        return JsonValues::objectText(values);
+    QHash<QString, QVariant> withJournal = values;
+    withJournal.insert(kJournalKey, journalId);
+    return JsonValues::objectText(withJournal);
 }
 
 bool KeyValueFile::decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes, Contents *contents)

@@ -51,6 +51,83 @@ TEST_F(CheckPersistenceTest, FirstLaunchIsEmptyAndTheFirstSaveWritesEveryCopy)
     EXPECT_EQ(GudManager::sharedManager()->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
 }
 
+TEST_F(CheckPersistenceTest, TheFirstSaveCreatesBothFilesEvenWithOneTableEmpty)
+{
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(kTick);
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+    const auto stars = CheckFiles::read(CheckFiles::starsPath());
+    ASSERT_TRUE(stars.has_value());
+    EXPECT_TRUE(stars->isEmpty());
+}
+
+TEST_F(CheckPersistenceTest, ASaveWritesOnlyTheCopiesOfTheTablesThatChanged)
+{
+    // Files and the group's copy overwritten by hand with a marker: a save
+    // that leaves a copy alone leaves the marker.
+    const KeyTable marker{{QStringLiteral("20240301_00:00:00 :MARK"), QStringLiteral("*")}};
+    const QString later = QStringLiteral("20240321_00:00:00 :C");
+    const auto groupTicks = [] {
+        return GudManager::sharedManager()->dictionaryForKey(QStringLiteral("GUD_CHECKS")).value_or(QVariantMap()).keys();
+    };
+    auto wrapper = manager();
+    wrapper->setCheckWithKey(kTick);
+    wrapper->setStarWithEventkey(kStar);
+    ASSERT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::starsPath(), marker));
+    wrapper->setCheckWithKey(later);
+    ASSERT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList({kTick, later}));
+    EXPECT_EQ(groupTicks(), QStringList({kTick, later}));
+    EXPECT_EQ(fileTable(CheckFiles::starsPath()), marker);
+
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), marker));
+    GudManager::sharedManager()->setObject(CheckFiles::toVariantMap(marker), QStringLiteral("GUD_CHECKS"));
+    wrapper->setStarWithEventkey(later);
+    ASSERT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::starsPath()).keys(), QStringList({kStar, later}));
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()), marker);
+    EXPECT_EQ(groupTicks(), marker.keys());
+
+    // Removing what is not there is a change of nothing: no copy is written.
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::starsPath(), marker));
+    wrapper->removecheckWithKey(QStringLiteral("20240322_00:00:00 :NONE"));
+    wrapper->removeStarWithEventkey(QStringLiteral("20240322_00:00:00 :NONE"));
+    EXPECT_TRUE(wrapper->isChanged());
+    ASSERT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()), marker);
+    EXPECT_EQ(fileTable(CheckFiles::starsPath()), marker);
+    EXPECT_EQ(groupTicks(), marker.keys());
+}
+
+TEST_F(CheckPersistenceTest, TablesLoadedFromTheCloudReachBothFilesAtTheNextSave)
+{
+    // The files must hold what the tables hold, or switching the cloud copy
+    // off would bring back older files.
+    setCloudSync(true);
+    const QString local = QStringLiteral("20240319_00:00:00 :LOCAL");
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), {{local, QStringLiteral("*")}}));
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::starsPath(), {{local, QStringLiteral("*")}}));
+    cloud()->setValue(QStringLiteral("ICLOUD_CHECK"), QVariantMap{{kTick, QStringLiteral("*")}});
+    cloud()->setValue(QStringLiteral("ICLOUD_STARS"), QVariantMap{{kStar, QStringLiteral("*")}});
+    cloud()->setValue(kTimeKey, QStringLiteral("20240320 09:00:00"));
+    auto wrapper = relaunch();
+    ASSERT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
+
+    const QString later = QStringLiteral("20240321_00:00:00 :C");
+    wrapper->setStarWithEventkey(later);
+    ASSERT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+    EXPECT_EQ(fileTable(CheckFiles::starsPath()).keys(), QStringList({kStar, later}));
+
+    setCloudSync(false);
+    wrapper = relaunch();
+    EXPECT_EQ(wrapper->dicChecks().keys(), QStringList{kTick});
+    EXPECT_EQ(wrapper->dicStars().keys(), QStringList({kStar, later}));
+}
+
 TEST_F(CheckPersistenceTest, AutoSaveWritesOnlyAfterAChange)
 {
     auto wrapper = manager();
@@ -185,22 +262,52 @@ TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
 }
 
-// A cloud store that refuses the tick table while refuseTicks is set.
-class TickRefusingCloud : public MemoryKeyValueStore
+// A cloud store that counts its writes and refuses every write of the tick
+// table while refuseTicks is set.
+class RecordingCloud : public MemoryKeyValueStore
 {
 public:
     WriteResult setValue(const QString &key, const QVariant &value) override
     {
+        ++writes;
         if (refuseTicks && key == QStringLiteral("ICLOUD_CHECK"))
             return false;
         return MemoryKeyValueStore::setValue(key, value);
     }
+    bool modifyValues(const QStringList &keys, const std::function<QVariantMap(const QVariantMap &)> &change) override
+    {
+        ++writes;
+        if (refuseTicks && keys.contains(QStringLiteral("ICLOUD_CHECK")))
+            return false;
+        return MemoryKeyValueStore::modifyValues(keys, change);
+    }
     std::atomic_bool refuseTicks{false};
+    std::atomic_int writes{0};
 };
+
+TEST_F(CheckPersistenceTest, ASaveCopiesBothTablesWithItsTimeToTheCloudInOneWrite)
+{
+    auto recording = std::make_shared<RecordingCloud>();
+    storage->setCloudStore(recording);
+    setCloudSync(true);
+    auto wrapper = relaunch();
+    wrapper->setStarWithEventkey(kStar);
+    ASSERT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+
+    recording->writes = 0;
+    clock->set(at(2024, 3, 20, 10, 15, 30));
+    wrapper->setCheckWithKey(kTick);
+    ASSERT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
+    EXPECT_EQ(recording->writes, 1);
+    EXPECT_EQ(recording->dictionaryForKey(QStringLiteral("ICLOUD_CHECK"))->keys(), QStringList{kTick});
+    EXPECT_EQ(recording->dictionaryForKey(QStringLiteral("ICLOUD_STARS"))->keys(), QStringList{kStar});
+    EXPECT_EQ(recording->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
+    EXPECT_EQ(settings()->stringForKey(kTimeKey), QStringLiteral("20240320 10:15:30"));
+}
 
 TEST_F(CheckPersistenceTest, ACloudCopyWhoseTablesDidNotArriveNeverReplacesTheNewerFiles)
 {
-    auto refusing = std::make_shared<TickRefusingCloud>();
+    auto refusing = std::make_shared<RecordingCloud>();
     storage->setCloudStore(refusing);
     setCloudSync(true);
     auto wrapper = relaunch();

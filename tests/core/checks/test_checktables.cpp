@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -147,6 +148,53 @@ TEST(CheckTables, AFailedSaveKeepsItsChangesForTheNextReload)
     tables.finishReload({}, {});
     EXPECT_EQ(tables.checks().keys(), QStringList({kKey15, kKey16}));
     EXPECT_TRUE(tables.isChanged());
+}
+
+TEST(CheckTables, ACopyIsBehindItsTableUntilGivenItAndAgainAfterItsTableChanges)
+{
+    using Copy = CheckTables::Copy;
+    const auto behind = [](const CheckTables::Snapshot &snapshot) {
+        return std::vector<bool>{snapshot.isBehind(Copy::TicksFile), snapshot.isBehind(Copy::StarsFile),
+                                 snapshot.isBehind(Copy::GroupTicks)};
+    };
+    CheckTables tables;
+    // What a copy holds is not known at first.
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({true, true, true}));
+
+    tables.setCheck(kKey15);
+    const CheckTables::Snapshot saved = tables.takeForSave();
+    tables.setCheck(kKey16); // while the save runs
+    for (Copy copy : {Copy::TicksFile, Copy::StarsFile, Copy::GroupTicks})
+        tables.markCopied(copy, saved);
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({true, false, true}));
+    for (Copy copy : {Copy::TicksFile, Copy::GroupTicks})
+        tables.markCopied(copy, tables.snapshot());
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({false, false, false}));
+
+    // Writes that leave a table as it was leave its copies current.
+    tables.setCheck(kKey15);
+    tables.removeStar(kKey15);
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({false, false, false}));
+    tables.setStar(kKey15, QStringLiteral("*"));
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({false, true, false}));
+    tables.setStar(kKey15, QStringLiteral("2"));
+    tables.markCopied(Copy::StarsFile, tables.snapshot());
+    tables.removeKeysBefore(QStringLiteral("20240316"));
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({true, true, true}));
+
+    // A reload: the copies it read from hold the tables; one that finds the
+    // tables as they stand changes no copy.
+    (void)tables.takeForSave();
+    tables.markSaveSucceeded();
+    tables.finishReload(KeyTable{{kKey15, QStringLiteral("*")}}, {}, {Copy::TicksFile});
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({false, true, true}));
+    tables.markCopied(Copy::GroupTicks, tables.snapshot());
+    tables.finishReload(KeyTable{{kKey15, QStringLiteral("*")}}, {});
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({false, true, false}));
+    // Changes not saved yet are replayed on what was read: no longer what it holds.
+    tables.setCheck(kKey16);
+    tables.finishReload(KeyTable{{kKey15, QStringLiteral("*")}}, {}, {Copy::TicksFile});
+    EXPECT_EQ(behind(tables.snapshot()), std::vector<bool>({true, true, true}));
 }
 
 TEST(CheckTables, ResetEmptiesAndMarks)

@@ -1,6 +1,8 @@
 #include "platform/plist/libplistcodec.h"
 #include "platform/plist/plistbounds.h"
 
+#include <plist/plist.h>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -75,7 +77,44 @@ QByteArray nestedBinary(int depth)
     return binaryPlist(objects);
 }
 
+// The dictionary as libplist itself writes it.
+QByteArray libplistXml(const QMap<QString, QString> &dictionary)
+{
+    plist_t root = plist_new_dict();
+    for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it)
+        plist_dict_set_item(root, it.key().toUtf8().constData(), plist_new_string(it.value().toUtf8().constData()));
+    char *xml = nullptr;
+    uint32_t length = 0;
+    plist_to_xml(root, &xml, &length);
+    QByteArray text(xml, qsizetype(length));
+    plist_to_xml_free(xml);
+    plist_free(root);
+    return text;
+}
+
 } // namespace
+
+TEST(LibplistCodec, AStringDictionaryIsWrittenAsLibplistWritesItAndReadsBack)
+{
+    QMap<QString, QString> many;
+    for (int i = 0; i < 700; ++i)
+        many.insert(QStringLiteral("20260304_09:%1:00 cal:uid-%2").arg(i % 60, 2, 10, QLatin1Char('0')).arg(i),
+                    QString::number(i % 3));
+    const QMap<QString, QString> cases[] = {
+        {},
+        {{QStringLiteral("20240315_14:30:00 :A&<B>"), QStringLiteral("*")}},
+        {{QString(), QString()}, {QStringLiteral("a&amp;\"'\t]]>"), QStringLiteral("<![CDATA[x]]>")}},
+        {{QStringLiteral("20240315 cal:Ä チェック \U0001F600"), QStringLiteral("12")}},
+        many,
+    };
+    const LibplistCodec codec;
+    for (const QMap<QString, QString> &dictionary : cases) {
+        SCOPED_TRACE(dictionary.size());
+        const QByteArray written = codec.encodeStringDictionary(dictionary);
+        EXPECT_EQ(written, libplistXml(dictionary));
+        EXPECT_EQ(codec.decodeStringDictionary(written), dictionary);
+    }
+}
 
 TEST(LibplistCodec, BinaryListsWithSharedObjectsAreRead)
 {
