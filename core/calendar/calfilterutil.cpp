@@ -10,6 +10,8 @@ namespace {
 
 const QString &kChoice = SettingsKeys::choiceCalendarName;
 const QString &kBackup = SettingsKeys::choiceCalendarBKName;
+// The backup of a choice never made (no calendar identifier is empty).
+const QString kNoChoiceMade = QStringLiteral("");
 
 std::shared_ptr<KeyValueStore> defaults()
 {
@@ -38,9 +40,10 @@ void CalFilterUtil::setFilterWithCalId(const QString &calendarIdentifier)
     EventManager::sharedManager()->resetSelectedCalList();
     const auto store = defaults();
     if (!store->contains(kBackup)) {
-        // An absent choice is saved as an empty one, so that the filter still
-        // counts as on and cancelling it gives "nothing chosen" back.
-        store->setValue(kBackup, store->stringArrayForKey(kChoice).value_or(QStringList{}));
+        // An absent choice (every calendar) is kept as the marker below, so
+        // that the filter still counts as on and cancelling it gives the
+        // absence back.
+        store->setValue(kBackup, store->contains(kChoice) ? store->value(kChoice) : QVariant(kNoChoiceMade));
     }
     store->setValue(kChoice, QStringList{calendarIdentifier});
 }
@@ -51,6 +54,10 @@ void CalFilterUtil::cancelFilter()
     if (!store->contains(kBackup))
         return;
     EventManager::sharedManager()->resetSelectedCalList();
-    store->setValue(kChoice, store->value(kBackup));
+    const QVariant backup = store->value(kBackup);
+    if (backup == QVariant(kNoChoiceMade))
+        store->remove(kChoice);
+    else
+        store->setValue(kChoice, backup);
     store->remove(kBackup);
 }

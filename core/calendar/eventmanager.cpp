@@ -616,6 +616,10 @@ QList<EventCalendar> EventManager::getSelectedCalList()
 
         auto settings = UserDefManager::sharedManager();
         const auto defaults = settings->userDefault();
+        // No choice made yet: every calendar, as the choice list first shows
+        // them; not kept, so that calendars that come later show at once.
+        if (!defaults->contains(SettingsKeys::choiceCalendarName))
+            return all;
         const QStringList ids = boundedTexts(defaults->stringArrayForKey(SettingsKeys::choiceCalendarName));
         const QStringList titles = boundedTexts(defaults->stringArrayForKey(SettingsKeys::choiceCalendarTitle));
 

@@ -17,12 +17,14 @@ QString AddFromList::calendarIdFor(const QuickAddTime &time, const QString &next
 {
     if (!nextAddDefCalID.isEmpty())
         return nextAddDefCalID;
+    // The filtered calendar, also for an add by URL command: an event in
+    // another calendar would vanish from the lists at once. One that no
+    // longer exists falls back like any unknown identifier.
+    if (CalFilterUtil::isFilterd())
+        return CalFilterUtil::filterdCalId();
     const std::shared_ptr<UserDefManager> settings = UserDefManager::sharedManager();
     if (time.kind() == QuickAddTime::Kind::UrlCommand)
         return settings->stringForKey(AddKeys::USERDEF_SETTINGS_AFTERREAD_CALENDAR);
-    // A filtered calendar that no longer exists falls back like any unknown identifier.
-    if (CalFilterUtil::isFilterd())
-        return CalFilterUtil::filterdCalId();
     return settings->stringForKey(AddKeys::USERDEF_SETTINGS_DEF_CALENDAR);
 }
 

@@ -7,7 +7,6 @@
 #include "core/moves/eventutil.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "core/store/eventstore.h"
 #include "shell/app/lifecyclesteps.h"
 #include "shell/app/mainwindow.h"
 #include "shell/commands/externalcommands.h"
@@ -25,9 +24,6 @@
 #include "toolkit/overlays/toastpresenter.h"
 
 #include <QLabel>
-#include <QLoggingCategory>
-
-Q_LOGGING_CATEGORY(lcAppStart, "plovik.app", QtInfoMsg)
 
 namespace {
 
@@ -87,7 +83,6 @@ void AppStart::applicationDidFinishLaunching()
     launchStep(QStringLiteral("eventManager"));
     const auto manager = EventManager::sharedManager();
     manager->dummycall();
-    chooseDefaultCalendarOnFirstStart();
     warmUpTodaysQuery();
 
     launchStep(QStringLiteral("tabs"));
@@ -126,26 +121,6 @@ void AppStart::applicationDidFinishLaunching()
     }
     launchStep(QStringLiteral("dataMigration"));
     manager->dataMigration();
-}
-
-void AppStart::chooseDefaultCalendarOnFirstStart()
-{
-    // A first start with no calendar chosen would show empty lists: the
-    // store's default (local) calendar is chosen, as a user would at once.
-    const auto defaults = UserDefManager::sharedManager()->userDefault();
-    if (defaults->value(SettingsKeys::choiceCalendarName).isValid())
-        return;
-    const auto manager = EventManager::sharedManager();
-    const auto store = manager->eventStore();
-    if (!store)
-        return;
-    const EventCalendar calendar = store->defaultCalendarForNewEvents();
-    if (calendar.isNull())
-        return;
-    defaults->setValue(SettingsKeys::choiceCalendarName, QStringList{calendar.calendarIdentifier()});
-    defaults->setValue(SettingsKeys::choiceCalendarTitle, QStringList{calendar.title()});
-    manager->resetSelectedCalList();
-    qCInfo(lcAppStart).noquote() << "first start: showing the calendar" << calendar.title();
 }
 
 void AppStart::warmUpTodaysQuery()

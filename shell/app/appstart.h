@@ -73,7 +73,6 @@ public:
 
 private:
     void launchStep(const QString &name);
-    void chooseDefaultCalendarOnFirstStart();
     void warmUpTodaysQuery();
     void loadTabsStaggered();
     void showLaunchImage();

@@ -230,6 +230,15 @@ void RefreshMachinery::finishRefreshArrayData(EventRenewOperation &operation)
 {
     assertMainThread("finishRefreshArrayData");
     const LoadedDay day = loadedDayOf(operation);
+    if (lcRefresh().isDebugEnabled()) {
+        QStringList calendars;
+        for (const CalendarEvent &event : day.arEventLists) {
+            if (!calendars.contains(event.calendar().title()))
+                calendars << event.calendar().title();
+        }
+        qCDebug(lcRefresh).noquote() << "day" << day.dayOffset << "loaded:" << day.arEventLists.size()
+                                     << "events of" << calendars.join(QStringLiteral(", "));
+    }
 
     // The modal list first, then the first tab list of the day; other lists
     // of that day are not served.

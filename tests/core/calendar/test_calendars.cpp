@@ -45,11 +45,31 @@ TEST_F(Calendars, CalendarsAndTheirRules)
     EXPECT_EQ(wrapper->defaultCalendarForAvailableCals().calendarIdentifier(), QStringLiteral("home"));
 }
 
-TEST_F(Calendars, NothingChosenShowsNothing)
+TEST_F(Calendars, NoChoiceMadeShowsEveryCalendarAlsoOnesThatComeLater)
 {
-    EXPECT_TRUE(selectedIds().isEmpty());
+    // No choice stored: every calendar, as the choice list shows them when
+    // it first opens.
+    EXPECT_EQ(selectedIds(), (QStringList{"home", "work"}));
+    setup->addCalendar(QStringLiteral("club"), QStringLiteral("Club"));
+    EXPECT_EQ(selectedIds(), (QStringList{"home", "work", "club"})) << "a new calendar shows at once";
+    // A choice is kept to, also one of nothing.
+    choose({QStringLiteral("work")}, {QStringLiteral("Work")});
+    manager()->resetSelectedCalList();
+    EXPECT_EQ(selectedIds(), QStringList{"work"});
     choose({}, {});
+    manager()->resetSelectedCalList();
     EXPECT_TRUE(selectedIds().isEmpty());
+}
+
+TEST_F(Calendars, TheFilterCancelledGivesBackAChoiceNeverMade)
+{
+    CalFilterUtil::setFilterWithCalId(QStringLiteral("work"));
+    EXPECT_TRUE(CalFilterUtil::isFilterd());
+    EXPECT_EQ(selectedIds(), QStringList{"work"});
+    CalFilterUtil::cancelFilter();
+    EXPECT_FALSE(CalFilterUtil::isFilterd());
+    EXPECT_FALSE(settings()->userDefault()->contains(QStringLiteral("choiceCalendarName")));
+    EXPECT_EQ(selectedIds(), (QStringList{"home", "work"}));
 }
 
 TEST_F(Calendars, ChosenCalendarsAreCachedUntilReset)

@@ -285,9 +285,9 @@ TEST_F(EventUtilTest, QueriesGoThroughTheSelectedCalendars)
     settings()->userDefault()->setValue("choiceCalendarName", QStringList{"work"});
     manager()->resetSelectedCalList();
     EXPECT_EQ(util.getEventsTodayOffset(0).size(), 2);
-    settings()->userDefault()->remove("choiceCalendarName");
+    settings()->userDefault()->setValue("choiceCalendarName", QStringList{});
     manager()->resetSelectedCalList();
-    EXPECT_TRUE(util.getEventsTodayOffset(0).isEmpty());
+    EXPECT_TRUE(util.getEventsTodayOffset(0).isEmpty()) << "a choice of nothing";
     EXPECT_TRUE(util.getEventsSearchword("Meet").isEmpty());
 }
 

@@ -210,7 +210,7 @@ TEST_F(AddFromListTest, TheCalendarIsTheChosenOneTheFilteredOneOrTheDefaultOne)
     EXPECT_EQ(addedCalendar(), "home");
 }
 
-TEST_F(AddFromListTest, AnAddByUrlCommandTakesItsTextsAndTheReadLaterCalendarAndNoOtherAddDoes)
+TEST_F(AddFromListTest, AnAddByUrlCommandTakesItsTextsAndTheReadLaterOrFilteredCalendarAndNoOtherAddDoes)
 {
     setString("USERDEF_SETTINGS_AFTERREAD_CALENDAR", "work");
     setInt("USERDEF_QUICKBAR_QUICKENTRY", 1);
@@ -225,6 +225,14 @@ TEST_F(AddFromListTest, AnAddByUrlCommandTakesItsTextsAndTheReadLaterCalendarAnd
     EXPECT_EQ(added().startDate(), at(2024, 3, 21, 9));
     EXPECT_EQ(editor()->quickMode, false);
     host.myNavigationController()->dismiss(false);
+
+    // With the filter on, the filtered calendar, as a list add: an event in
+    // another calendar would vanish from the lists at once.
+    CalFilterUtil::setFilterWithCalId("home");
+    gestures->doBtnAdd(QuickAddTime::urlCommand(QStringLiteral("Tea"), QString()));
+    EXPECT_EQ(added().calendar().calendarIdentifier(), "home");
+    host.myNavigationController()->dismiss(false);
+    CalFilterUtil::cancelFilter();
 
     // Parameters a command left in the settings reach no other add.
     settings()->setObject(QStringList{QStringLiteral("title=Stale")}, QStringLiteral("USERDEF_SCHEME_URL_PARAS"));

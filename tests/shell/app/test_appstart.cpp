@@ -207,19 +207,23 @@ TEST_F(AppStartTest, AnEnglishDeviceNeitherCountsNorShowsTheWalkthrough)
     EXPECT_EQ(settings()->integerForKey("keyOnegaiStrCnt"), 0);
 }
 
-TEST_F(AppStartTest, AFirstStartWithNoCalendarChosenShowsTheDefaultCalendar)
+TEST_F(AppStartTest, AFirstStartChoosesNoCalendarSoThatEveryCalendarShows)
 {
     settings()->userDefault()->removeObjectForKey("choiceCalendarName");
+    settings()->userDefault()->removeObjectForKey("choiceCalendarTitle");
     manager()->resetSelectedCalList();
     launch();
-    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{"home"});
-    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarTitle").toStringList(), QStringList{"Home"});
+    EXPECT_FALSE(settings()->userDefault()->contains("choiceCalendarName")) << "no choice is made for the user";
+    QStringList shown;
+    for (const EventCalendar &calendar : manager()->getSelectedCalList())
+        shown << calendar.calendarIdentifier();
+    EXPECT_EQ(shown, (QStringList{"home", "work"}));
 
-    // A choice the user made, even of nothing, stays.
-    settings()->userDefault()->setValue("choiceCalendarName", QStringList{});
+    // A choice the user made stays.
+    settings()->userDefault()->setValue("choiceCalendarName", QStringList{"work"});
     remakeDelegate();
     launch();
-    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{});
+    EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{"work"});
 }
 
 TEST_F(AppStartTest, TheStartupCheckForgetsAGoneCalendarOnlyWhenTheStoreWasReadInFull)

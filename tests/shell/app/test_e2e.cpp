@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMap>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 
 namespace {
 
@@ -114,8 +116,52 @@ protected:
         env.insert("DISPLAY", display);
         env.insert("QT_QPA_PLATFORM", "xcb");
         env.insert("PLOVIK_HOME", home.path());
+        // The calendars of each day's load, in the log.
+        env.insert("QT_LOGGING_RULES", "plovik.refresh.debug=true");
         env.remove("DBUS_SESSION_BUS_ADDRESS");
+        for (const QString &name : extraEnvironment.keys())
+            env.insert(name, extraEnvironment.value(name));
         return env;
+    }
+
+    // Plovik runs in a zone where it is now about noon, so that a new event
+    // at the next full hour lies on today's list whenever the test runs.
+    // The day it is there.
+    QDate runAtNoon()
+    {
+        const QDateTime utc = QDateTime::currentDateTimeUtc();
+        const int hoursAhead = 12 - utc.time().hour(); // -11 to 12
+        extraEnvironment.insert("TZ", hoursAhead == 0 ? QStringLiteral("Etc/GMT")
+                                                      : QStringLiteral("Etc/GMT%1%2")
+                                                            .arg(hoursAhead > 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                                            .arg(std::abs(hoursAhead)));
+        return utc.addSecs(qint64(hoursAhead) * 3600).date();
+    }
+
+    // A calendar folder (with its display name) holding one event on day.
+    void writeEvent(const QString &folder, const QString &calendarTitle, const QString &title, const QDate &day,
+                    int hour)
+    {
+        ASSERT_TRUE(QDir().mkpath(folder));
+        QFile name(folder + "/displayname");
+        ASSERT_TRUE(name.open(QIODevice::WriteOnly));
+        name.write(calendarTitle.toUtf8() + "\n");
+        const QString start = day.toString("yyyyMMdd") + QStringLiteral("T%1").arg(hour, 2, 10, QLatin1Char('0'));
+        QFile file(folder + "/" + title + ".ics");
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\nUID:" + title
+                    + "\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:" + start + "0000\r\nDTEND:" + start
+                    + "3000\r\nSUMMARY:" + title + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                       .toUtf8());
+    }
+
+    // Quit through the window's Ctrl+Q and wait for the end.
+    void quitPlovik()
+    {
+        run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+        ASSERT_TRUE(plovik.waitForFinished(kStepMs)) << "plovik did not end";
+        startLog += plovik.readAllStandardError();
+        ASSERT_EQ(plovik.exitCode(), 0) << startLog.toStdString();
     }
 
     // Starts plovik on a session bus of its own and waits for its window.
@@ -164,8 +210,8 @@ protected:
         log = QString::fromUtf8(startLog + plovik.readAllStandardError());
         EXPECT_EQ(plovik.exitStatus(), QProcess::NormalExit) << log.toStdString();
         EXPECT_EQ(plovik.exitCode(), 0) << log.toStdString();
-        // Its first start chose the local calendar and showed today's list.
-        EXPECT_TRUE(log.contains("first start: showing the calendar Home")) << log.toStdString();
+        // Today's list showed the calendar's event, no calendar being chosen.
+        EXPECT_TRUE(log.contains("day 0 loaded: 1 events of Home")) << log.toStdString();
         EXPECT_TRUE(log.contains("today's list painted")) << log.toStdString();
 
         // Saved: the settings with the marks of leaving, the app-group copies,
@@ -191,6 +237,7 @@ protected:
     QByteArray event;
     QByteArray startLog;
     QString log;
+    QMap<QString, QString> extraEnvironment;
 };
 
 TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
@@ -321,6 +368,56 @@ TEST_F(PlovikEndToEnd, ASecondStartsAddShowsTheEditorAndDoneWritesTheEvent)
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
     EXPECT_EQ(teaFiles().size(), 1);
     EXPECT_TRUE(log.contains("request: plovik3://add?title=Tea")) << log.toStdString();
+}
+
+TEST_F(PlovikEndToEnd, AHomeMadeByAnEarlierStartShowsTheCalendarsOfFoldersNamedLater)
+{
+    const QDate today = runAtNoon();
+    // A first start on an empty home makes its own calendar and ends.
+    ASSERT_TRUE(QDir(path("data/calendars")).removeRecursively());
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    ASSERT_TRUE(waitForLog("day 0 loaded: 0 events")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitPlovik());
+    EXPECT_FALSE(readJson(path("config/userdefaults.json")).contains("choiceCalendarName"))
+        << "the first start chose no calendar for the user";
+
+    // Two calendars of a sync tool's folder, named at the next start.
+    ASSERT_NO_FATAL_FAILURE(writeEvent(path("sync/work"), "Work", "Standup", today, 18));
+    ASSERT_NO_FATAL_FAILURE(writeEvent(path("sync/club"), "Club", "Chess", today, 19));
+    extraEnvironment.insert("PLOVIK_CALENDAR_FOLDERS", path("sync"));
+    startLog.clear();
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    EXPECT_TRUE(waitForLog("day 0 loaded: 2 events of Work, Club")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitPlovik());
+}
+
+TEST_F(PlovikEndToEnd, AnAddByUrlWithTheFilterOnShowsOnTheList)
+{
+    const QDate today = runAtNoon();
+    ASSERT_NO_FATAL_FAILURE(writeEvent(path("data/calendars/work"), "Work", "Report", today.addDays(3), 9));
+    // The tabs: today, the filter button and the settings, in a window of 375 x 667.
+    ASSERT_NO_FATAL_FAILURE(writeSettings({{"UPDATE_TABSET_VALUE", 1},
+                                           {"USERDEF_TOMORROW_DISP", 0},
+                                           {"USERDEF_AFTER_DISP", 0},
+                                           {"USERDEF_TABPCALSEL_DISP", 1}}));
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    // The filter on the calendar Work: the picker's second row.
+    clickAt(187, 667 - 24);
+    ASSERT_TRUE(waitForLog("filter picker on screen: ChoiceCalendarView3")) << startLog.toStdString();
+    clickAt(150, 22 + 44);
+    ASSERT_TRUE(waitForLog("filter on: Work")) << startLog.toStdString();
+    ASSERT_TRUE(waitForLog("day 0 loaded: 0 events")) << startLog.toStdString();
+
+    // An add by URL opens the editor on a new event at the next full hour;
+    // saved, it shows on today's list, in the filtered calendar.
+    int status = -1;
+    run("plovik", {"plovik3://add?title=Milk"}, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(waitForLog("editor on screen: EventEditViewController")) << startLog.toStdString();
+    // Done, the last item of the editor's toolbar at the bottom of the 375 x 667 window.
+    clickAt(375 - 34, 667 - 22);
+    EXPECT_TRUE(waitForLog("day 0 loaded: 1 events of Work")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitPlovik());
 }
 
 // Without any display, --help still answers: it needs no window.
