@@ -919,6 +919,7 @@ public:
     explicit WrapperReminderHost(EventManager &manager) : m_manager(manager) {}
 
     std::shared_ptr<EventStore> eventStore() const override { return m_manager.eventStore(); }
+    QList<EventCalendar> calendarsShown() override { return m_manager.getSelectedCalList(); }
     bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const override
     {
         return m_manager.getCheckWithEvent(event, date);

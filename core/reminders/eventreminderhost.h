@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 
 #include <memory>
 
 class CalendarEvent;
+class EventCalendar;
 class EventStore;
 class StoreError;
 
@@ -17,6 +19,9 @@ public:
 
     // The store the wrapper works on; nullptr while there is none.
     virtual std::shared_ptr<EventStore> eventStore() const = 0;
+    // The calendars whose events the lists show now (the choice and the
+    // filter); the reminders of the coming day are of their events.
+    virtual QList<EventCalendar> calendarsShown() = 0;
     // The occurrence is ticked for the day of date.
     virtual bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const = 0;
     // Removes this one occurrence and commits at once. Tells the user

@@ -78,8 +78,9 @@ void EventReminders::standBy24hLocalNotifications()
     const std::shared_ptr<EventStore> store = m_host.eventStore();
     if (!store)
         return;
-    const QList<EventCalendar> calendars = selectedCalendarListWithStore(*store);
-    // No calendar chosen means no events, never every calendar.
+    // The events of the calendars shown now, also just after the choice or
+    // the filter changed.
+    const QList<EventCalendar> calendars = m_host.calendarsShown();
     if (calendars.isEmpty() || notificationMode() == ModeNone)
         return;
     const QDateTime now = Clock::now();
@@ -134,15 +135,3 @@ void EventReminders::cancelAllNotification()
     center->removeAllPendingNotificationRequests();
 }
 
-QList<EventCalendar> EventReminders::selectedCalendarListWithStore(const EventStore &store)
-{
-    const QVariant listed = GudManager::sharedManager()->objectForKey(SettingsKeys::GUD_C_CALENDARS);
-    const QStringList identifiers = listed.toStringList();
-    QList<EventCalendar> calendars;
-    if (identifiers.isEmpty())
-        return calendars;
-    for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent))
-        if (identifiers.contains(calendar.calendarIdentifier()))
-            calendars.append(calendar);
-    return calendars;
-}

@@ -33,10 +33,6 @@ public:
     // Removes every pending and shown request of the application.
     void cancelAllNotification();
 
-    // The store's calendars listed under "GUD_C_CALENDARS", in store order;
-    // empty when the key is missing or empty.
-    static QList<EventCalendar> selectedCalendarListWithStore(const EventStore &store);
-
 private:
     EventReminderHost &m_host;
 };

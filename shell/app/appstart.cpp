@@ -12,6 +12,7 @@
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/hosts/walkthroughview.h"
+#include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/dayscreens.h"
@@ -34,7 +35,15 @@ const QString kDisplayedBuildIntro = QStringLiteral("DISPLAYED_buildIntro");
 AppStart::AppStart(Parts parts) : m_parts(std::move(parts))
 {
     m_parts.machinery.setOnListApplied([this](int dayOffset) {
-        if (dayOffset == 0 && m_onTodayApplied) {
+        if (dayOffset != 0)
+            return;
+        // The reminders of the coming day, once the start has read it: they
+        // would otherwise wait for the window's first loss of the focus.
+        if (!m_remindersScheduled) {
+            m_remindersScheduled = true;
+            NotificationRebuild::rebuildAsOnResignActive();
+        }
+        if (m_onTodayApplied) {
             if (PlovikViewController *today = m_parts.screens.viewControllerToday())
                 m_onTodayApplied(today);
         }

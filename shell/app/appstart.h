@@ -24,10 +24,11 @@ class TickScheduler;
 class ToastPresenter;
 
 // The start, in its fixed order: the reminders' permission, the commands
-// from outside, a first calendar on a first start, the tabs and the window,
-// today's load at once and the other tabs' staggered, the launch image, the
-// observers, the postpone menu, the timer, the mini calendar's marks, the
-// launch count and the walkthrough, the data migration. Main thread only.
+// from outside, the tabs and the window, today's load at once (the reminders
+// of the coming day once it has come) and the other tabs' staggered, the
+// launch image, the observers, the postpone menu, the timer, the mini
+// calendar's marks, the launch count and the walkthrough, the data
+// migration. Main thread only.
 class AppStart : public QObject
 {
 public:
@@ -81,6 +82,7 @@ private:
     Parts m_parts;
     std::function<void(const QString &)> m_stepRecorder;
     std::function<void(QWidget *)> m_onTodayApplied;
+    bool m_remindersScheduled = false;
     std::vector<std::unique_ptr<ScheduledTick>> m_launchLoads;
     std::unique_ptr<ScheduledTick> m_miniCalDotTick;
     QPointer<QWidget> m_defImageView;

@@ -31,6 +31,15 @@ class TestHost : public EventReminderHost
 {
 public:
     std::shared_ptr<EventStore> eventStore() const override { return store; }
+    QList<EventCalendar> calendarsShown() override
+    {
+        QList<EventCalendar> calendars;
+        for (const EventCalendar &calendar : store->calendarsForEntityType(EventStore::EntityTypeEvent)) {
+            if (shown.contains(calendar.calendarIdentifier()))
+                calendars.append(calendar);
+        }
+        return calendars;
+    }
     bool getCheckWithEvent(const CalendarEvent &event, const QDateTime &date) const override
     {
         return ticked.contains(KeyUtil::getKeyWithEventIdentifier(
@@ -48,6 +57,7 @@ public:
 
     std::shared_ptr<RepeatingStore> store = std::make_shared<RepeatingStore>();
     QSet<QString> ticked;
+    QStringList shown; // identifiers of the calendars the lists show
     QStringList removed; // every title tried
 };
 
@@ -59,8 +69,7 @@ protected:
         ReminderTest::SetUp();
         host.store->addCalendar(QStringLiteral("work"), QStringLiteral("Work"));
         host.store->addCalendar(QStringLiteral("home"), QStringLiteral("Home"));
-        GudManager::sharedManager()->setObject(QStringList{QStringLiteral("work")},
-                                               QStringLiteral("GUD_C_CALENDARS"));
+        host.shown = QStringList{QStringLiteral("work")};
         setMode(2);
     }
 
@@ -188,17 +197,20 @@ TEST_F(EventReminderTest, OnlyTimedFutureUntickedEventsOfChosenCalendarsInTheNex
     EXPECT_EQ(center->pendingIdentifiers(), QStringList{keyOf(wanted)});
 }
 
-TEST_F(EventReminderTest, NoChosenCalendarMeansNoReminders)
+TEST_F(EventReminderTest, OnlyTheEventsOfTheCalendarsShownGetReminders)
 {
-    addTimed(QStringLiteral("wanted"), 3600);
-    for (const QVariant &value : {QVariant(QStringList{}), QVariant()}) {
-        if (value.isValid())
-            GudManager::sharedManager()->setObject(value, QStringLiteral("GUD_C_CALENDARS"));
-        else
-            GudManager::sharedManager()->removeObjectForKey(QStringLiteral("GUD_C_CALENDARS"));
-        reminders.standBy24hLocalNotifications();
-        EXPECT_TRUE(center->pendingIdentifiers().isEmpty());
-    }
+    const CalendarEvent work = addTimed(QStringLiteral("work"), 3600);
+    const CalendarEvent home = addTimed(QStringLiteral("home"), 3600, {}, QStringLiteral("home"));
+    // The copy for other programs may say otherwise; what the lists show counts.
+    GudManager::sharedManager()->setObject(QStringList{QStringLiteral("work")}, QStringLiteral("GUD_C_CALENDARS"));
+    host.shown = QStringList{QStringLiteral("home")};
+    reminders.standBy24hLocalNotifications();
+    EXPECT_EQ(center->pendingIdentifiers(), QStringList{keyOf(home)});
+    reminders.cancelAllNotification();
+    host.shown.clear();
+    reminders.standBy24hLocalNotifications();
+    EXPECT_TRUE(center->pendingIdentifiers().isEmpty()) << "no calendar shown, no reminder";
+    Q_UNUSED(work);
 }
 
 TEST_F(EventReminderTest, TickingOrDeletingWithdrawsTheEventsReminders)

@@ -27,6 +27,7 @@ class FolderHost : public EventReminderHost
 {
 public:
     std::shared_ptr<EventStore> eventStore() const override { return store; }
+    QList<EventCalendar> calendarsShown() override { return {}; }
     bool getCheckWithEvent(const CalendarEvent &, const QDateTime &) const override { return false; }
     bool eventRemove(const CalendarEvent &event, StoreError *error) override
     {
