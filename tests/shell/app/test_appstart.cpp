@@ -226,6 +226,42 @@ TEST_F(AppStartTest, AFirstStartChoosesNoCalendarSoThatEveryCalendarShows)
     EXPECT_EQ(settings()->userDefault()->value("choiceCalendarName").toStringList(), QStringList{"work"});
 }
 
+TEST_F(AppStartTest, RemindersAreOfTheCalendarsShownFromTheStartAndAfterTheFilterChanges)
+{
+    settings()->setInteger(2, "USERDEF_SETTINGS_NOTIFICATIONMODE"); // every timed event
+    const CalendarEvent lunch = setup->addEvent("home", "lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
+    const CalendarEvent call = setup->addEvent("work", "call", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    const auto reminded = [this] {
+        QStringList titles;
+        for (const QString &identifier : center->pendingIdentifiers()) {
+            if (identifier.contains(QStringLiteral(":")))
+                titles << manager()->eventWithEventkey(identifier).title();
+        }
+        titles.sort();
+        return titles;
+    };
+    // The start has them once today's list has loaded, before any loss of the focus.
+    launch();
+    settle();
+    EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
+
+    // The filter on one calendar: the next rebuild reminds of its events only.
+    const auto resign = [this] {
+        delegate->lifecycle().focusLost();
+        time->advanceSeconds(1);
+        ASSERT_FALSE(delegate->lifecycle().isActive());
+    };
+    CalFilterUtil::setFilterWithCalId(QStringLiteral("work"));
+    resign();
+    EXPECT_EQ(reminded(), QStringList{"call"});
+    CalFilterUtil::cancelFilter();
+    becomeActive();
+    resign();
+    EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
+    Q_UNUSED(lunch);
+    Q_UNUSED(call);
+}
+
 TEST_F(AppStartTest, TheStartupCheckForgetsAGoneCalendarOnlyWhenTheStoreWasReadInFull)
 {
     struct Case

@@ -86,6 +86,26 @@ protected:
         file.write(QJsonDocument(values).toJson());
     }
 
+    // The tabs: today, the filter button and the settings, in a window of 375 x 667.
+    void writeFilterTabs()
+    {
+        writeSettings({{"UPDATE_TABSET_VALUE", 1},
+                       {"USERDEF_TOMORROW_DISP", 0},
+                       {"USERDEF_AFTER_DISP", 0},
+                       {"USERDEF_TABPCALSEL_DISP", 1}});
+    }
+
+    // The filter on the picker's row (from 0) of the calendar title.
+    void filterOn(int row, const char *title)
+    {
+        // The filter button, the middle of three tabs in the bar at the bottom.
+        clickAt(187, 667 - 24);
+        ASSERT_TRUE(waitForLog("filter picker on screen: ChoiceCalendarView3")) << startLog.toStdString();
+        // The picker's rows of 44 points from the top; its toolbar is at the bottom.
+        clickAt(150, 22 + 44 * row);
+        ASSERT_TRUE(waitForLog(QByteArray("filter on: ") + title)) << startLog.toStdString();
+    }
+
     // A click at a point of plovik's window.
     void clickAt(int x, int y)
     {
@@ -178,7 +198,7 @@ protected:
     }
 
     // Reads plovik's log until it holds text.
-    bool waitForLog(const char *text)
+    bool waitForLog(const QByteArray &text)
     {
         return testenv::pumpUntil(
             [this, text] {
@@ -310,19 +330,9 @@ TEST_F(PlovikEndToEnd, ASecondStartsSnippetReturnReachesTheSnippetClient)
 
 TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalendarChoiceList)
 {
-    // The tabs: today, the filter button and the settings, in a window of 375 x 667.
-    ASSERT_NO_FATAL_FAILURE(writeSettings({{"UPDATE_TABSET_VALUE", 1},
-                                           {"USERDEF_TOMORROW_DISP", 0},
-                                           {"USERDEF_AFTER_DISP", 0},
-                                           {"USERDEF_TABPCALSEL_DISP", 1}}));
+    ASSERT_NO_FATAL_FAILURE(writeFilterTabs());
     ASSERT_NO_FATAL_FAILURE(startPlovik());
-
-    // The filter button, the middle of three tabs in the bar at the bottom.
-    clickAt(187, 667 - 24);
-    ASSERT_TRUE(waitForLog("filter picker on screen: ChoiceCalendarView3")) << startLog.toStdString();
-    // Its first row, the calendar Home; the picker's toolbar is at the bottom.
-    clickAt(150, 22);
-    ASSERT_TRUE(waitForLog("filter on: Home")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(filterOn(0, "Home"));
     const QJsonObject filtered = readJson(path("config/userdefaults.json"));
     EXPECT_TRUE(filtered.contains("choiceCalendarBKName")) << "the user's own choice is kept while the filter is on";
     EXPECT_EQ(filtered.value("choiceCalendarName").toArray().size(), 1);
@@ -395,17 +405,9 @@ TEST_F(PlovikEndToEnd, AnAddByUrlWithTheFilterOnShowsOnTheList)
 {
     const QDate today = runAtNoon();
     ASSERT_NO_FATAL_FAILURE(writeEvent(path("data/calendars/work"), "Work", "Report", today.addDays(3), 9));
-    // The tabs: today, the filter button and the settings, in a window of 375 x 667.
-    ASSERT_NO_FATAL_FAILURE(writeSettings({{"UPDATE_TABSET_VALUE", 1},
-                                           {"USERDEF_TOMORROW_DISP", 0},
-                                           {"USERDEF_AFTER_DISP", 0},
-                                           {"USERDEF_TABPCALSEL_DISP", 1}}));
+    ASSERT_NO_FATAL_FAILURE(writeFilterTabs());
     ASSERT_NO_FATAL_FAILURE(startPlovik());
-    // The filter on the calendar Work: the picker's second row.
-    clickAt(187, 667 - 24);
-    ASSERT_TRUE(waitForLog("filter picker on screen: ChoiceCalendarView3")) << startLog.toStdString();
-    clickAt(150, 22 + 44);
-    ASSERT_TRUE(waitForLog("filter on: Work")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(filterOn(1, "Work"));
     ASSERT_TRUE(waitForLog("day 0 loaded: 0 events")) << startLog.toStdString();
 
     // An add by URL opens the editor on a new event at the next full hour;
