@@ -60,8 +60,9 @@ TEST_F(EventEditorTest, EventEditorSheetInTwoSkinsInEnglishAndJapanese)
                 ++day;
                 EventEditViewController *editor =
                     QByteArray(kind) == "new" ? openNew(event, true) : openExisting(event);
-                // The existing ones scrolled to their end, where the delete button stands.
-                if (QByteArray(kind) != "new")
+                // The existing one scrolled to its end, where the delete button
+                // stands; the detached one at its top, without a repeat row.
+                if (QByteArray(kind) == "existing")
                     editor->myTableview()->setContentOffset(editor->myTableview()->maximumContentOffset());
                 panels.append(stack->grab().toImage());
                 captions.append(QStringLiteral("skin %1, %2, %3").arg(s.skin).arg(QString::fromLatin1(l.language),
