@@ -52,9 +52,17 @@ TLSideSlide::TLSideSlide(QWidget *parentViewController) : ScreenTransition(paren
 {
 }
 
+TLSideSlide::~TLSideSlide()
+{
+    // Gone in the middle of a slide: the presses come back at once.
+    if (m_blocking)
+        InputBlocker::instance().end();
+}
+
 void TLSideSlide::present(TLSideSlide *slide, QWidget *opener, QWidget *screen, bool animated)
 {
-    if (slide)
+    // Without a stack around the opener there is no presentation to animate.
+    if (slide && SubScreen::stackAround(opener))
         slide->setPresenting(true);
     SubScreen::present(opener, screen, animated, slide);
 }

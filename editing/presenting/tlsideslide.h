@@ -27,6 +27,7 @@ public:
     static const QString kVeilName;
 
     explicit TLSideSlide(QWidget *parentViewController);
+    ~TLSideSlide() override;
 
     QWidget *parentViewController() const { return m_parent; }
 

@@ -150,5 +150,5 @@ protected:
     QList<Post> posts;
 
 private:
-    TLSideSlide *m_hostSlide = nullptr;
+    QPointer<TLSideSlide> m_hostSlide;
 };

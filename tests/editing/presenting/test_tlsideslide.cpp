@@ -161,6 +161,25 @@ TEST_F(SideSlideTest, WithoutASlideTheStackPresentsItsOwnWay)
     EXPECT_FALSE(host->isVisible()) << "a plain full-screen presentation covers the host";
 }
 
+TEST_F(SideSlideTest, ASlideWhoseOwnerGoesMidwayStillEndsAndGivesThePressesBack)
+{
+    QPointer<QWidget> sub = present(host);
+    step(kDelayMs + 200);
+    ASSERT_TRUE(InputBlocker::instance().isBlocking());
+    delete slide;
+    slide = nullptr;
+    EXPECT_FALSE(InputBlocker::instance().isBlocking());
+    step(kSlideMs);
+    EXPECT_EQ(veil(), nullptr);
+    EXPECT_FALSE(stack->isAnimating());
+    EXPECT_EQ(sub->geometry(), stack->rect());
+    // Its dismissal, without a slide left, is the stack's own.
+    stack->dismiss(true);
+    step(NavigationStack::kPresentMs + 50);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(sub.isNull());
+}
+
 TEST_F(SideSlideTest, APressOnTheHostDuringTheSlideIsNotTaken)
 {
     auto *button = new QPushButton(QStringLiteral("behind"), host);
