@@ -137,7 +137,6 @@ IcsComponentData readComponent(icalcomponent *event)
         const icalrecurrencetype r = icalproperty_get_rrule(p);
         if (r.freq == ICAL_NO_RECURRENCE)
             continue;
-        data.rules.append(ruleOf(r));
         data.ruleTexts.append(takeC(icalproperty_get_value_as_string_r(p)));
     }
     for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_EXDATE_PROPERTY); p;
@@ -233,3 +232,17 @@ bool IcsAdapter::parse(const QByteArray &text, QList<IcsSeriesData> *out, QStrin
     return true;
 }
 
+
+QList<RecurrenceRule> IcsAdapter::rulesOf(const QList<QByteArray> &ruleTexts)
+{
+    prepareLibical();
+    QList<RecurrenceRule> rules;
+    rules.reserve(ruleTexts.size());
+    for (const QByteArray &text : ruleTexts) {
+        const icalrecurrencetype r = icalrecurrencetype_from_string(text.constData());
+        if (r.freq != ICAL_NO_RECURRENCE)
+            rules.append(ruleOf(r));
+    }
+    icalerror_clear_errno();
+    return rules;
+}

@@ -128,8 +128,7 @@ struct IcsComponentData
     bool transparent = false;
     bool hasAttendees = false;
     QList<EventAlarm> alarms;
-    QList<RecurrenceRule> rules;
-    QList<QByteArray> ruleTexts; // the RRULE values, for expansion
+    QList<QByteArray> ruleTexts; // the RRULE values (rulesOf() tells what they are)
     QList<IcsTime> exceptionDates;
     QList<IcsTime> extraDates; // RDATE
 };
@@ -169,6 +168,8 @@ public:
     // False (with a reason) for text that is not an iCalendar file. Events
     // without UID or DTSTART are left out.
     static bool parse(const QByteArray &text, QList<IcsSeriesData> *out, QString *error);
+    // What RRULE values say, for showing; an UNTIL in UTC stays in UTC.
+    static QList<RecurrenceRule> rulesOf(const QList<QByteArray> &ruleTexts);
 
     // Work one count walk may take.
     static constexpr qint64 kCountWork = 100000;

@@ -30,6 +30,7 @@ IcsCalendarFile IcsCalendarFile::parse(QByteArray text)
     for (IcsSeriesData &series : file.series) {
         if (!series.hasMaster)
             continue;
+        series.plans.reserve(series.master.ruleTexts.size());
         IcsWorkBudget seriesBudget(std::min(kSeriesWork, fileBudget.left()));
         const qint64 before = seriesBudget.left();
         for (const QByteArray &rule : std::as_const(series.master.ruleTexts)) {

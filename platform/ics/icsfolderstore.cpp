@@ -367,7 +367,8 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         },
         kFilesPerThread);
     listings.clear();
-    if (readers > 1 && parsed > 0) {
+    // What the reading threads parsed or decoded and freed stays with them.
+    if (readers > 1 && (parsed > 0 || withRows)) {
         reads.clear();
         IcsWorkers::releaseFreedMemory();
     }
@@ -563,22 +564,19 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
         prepared = prepareSeries(entry.path, entry.calendarIdentifier,
                                  text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series);
     }
+    if (previousKeys.isEmpty() && blocks.isEmpty()) {
+        // A file new to the store (every file at the first scan): nothing
+        // to take out, no block to change, nothing to hand over.
+        for (std::shared_ptr<Series> &series : *prepared) {
+            if (indexSeries(entry, series))
+                underived.append(std::move(series));
+        }
+        return;
+    }
     QList<std::shared_ptr<Series>> added;
     for (std::shared_ptr<Series> &series : *prepared) {
-        const QString &key = series->key;
-        std::shared_ptr<Series> &slot = seriesByKey[key]; // one look-up; empty when new
-        if (slot) {
-            qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-                     qPrintable(series->uid));
-            // Kept in mind: when the other file lets go, this one takes over.
-            repeats[key].insert(entry.path);
-            entry.repeatedKeys.append(key);
-            continue;
-        }
-        series->revision = entry.revision;
-        slot = series;
-        entry.seriesKeys.append(key);
-        added.append(std::move(series));
+        if (indexSeries(entry, series))
+            added.append(std::move(series));
     }
     updateBlocks(removed, added);
     QStringList released;
@@ -587,6 +585,24 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
             released.append(key);
     }
     handOver(released, entry.path);
+}
+
+bool IcsFolderStore::Private::indexSeries(FileEntry &entry, const std::shared_ptr<Series> &series)
+{
+    const QString &key = series->key;
+    std::shared_ptr<Series> &slot = seriesByKey[key]; // one look-up; empty when new
+    if (slot) {
+        qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
+                 qPrintable(series->uid));
+        // Kept in mind: when the other file lets go, this one takes over.
+        repeats[key].insert(entry.path);
+        entry.repeatedKeys.append(key);
+        return false;
+    }
+    series->revision = entry.revision;
+    slot = series;
+    entry.seriesKeys.append(key);
+    return true;
 }
 
 void IcsFolderStore::Private::forgetRepeats(FileEntry &entry)

@@ -7,6 +7,7 @@
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsworkers.h"
@@ -90,8 +91,8 @@ struct IcsFolderStore::Private
         int nominalDays = 0;     // calendar days (DURATION, all-day length)
         qint64 maxLength = 0;    // bound on one instance's length
         qint64 untilInstant = LLONG_MAX;
-        QSet<qint64> exceptions;                 // instants, or julian days for all-day
-        QHash<qint64, int> overrideByOccurrence; // same keys
+        IcsOccurrenceKeys exceptions;             // instants, or julian days for all-day
+        IcsOccurrenceIndex overrideByOccurrence;  // same keys
         std::vector<std::pair<qint64, qint64>> overrideTimes;
         // An event that does not repeat: its instance, unless an exception
         // date or an override takes it.
@@ -210,6 +211,9 @@ struct IcsFolderStore::Private
     void loadFile(FileRead &read);
     // Indexes the file's series, parsing its current text unless they are given.
     void indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared = std::nullopt);
+    // Takes a series of the file into the index; false when another file
+    // holds its event already.
+    bool indexSeries(FileEntry &entry, const std::shared_ptr<Series> &series);
     void dropFile(const QString &path);
     void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);

@@ -176,7 +176,8 @@ CalendarEvent IcsFolderStore::Private::makeTemplate(const Series &series, int ov
         event.setCalendar(owner->calendar);
     event.setAvailability(c.transparent ? CalendarEvent::Free : CalendarEvent::Busy);
     event.setAlarms(localAlarms(c.alarms));
-    event.setRecurrenceRules(localRules(series.data.master.rules));
+    if (!series.data.master.ruleTexts.isEmpty())
+        event.setRecurrenceRules(localRules(IcsAdapter::rulesOf(series.data.master.ruleTexts)));
     CalendarEvent::StoreState state;
     state.storeInstance = q->instanceId();
     state.calendarItemIdentifier = series.uid;
@@ -223,10 +224,10 @@ QDateTime IcsFolderStore::Private::localDateTime(qint64 secs) const
 
 CalendarEvent IcsFolderStore::Private::occurrenceEvent(const Series &series, qint64 occurrence) const
 {
-    const auto found = series.overrideByOccurrence.constFind(series.occurrenceKey(occurrence));
-    if (found != series.overrideByOccurrence.constEnd()) {
-        const auto &[start, end] = series.overrideTimes[size_t(found.value())];
-        return makeEvent(series, found.value(), occurrence, start, end);
+    const int override = series.overrideByOccurrence.value(series.occurrenceKey(occurrence), -1);
+    if (override >= 0) {
+        const auto &[start, end] = series.overrideTimes[size_t(override)];
+        return makeEvent(series, override, occurrence, start, end);
     }
     if (!series.data.hasMaster) {
         if (series.data.overrides.isEmpty())

@@ -6,7 +6,7 @@
 namespace {
 
 constexpr char kMark[4] = {'P', 'L', 'V', 'S'};
-constexpr quint32 kFormat = 1;
+constexpr quint32 kFormat = 2;
 constexpr qsizetype kHeaderSize = 4 + 4 + 8;
 
 quint64 checksum(const char *data, qsizetype size)
@@ -70,30 +70,6 @@ public:
         number<qint64>(value.wall);
         text(value.tzid);
     }
-    void numbers(const QList<int> &values)
-    {
-        number<quint32>(quint32(values.size()));
-        for (int value : values)
-            number<qint32>(value);
-    }
-    void rule(const RecurrenceRule &value)
-    {
-        number<quint8>(quint8(value.frequency));
-        number<qint32>(value.interval);
-        number<qint32>(value.firstDayOfTheWeek);
-        number<quint32>(quint32(value.daysOfTheWeek.size()));
-        for (const RecurrenceDayOfWeek &day : value.daysOfTheWeek) {
-            number<qint32>(day.dayOfTheWeek);
-            number<qint32>(day.weekNumber);
-        }
-        numbers(value.daysOfTheMonth);
-        numbers(value.daysOfTheYear);
-        numbers(value.weeksOfTheYear);
-        numbers(value.monthsOfTheYear);
-        numbers(value.setPositions);
-        dateTime(value.recurrenceEnd.endDate());
-        number<qint32>(value.recurrenceEnd.occurrenceCount());
-    }
     void component(const IcsComponentData &c)
     {
         text(c.uid);
@@ -115,9 +91,6 @@ public:
             dateTime(alarm.absoluteDate());
             number<double>(alarm.relativeOffset());
         }
-        number<quint32>(quint32(c.rules.size()));
-        for (const RecurrenceRule &r : c.rules)
-            rule(r);
         number<quint32>(quint32(c.ruleTexts.size()));
         for (const QByteArray &t : c.ruleTexts)
             raw(t);
@@ -228,46 +201,6 @@ public:
         value.tzid = m_lastTzid;
         return value;
     }
-    QList<int> numbers()
-    {
-        QList<int> values;
-        const qsizetype n = count(4);
-        if (n == 0)
-            return values;
-        values.reserve(n);
-        for (qsizetype i = 0; i < n; ++i)
-            values.append(number<qint32>());
-        return values;
-    }
-    RecurrenceRule rule()
-    {
-        RecurrenceRule value;
-        const quint8 frequency = number<quint8>();
-        if (frequency > RecurrenceRule::Secondly)
-            m_failed = true;
-        value.frequency = RecurrenceRule::Frequency(frequency);
-        value.interval = number<qint32>();
-        value.firstDayOfTheWeek = number<qint32>();
-        const qsizetype days = count(8);
-        for (qsizetype i = 0; i < days; ++i) {
-            RecurrenceDayOfWeek day;
-            day.dayOfTheWeek = number<qint32>();
-            day.weekNumber = number<qint32>();
-            value.daysOfTheWeek.append(day);
-        }
-        value.daysOfTheMonth = numbers();
-        value.daysOfTheYear = numbers();
-        value.weeksOfTheYear = numbers();
-        value.monthsOfTheYear = numbers();
-        value.setPositions = numbers();
-        const QDateTime end = dateTime();
-        const int count = number<qint32>();
-        if (count > 0)
-            value.recurrenceEnd = RecurrenceEnd::recurrenceEndWithOccurrenceCount(count);
-        else if (end.isValid())
-            value.recurrenceEnd = RecurrenceEnd::recurrenceEndWithEndDate(end);
-        return value;
-    }
     IcsComponentData component()
     {
         IcsComponentData c;
@@ -285,19 +218,25 @@ public:
         c.duration.seconds = number<qint64>();
         c.transparent = flag();
         c.hasAttendees = flag();
-        for (qsizetype i = 0, n = count(9); i < n && !m_failed; ++i) {
+        const qsizetype alarms = count(9);
+        c.alarms.reserve(alarms);
+        for (qsizetype i = 0; i < alarms && !m_failed; ++i) {
             const QDateTime at = dateTime();
             const double offset = number<double>();
             c.alarms.append(at.isValid() ? EventAlarm::alarmWithAbsoluteDate(at)
                                          : EventAlarm::alarmWithRelativeOffset(offset));
         }
-        for (qsizetype i = 0, n = count(38); i < n && !m_failed; ++i)
-            c.rules.append(rule());
-        for (qsizetype i = 0, n = count(4); i < n && !m_failed; ++i)
+        const qsizetype rules = count(4);
+        c.ruleTexts.reserve(rules);
+        for (qsizetype i = 0; i < rules && !m_failed; ++i)
             c.ruleTexts.append(raw());
-        for (qsizetype i = 0, n = count(13); i < n && !m_failed; ++i)
+        const qsizetype exceptions = count(13);
+        c.exceptionDates.reserve(exceptions);
+        for (qsizetype i = 0; i < exceptions && !m_failed; ++i)
             c.exceptionDates.append(time());
-        for (qsizetype i = 0, n = count(13); i < n && !m_failed; ++i)
+        const qsizetype extras = count(13);
+        c.extraDates.reserve(extras);
+        for (qsizetype i = 0; i < extras && !m_failed; ++i)
             c.extraDates.append(time());
         return c;
     }
@@ -388,9 +327,13 @@ std::optional<IcsCalendarFile> IcsSeriesCodec::decode(const QByteArray &bytes)
         series.uid = in.text();
         series.hasMaster = in.flag();
         series.master = in.component();
-        for (qsizetype j = 0, overrides = in.count(8); j < overrides && !in.failed(); ++j)
+        const qsizetype overrides = in.count(8);
+        series.overrides.reserve(overrides);
+        for (qsizetype j = 0; j < overrides && !in.failed(); ++j)
             series.overrides.append(in.component());
-        for (qsizetype j = 0, plans = in.count(8); j < plans && !in.failed(); ++j)
+        const qsizetype plans = in.count(8);
+        series.plans.reserve(plans);
+        for (qsizetype j = 0; j < plans && !in.failed(); ++j)
             series.plans.append(in.plan());
         file.series.append(std::move(series));
     }
