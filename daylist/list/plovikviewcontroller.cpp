@@ -143,23 +143,17 @@ void PlovikViewController::initDisp1()
 
 void PlovikViewController::makePullControl()
 {
-    if (setting(DayListKeys::USERDEF_SETTINGS_PULLTO_SETTING) == kNoPullControl) {
+    // A list without gestures (the search's result list) has no pull action to run.
+    if (setting(DayListKeys::USERDEF_SETTINGS_PULLTO_SETTING) == kNoPullControl || !m_gestures) {
         m_table->setBounces(false);
         m_table->setPullControl(nullptr);
         return;
     }
     auto *control = new PullControl;
-    connect(control, &PullControl::triggered, this, [this, control] {
-        if (m_gestures)
-            m_gestures->doPullToRefresh();
-        else
-            control->endRefreshing();
-    });
+    connect(control, &PullControl::triggered, this, [this] { m_gestures->doPullToRefresh(); });
     m_table->setPullControl(control);
-    if (m_gestures) {
-        if (const QString title = m_gestures->pullToTitle(); !title.isEmpty())
-            control->setTitle(title);
-    }
+    if (const QString title = m_gestures->pullToTitle(); !title.isEmpty())
+        control->setTitle(title);
     m_table->setBounces(true);
 }
 

@@ -24,6 +24,9 @@ public:
     virtual DayListView *viewControllerToday() const = 0;
     // The modal day list while one is open, else nullptr.
     virtual DayListView *modalCalView() const = 0;
+    // The search screen's result list while one is shown, else nullptr. It
+    // searches again (refresh1) whenever day lists reload.
+    virtual DayListView *searchResultList() const = 0;
     virtual void closeListView() = 0;
 
     // The mini calendar. ensureMiniCalendar() makes it when there is none;

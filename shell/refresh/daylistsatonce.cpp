@@ -7,6 +7,8 @@ void DayListsAtOnce::allEventReload()
 {
     for (DayListView *list : m_host.arViewControllers())
         list->refresh1();
+    if (DayListView *results = m_host.searchResultList())
+        results->refresh1();
 }
 
 void DayListsAtOnce::setAllReloadFlg()

@@ -12,7 +12,8 @@ class DayListsAtOnce
 public:
     explicit DayListsAtOnce(DayListHost &host) : m_host(host) {}
 
-    // refresh1 on every tab list at once (not the modal list).
+    // refresh1 on every tab list at once and on the search's result list
+    // (not the modal list).
     void allEventReload();
     // Marks every tab list and the modal list for reload.
     void setAllReloadFlg();

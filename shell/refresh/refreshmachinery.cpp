@@ -105,6 +105,7 @@ public:
     void setViewControllerCurrent(DayListView *) override {}
     DayListView *viewControllerToday() const override { return nullptr; }
     DayListView *modalCalView() const override { return nullptr; }
+    DayListView *searchResultList() const override { return nullptr; }
     void closeListView() override {}
     void ensureMiniCalendar() override {}
     void setMiniCalendarNeedsReload() override {}
@@ -285,6 +286,9 @@ void RefreshMachinery::refreshOrder(int dayOffset)
 
 void RefreshMachinery::deliverRefreshOrder(int dayOffset)
 {
+    // Results of any day may have changed with it; the result list completes no order.
+    if (DayListView *results = m_host->searchResultList())
+        results->refresh1();
     QList<DayListView *> lists;
     for (DayListView *list : m_host->arViewControllers()) {
         if (list->flgDayOffset() == dayOffset)

@@ -380,6 +380,12 @@ void DayScreens::showSearchView()
     m_navigation.push(screen, true);
 }
 
+DayListView *DayScreens::searchResultList() const
+{
+    auto *search = dynamic_cast<SearchViewController *>(m_searchView.data());
+    return search ? search->resuliList() : nullptr;
+}
+
 void DayScreens::doPopViewController()
 {
     m_navigation.pop(true);

@@ -128,6 +128,7 @@ public:
     ListAppDelegate &listAppDelegate() override { return *m_services; }
     void allEventReload() override { m_lists.allEventReload(); }
     QWidget *searchViewCon() const { return m_searchView; }
+    DayListView *searchResultList() const override;
 
 private:
     void slideDay(bool next);

@@ -335,6 +335,7 @@ public:
         return nullptr;
     }
     DayListView *modalCalView() const override { return modal; }
+    DayListView *searchResultList() const override { return results; }
     void closeListView() override
     {
         ++closeCalls;
@@ -355,6 +356,7 @@ public:
     QList<DayListView *> tabs;
     DayListView *current = nullptr;
     DayListView *modal = nullptr;
+    DayListView *results = nullptr;
     int selectedIndex = -1;
     QList<int> selections;
     int closeCalls = 0;

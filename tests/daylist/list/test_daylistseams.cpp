@@ -232,14 +232,17 @@ TEST_F(DayListSeams, NoPullDownControlForItsOffSetting)
     EXPECT_FALSE(list->myTableView()->bounces());
 }
 
-TEST_F(DayListSeams, APullWithoutAnActionOnlySpringsBack)
+TEST_F(DayListSeams, AListWithoutGesturesHasNoPullControlThatWouldDoNothing)
 {
     setInt("USERDEF_SETTINGS_PULLTO_SETTING", 0);
     PlovikViewController *list = showList(0);
-    QWidget *viewport = list->myTableView()->viewport();
+    EXPECT_EQ(list->refreshControl(), nullptr);
+    EXPECT_FALSE(list->myTableView()->bounces());
+    PlovikViewController *withGestures = showWithHandlers();
+    ASSERT_NE(withGestures->refreshControl(), nullptr);
+    QWidget *viewport = withGestures->myTableView()->viewport();
     mouse.drag(viewport, {150, 40}, {150, 260}, 10);
-    ASSERT_NE(list->refreshControl(), nullptr);
-    EXPECT_FALSE(list->refreshControl()->isRefreshing());
+    EXPECT_EQ(gestures.pulls, 1) << "a pull runs the list's pull action";
 }
 
 TEST_F(DayListSeams, TheQuickBarGetsItsRoomBesideTheTable)

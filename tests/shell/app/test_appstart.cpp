@@ -7,6 +7,7 @@
 #include "core/foundation/localizer.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/minical/minicaldaybutton.h"
+#include "daylist/search/searchviewcontroller.h"
 #include "daylist/rows/postponeopener.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/list/listrow.h"
@@ -687,6 +688,38 @@ TEST_F(AppStartTest, TheSearchScreenIsPushedOnceAndPoppedByItself)
     EXPECT_EQ(delegate->screens().searchViewCon(), nullptr);
     time->advanceSeconds(0.5);
     EXPECT_EQ(delegate->navigationStack().depth(), 1);
+    settle();
+}
+
+TEST_F(AppStartTest, TheSearchResultsFollowAnEditOfTheirEvent)
+{
+    const CalendarEvent dentist = addEvent("dentist", at(2024, 3, 22, 9), at(2024, 3, 22, 10));
+    settings()->setInteger(0, "USERDEF_SETTINGS_PULLTO_SETTING"); // a pull reloads, on day lists
+    launch();
+    settle();
+    delegate->screens().showSearchView();
+    auto *search = dynamic_cast<SearchViewController *>(delegate->screens().searchViewCon());
+    ASSERT_NE(search, nullptr);
+    search->showResultList(QStringLiteral("dentist"));
+    settle();
+    PlovikViewController *results = search->resuliList();
+    ASSERT_NE(results, nullptr);
+    ASSERT_EQ(results->content().arEventLists().size(), 1);
+    EXPECT_EQ(results->content().arEventLists().first().startDate(), at(2024, 3, 22, 9));
+    EXPECT_EQ(results->refreshControl(), nullptr) << "no pull control that would do nothing";
+
+    // Moved elsewhere (another program), then the reload of the list in front.
+    CalendarEvent moved = setup->eventWithIdentifier(dentist.eventIdentifier());
+    moved.setStartDate(at(2024, 3, 23, 11));
+    moved.setEndDate(at(2024, 3, 23, 12));
+    ASSERT_TRUE(setup->saveEvent(moved, EventSpan::ThisEvent, true));
+    manager()->clearEventCashe();
+    delegate->machinery().refreshOrder(0);
+    settle();
+    ASSERT_EQ(results->content().arEventLists().size(), 1);
+    EXPECT_EQ(results->content().arEventLists().first().startDate(), at(2024, 3, 23, 11))
+        << "a row acts on the occurrence as it is now";
+    delegate->screens().doPopViewController();
     settle();
 }
 

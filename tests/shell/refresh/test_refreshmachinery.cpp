@@ -137,6 +137,56 @@ TEST_F(RefreshMachineryTest, AnOrderForADayNoListShowsCompletesAtOnce)
     EXPECT_EQ(today->refresh1Calls, 0);
 }
 
+// The search screen's result list: it only counts the times it was asked to search again.
+class FakeResultList final : public DayListView
+{
+public:
+    int flgDayOffset() const override { return 0; }
+    bool flgNeedReload() const override { return false; }
+    void setFlgNeedReload(bool) override {}
+    void refresh1() override { ++searches; }
+    void setLoadedDay(const LoadedDay &) override { ++loadsTaken; }
+    void refresh2() override {}
+    QString strToday() const override { return {}; }
+    QDateTime nextScheduleDate() const override { return {}; }
+    void setNextScheduleDate(const QDateTime &) override {}
+    void searchNextSchedule() override {}
+    int preMatiHour() const override { return 0; }
+    int preMatiMinut() const override { return 0; }
+    void setPreMatiHour(int) override {}
+    void setPreMatiMinut(int) override {}
+    void reloadHeader1() override {}
+    void resetStyle() override {}
+
+    int searches = 0;
+    int loadsTaken = 0;
+};
+
+TEST_F(RefreshMachineryTest, TheSearchResultListSearchesAgainWheneverDayListsReload)
+{
+    addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    FakeDayList *today = addTab("today", 0);
+    addTab("tomorrow", 1);
+    loadAll();
+    FakeResultList results;
+    host.results = &results;
+
+    // A refresh order for any day, every list at once, a change of the calendars.
+    machinery->refreshOrder(1);
+    settle();
+    EXPECT_EQ(results.searches, 1);
+    lists->allEventReload();
+    settle();
+    EXPECT_EQ(results.searches, 2);
+    changes->eventStoreChanged();
+    settle();
+    EXPECT_EQ(results.searches, 3);
+    EXPECT_EQ(results.loadsTaken, 0) << "a day's load is never handed to it";
+    EXPECT_EQ(today->applied.size(), 3u);
+    EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty()) << "it completes no order and holds none up";
+    host.results = nullptr;
+}
+
 // Nothing would ever complete an order that the background cancelled, and
 // whoever waits for the orders to be done would wait on.
 TEST_F(RefreshMachineryTest, AnOrderCancelledBeforeItsTurnIsVoid)
