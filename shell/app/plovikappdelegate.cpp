@@ -82,6 +82,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     // What lies over the tabs and beside them.
     m_miniCal = std::make_unique<MiniCalOverlay>(*m_tabBar, *m_machinery, *m_screens);
     m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, ticks, lists, openReturnUrl);
+    m_changes->setPostponeMenuShown([others = m_others.get()] { return others->isShownEventMoveView(); });
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
     m_settingsServices = std::make_unique<SettingsServices>(*m_tabs, lists);

@@ -147,7 +147,7 @@ void StoreChangeHandler::supervisionStep()
         m_overlays.hideWaitView();
         return;
     }
-    if (m_overlays.isShowWaitView() || m_isShownEventMoveView)
+    if (m_overlays.isShowWaitView() || (m_postponeMenuShown && m_postponeMenuShown()))
         return;
     // While pooling, the wait view covers the current tab while its day loads.
     if (DayListView *current = m_host.viewControllerCurrent();

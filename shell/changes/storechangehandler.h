@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,9 +51,9 @@ public:
     bool eventChangePooling() const { return m_eventChangePooling; }
     // Entering the background ends a pooling.
     void setEventChangePooling(bool pooling) { m_eventChangePooling = pooling; }
-    // Set by the postpone menu while it is on screen.
-    bool isShownEventMoveView() const { return m_isShownEventMoveView; }
-    void setIsShownEventMoveView(bool shown) { m_isShownEventMoveView = shown; }
+    // Whether the postpone menu is on screen, as its owner keeps it: the wait
+    // view never covers it.
+    void setPostponeMenuShown(std::function<bool()> isShown) { m_postponeMenuShown = std::move(isShown); }
     // Seconds since 1970 of the last handling; 0 before the first.
     double lastStoreChangeTime() const { return m_lastStoreChangeTime; }
 
@@ -67,7 +68,7 @@ private:
     TickScheduler &m_scheduler;
 
     bool m_eventChangePooling = false;
-    bool m_isShownEventMoveView = false;
+    std::function<bool()> m_postponeMenuShown;
     bool m_handling = false;
     double m_lastStoreChangeTime = 0;
     std::vector<std::unique_ptr<ScheduledTick>> m_pooledHandlings;

@@ -19,6 +19,7 @@
 #include "settings/calendars/choicecalendarview3.h"
 #include "settings/colors/settingcalcolorviewcontroller.h"
 #include "toolkit/controls/subscreentoolbar.h"
+#include "shell/changes/storechangehandler.h"
 #include "shell/hosts/minicalendaradapter.h"
 #include "shell/hosts/settingstabstandin.h"
 #include "editing/editor/eventeditcelltextview.h"
@@ -831,6 +832,39 @@ TEST_F(AppStartTest, TheEditorKeepsAnAllDayEventAllDay)
     const CalendarEvent saved = findEvent("Garbage day (paper)", at(2024, 3, 20, 0));
     ASSERT_FALSE(saved.isNull());
     EXPECT_TRUE(saved.isAllDay());
+}
+
+TEST_F(AppStartTest, WhileThePostponeMenuIsOpenAPoolingNeverCoversItWithTheWaitView)
+{
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->screens().listAt(0);
+    StoreChangeHandler &changes = delegate->changes();
+    // A pooled change while today's day loads: the wait view would come up.
+    const auto pooledWhileTodayLoads = [&] {
+        time->advanceSeconds(30);
+        changes.eventStoreChanged();
+        settle();
+        delegate->machinery().setLockR1_atOffset(0);
+        time->advanceSeconds(1);
+        changes.eventStoreChanged();
+        const bool covered = delegate->overlays().isShowWaitView();
+        delegate->machinery().removeLockR1_atOffset(0);
+        untilWaitViewGone();
+        return covered;
+    };
+    ASSERT_TRUE(pooledWhileTodayLoads()) << "without the menu the wait view covers the loading tab";
+
+    // The menu opened as a row opens it.
+    PostponeOpener opener(*today);
+    opener.tapAction(today->content().arEventLists().value(0), nullptr);
+    time->advanceSeconds(1.0);
+    ASSERT_TRUE(delegate->others().isShownEventMoveView());
+    EXPECT_FALSE(pooledWhileTodayLoads());
+    delegate->others().closeEventMoveView();
+    time->advanceSeconds(2.0);
 }
 
 TEST_F(AppStartTest, ThePostponeMenuOpensOverItsListMovesTheEventAndIsMadeAnewInTheBackground)

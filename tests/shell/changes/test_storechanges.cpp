@@ -271,12 +271,14 @@ TEST_F(StoreChangeTest, WhilePoolingTheWaitViewCoversTheCurrentTabOnlyWhileItsDa
         {"postpone menu", true, true, false},
     };
     addTab("today", 0);
+    bool postponeMenuShown = false;
+    changes->setPostponeMenuShown([&postponeMenuShown] { return postponeMenuShown; });
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         advance(60);
         changes->eventStoreChanged();
         overlays.shows = 0;
-        changes->setIsShownEventMoveView(c.postponeMenuShown);
+        postponeMenuShown = c.postponeMenuShown;
         if (c.currentDayLoading)
             machinery->setLockR1_atOffset(0);
 
@@ -292,8 +294,9 @@ TEST_F(StoreChangeTest, WhilePoolingTheWaitViewCoversTheCurrentTabOnlyWhileItsDa
         advance(6);
         EXPECT_FALSE(overlays.up);
         machinery->removeLockR1_atOffset(0);
-        changes->setIsShownEventMoveView(false);
+        postponeMenuShown = false;
     }
+    changes->setPostponeMenuShown(nullptr);
 }
 
 TEST_F(StoreChangeTest, OneSupervisionTimerWithAStepOnEachCall)
