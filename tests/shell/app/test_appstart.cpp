@@ -91,6 +91,16 @@ protected:
     // Saves with a click on the editor's button and lets the lists settle.
     void save(EventEditViewController *editor);
 
+    // A start with one event today at 15:00, settled; today's list.
+    PlovikViewController *launchWithDentistToday()
+    {
+        addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+        launch();
+        settle();
+        untilWaitViewGone();
+        return delegate->screens().listAt(0);
+    }
+
     void untilWaitViewGone()
     {
         letWaitViewGo();
@@ -836,11 +846,7 @@ TEST_F(AppStartTest, TheEditorKeepsAnAllDayEventAllDay)
 
 TEST_F(AppStartTest, WhileThePostponeMenuIsOpenAPoolingNeverCoversItWithTheWaitView)
 {
-    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    untilWaitViewGone();
-    PlovikViewController *today = delegate->screens().listAt(0);
+    PlovikViewController *today = launchWithDentistToday();
     StoreChangeHandler &changes = delegate->changes();
     // A pooled change while today's day loads: the wait view would come up.
     const auto pooledWhileTodayLoads = [&] {
@@ -869,11 +875,7 @@ TEST_F(AppStartTest, WhileThePostponeMenuIsOpenAPoolingNeverCoversItWithTheWaitV
 
 TEST_F(AppStartTest, ThePostponeMenuOpensOverItsListMovesTheEventAndIsMadeAnewInTheBackground)
 {
-    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    untilWaitViewGone();
-    PlovikViewController *today = delegate->screens().listAt(0);
+    PlovikViewController *today = launchWithDentistToday();
     const int generation = delegate->others().eventMoveViewGeneration();
     auto *menu = dynamic_cast<EventMoveMenuViewController *>(delegate->others().eventMoveMenuViewController());
     ASSERT_NE(menu, nullptr);
