@@ -277,6 +277,7 @@ TEST_F(StoreChangeTest, WhilePoolingTheWaitViewCoversTheCurrentTabOnlyWhileItsDa
         SCOPED_TRACE(c.name);
         advance(60);
         changes->eventStoreChanged();
+        settle(); // the list in front reloads at once; only the case's own loading counts
         overlays.shows = 0;
         postponeMenuShown = c.postponeMenuShown;
         if (c.currentDayLoading)
