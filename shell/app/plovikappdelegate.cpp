@@ -96,6 +96,9 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_commands = std::make_unique<ExternalCommands>(*m_commandsHost, m_scheduler, std::move(commandOptions));
     m_commands->shortcutMenu().setTrayInstaller(
         [tray = m_tray.get()](const QList<QAction *> &items) { tray->rebuildMenu(items); });
+    // A tray item acts as the desktop entry's action does: on the window brought forward.
+    m_commands->shortcutMenu().setItemHandler(
+        [this](const QString &name) { handleLaunchRequest({LaunchRequest::Kind::ShortcutItem, name}); });
 
     // The lifecycle and the start.
     m_steps = std::make_unique<LifecycleSteps>(LifecycleSteps::Parts{*m_commands, *m_machinery, *m_changes, *m_timer,

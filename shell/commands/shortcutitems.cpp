@@ -116,7 +116,10 @@ bool ShortcutActions::performActionForShortcutItem(int time)
         start = QuickAddTime::minutes(
             UtilZurasiStrChange::timezoneValue(int(UserDefManager::sharedManager()->integerForKey(band))));
     } else if (time == kTimeSpeech) {
+        // Read out as the activity does: by today's reload, also while the
+        // window is already in front and nothing else would reload it.
         m_host.armReadOut();
+        later([this] { m_host.forceGoToday(); });
         return true;
     } else {
         qCWarning(lcShortcuts) << "no shortcut item of time" << time;

@@ -33,7 +33,13 @@ void ShortcutMenu::setup3DTouchMenu()
                                                                    : QStringLiteral("list-add")),
                                    L(item.titleKey), this);
         const int time = item.time;
-        connect(action, &QAction::triggered, this, [this, time] { m_actions.performActionForShortcutItem(time); });
+        const QString name = item.name;
+        connect(action, &QAction::triggered, this, [this, time, name] {
+            if (m_itemHandler)
+                m_itemHandler(name);
+            else
+                m_actions.performActionForShortcutItem(time);
+        });
         items.append(action);
         entryActions.append({item.name, Localizer::textInLanguage(item.titleKey, QStringLiteral("en")),
                              Localizer::textInLanguage(item.titleKey, QStringLiteral("ja")),

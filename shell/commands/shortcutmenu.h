@@ -20,6 +20,7 @@ class ShortcutMenu : public QObject
 
 public:
     using TrayInstaller = std::function<void(const QList<QAction *> &items)>;
+    using ItemHandler = std::function<void(const QString &name)>;
 
     explicit ShortcutMenu(ShortcutActions &actions, QObject *parent = nullptr);
     ~ShortcutMenu() override;
@@ -29,6 +30,10 @@ public:
     // The installed desktop entry (DesktopEntryActions::installedEntryPath()
     // unless a test says otherwise); an entry that is not there is left so.
     void setDesktopEntryPath(const QString &path) { m_entryPath = path; }
+    // What a tray item does, by the item's name, as the desktop entry's
+    // action of the same name would (the window comes forward first);
+    // without one the item acts at once.
+    void setItemHandler(ItemHandler handler) { m_itemHandler = std::move(handler); }
 
     void setup3DTouchMenu();
     // The tray's items as last built; owned by the menu.
@@ -37,6 +42,7 @@ public:
 private:
     ShortcutActions &m_actions;
     TrayInstaller m_tray;
+    ItemHandler m_itemHandler;
     QString m_entryPath;
     QList<QAction *> m_items;
 };

@@ -15,11 +15,9 @@
 Q_LOGGING_CATEGORY(lcSpeech, "plovik.speech")
 
 SpeechManager::SpeechManager(EngineFactory factory, QObject *parent)
-    : QObject(parent), m_factory(std::move(factory)), m_settle(new AnimationClockTimer(this)),
-      m_watchdog(new AnimationClockTimer(this))
+    : QObject(parent), m_settle(new AnimationClockTimer(this)), m_watchdog(new AnimationClockTimer(this))
 {
-    if (!m_factory)
-        m_factory = [] { return std::make_unique<QtSpeechEngine>(); };
+    setEngineFactory(std::move(factory));
     connect(m_settle, &AnimationClockTimer::timeout, this, &SpeechManager::speekEndFlg);
     connect(m_watchdog, &AnimationClockTimer::timeout, this,
             [this] { didFail(QStringLiteral("the speech engine did not finish")); });
@@ -34,6 +32,11 @@ SpeechManager *SpeechManager::sharedInstance()
 {
     static SpeechManager *manager = new SpeechManager;
     return manager;
+}
+
+void SpeechManager::setEngineFactory(EngineFactory factory)
+{
+    m_factory = factory ? std::move(factory) : EngineFactory([] { return std::make_unique<QtSpeechEngine>(); });
 }
 
 QString SpeechManager::speechLanguage()

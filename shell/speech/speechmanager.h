@@ -36,6 +36,8 @@ public:
 
     // The process's manager, made on first use on the main thread.
     static SpeechManager *sharedInstance();
+    // The engine of later read-outs; none: the system's.
+    void setEngineFactory(EngineFactory factory);
 
     bool flgNextSpeechON() const { return m_flgNextSpeechON; }
     void setFlgNextSpeechON(bool on) { m_flgNextSpeechON = on; }

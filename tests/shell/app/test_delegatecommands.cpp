@@ -14,6 +14,7 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/speech/speechmanager.h"
 #include "tests/shell/app/delegatefixture.h"
+#include "tests/support/recordingspeechengine.h"
 #include "tests/support/mousedriver.h"
 #include "toolkit/navigation/navigationstack.h"
 
@@ -204,6 +205,46 @@ TEST_F(DelegateCommandsTest, TheTrayOffersTheChosenShortcutItems)
     time->advanceSeconds(0.6);
     EXPECT_NE(presentedEditor(), nullptr);
     settle();
+}
+
+TEST_F(DelegateCommandsTest, TrayItemsBringTheHiddenWindowForwardAndTheReadOutSpeaksWhileItIsInFront)
+{
+    auto spoken = std::make_shared<RecordingSpeechEngine::Log>();
+    SpeechManager *speech = SpeechManager::sharedInstance();
+    speech->setEngineFactory([spoken] { return std::make_unique<RecordingSpeechEngine>(spoken); });
+    settings()->setInteger(3, SettingsKeys::USERDEF_SHORTCUT_SPEECH); // read-out, add, all-day
+    start();
+    ASSERT_TRUE(delegate->window().isVisible());
+    const auto finishReadOut = [&] {
+        if (spoken->last)
+            spoken->last->finish();
+        time->advanceSeconds(SpeechManager::kSettleMilliseconds / 1000.0 + 0.1);
+    };
+
+    // The read-out item of the tray while the window is in front.
+    QAction *readOut = delegate->tray().menu()->actions().at(0);
+    ASSERT_EQ(readOut->text(), L("smenu_speech"));
+    readOut->trigger();
+    time->advanceSeconds(0.6);
+    settle();
+    EXPECT_EQ(spoken->spoken.size(), 1) << "today read out";
+    finishReadOut();
+
+    // The activity of a later start, the window in front.
+    commandLine({"--activity=speechToday"});
+    time->advanceSeconds(0.6);
+    settle();
+    EXPECT_EQ(spoken->spoken.size(), 2);
+    finishReadOut();
+
+    // From the tray with the window hidden: it comes forward first.
+    delegate->window().hide();
+    delegate->tray().menu()->actions().at(1)->trigger(); // add
+    EXPECT_TRUE(delegate->window().isVisible());
+    time->advanceSeconds(0.6);
+    EXPECT_NE(presentedEditor(), nullptr);
+    settle();
+    speech->setEngineFactory(nullptr);
 }
 
 TEST_F(DelegateCommandsTest, TheThreeActivitiesWorkFromTheCommandLine)

@@ -98,7 +98,8 @@ TEST_F(ShortcutActionsTest, ItemsAddOnTheDayTheirStartStillComesOrReadOut)
         {QTime(23, 0), "evening", {}, {"open 1", "add 1080"}},
         {QTime(23, 0), "all-day", {}, {"open 0", "add all-day"}},
         {QTime(23, 0), "add", {}, {"open 0", "add default"}},
-        {QTime(9, 0), "speech", {"arm"}, {}},
+        // Read out by today's reload, as the activity: also with the window in front.
+        {QTime(9, 0), "speech", {"arm"}, {"today"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.item.toStdString() + " at " + c.now.toString().toStdString());

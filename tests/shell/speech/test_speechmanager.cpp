@@ -8,6 +8,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/notificationcenter.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/recordingspeechengine.h"
 #include "tests/support/steppedtime.h"
 #include "tests/support/testenvironment.h"
 
@@ -17,26 +18,7 @@
 
 namespace {
 
-// Records what it is asked to say; the test decides when it starts and ends.
-class RecordingEngine : public SpeechEngine
-{
-public:
-    struct Log
-    {
-        QList<Utterance> spoken;
-        int stops = 0;
-        QPointer<RecordingEngine> last;
-    };
-    explicit RecordingEngine(std::shared_ptr<Log> log) : m_log(std::move(log)) { m_log->last = this; }
-    void speak(const Utterance &utterance) override { m_log->spoken.append(utterance); }
-    void stop() override { ++m_log->stops; }
-    void start() { emit started(); }
-    void finish() { emit finished(); }
-    void fail() { emit failed("no sound output"); }
-
-private:
-    std::shared_ptr<Log> m_log;
-};
+using RecordingEngine = RecordingSpeechEngine;
 
 class SpeechTest : public EnvironmentTest
 {
