@@ -15,9 +15,12 @@ public:
     // Whether the URL was handed to an application; a refusal has been told
     // to the user already.
     virtual bool openURL(const QUrl &url) = 0;
+    // The same, but a refusal is left to the caller to tell (or not).
+    virtual bool openURLSilently(const QUrl &url) { return openURL(url); }
 
     static void install(std::shared_ptr<UrlOpening> route);
     // Never null: a logging stand-in when none is installed.
     static std::shared_ptr<UrlOpening> current();
     static bool open(const QUrl &url) { return current()->openURL(url); }
+    static bool openSilently(const QUrl &url) { return current()->openURLSilently(url); }
 };

@@ -35,9 +35,13 @@ Q_LOGGING_CATEGORY(lcDelegate, "plovik.app", QtInfoMsg)
 
 namespace {
 
+// A return trip's URL that cannot be opened is not the user's concern: one warning.
 bool openReturnUrl(const QUrl &url)
 {
-    return UrlOpening::open(url);
+    const bool opened = UrlOpening::openSilently(url);
+    if (!opened)
+        qCWarning(lcDelegate).noquote() << "return URL not opened:" << url.toString(QUrl::RemoveQuery).left(200);
+    return opened;
 }
 
 } // namespace

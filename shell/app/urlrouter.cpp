@@ -47,9 +47,19 @@ std::optional<QUrl> UrlRouter::mapAppUrl(const QUrl &u)
 
 bool UrlRouter::openURL(const QUrl &url)
 {
+    return route(url, true);
+}
+
+bool UrlRouter::openURLSilently(const QUrl &url)
+{
+    return route(url, false);
+}
+
+bool UrlRouter::route(const QUrl &url, bool tellFailure)
+{
     if (!MainThread::isCurrent()) {
         bool opened = false;
-        MainThread::runBlocking([&] { opened = openURL(url); });
+        MainThread::runBlocking([&] { opened = route(url, tellFailure); });
         return opened;
     }
     if (url.isEmpty())
@@ -64,7 +74,7 @@ bool UrlRouter::openURL(const QUrl &url)
         }
     }
     const bool opened = target.isValid() && open(target);
-    if (!opened)
+    if (!opened && tellFailure)
         tellNotOpened(rewritten ? kMapAppName : url.toString(QUrl::FullyEncoded));
     return opened;
 }

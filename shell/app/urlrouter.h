@@ -26,8 +26,9 @@ public:
 // javascript are never opened; a scheme other than http(s) is opened only
 // when an application on the desktop takes it, since the desktop's open
 // would report success either way. A URL of the application's own schemes
-// goes to the application itself. Every failed open shows the "ERROR" alert
-// (through CoreShell) naming what could not be opened. Main thread only.
+// goes to the application itself. A failed open shows the "ERROR" alert
+// (through CoreShell) naming what could not be opened, unless the caller
+// opened it silently. Main thread only.
 class UrlRouter : public UrlOpening
 {
 public:
@@ -42,6 +43,7 @@ public:
     UrlRouter(std::shared_ptr<DesktopUrlOpener> opener, std::shared_ptr<const SchemeHandlerLookup> handlers);
 
     bool openURL(const QUrl &url) override;
+    bool openURLSilently(const QUrl &url) override;
 
     // Where URLs of the application's own schemes go; without one they are
     // opened like any other.
@@ -52,6 +54,7 @@ public:
     static std::optional<QUrl> mapAppUrl(const QUrl &u);
 
 private:
+    bool route(const QUrl &url, bool tellFailure);
     bool open(const QUrl &url);
     static void tellNotOpened(const QString &name);
 

@@ -6,7 +6,9 @@
 
 #include "core/interfaces/urlopening.h"
 #include "core/reminders/interlactivenotificationmanager.h"
+#include "platform/desktop/schemehandlerlookup.h"
 #include "shell/app/apptrayicon.h"
+#include "shell/app/urlrouter.h"
 #include "shell/commands/extcommands.h"
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/settingstabstandin.h"
@@ -15,6 +17,7 @@
 #include "shell/speech/speechmanager.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/recordingspeechengine.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/mousedriver.h"
 #include "toolkit/navigation/navigationstack.h"
 
@@ -141,6 +144,36 @@ TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
     }
     // Saved at the default start, the next full hour, with its notes.
     EXPECT_EQ(findEvent("Milk", at(2024, 3, 20, 11)).notes(), "two bottles");
+}
+
+TEST_F(DelegateCommandsTest, AReturnUrlThatCannotBeOpenedIsOnlyLogged)
+{
+    // The real route, on a desktop where no application takes "myapp".
+    class NoHandlers final : public SchemeHandlerLookup
+    {
+    public:
+        bool hasHandler(const QString &) const override { return false; }
+    };
+    class NoOpener final : public DesktopUrlOpener
+    {
+    public:
+        bool openUrl(const QUrl &) override { return false; }
+    };
+    UrlOpening::install(std::make_shared<UrlRouter>(std::make_shared<NoOpener>(), std::make_shared<NoHandlers>()));
+    start();
+    const size_t alertsBefore = shell->alerts().size();
+    LogCapture log;
+    commandLine({"plovik-x-callback://x-callback-url/add?title=Tea&x-success=myapp%3A%2F%2Fsaved"});
+    time->advanceSeconds(0.6);
+    EventEditViewController *editor = presentedEditor();
+    ASSERT_NE(editor, nullptr);
+    click(editor->doneItem());
+    time->advanceSeconds(0.6);
+    settle();
+    EXPECT_EQ(shell->alerts().size(), alertsBefore) << "no ERROR alert of a return trip";
+    const QStringList warnings = log.messages().filter(QStringLiteral("return URL not opened"));
+    ASSERT_EQ(warnings.size(), 1) << log.messages().join('\n').toStdString();
+    EXPECT_TRUE(warnings.first().contains(QStringLiteral("myapp://saved")));
 }
 
 TEST_F(DelegateCommandsTest, TheQueueOfAnotherProgramIsAppliedAtActivation)

@@ -94,8 +94,12 @@ TEST_F(UrlRouterTest, OpensRewritesRefusesAndTellsTheUser)
         settings()->setInteger(c.mapSetting, UrlRouter::kMapAppSettingKey);
         handlers->schemes = c.handlers;
         opener->answer = c.openerAnswer;
-        opener->opened.clear();
         const size_t alertsBefore = alerts().size();
+
+        // Silently: the same answer, and a failure is left to the caller.
+        EXPECT_EQ(router->openURLSilently(QUrl(QString::fromUtf8(c.url))), c.expectedResult);
+        EXPECT_EQ(alerts().size(), alertsBefore);
+        opener->opened.clear();
 
         EXPECT_EQ(router->openURL(QUrl(QString::fromUtf8(c.url))), c.expectedResult);
         EXPECT_EQ(opener->opened, c.expectedOpen ? QStringList{QString::fromUtf8(c.expectedOpen)} : QStringList{});
