@@ -20,7 +20,9 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <vector>
 
 #include <benchmark/benchmark.h>
 
@@ -78,6 +80,11 @@ private:
     QTemporaryDir m_dir;
 };
 
+double minimum(const std::vector<double> &values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
 class Tally : public PlovikAppDelegateDelegate
 {
 public:
@@ -95,22 +102,40 @@ public:
 
 } // namespace
 
-// For comparison: the 42 store queries alone, over the chosen calendars.
-static void BM_GridStoreQueries(benchmark::State &state)
+// The 42 store queries of the grid over the chosen calendars.
+template <class Query>
+void runGridQueries(benchmark::State &state, const Query &query)
 {
     GeneratedCalendar &calendar = GeneratedCalendar::instance();
-    std::vector<std::pair<QDateTime, QDateTime>> bounds;
+    std::vector<EventPredicate> predicates;
     for (int day = kFirstDay; day < kFirstDay + kDays; ++day)
-        bounds.emplace_back(DayQuery::dayStart(day), DayQuery::dayEnd(day));
+        predicates.push_back(calendar.store->predicateForEventsWithStartDate(DayQuery::dayStart(day),
+                                                                             DayQuery::dayEnd(day), calendar.calendars));
     for (auto _ : state) {
-        for (const auto &[start, end] : bounds)
-            benchmark::DoNotOptimize(calendar.store->eventsMatchingPredicate(
-                calendar.store->predicateForEventsWithStartDate(start, end, calendar.calendars)));
+        for (const EventPredicate &predicate : predicates)
+            benchmark::DoNotOptimize(query(*calendar.store, predicate));
     }
 }
-BENCHMARK(BM_GridStoreQueries)->Unit(benchmark::kMillisecond);
 
-// The counters' own work on this thread: the day query and the count of each day.
+// For comparison: the queries making events, as the day lists ask them.
+static void BM_GridStoreQueries(benchmark::State &state)
+{
+    runGridQueries(state, [](const EventStore &store, const EventPredicate &predicate) {
+        return store.eventsMatchingPredicate(predicate);
+    });
+}
+BENCHMARK(BM_GridStoreQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+
+// The same queries without making events, as the counts ask them.
+static void BM_GridOccurrenceQueries(benchmark::State &state)
+{
+    runGridQueries(state, [](const EventStore &store, const EventPredicate &predicate) {
+        return store.occurrencesMatchingPredicate(predicate);
+    });
+}
+BENCHMARK(BM_GridOccurrenceQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+
+// The counters' own work on this thread: the day's occurrences and the count of each day.
 static void BM_GridCounts(benchmark::State &state)
 {
     GeneratedCalendar::instance();
@@ -118,13 +143,13 @@ static void BM_GridCounts(benchmark::State &state)
         for (int day = kFirstDay; day < kFirstDay + kDays; ++day) {
             CalendarDotsOperation operation;
             operation.setFlgDayOffset(day);
-            const DaySnapshot snapshot = DaySnapshot::ofDay(day);
-            operation.countDay(snapshot.events, snapshot.checks);
+            const DayOccurrences occurrences = DayOccurrences::ofDay(day);
+            operation.countDay(occurrences.occurrences, occurrences.checks);
             benchmark::DoNotOptimize(operation.uncompCnt());
         }
     }
 }
-BENCHMARK(BM_GridCounts)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GridCounts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
 
 // As the application runs them: 42 operations on the serial queue, each
 // handing its counts to the main thread, whose event loop serves them.
@@ -145,7 +170,7 @@ static void BM_GridMarksOnTheQueue(benchmark::State &state)
     state.counters["unticked"] = benchmark::Counter(tally->unticked, benchmark::Counter::kAvgIterations);
     state.counters["ticks"] = calendar.ticks;
 }
-BENCHMARK(BM_GridMarksOnTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GridMarksOnTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", minimum);
 
 int main(int argc, char **argv)
 {

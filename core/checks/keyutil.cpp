@@ -10,6 +10,9 @@ const QString kRidMarker = QStringLiteral("/RID=");
 bool isPrintableWithoutControls(QStringView text)
 {
     for (QChar c : text) {
+        // Printable ASCII, what keys mostly hold, needs no look-up.
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7f)
+            continue;
         if (c.category() == QChar::Other_Control || c == QChar::LineSeparator
             || c == QChar::ParagraphSeparator)
             return false;
@@ -73,9 +76,15 @@ QString KeyUtil::identifierPart(const QString &eventIdentifier)
 QStringView KeyUtil::identifierPartView(QStringView eventIdentifier)
 {
     QStringView part = eventIdentifier;
-    const qsizetype rid = part.indexOf(kRidMarker);
-    if (rid >= 0)
-        part.truncate(rid);
+    // The marker's "/" first: most identifiers hold none, and a search for
+    // one character is cheaper than one for a text (the counts ask this for
+    // every occurrence of every day).
+    for (qsizetype slash = part.indexOf(u'/'); slash >= 0; slash = part.indexOf(u'/', slash + 1)) {
+        if (part.sliced(slash).startsWith(kRidMarker)) {
+            part.truncate(slash);
+            break;
+        }
+    }
     const qsizetype colon = part.indexOf(u':');
     if (colon >= 0)
         part = part.mid(colon);
@@ -130,8 +139,8 @@ bool KeyUtil::isEventKey(const QString &key)
         return false;
     if (!isValidDatePart(QStringView(key).left(kDatePartLength)))
         return false;
-    const QString part = key.mid(kDatePartLength + 1);
-    return !isEmptyIdentifierPart(part) && isPrintableWithoutControls(part);
+    const QStringView part = QStringView(key).mid(kDatePartLength + 1);
+    return part != u":" && isPrintableWithoutControls(part);
 }
 
 bool KeyUtil::isOldEventKey(const QString &key)

@@ -19,23 +19,23 @@ void CalendarDotsOperation::run()
     // A count cancelled before its turn reads nothing and tells nothing.
     if (isCancelled())
         return;
-    const DaySnapshot snapshot = m_source ? m_source(m_dayOffset) : DaySnapshot::ofDay(m_dayOffset);
-    if (!countDay(snapshot.events, snapshot.checks))
+    const DayOccurrences day = m_source ? m_source(m_dayOffset) : DayOccurrences::ofDay(m_dayOffset);
+    if (!countDay(day.occurrences, day.checks))
         return;
     MainThread::runBlocking([this] { finishCall(); });
 }
 
-bool CalendarDotsOperation::countDay(const QList<CalendarEvent> &events, const KeyTable &checks)
+bool CalendarDotsOperation::countDay(const QList<EventOccurrence> &occurrences, const KeyTable &checks)
 {
-    // The list's order changes no count, so the events are not sorted here.
-    m_tontalCnt = int(events.size());
+    // The list's order changes no count, so the occurrences are not sorted here.
+    m_tontalCnt = int(occurrences.size());
     m_uncompCnt = 0;
     const DayTicks ticks(checks, DayQuery::dayStart(m_dayOffset));
     int unticked = 0;
-    for (const CalendarEvent &event : events) {
+    for (const EventOccurrence &occurrence : occurrences) {
         if (isCancelled())
             return false;
-        if (!ticks.isTicked(event))
+        if (!ticks.isTicked(occurrence))
             ++unticked;
     }
     m_uncompCnt = unticked;

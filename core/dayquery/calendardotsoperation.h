@@ -27,13 +27,13 @@ public:
 
     // Where the day is read from; without one, the day query and the
     // wrapper's tick table.
-    void setSnapshotSource(DaySnapshotSource source) { m_source = std::move(source); }
+    void setSnapshotSource(DayOccurrencesSource source) { m_source = std::move(source); }
 
     // The queue's body.
     void run() override;
     // Counts the day's events and the unticked ones; false when a cancel cut
     // the count short (uncompCnt then stays 0).
-    bool countDay(const QList<CalendarEvent> &events, const KeyTable &checks);
+    bool countDay(const QList<EventOccurrence> &occurrences, const KeyTable &checks);
     // Calls the delegate's finishRefreshCalDot (main thread).
     void finishCall();
 
@@ -44,7 +44,7 @@ public:
 private:
     int m_dayOffset = 0;
     std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
-    DaySnapshotSource m_source;
+    DayOccurrencesSource m_source;
     std::atomic_int m_tontalCnt{0};
     std::atomic_int m_uncompCnt{0};
 };

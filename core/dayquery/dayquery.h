@@ -2,6 +2,7 @@
 
 #include "core/store/calendarevent.h"
 #include "core/store/eventcalendar.h"
+#include "core/store/eventoccurrence.h"
 
 #include <QDateTime>
 #include <QList>
@@ -31,12 +32,17 @@ public:
     // listed there. An event ending exactly when the day begins is not, unless
     // it also starts then (an event of no length at midnight).
     static bool belongsToDay(const CalendarEvent &event, const QDateTime &dayStart, int overDayUse);
+    static bool belongsToDay(const EventOccurrence &occurrence, const QDateTime &dayStart, int overDayUse);
 
     // No selected calendar (nullopt or an empty list) means no events at all,
     // never every calendar. overDayUse is read once per call.
     static QList<CalendarEvent> eventsOfDay(const EventStore &store,
                                             const std::optional<QList<EventCalendar>> &selected,
                                             int dayOffset, const std::function<int()> &overDayUse);
+    // The same day's occurrences without their events, for counting.
+    static QList<EventOccurrence> occurrencesOfDay(const EventStore &store,
+                                                   const std::optional<QList<EventCalendar>> &selected,
+                                                   int dayOffset, const std::function<int()> &overDayUse);
 
     // Events overlapping the days minOffset to maxOffset from today whose
     // title contains word (literal, case-sensitive). An empty word finds nothing.

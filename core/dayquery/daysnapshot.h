@@ -2,6 +2,7 @@
 
 #include "core/checks/checktables.h"
 #include "core/store/calendarevent.h"
+#include "core/store/eventoccurrence.h"
 
 #include <QList>
 
@@ -20,3 +21,14 @@ struct DaySnapshot
 };
 
 using DaySnapshotSource = std::function<DaySnapshot(int dayOffset)>;
+
+// The same for counting a day: its occurrences without their events.
+struct DayOccurrences
+{
+    QList<EventOccurrence> occurrences;
+    KeyTable checks;
+
+    static DayOccurrences ofDay(int dayOffset);
+};
+
+using DayOccurrencesSource = std::function<DayOccurrences(int dayOffset)>;

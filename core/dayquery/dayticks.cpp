@@ -33,13 +33,22 @@ DayTicks::DayTicks(const KeyTable &checks, const QDateTime &viewedDay) : m_day(v
 
 bool DayTicks::isTicked(const CalendarEvent &event) const
 {
+    return !m_ticked.empty() && isTicked(event.eventIdentifier(), event.startDate());
+}
+
+bool DayTicks::isTicked(const EventOccurrence &occurrence) const
+{
+    return isTicked(occurrence.eventIdentifier, occurrence.startDate);
+}
+
+bool DayTicks::isTicked(const QString &identifier, const QDateTime &start) const
+{
     if (m_ticked.empty())
         return false;
-    const QString identifier = event.eventIdentifier();
     const QStringView part = KeyUtil::identifierPartView(identifier);
     const auto it = std::lower_bound(m_ticked.begin(), m_ticked.end(), part,
                                      [](const Ticked &entry, QStringView value) { return entry.part < value; });
-    return it != m_ticked.end() && it->part == part && it->seconds.contains(targetSeconds(event.startDate()));
+    return it != m_ticked.end() && it->part == part && it->seconds.contains(targetSeconds(start));
 }
 
 int DayTicks::targetSeconds(const QDateTime &start) const

@@ -2,6 +2,7 @@
 
 #include "core/checks/checktables.h"
 #include "core/store/calendarevent.h"
+#include "core/store/eventoccurrence.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -24,8 +25,10 @@ public:
     DayTicks(const KeyTable &checks, const QDateTime &viewedDay);
 
     bool isTicked(const CalendarEvent &event) const;
+    bool isTicked(const EventOccurrence &occurrence) const;
 
 private:
+    bool isTicked(const QString &identifier, const QDateTime &start) const;
     // Seconds after midnight, on the wall clock, of the event's target date.
     int targetSeconds(const QDateTime &start) const;
     int targetSecondsOfInstant(const QDateTime &start) const;

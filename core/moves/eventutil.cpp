@@ -21,18 +21,31 @@ qint64 setting(const QString &key)
     return UserDefManager::sharedManager()->integerForKey(key);
 }
 
+// A day query over the selected calendars under the spanning setting.
+template <class Item>
+QList<Item> ofToday(int dayOffset,
+                    QList<Item> (*query)(const EventStore &, const std::optional<QList<EventCalendar>> &, int,
+                                         const std::function<int()> &))
+{
+    const auto manager = EventManager::sharedManager();
+    const auto store = manager->eventStore();
+    if (!store)
+        return {};
+    return query(*store, manager->getSelectedCalList(), dayOffset, [] { return int(setting("USERDEF_OVER_DAY_USE")); });
+}
+
 } // namespace
 
 // --- Queries -------------------------------------------------------------------------
 
 QList<CalendarEvent> EventUtil::getEventsTodayOffset(int dayOffset) const
 {
-    const auto manager = EventManager::sharedManager();
-    const auto store = manager->eventStore();
-    if (!store)
-        return {};
-    return DayQuery::eventsOfDay(*store, manager->getSelectedCalList(), dayOffset,
-                                 [] { return int(setting("USERDEF_OVER_DAY_USE")); });
+    return ofToday(dayOffset, &DayQuery::eventsOfDay);
+}
+
+QList<EventOccurrence> EventUtil::getOccurrencesTodayOffset(int dayOffset) const
+{
+    return ofToday(dayOffset, &DayQuery::occurrencesOfDay);
 }
 
 QList<CalendarEvent> EventUtil::getEventsSearchword(const QString &word) const

@@ -3,6 +3,7 @@
 #include "core/checks/markmove.h"
 #include "core/moves/movetargets.h"
 #include "core/store/calendarevent.h"
+#include "core/store/eventoccurrence.h"
 
 #include <QDateTime>
 #include <QList>
@@ -21,6 +22,8 @@ public:
     // The events of the day dayOffset days from today, in the store's order,
     // with the spanning setting "USERDEF_OVER_DAY_USE".
     QList<CalendarEvent> getEventsTodayOffset(int dayOffset) const;
+    // The same occurrences without their events, for counting.
+    QList<EventOccurrence> getOccurrencesTodayOffset(int dayOffset) const;
     // Events of the mini calendar's days whose title contains word (case-sensitive).
     QList<CalendarEvent> getEventsSearchword(const QString &word) const;
 

@@ -2,6 +2,7 @@
 
 #include "core/store/calendarevent.h"
 #include "core/store/eventcalendar.h"
+#include "core/store/eventoccurrence.h"
 #include "core/store/eventpredicate.h"
 #include "core/store/eventspan.h"
 #include "core/store/storeerror.h"
@@ -61,6 +62,9 @@ public:
                                                    const std::optional<QList<EventCalendar>> &calendars) const;
     // One event per occurrence overlapping the range, unsorted.
     virtual QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const = 0;
+    // The same occurrences in the same order, without their events: for
+    // counting the occurrences of many days.
+    virtual QList<EventOccurrence> occurrencesMatchingPredicate(const EventPredicate &predicate) const = 0;
 
     // The stored state of an event: a series gives its first occurrence, a
     // "/RID=" identifier that detached occurrence. Null when unknown.

@@ -144,6 +144,12 @@ QList<CalendarEvent> IcsFolderStore::eventsMatchingPredicate(const EventPredicat
     return d->occurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
 }
 
+QList<EventOccurrence> IcsFolderStore::occurrencesMatchingPredicate(const EventPredicate &predicate) const
+{
+    std::lock_guard lock(d->mutex);
+    return d->leanOccurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
+}
+
 CalendarEvent IcsFolderStore::eventWithIdentifier(const QString &identifier) const
 {
     std::lock_guard lock(d->mutex);

@@ -72,6 +72,7 @@ public:
     QList<EventCalendar> calendarsForEntityType(EntityType entityType) const override;
     EventCalendar defaultCalendarForNewEvents() const override;
     QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override;
+    QList<EventOccurrence> occurrencesMatchingPredicate(const EventPredicate &predicate) const override;
     CalendarEvent eventWithIdentifier(const QString &identifier) const override;
     [[nodiscard]] bool saveEvent(CalendarEvent &event, EventSpan span, bool commit,
                                  StoreError *error = nullptr) override;

@@ -18,6 +18,7 @@
 #include <QTimer>
 
 #include <atomic>
+#include <functional>
 #include <climits>
 #include <memory>
 #include <mutex>
@@ -262,6 +263,14 @@ struct IcsFolderStore::Private
     CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
     QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
                                            const std::optional<QList<EventCalendar>> &calendars) const;
+    // The same occurrences without their events (no template is made).
+    QList<EventOccurrence> leanOccurrencesLocked(const QDateTime &from, const QDateTime &to,
+                                                 const std::optional<QList<EventCalendar>> &calendars) const;
+    // What a query hands out, in its order and within its budgets.
+    void walkOccurrencesLocked(const QDateTime &from, const QDateTime &to,
+                               const std::optional<QList<EventCalendar>> &calendars,
+                               const std::function<void(const Occurrence &)> &visit) const;
+    QString identifierOf(const Series &series, int overrideIndex) const;
     CalendarEvent eventWithIdentifierLocked(const QString &identifier) const;
 
     // Saving (icsfolderstoresaves.cpp).

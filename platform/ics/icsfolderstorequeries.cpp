@@ -239,17 +239,17 @@ CalendarEvent IcsFolderStore::Private::occurrenceEvent(const Series &series, qin
     return makeEvent(series, -1, occurrence, start, end);
 }
 
-QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,
-                                                                const std::optional<QList<EventCalendar>> &calendars) const
+void IcsFolderStore::Private::walkOccurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,
+                                                   const std::optional<QList<EventCalendar>> &calendars,
+                                                   const std::function<void(const Occurrence &)> &visit) const
 {
     ensureZoneCurrent();
-    QList<CalendarEvent> out;
     if (!fromDate.isValid() || !toDate.isValid())
-        return out;
+        return;
     const qint64 from = fromDate.toSecsSinceEpoch();
     const qint64 to = toDate.toSecsSinceEpoch();
     if (to < from)
-        return out;
+        return;
     QSet<QString> wanted;
     if (calendars) {
         for (const EventCalendar &calendar : *calendars)
@@ -280,11 +280,12 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
         }
         noteCut();
     };
+    qint64 handedOut = 0;
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
         const std::shared_ptr<const Block> b = block(index, &query);
         if (!b) {
             warnQueryCut();
-            return out;
+            return;
         }
         auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
                                    [](const Occurrence &item, qint64 value) { return item.start < value; });
@@ -296,14 +297,48 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
                 continue;
             if (calendars && !isWanted(*it->series))
                 continue;
-            if (out.size() >= query.occurrences) {
+            if (handedOut >= query.occurrences) {
                 warnQueryCut();
-                return out;
+                return;
             }
-            out.append(makeEvent(*it->series, it->overrideIndex, it->occurrence, it->start, it->end));
+            ++handedOut;
+            visit(*it);
         }
     }
+}
+
+QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,
+                                                                const std::optional<QList<EventCalendar>> &calendars) const
+{
+    QList<CalendarEvent> out;
+    walkOccurrencesLocked(fromDate, toDate, calendars, [&](const Occurrence &item) {
+        out.append(makeEvent(*item.series, item.overrideIndex, item.occurrence, item.start, item.end));
+    });
     return out;
+}
+
+QList<EventOccurrence> IcsFolderStore::Private::leanOccurrencesLocked(
+    const QDateTime &fromDate, const QDateTime &toDate, const std::optional<QList<EventCalendar>> &calendars) const
+{
+    QList<EventOccurrence> out;
+    walkOccurrencesLocked(fromDate, toDate, calendars, [&](const Occurrence &item) {
+        const Series &series = *item.series;
+        const IcsComponentData &c = item.overrideIndex < 0 ? series.data.master : series.data.overrides[item.overrideIndex];
+        out.append({identifierOf(series, item.overrideIndex), localDateTime(item.start), localDateTime(item.end),
+                    c.start.isDate(), series.folderIndex});
+    });
+    return out;
+}
+
+QString IcsFolderStore::Private::identifierOf(const Series &series, int overrideIndex) const
+{
+    // A series' key is its own event's identifier.
+    if (overrideIndex < 0)
+        return series.key;
+    if (!series.templates.empty())
+        return series.templates[size_t(overrideIndex + 1)].eventIdentifier();
+    return IcsEventIdentifier::make(series.calendarIdentifier, series.uid,
+                                    series.data.overrides[overrideIndex].recurrenceIdText);
 }
 
 CalendarEvent IcsFolderStore::Private::eventWithIdentifierLocked(const QString &identifier) const

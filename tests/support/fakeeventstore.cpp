@@ -380,6 +380,15 @@ QList<CalendarEvent> FakeEventStore::eventsMatchingPredicate(const EventPredicat
     return out;
 }
 
+QList<EventOccurrence> FakeEventStore::occurrencesMatchingPredicate(const EventPredicate &predicate) const
+{
+    const QList<EventCalendar> calendars = calendarsForEntityType(EntityTypeEvent);
+    QList<EventOccurrence> out;
+    for (const CalendarEvent &event : eventsMatchingPredicate(predicate))
+        out.append(EventOccurrence::of(event, calendars));
+    return out;
+}
+
 CalendarEvent FakeEventStore::eventWithIdentifier(const QString &identifier) const
 {
     std::lock_guard diskLock(m_disk->m_mutex);

@@ -98,6 +98,9 @@ public:
     QList<EventCalendar> calendarsForEntityType(EntityType entityType) const override;
     EventCalendar defaultCalendarForNewEvents() const override;
     QList<CalendarEvent> eventsMatchingPredicate(const EventPredicate &predicate) const override;
+    // Made from eventsMatchingPredicate(), so that doubles built on this
+    // store see the counts' queries too.
+    QList<EventOccurrence> occurrencesMatchingPredicate(const EventPredicate &predicate) const override;
     CalendarEvent eventWithIdentifier(const QString &identifier) const override;
     [[nodiscard]] bool saveEvent(CalendarEvent &event, EventSpan span, bool commit,
                                  StoreError *error = nullptr) override;

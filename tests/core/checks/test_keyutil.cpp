@@ -23,6 +23,9 @@ TEST(KeyUtil, IdentifierPartTakesTextFromFirstColonAndCutsAtRid)
         {"cal:a:b", ":a:b"},
         {"NOCOLON", "NOCOLON"},
         {"NOCOLON/RID=1", "NOCOLON"},
+        {"cal:a/b//RID/RI/RID=1/RID=2", ":a/b//RID/RI"},
+        {"cal:ends with a slash/", ":ends with a slash/"},
+        {"cal:/RID", ":/RID"},
         {"", ""},
     };
     for (const Case &c : cases)

@@ -5,6 +5,7 @@
 // fixture that runs one day's operation on a serial queue.
 
 #include "core/checks/keyutil.h"
+#include "core/dayquery/calendardotsoperation.h"
 #include "core/dayquery/dayquery.h"
 #include "core/dayquery/daysnapshot.h"
 #include "core/foundation/serialqueue.h"
@@ -13,6 +14,8 @@
 #include "tests/support/fakeeventstore.h"
 
 #include <gtest/gtest.h>
+
+#include <type_traits>
 
 namespace daytest {
 
@@ -31,6 +34,24 @@ inline DaySnapshot snapshotOf(const EventStore &store, const QList<EventCalendar
     return {DayQuery::eventsOfDay(store, calendars, dayOffset, [overDayUse] { return overDayUse; }), checks};
 }
 
+// The same day's occurrences without their events, as a count reads them.
+inline DayOccurrences occurrencesOf(const EventStore &store, const QList<EventCalendar> &calendars, int dayOffset,
+                                    int overDayUse, const KeyTable &checks)
+{
+    return {DayQuery::occurrencesOfDay(store, calendars, dayOffset, [overDayUse] { return overDayUse; }), checks};
+}
+
+// The day as the operation reads it: occurrences for a count, events for a load.
+template <class Operation>
+auto dayOf(const EventStore &store, const QList<EventCalendar> &calendars, int dayOffset, int overDayUse,
+           const KeyTable &checks)
+{
+    if constexpr (std::is_same_v<Operation, CalendarDotsOperation>)
+        return occurrencesOf(store, calendars, dayOffset, overDayUse, checks);
+    else
+        return snapshotOf(store, calendars, dayOffset, overDayUse, checks);
+}
+
 } // namespace daytest
 
 // Calendars "home" and "work" on a fake store, a tick table, the spanning
@@ -45,12 +66,6 @@ protected:
         work = store.addCalendar("work", "Work");
     }
 
-    // The day as the operations read it: both calendars, the ticks.
-    DaySnapshot snapshotOf(int dayOffset) const
-    {
-        return daytest::snapshotOf(store, {home, work}, dayOffset, overDayUse, checks);
-    }
-
     // Runs the operation on the queue, as the application does, and waits.
     template <class Operation>
     std::shared_ptr<Operation> run(std::shared_ptr<Operation> operation)
@@ -60,11 +75,13 @@ protected:
         return operation;
     }
 
-    // The operation reads this fixture's days (snapshotOf()).
+    // The operation reads this fixture's days: both calendars, the ticks.
     template <class Operation>
     std::shared_ptr<Operation> readingTheseDays(std::shared_ptr<Operation> operation)
     {
-        operation->setSnapshotSource([this](int offset) { return snapshotOf(offset); });
+        operation->setSnapshotSource([this](int offset) {
+            return daytest::dayOf<Operation>(store, {home, work}, offset, overDayUse, checks);
+        });
         return operation;
     }
 
@@ -76,7 +93,7 @@ protected:
         operation->setSnapshotSource([this, self](int offset) {
             if (const auto op = self.lock())
                 op->cancel();
-            return daytest::snapshotOf(store, {home}, offset, 2, {});
+            return daytest::dayOf<Operation>(store, {home}, offset, 2, {});
         });
     }
 

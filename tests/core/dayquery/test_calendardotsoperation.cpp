@@ -108,7 +108,7 @@ TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
     bool read = false;
     early->setSnapshotSource([&read](int) {
         read = true;
-        return DaySnapshot{};
+        return DayOccurrences{};
     });
     early->cancel();
     queue.addOperation(early);

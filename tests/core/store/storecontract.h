@@ -25,6 +25,13 @@
 #include <atomic>
 #include <thread>
 
+inline void PrintTo(const EventOccurrence &o, std::ostream *out)
+{
+    *out << o.eventIdentifier.toStdString() << ' ' << o.startDate.toString(Qt::ISODate).toStdString() << '-'
+         << o.endDate.toString(Qt::ISODate).toStdString() << (o.allDay ? " all-day" : "") << " calendar "
+         << o.calendarIndex;
+}
+
 namespace storecontract {
 
 inline const QDate kMonday(2026, 3, 2);
@@ -261,6 +268,64 @@ TEST_P(StoreContract, QueriesListWhatOverlapsTheRangeInTheAskedCalendars)
                                                    kMonday.startOfDay(), at(2026, 3, 8, 23, 59, 59),
                                                    QList<EventCalendar>{}))
                     .isEmpty());
+}
+
+TEST_P(StoreContract, OccurrencesWithoutEventsAreTheQuerysOccurrencesInItsOrder)
+{
+    walk(5);
+    add(QStringLiteral("Night"), at(2026, 3, 2, 23), at(2026, 3, 3, 1));
+    add(QStringLiteral("Fair"), at(2026, 3, 3), at(2026, 3, 4, 23, 59, 59), true);
+    add(QStringLiteral("Meeting"), at(2026, 3, 4, 10), at(2026, 3, 4, 11), false, {}, QStringLiteral("Work"));
+    // A detached occurrence on another day, and one left out.
+    CalendarEvent thursday = first(*store, kMonday.addDays(3));
+    thursday.setTitle(QStringLiteral("Run"));
+    thursday.setStartDate(at(2026, 3, 7, 17));
+    thursday.setEndDate(at(2026, 3, 7, 18));
+    ASSERT_TRUE(store->saveEvent(thursday, EventSpan::ThisEvent, true));
+    ASSERT_TRUE(store->removeEvent(first(*store, kMonday.addDays(4)), EventSpan::ThisEvent));
+
+    const EventCalendar home = calendar(*store, QStringLiteral("Home"));
+    const EventCalendar work = calendar(*store, QStringLiteral("Work"));
+    const struct
+    {
+        QDateTime from;
+        QDateTime to;
+        std::optional<QList<EventCalendar>> calendars;
+    } queries[] = {
+        {kMonday.startOfDay(), at(2026, 3, 8, 23, 59, 59), std::nullopt},
+        {kMonday.addDays(1).startOfDay(), at(2026, 3, 3, 23, 59, 59), QList<EventCalendar>{home, work}},
+        {kMonday.startOfDay(), at(2026, 3, 8, 23, 59, 59), QList<EventCalendar>{work}},
+        {kMonday.startOfDay(), at(2026, 3, 8, 23, 59, 59), QList<EventCalendar>{}},
+    };
+    // A store that has handed out no event yet, then one that has.
+    for (const auto &reader : {harness->open(), harness->open()}) {
+        const QList<EventCalendar> calendars = reader->calendarsForEntityType(EventStore::EntityTypeEvent);
+        for (const auto &q : queries) {
+            const EventPredicate predicate = reader->predicateForEventsWithStartDate(q.from, q.to, q.calendars);
+            const QList<EventOccurrence> lean = reader->occurrencesMatchingPredicate(predicate);
+            QList<EventOccurrence> expected;
+            for (const CalendarEvent &event : reader->eventsMatchingPredicate(predicate))
+                expected.append(EventOccurrence::of(event, calendars));
+            EXPECT_EQ(lean, expected) << q.from.toString(Qt::ISODate).toStdString();
+        }
+    }
+    // What the second day holds, field by field.
+    const auto fresh = harness->open();
+    const QList<EventCalendar> calendars = fresh->calendarsForEntityType(EventStore::EntityTypeEvent);
+    const int homeIndex = int(calendars.indexOf(home));
+    QStringList tuesday;
+    for (const EventOccurrence &o : fresh->occurrencesMatchingPredicate(
+             fresh->predicateForEventsWithStartDate(kMonday.addDays(1).startOfDay(), at(2026, 3, 3, 23, 59, 59), std::nullopt)))
+        tuesday.append(o.startDate.toString(QStringLiteral("HH:mm-")) + o.endDate.toString(QStringLiteral("HH:mm "))
+                       + (o.allDay ? QStringLiteral("all-day ") : QString())
+                       + (o.calendarIndex == homeIndex ? QStringLiteral("home") : QStringLiteral("?")));
+    tuesday.sort();
+    EXPECT_EQ(tuesday, (QStringList{"00:00-23:59 all-day home", "09:00-10:00 home", "23:00-01:00 home"}));
+    QStringList saturday;
+    for (const EventOccurrence &o : fresh->occurrencesMatchingPredicate(
+             fresh->predicateForEventsWithStartDate(at(2026, 3, 7), at(2026, 3, 7, 23, 59, 59), std::nullopt)))
+        saturday.append(o.eventIdentifier);
+    EXPECT_EQ(saturday, QStringList{thursday.eventIdentifier()});
 }
 
 TEST_P(StoreContract, TheFieldsTheApplicationWritesComeBack)

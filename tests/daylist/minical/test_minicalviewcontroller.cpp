@@ -303,7 +303,7 @@ TEST_F(MiniCalTest, MarksFollowTheCounterAsEventsAreTicked)
         auto operation = std::make_shared<CalendarDotsOperation>();
         operation->setFlgDayOffset(dayOffset);
         operation->setDelegate(forward);
-        operation->setSnapshotSource([&](int offset) { return daytest::snapshotOf(store, {home}, offset, 2, checks); });
+        operation->setSnapshotSource([&](int offset) { return daytest::occurrencesOf(store, {home}, offset, 2, checks); });
         queue.addOperation(operation);
         ASSERT_TRUE(queue.waitUntilDrained(5000));
     };
