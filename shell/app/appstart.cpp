@@ -7,6 +7,7 @@
 #include "core/moves/eventutil.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
+#include "shell/app/launchimage.h"
 #include "shell/app/lifecyclesteps.h"
 #include "shell/app/mainwindow.h"
 #include "shell/commands/externalcommands.h"
@@ -20,7 +21,6 @@
 #include "shell/timer/maintimer.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/animation/viewanimation.h"
-#include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/tabbarcontroller.h"
 #include "toolkit/overlays/toastpresenter.h"
 
@@ -64,6 +64,7 @@ void AppStart::launchStep(const QString &name)
 
 void AppStart::applicationDidFinishLaunching()
 {
+    m_launchImage = std::make_unique<LaunchImage>(m_parts.window.size(), m_parts.window.devicePixelRatioF());
     const auto settings = UserDefManager::sharedManager();
     launchStep(QStringLiteral("toolbarAtBottom"));
     settings->setInteger(1, SettingsKeys::USERDEF_TOOLBAR_2_BOTM);
@@ -169,13 +170,11 @@ void AppStart::loadTabsStaggered()
 void AppStart::showLaunchImage()
 {
     const QSize size = m_parts.window.size();
-    const char *name = size.width() > 320 ? "Default-ipad_splash.png"
-                       : size.height() > 480 ? "Default-568h@2x.png"
-                                             : "Default.png";
-    const QImage launchImage = ImageStore::sharedInstance().imageNamed(QString::fromLatin1(name));
-    QLabel *image = m_parts.screens.pictureOnTop(QPixmap::fromImage(launchImage));
+    // Empty until drawn; it fades on its own clock meanwhile.
+    QLabel *image = m_parts.screens.pictureOnTop(QPixmap());
     image->setScaledContents(true);
     m_defImageView = image;
+    m_launchImage->whenDrawn(image, [image](const QImage &drawn) { image->setPixmap(QPixmap::fromImage(drawn)); });
 
     ViewAnimation fade(image);
     fade.step(kLaunchFadeSeconds).opacity(0.0);
@@ -195,6 +194,7 @@ void AppStart::showLaunchImage()
 
 void AppStart::defImageClear()
 {
+    m_launchImage.reset();
     if (m_defImageView) {
         m_defImageView->hide();
         m_defImageView->deleteLater();

@@ -13,6 +13,7 @@
 class AppTabs;
 class DayScreens;
 class ExternalCommands;
+class LaunchImage;
 class LifecycleSteps;
 class MainTimer;
 class MainWindow;
@@ -26,7 +27,7 @@ class ToastPresenter;
 // The start, in its fixed order: the reminders' permission, the commands
 // from outside, the tabs and the window, today's load at once (the reminders
 // of the coming day once it has come) and the other tabs' staggered, the
-// launch image, the observers, the postpone menu, the timer, the mini
+// launch image (drawn aside from the first step on), the observers, the postpone menu, the timer, the mini
 // calendar's marks, the launch count and the walkthrough, the data
 // migration. Main thread only.
 class AppStart : public QObject
@@ -85,6 +86,8 @@ private:
     bool m_remindersScheduled = false;
     std::vector<std::unique_ptr<ScheduledTick>> m_launchLoads;
     std::unique_ptr<ScheduledTick> m_miniCalDotTick;
+    // Drawn aside from the start on, shown once drawn.
+    std::unique_ptr<LaunchImage> m_launchImage;
     QPointer<QWidget> m_defImageView;
     QPointer<WalkthroughView> m_walkthrough;
 };

@@ -49,10 +49,26 @@ QImage ImageStore::imageNamed(const QString &name)
     auto it = m_cache.constFind(key);
     if (it != m_cache.constEnd())
         return *it;
-    QImage image = load(key);
+    QImage image = load(overrideDirLocked(), key);
     if (!image.isNull())
         m_cache.insert(key, image);
     return image;
+}
+
+QImage ImageStore::imageNamedUncached(const QString &name)
+{
+    if (name.isEmpty())
+        return {};
+    const QString key = normalizedName(name);
+    QString dir;
+    {
+        std::lock_guard lock(m_mutex);
+        auto it = m_cache.constFind(key);
+        if (it != m_cache.constEnd())
+            return *it;
+        dir = overrideDirLocked();
+    }
+    return load(dir, key);
 }
 
 bool ImageStore::hasImage(const QString &name)
@@ -60,10 +76,14 @@ bool ImageStore::hasImage(const QString &name)
     return !imageNamed(name).isNull();
 }
 
-QImage ImageStore::load(const QString &key)
+QString ImageStore::overrideDirLocked() const
+{
+    return m_overrideDir.isEmpty() ? DataPaths::dataDir() + QStringLiteral("/images") : m_overrideDir;
+}
+
+QImage ImageStore::load(const QString &dir, const QString &key)
 {
     // A user's file may be spelt in either form; the generated art uses the composed one.
-    const QString dir = m_overrideDir.isEmpty() ? DataPaths::dataDir() + QStringLiteral("/images") : m_overrideDir;
     const QStringList candidates{dir + QLatin1Char('/') + key,
                                  dir + QLatin1Char('/') + key.normalized(QString::NormalizationForm_D),
                                  kArtPrefix + key};
@@ -124,7 +144,7 @@ QStringList ImageStore::generatedNames()
 QString ImageStore::overrideDir()
 {
     std::lock_guard lock(m_mutex);
-    return m_overrideDir.isEmpty() ? DataPaths::dataDir() + QStringLiteral("/images") : m_overrideDir;
+    return overrideDirLocked();
 }
 
 void ImageStore::setOverrideDir(const QString &dir)

@@ -18,6 +18,9 @@ public:
 
     // The image of that name, or a null image when there is none.
     QImage imageNamed(const QString &name);
+    // The same, read without keeping it and without holding up other
+    // threads' look-ups meanwhile: for a large image used once.
+    QImage imageNamedUncached(const QString &name);
     bool hasImage(const QString &name);
 
     // Logical size (points) of the generated art of that name; empty when unknown.
@@ -34,7 +37,8 @@ public:
 
 private:
     ImageStore();
-    QImage load(const QString &key);
+    static QImage load(const QString &dir, const QString &key);
+    QString overrideDirLocked() const;
     void loadManifest();
 
     std::mutex m_mutex;

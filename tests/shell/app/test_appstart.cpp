@@ -144,7 +144,12 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     EXPECT_EQ(delegate->screens().selectedTabIndex(), 1) << "today's tab, by its position";
     EXPECT_EQ(delegate->screens().viewControllerCurrent(), delegate->screens().listAt(1));
     EXPECT_TRUE(delegate->mainTimer().isRunning());
-    EXPECT_NE(delegate->start().defImageView(), nullptr) << "the launch image fades";
+    const QPointer<QLabel> launchImage = qobject_cast<QLabel *>(delegate->start().defImageView());
+    ASSERT_NE(launchImage, nullptr) << "the launch image fades";
+    ASSERT_TRUE(testenv::pumpUntil([&launchImage] { return launchImage && !launchImage->pixmap().isNull(); }))
+        << "its picture arrives from the thread that drew it";
+    EXPECT_EQ(launchImage->pixmap().deviceIndependentSize(), QSizeF(delegate->window().size()))
+        << "drawn at the window's size";
 
     for (int step = 0; step < 50; ++step)
         time->advanceSeconds(0.05);

@@ -75,6 +75,23 @@ TEST_F(ImageStoreTest, CachesUntilCleared)
     EXPECT_EQ(ImageStore::sharedInstance().imageNamed(QStringLiteral("c.png")).pixelColor(0, 0), QColor(Qt::yellow));
 }
 
+TEST_F(ImageStoreTest, AnUncachedReadKeepsNothingAndServesACachedImage)
+{
+    const QString path = m_dir.filePath(QStringLiteral("u.png"));
+    writeImage(path, Qt::green);
+    const QImage read = ImageStore::sharedInstance().imageNamedUncached(QStringLiteral("u.png"));
+    EXPECT_EQ(read.pixelColor(0, 0), QColor(Qt::green));
+    EXPECT_EQ(read.devicePixelRatio(), 2.0);
+    writeImage(path, Qt::yellow);
+    EXPECT_EQ(ImageStore::sharedInstance().imageNamed(QStringLiteral("u.png")).pixelColor(0, 0), QColor(Qt::yellow))
+        << "the uncached read left nothing behind";
+    writeImage(path, Qt::red);
+    EXPECT_EQ(ImageStore::sharedInstance().imageNamedUncached(QStringLiteral("u.png")).pixelColor(0, 0),
+              QColor(Qt::yellow))
+        << "an image already cached is handed out as it stands";
+    EXPECT_TRUE(ImageStore::sharedInstance().imageNamedUncached(QStringLiteral("no_such_image.png")).isNull());
+}
+
 TEST_F(ImageStoreTest, UnknownEmptyAndBrokenNamesGiveNoImage)
 {
     EXPECT_TRUE(ImageStore::sharedInstance().imageNamed(QStringLiteral("no_such_image.png")).isNull());
