@@ -32,6 +32,11 @@ Slot &slot()
 
 } // namespace
 
+bool UrlOpening::canOpenURL(const QUrl &) const
+{
+    return false;
+}
+
 void UrlOpening::install(std::shared_ptr<UrlOpening> route)
 {
     std::lock_guard lock(slot().mutex);

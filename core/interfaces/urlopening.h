@@ -17,10 +17,15 @@ public:
     virtual bool openURL(const QUrl &url) = 0;
     // The same, but a refusal is left to the caller to tell (or not).
     virtual bool openURLSilently(const QUrl &url) { return openURL(url); }
+    // Whether an application would take the URL, asked before offering an
+    // action that needs one; opens nothing and tells the user nothing. A
+    // route that cannot tell answers no.
+    virtual bool canOpenURL(const QUrl &url) const;
 
     static void install(std::shared_ptr<UrlOpening> route);
     // Never null: a logging stand-in when none is installed.
     static std::shared_ptr<UrlOpening> current();
     static bool open(const QUrl &url) { return current()->openURL(url); }
     static bool openSilently(const QUrl &url) { return current()->openURLSilently(url); }
+    static bool canOpen(const QUrl &url) { return current()->canOpenURL(url); }
 };

@@ -26,6 +26,7 @@ Source sourceOf(InfoEndpoints::Address which)
     case A::RecommendedList: return {"INFO_RECOMMENDED_LIST_URL", "PLOVIK_RECOMMENDED_LIST_URL"};
     case A::AdClick: return {"INFO_AD_CLICK_URL", "PLOVIK_AD_CLICK_URL"};
     case A::ShareLink: return {"INFO_SHARE_LINK_URL", "PLOVIK_SHARE_LINK_URL"};
+    case A::TweetComposer: return {"INFO_TWEET_COMPOSER_URL", "PLOVIK_TWEET_COMPOSER_URL"};
     }
     return {"", ""};
 }

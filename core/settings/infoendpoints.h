@@ -28,6 +28,7 @@ public:
         RecommendedList,  // the recommended-apps list service
         AdClick,          // the advertising network's click address
         ShareLink,        // the application's short web link, for sharing
+        TweetComposer,    // a web page that composes a post of its "text" query value
     };
 
     enum class Text {

@@ -180,6 +180,9 @@ inline const QString USERDEF_AFTER_DISP = QStringLiteral("USERDEF_AFTER_DISP");
 inline const QString USERDEF_TABPCALSEL_DISP = QStringLiteral("USERDEF_TABPCALSEL_DISP");
 inline const QString USERDEF_TOMORROW_DISP = QStringLiteral("USERDEF_TOMORROW_DISP");
 
+// Which calendars the widget shows: 0 those of the lists, 1 its own choice.
+inline const QString USERDEF_SELECT_CAL_Today_Enable = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
+
 // Snippet expansion in the text entry (1: on; off until chosen).
 inline const QString USERDEF_TE_0523 = QStringLiteral("USERDEF_TE_0523");
 

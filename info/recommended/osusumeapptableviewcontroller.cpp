@@ -55,17 +55,9 @@ OsusumeAppTableViewController::OsusumeAppTableViewController(QWidget *parent)
     connect(tableView(), &SectionedList::rowTapped, this, [this](const IndexPath &path) { didSelectRow(path); });
 }
 
-void OsusumeAppTableViewController::showEvent(QShowEvent *event)
-{
-    BaseTableViewController::showEvent(event);
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    viewDidLoad();
-}
-
 void OsusumeAppTableViewController::viewDidLoad()
 {
+    BaseTableViewController::viewDidLoad();
     const std::optional<QVariantMap> icons = standardDefaults()->dictionaryForKey(kImagesKey);
     for (auto it = icons ? icons->cbegin() : QVariantMap::const_iterator(); icons && it != icons->cend(); ++it)
         m_dicImages.insert(it.key(), QByteArray::fromBase64(it.value().toString().toLatin1()));

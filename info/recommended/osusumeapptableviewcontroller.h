@@ -51,10 +51,9 @@ public:
     QWidget *headerAt(SectionedList &list, int section) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void viewDidLoad() override;
 
 private:
-    void viewDidLoad();
     void addOwnTopBar();
     void loadIcon(class OsusumeAppCell *cell, const QString &address);
     void storeIcon(const QString &address, const QImage &image);
@@ -68,5 +67,4 @@ private:
     RemoteImages m_images;
     SubScreenToolbar *m_toolbar = nullptr;
     ToolbarItem *m_closeItem = nullptr;
-    bool m_loaded = false;
 };

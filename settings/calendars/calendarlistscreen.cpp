@@ -1,5 +1,7 @@
 #include "settings/calendars/calendarlistscreen.h"
 
+#include "settings/common/sectionbands.h"
+
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
 #include "toolkit/controls/subscreentoolbar.h"
@@ -8,32 +10,6 @@
 
 #include <QLabel>
 #include <QVBoxLayout>
-
-namespace {
-
-constexpr int kBandSideMargin = 16;
-constexpr int kBandOuterMargin = 16; // above a header, below a footer
-constexpr int kBandInnerMargin = 6;  // next to the rows
-constexpr int kBandTextPixelSize = 13;
-
-QFont bandFont()
-{
-    QFont font;
-    font.setPixelSize(kBandTextPixelSize);
-    return font;
-}
-
-QColor listBackColor()
-{
-    return StyleManager::sharedManager().isDarkMode() ? QColor(Qt::black) : QColor(0xf2, 0xf2, 0xf7);
-}
-
-QColor bandTextColor()
-{
-    return StyleManager::sharedManager().isDarkMode() ? QColor(0x8e, 0x8e, 0x93) : QColor(0x6d, 0x6d, 0x72);
-}
-
-} // namespace
 
 CalendarListScreen::CalendarListScreen(QWidget *parent) : ViewController(parent), m_tableView(new SectionedList)
 {
@@ -58,9 +34,7 @@ void CalendarListScreen::viewDidLoad()
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, StyleManager::sharedManager().viewBackColor());
     setPalette(palette);
-    QPalette listPalette = m_tableView->viewport()->palette();
-    listPalette.setColor(QPalette::Base, listBackColor());
-    m_tableView->viewport()->setPalette(listPalette);
+    SectionBands::paintGround(*m_tableView);
 
     m_topbar = new SubScreenToolbar(this);
     m_topbar->placeIn(static_cast<QVBoxLayout *>(layout()));
@@ -87,52 +61,22 @@ void CalendarListScreen::observeForeground(std::function<void()> block)
                                                     [block = std::move(block)](const QVariantMap &) { block(); });
 }
 
-int CalendarListScreen::bandHeight(const QString &text) const
-{
-    if (text.isEmpty())
-        return 0;
-    const int width = std::max(1, m_tableView->viewport()->width() - 2 * kBandSideMargin);
-    const QRect bounds = QFontMetrics(bandFont()).boundingRect(QRect(0, 0, width, 10000),
-                                                               Qt::TextWordWrap | Qt::AlignLeft, text);
-    return bounds.height() + kBandOuterMargin + kBandInnerMargin;
-}
-
-QLabel *CalendarListScreen::makeBand(const QString &text) const
-{
-    auto *label = new QLabel(text);
-    label->setTextFormat(Qt::PlainText);
-    label->setWordWrap(true);
-    label->setFont(bandFont());
-    // In the list's viewport a child would take the Base role's text colour.
-    label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, bandTextColor());
-    label->setPalette(palette);
-    return label;
-}
-
 int CalendarListScreen::headerHeight(int section) const
 {
-    return bandHeight(headerText(section));
+    return SectionBands::height(*m_tableView, headerText(section));
 }
 
 QWidget *CalendarListScreen::headerAt(SectionedList &, int section)
 {
-    QLabel *band = makeBand(headerText(section));
-    band->setContentsMargins(kBandSideMargin, kBandOuterMargin, kBandSideMargin, kBandInnerMargin);
-    band->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
-    return band;
+    return SectionBands::header(headerText(section));
 }
 
 int CalendarListScreen::footerHeight(int section) const
 {
-    return bandHeight(footerText(section));
+    return SectionBands::height(*m_tableView, footerText(section));
 }
 
 QWidget *CalendarListScreen::footerAt(SectionedList &, int section)
 {
-    QLabel *band = makeBand(footerText(section));
-    band->setContentsMargins(kBandSideMargin, kBandInnerMargin, kBandSideMargin, kBandOuterMargin);
-    band->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    return band;
+    return SectionBands::footer(footerText(section));
 }

@@ -5,7 +5,6 @@
 
 #include <functional>
 
-class QLabel;
 class SectionedList;
 class SubScreenToolbar;
 class ToolbarItem;
@@ -53,9 +52,6 @@ protected:
     void observeForeground(std::function<void()> block);
 
 private:
-    int bandHeight(const QString &text) const;
-    QLabel *makeBand(const QString &text) const;
-
     SectionedList *m_tableView;
     SubScreenToolbar *m_topbar = nullptr;
     ToolbarItem *m_done = nullptr;

@@ -1,6 +1,6 @@
 #include "settings/calendars/calendarrow.h"
 
-#include "toolkit/style/stylemanager.h"
+#include "settings/common/settingslook.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QLabel>
@@ -99,17 +99,17 @@ void CalendarRow::setHighlighted(bool highlighted)
 
 QColor CalendarRow::rowBackColor()
 {
-    return StyleManager::sharedManager().isDarkMode() ? QColor(0x1c, 0x1c, 0x1e) : QColor(Qt::white);
+    return SettingsLook::rowBackColor();
 }
 
 QColor CalendarRow::rowTextColor()
 {
-    return StyleManager::sharedManager().isDarkMode() ? QColor(Qt::white) : QColor(Qt::black);
+    return SettingsLook::rowTextColor();
 }
 
 QColor CalendarRow::highlightColor()
 {
-    return StyleManager::sharedManager().isDarkMode() ? QColor(0x1f, 0x4e, 0x8c) : QColor(0xbf, 0xdb, 0xfe);
+    return SettingsLook::highlightColor();
 }
 
 void CalendarRow::applyLook()
@@ -121,12 +121,10 @@ void CalendarRow::applyLook()
     text.setColor(QPalette::WindowText, m_dimmed ? dimmedTextColor() : rowTextColor());
     m_text->setPalette(text);
     QPalette check = m_check->palette();
-    check.setColor(QPalette::WindowText, StyleManager::sharedManager().isDarkMode() ? QColor(0x4d, 0xa3, 0xff)
-                                                                                   : QColor(0x00, 0x6e, 0xe6));
+    check.setColor(QPalette::WindowText, SettingsLook::checkColor());
     m_check->setPalette(check);
     QPalette line = m_separator->palette();
-    line.setColor(QPalette::Window, StyleManager::sharedManager().isDarkMode() ? QColor(0x38, 0x38, 0x3a)
-                                                                               : QColor(0xd9, 0xd9, 0xdc));
+    line.setColor(QPalette::Window, SettingsLook::separatorColor());
     m_separator->setPalette(line);
     if (m_contentOpacity) {
         m_contentOpacity->setEnabled(m_dimmed);

@@ -32,7 +32,6 @@ namespace {
 
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
 const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
-const QString kWidgetCalendarsEnabled = QStringLiteral("USERDEF_SELECT_CAL_Today_Enable");
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
 
@@ -192,7 +191,7 @@ void LifecycleSteps::saveGUD()
     const auto settings = UserDefManager::sharedManager();
     const auto gud = GudManager::sharedManager();
     gud->setObject(settings->objectForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE), SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE);
-    const QVariant calendars = settings->integerForKey(kWidgetCalendarsEnabled) != 0
+    const QVariant calendars = settings->integerForKey(SettingsKeys::USERDEF_SELECT_CAL_Today_Enable) != 0
                                    ? settings->objectForKey(SettingsKeys::choiceCalendarNameWg)
                                    : settings->userDefault()->value(SettingsKeys::choiceCalendarName);
     gud->setObject(calendars, SettingsKeys::GUD_C_CALENDARS);

@@ -89,7 +89,8 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_changes->setPostponeMenuShown([others = m_others.get()] { return others->isShownEventMoveView(); });
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
-    m_settingsServices = std::make_unique<SettingsServices>(*m_tabs, lists);
+    m_settingsServices = std::make_unique<SettingsServices>(SettingsServices::Parts{
+        *m_tabs, lists, *m_timer, *m_others, *m_miniCal, *m_navigation, [this] { quit(); }});
     m_others->answerSettingsWith(*m_settingsServices);
 
     // The commands from outside.

@@ -79,15 +79,25 @@ bool UrlRouter::route(const QUrl &url, bool tellFailure)
     return opened;
 }
 
+bool UrlRouter::canOpenURL(const QUrl &url) const
+{
+    if (!url.isValid() || url.isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (SchemeUrl::isOwnScheme(scheme) && m_ownUrlHandler)
+        return true;
+    if (SchemeUrl::isRefusedScheme(scheme))
+        return false;
+    const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
+    return web || m_handlers->hasHandler(scheme);
+}
+
 bool UrlRouter::open(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
     if (SchemeUrl::isOwnScheme(scheme) && m_ownUrlHandler)
         return m_ownUrlHandler(url);
-    if (SchemeUrl::isRefusedScheme(scheme))
-        return false;
-    const bool web = scheme == QStringLiteral("http") || scheme == QStringLiteral("https");
-    if (!web && !m_handlers->hasHandler(scheme))
+    if (!canOpenURL(url))
         return false;
     return m_opener->openUrl(url);
 }

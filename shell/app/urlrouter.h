@@ -44,6 +44,9 @@ public:
 
     bool openURL(const QUrl &url) override;
     bool openURLSilently(const QUrl &url) override;
+    // The application's own schemes, the web, and schemes a desktop
+    // application takes; never file, data or javascript.
+    bool canOpenURL(const QUrl &url) const override;
 
     // Where URLs of the application's own schemes go; without one they are
     // opened like any other.

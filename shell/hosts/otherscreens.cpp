@@ -3,7 +3,7 @@
 #include "editing/editor/eventeditviewcontroller.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "settings/calendars/choicecalendarview3.h"
-#include "shell/hosts/settingstabstandin.h"
+#include "settings/tab/settingsviewcontroller.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/timer/tickscheduler.h"
 #include "toolkit/navigation/navigationstack.h"
@@ -89,33 +89,39 @@ CalendarPicker *OtherScreens::makeCalendarPicker()
 void OtherScreens::addSettingsTab(const QString &title, const QImage &image)
 {
     Q_ASSERT(m_settingsHost);
-    auto *settings = new SettingsTabStandIn(*m_settingsHost);
+    auto *settings = new SettingsViewController(*m_settingsHost);
     m_bar.addPage(settings, title, image);
+    m_settings = settings;
     settings->refreshTabBadge();
     settings->setNaviCon(&m_navigation);
-    m_settings = settings;
 }
 
-SettingsTabStandIn *OtherScreens::settingsScreen() const
+SettingsViewController *OtherScreens::settingsScreen() const
 {
     return m_settings && m_bar.indexOf(m_settings) >= 0 ? m_settings.data() : nullptr;
 }
 
 void OtherScreens::setSettingsTabDisplayed(bool displayed)
 {
-    if (SettingsTabStandIn *settings = settingsScreen())
+    if (SettingsViewController *settings = settingsScreen())
         settings->setDisplayed(displayed);
+}
+
+void OtherScreens::setSettingsTabBadge(const QString &badge)
+{
+    if (SettingsViewController *settings = settingsScreen())
+        m_bar.setBadge(m_bar.indexOf(settings), badge);
 }
 
 bool OtherScreens::swithSettingTabWithMenuNo(int menuNo)
 {
-    SettingsTabStandIn *settings = settingsScreen();
+    SettingsViewController *settings = settingsScreen();
     if (!settings)
         return false;
     const int index = m_bar.indexOf(settings);
     if (m_bar.currentIndex() != index)
         m_bar.setCurrentIndex(index);
-    QPointer<SettingsTabStandIn> screen(settings);
+    QPointer<SettingsViewController> screen(settings);
     std::erase_if(m_pageOpenings, [](const auto &tick) { return !tick->isActive(); });
     m_pageOpenings.push_back(m_scheduler.singleShot(kSettingsPageDelayMs, [screen, menuNo] {
         if (screen)

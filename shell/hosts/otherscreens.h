@@ -18,7 +18,7 @@ class NavigationStack;
 class QImage;
 class ScheduledTick;
 class SettingsAppDelegate;
-class SettingsTabStandIn;
+class SettingsViewController;
 class TabBarController;
 class TickScheduler;
 
@@ -67,8 +67,10 @@ public:
     // A new settings screen as the tab bar's next page.
     void addSettingsTab(const QString &title, const QImage &image);
     // The settings screen while it is one of the bar's pages.
-    SettingsTabStandIn *settingsScreen() const;
+    SettingsViewController *settingsScreen() const;
     void setSettingsTabDisplayed(bool displayed);
+    // The settings tab's badge; empty: none.
+    void setSettingsTabBadge(const QString &badge);
     // Selects the settings tab and opens the page menuNo on it
     // kSettingsPageDelayMs later; false without a settings tab.
     bool swithSettingTabWithMenuNo(int menuNo);
@@ -89,7 +91,7 @@ private:
     int m_eventMoveViewGeneration = 0;
 
     SettingsAppDelegate *m_settingsHost = nullptr;
-    QPointer<SettingsTabStandIn> m_settings;
+    QPointer<SettingsViewController> m_settings;
     std::function<void()> m_onSettingsTabJump;
     std::vector<std::unique_ptr<ScheduledTick>> m_pageOpenings;
 };

@@ -1,23 +1,60 @@
 #pragma once
 
 #include "settings/host/settingsappdelegate.h"
-#include "shell/refresh/daylistsatonce.h"
-#include "shell/screens/apptabs.h"
+
+#include <functional>
+
+class AppTabs;
+class DayListsAtOnce;
+class MainTimer;
+class MiniCalOverlay;
+class NavigationStack;
+class OtherScreens;
 
 // What the settings screens ask of the application, answered by the part
-// that does it: the tabs keep the reload flag and the filter badge, every
-// day list is reached at once. Main thread only.
+// that does it: the tabs keep the reload flags, the filter badge and the
+// rebuild, every day list is reached at once, the timer starts anew, the
+// settings tab carries its badge, the mini calendar recomputes its marks;
+// the information screens are made here, where the settings cannot reach.
+// Main thread only.
 class SettingsServices final : public SettingsAppDelegate
 {
 public:
-    SettingsServices(AppTabs &tabs, DayListsAtOnce &lists) : m_tabs(tabs), m_lists(lists) {}
+    struct Parts
+    {
+        AppTabs &tabs;
+        DayListsAtOnce &lists;
+        MainTimer &timer;
+        OtherScreens &others;
+        MiniCalOverlay &miniCal;
+        NavigationStack &navigation;
+        // The application's Quit.
+        std::function<void()> quit;
+    };
 
-    void setFlgAllEventNeedReload(bool needReload) override { m_tabs.flgAllEventNeedReload = needReload; }
-    void setAllReloadFlg() override { m_lists.setAllReloadFlg(); }
-    void searchAllNextSchedule() override { m_lists.searchAllNextSchedule(); }
-    void resetSiboriBadge() override { m_tabs.resetSiboriBadge(); }
+    explicit SettingsServices(Parts parts) : m_parts(std::move(parts)) {}
+
+    void setFlgAllEventNeedReload(bool needReload) override;
+    void setAllReloadFlg() override;
+    void searchAllNextSchedule() override;
+    void resetSiboriBadge() override;
+    void setFlgResetTabBar(bool reset) override;
+    void resetTabbar() override;
+    void resetTimer() override;
+    void setSettingsTabBadge(const QString &badge) override;
+    void setMiniCalNeedReload() override;
+    void quit() override;
+
+    QWidget *makeHelpScreen() override;
+    QWidget *makeRecommendedSettingsScreen(const QString &title) override;
+    QWidget *makeLicenceScreen() override;
+    QWidget *makeOnegaiScreen() override;
+    void presentMoreApps(QWidget *presenting) override;
+    void doReview() override;
 
 private:
-    AppTabs &m_tabs;
-    DayListsAtOnce &m_lists;
+    // Says in the log when the screen has come on top of the stack.
+    void logWhenShown(QWidget *screen, const char *what);
+
+    Parts m_parts;
 };

@@ -23,6 +23,7 @@
 #include "tests/support/fixturehttpserver.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
+#include "tests/support/recordingurlopening.h"
 #include "tests/support/steppedtime.h"
 
 #include <QTest>
@@ -30,20 +31,6 @@
 #include <functional>
 #include <memory>
 #include <vector>
-
-// Records every URL handed to the route; answers whether it "opened".
-class RecordingUrlOpening : public UrlOpening
-{
-public:
-    bool openURL(const QUrl &url) override
-    {
-        opened.append(url);
-        return answer;
-    }
-
-    QList<QUrl> opened;
-    bool answer = true;
-};
 
 class InfoScreenTest : public EnvironmentTest
 {

@@ -19,6 +19,8 @@ public:
     };
 
     void present(QWidget *host, const AlertRequest &request) override { shown.append({host, request}); }
+    // A request not yet answered stays up.
+    bool isPresenting(const QWidget *) const override { return !shown.isEmpty(); }
 
     int count() const { return static_cast<int>(shown.size()); }
     const AlertRequest &last() const { return shown.last().request; }

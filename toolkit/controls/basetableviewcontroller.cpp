@@ -5,11 +5,18 @@
 #include <QVBoxLayout>
 
 BaseTableViewController::BaseTableViewController(QWidget *parent)
-    : QWidget(parent), m_tableView(new SectionedList(this))
+    : ViewController(parent), m_tableView(new SectionedList(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(m_tableView);
+    layout->setSpacing(0);
+    layout->addWidget(m_tableView, 1);
+}
+
+BaseTableViewController::~BaseTableViewController()
+{
+    // The list may still ask its source while it goes; the screen is gone by then.
+    m_tableView->setDataSource(nullptr);
 }
 
 ListRow *BaseTableViewController::rowAt(SectionedList &, const IndexPath &)
@@ -17,12 +24,8 @@ ListRow *BaseTableViewController::rowAt(SectionedList &, const IndexPath &)
     return nullptr;
 }
 
-void BaseTableViewController::showEvent(QShowEvent *event)
+void BaseTableViewController::viewDidLoad()
 {
-    QWidget::showEvent(event);
-    if (m_loaded)
-        return;
     // Not in the constructor: a deriving screen answers only once it is built.
-    m_loaded = true;
     m_tableView->setDataSource(this);
 }

@@ -1,21 +1,23 @@
 #pragma once
 
+#include "toolkit/controls/viewcontroller.h"
 #include "toolkit/list/listdatasource.h"
-
-#include <QWidget>
 
 class SectionedList;
 
-// The common base of the table screens: a sectioned list filling the screen,
-// with the screen as its data source. It answers no sections and no rows, so
-// a screen deriving from it shows an empty list until it answers the counts
+// The common base of the table screens: a screen with the phone's life
+// (ViewController) holding a sectioned list that fills it, with the screen
+// as the list's data source. It answers no sections and no rows, so a
+// screen deriving from it shows an empty list until it answers the counts
 // itself (and then makes its rows in rowAt()). The list first asks when the
-// screen first shows, after the deriving screen is fully built.
-class BaseTableViewController : public QWidget, public ListDataSource
+// screen loads, at its first showing, after the deriving screen is fully
+// built; a deriving screen that loads more calls viewDidLoad() here first.
+class BaseTableViewController : public ViewController, public ListDataSource
 {
     Q_OBJECT
 public:
     explicit BaseTableViewController(QWidget *parent = nullptr);
+    ~BaseTableViewController() override;
 
     SectionedList *tableView() const { return m_tableView; }
 
@@ -25,9 +27,8 @@ public:
     ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) override;
 
 protected:
-    void showEvent(QShowEvent *event) override;
+    void viewDidLoad() override;
 
 private:
     SectionedList *m_tableView;
-    bool m_loaded = false;
 };

@@ -48,6 +48,9 @@ public:
     virtual ~AlertPresenter() = default;
 
     virtual void present(QWidget *host, const AlertRequest &request) = 0;
+    // Whether an alert or sheet is up over host's window, not yet answered;
+    // a presenter that cannot tell answers no.
+    virtual bool isPresenting(const QWidget * /*host*/) const { return false; }
 
     // The installed presenter; the widget presenter unless a test installed another.
     static AlertPresenter &current();

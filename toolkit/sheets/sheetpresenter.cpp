@@ -3,9 +3,19 @@
 #include "toolkit/sheets/sheetview.h"
 #include "toolkit/style/styleinputs.h"
 
+#include <algorithm>
+
 void SheetPresenter::present(QWidget *host, const AlertRequest &request)
 {
     show(host, request);
+}
+
+bool SheetPresenter::isPresenting(const QWidget *host) const
+{
+    if (!host)
+        return false;
+    const QList<SheetView *> sheets = host->window()->findChildren<SheetView *>();
+    return std::any_of(sheets.cbegin(), sheets.cend(), [](const SheetView *sheet) { return sheet->isOpen(); });
 }
 
 SheetView *SheetPresenter::show(QWidget *host, const AlertRequest &request, bool animated)

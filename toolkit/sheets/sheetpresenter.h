@@ -10,6 +10,7 @@ class SheetPresenter : public AlertPresenter
 {
 public:
     void present(QWidget *host, const AlertRequest &request) override;
+    bool isPresenting(const QWidget *host) const override;
     // The same, handing back the view (for the picture sheet and tests).
     static SheetView *show(QWidget *host, const AlertRequest &request, bool animated = true);
 };

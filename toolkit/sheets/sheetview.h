@@ -38,6 +38,8 @@ public:
     QList<QPushButton *> buttons() const { return m_buttons; }
     QPushButton *button(const QString &title) const;
     bool isOpening() const;
+    // Shown and not yet answered.
+    bool isOpen() const { return isVisible() && !m_closing; }
 
 signals:
     void opened();

@@ -1071,6 +1071,79 @@ void drawIntroBack(Canvas &c)
     }
 }
 
+// The settings rows' icons: a white sign on a rounded square of the row's
+// own colour.
+void drawSettingsIcon(Canvas &c)
+{
+    static const QHash<QString, std::pair<QString, QColor>> signs{
+        {QStringLiteral("st_help.png"), {QStringLiteral("?"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_osusume.png"), {QStringLiteral("★"), QColor(0xf0, 0xa0, 0x20)}},
+        {QStringLiteral("st_cal.png"), {QStringLiteral("31"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_cal2.png"), {QStringLiteral("7"), QColor(0xf0, 0x80, 0x30)}},
+        {QStringLiteral("st_add_red.png"), {QStringLiteral("+"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_add.png"), {QStringLiteral("+"), QColor(0x34, 0xa8, 0x53)}},
+        {QStringLiteral("st_tab.png"), {QStringLiteral("☰"), QColor(0x5e, 0x6a, 0xd2)}},
+        {QStringLiteral("st_spacetap.png"), {QStringLiteral("☝"), QColor(0x8e, 0x5c, 0xc0)}},
+        {QStringLiteral("st_vnt1.png"), {QStringLiteral("⚑"), QColor(0xf2, 0x8c, 0x28)}},
+        {QStringLiteral("st_mail.png"), {QStringLiteral("✉"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_pulref.png"), {QStringLiteral("↓"), QColor(0x22, 0xa0, 0xa0)}},
+        {QStringLiteral("st_twitter.png"), {QStringLiteral("❝"), QColor(0x2a, 0x9d, 0xf4)}},
+        {QStringLiteral("st_itunes.png"), {QStringLiteral("♥"), QColor(0xea, 0x4c, 0x89)}},
+        {QStringLiteral("st_licence.png"), {QStringLiteral("§"), QColor(0x70, 0x77, 0x80)}},
+        {QStringLiteral("st_alldel.png"), {QStringLiteral("✕"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_bell.png"), {QStringLiteral("!"), QColor(0xf2, 0x8c, 0x28)}},
+        {QStringLiteral("st_map.png"), {QStringLiteral("⊕"), QColor(0x34, 0xa8, 0x53)}},
+        {QStringLiteral("st_te.png"), {QStringLiteral("✎"), QColor(0x6a, 0x6a, 0x70)}},
+        {QStringLiteral("st_quickbar.png"), {QStringLiteral("⋮"), QColor(0x34, 0xa8, 0x53)}},
+        {QStringLiteral("st_topbar2.png"), {QStringLiteral("⇵"), QColor(0x5e, 0x6a, 0xd2)}},
+        {QStringLiteral("st_next.png"), {QStringLiteral("»"), QColor(0xf2, 0x8c, 0x28)}},
+        {QStringLiteral("st_swipestyle.png"), {QStringLiteral("↔"), QColor(0x8e, 0x5c, 0xc0)}},
+        {QStringLiteral("st_mailright.png"), {QStringLiteral("→"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_up_twitter.png"), {QStringLiteral("↑"), QColor(0x2a, 0x9d, 0xf4)}},
+        {QStringLiteral("st_swipdirec.png"), {QStringLiteral("⇆"), QColor(0x8e, 0x5c, 0xc0)}},
+        {QStringLiteral("st_longpress.png"), {QStringLiteral("☝"), QColor(0x22, 0xa0, 0xa0)}},
+        {QStringLiteral("alldaydown.png"), {QStringLiteral("⇩"), QColor(0xf0, 0x80, 0x30)}},
+        {QStringLiteral("st_fontsize.png"), {QStringLiteral("A"), QColor(0x55, 0x55, 0x5a)}},
+        {QStringLiteral("st_tips.png"), {QStringLiteral("i"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_gotoday.png"), {QStringLiteral("◉"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_defcheckdisp.png"), {QStringLiteral("✓"), QColor(0x34, 0xa8, 0x53)}},
+        {QStringLiteral("st_star.png"), {QStringLiteral("★"), QColor(0xf0, 0xa0, 0x20)}},
+        {QStringLiteral("st_skin.png"), {QStringLiteral("◐"), QColor(0xea, 0x4c, 0x89)}},
+        {QStringLiteral("st_badge.png"), {QStringLiteral("1"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_backfetch.png"), {QStringLiteral("↻"), QColor(0x22, 0xa0, 0xa0)}},
+        {QStringLiteral("st_ic_icloud.png"), {QStringLiteral("☁"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_ic_nosleep.png"), {QStringLiteral("☀"), QColor(0xf0, 0xa0, 0x20)}},
+        {QStringLiteral("st_sound.png"), {QStringLiteral("♪"), QColor(0xea, 0x4c, 0x89)}},
+        {QStringLiteral("st_rechcalendar.png"), {QStringLiteral("↺"), QColor(0x5e, 0x6a, 0xd2)}},
+        {QStringLiteral("st_defstar.png"), {QStringLiteral("☆"), QColor(0xf0, 0xa0, 0x20)}},
+        {QStringLiteral("st_alldel2.png"), {QStringLiteral("⌫"), QColor(0xe5, 0x48, 0x3e)}},
+        {QStringLiteral("st_calcol.png"), {QStringLiteral("▮"), QColor(0x8e, 0x5c, 0xc0)}},
+        {QStringLiteral("st_document-time"), {QStringLiteral("✎"), QColor(0x70, 0x77, 0x80)}},
+        {QStringLiteral("st_widgetcal.png"), {QStringLiteral("▣"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_widgetcal_sel.png"), {QStringLiteral("▤"), QColor(0x5e, 0x6a, 0xd2)}},
+    };
+    const auto sign = signs.value(c.e.name, {QStringLiteral("•"), QColor(0x8e, 0x8e, 0x93)});
+    const QRectF face = c.r.adjusted(0.5, 0.5, -0.5, -0.5);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(sign.second);
+    c.p.drawRoundedRect(face, 6.5, 6.5);
+    c.p.setPen(Qt::white);
+    c.p.setFont(uiFont(sign.first.size() > 1 ? 12 : 17));
+    c.p.drawText(face, Qt::AlignCenter, sign.first);
+}
+
+// The "new" marker of a settings row with an unread notice.
+void drawNoticeBadge(Canvas &c)
+{
+    const QRectF face = c.r.adjusted(0.5, 0.5, -0.5, -0.5);
+    c.p.setPen(Qt::NoPen);
+    c.p.setBrush(QColor(0xe5, 0x39, 0x35));
+    c.p.drawRoundedRect(face, face.height() / 2, face.height() / 2);
+    c.p.setPen(Qt::white);
+    c.p.setFont(uiFont(11));
+    c.p.drawText(face, Qt::AlignCenter, QStringLiteral("NEW"));
+}
+
 } // namespace
 
 QImage ArtPainter::draw(const ArtEntry &entry)
@@ -1115,6 +1188,8 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("page_prev"), [](Canvas &k) { drawPageArrow(k, false); }},
         {QStringLiteral("checkbox_on"), [](Canvas &k) { drawCheckbox(k, true); }},
         {QStringLiteral("checkbox_off"), [](Canvas &k) { drawCheckbox(k, false); }},
+        {QStringLiteral("settings_icon"), drawSettingsIcon},
+        {QStringLiteral("notice_badge"), drawNoticeBadge},
     };
     if (auto it = recipes.constFind(role); it != recipes.constEnd())
         (*it)(c);

@@ -26,7 +26,7 @@ protected:
 
 const Address kAllAddresses[] = {Address::BlogBase,   Address::BlogSettingsPage, Address::BlogErrorPage,
                                  Address::StoreWeb,   Address::StoreLookup,      Address::RecommendedList,
-                                 Address::AdClick,    Address::ShareLink};
+                                 Address::AdClick,    Address::ShareLink,        Address::TweetComposer};
 
 TEST_F(InfoEndpointsTest, NoAddressIsBuiltIn)
 {

@@ -21,7 +21,7 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/minicalendaradapter.h"
-#include "shell/hosts/settingstabstandin.h"
+#include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/editor/eventeditviewcontroller.h"
@@ -595,7 +595,7 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     launch();
     settle();
     const int settingsTab = indexOf(TabEntry::Kind::Settings);
-    QPointer<SettingsTabStandIn> screen = delegate->others().settingsScreen();
+    QPointer<SettingsViewController> screen = delegate->others().settingsScreen();
     const int menus = delegate->others().eventMoveViewGeneration();
 
     tapTab(settingsTab);
@@ -616,9 +616,9 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     // The jump to a settings page.
     ASSERT_TRUE(delegate->others().swithSettingTabWithMenuNo(12));
     EXPECT_EQ(delegate->screens().selectedTabIndex(), 3);
-    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), -1);
+    EXPECT_EQ(delegate->navigationStack().depth(), 1);
     time->advanceSeconds(0.6);
-    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
+    EXPECT_EQ(delegate->navigationStack().depth(), 2) << "the page of setting 12";
     EXPECT_FALSE(delegate->navigationStack().isBarHidden());
     EXPECT_TRUE(delegate->tabs().flgResetTabBar);
     settle();

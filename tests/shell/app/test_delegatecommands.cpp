@@ -11,7 +11,8 @@
 #include "shell/app/urlrouter.h"
 #include "shell/commands/extcommands.h"
 #include "shell/commands/externalcommands.h"
-#include "shell/hosts/settingstabstandin.h"
+#include "core/foundation/localizer.h"
+#include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditviewcontroller.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/speech/speechmanager.h"
@@ -93,7 +94,10 @@ TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
     commandLine({"plovik3://SETTING?menu=12"});
     time->advanceSeconds(0.7);
     EXPECT_EQ(delegate->screens().selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
-    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12);
+    // The page of setting 12, over the settings screen.
+    ASSERT_NE(delegate->navigationStack().topScreen(), nullptr);
+    EXPECT_EQ(delegate->navigationStack().depth(), 2);
+    EXPECT_EQ(delegate->navigationStack().topScreen()->windowTitle(), L("SETTINGS_CELL_LONG"));
     settle();
 }
 

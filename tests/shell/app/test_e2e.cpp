@@ -22,6 +22,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -139,6 +140,10 @@ protected:
         // The calendars of each day's load, in the log.
         env.insert("QT_LOGGING_RULES", "plovik.refresh.debug=true");
         env.remove("DBUS_SESSION_BUS_ADDRESS");
+        // The web views' sandbox refuses to run as root.
+        if (::geteuid() == 0)
+            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
         for (const QString &name : extraEnvironment.keys())
             env.insert(name, extraEnvironment.value(name));
         return env;
@@ -341,7 +346,7 @@ TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalenda
     int status = -1;
     run("plovik", {"plovik3://SETTING?menu=23"}, &status);
     EXPECT_EQ(status, 0);
-    EXPECT_TRUE(waitForLog("settings page 23 is the calendar choice list")) << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("settings page 23 shows choicecalendarView")) << startLog.toStdString();
 
     run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
     ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
@@ -478,6 +483,80 @@ TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMove
     run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
     ASSERT_TRUE(plovik.waitForFinished(kStepMs));
     EXPECT_EQ(plovik.exitCode(), 0);
+}
+
+// The tabs of today and the settings, in a window tall enough to show every
+// row of the settings.
+class PlovikSettingsEndToEnd : public PlovikEndToEnd
+{
+protected:
+    static constexpr int kWidth = 375;
+    static constexpr int kHeight = 880;
+    static constexpr int kTabBarMiddle = kHeight - 24;
+    // The navigation bar above the list, the band above its first section,
+    // the rows and the band between the sections.
+    static constexpr int kFirstRowMiddle = 44 + 20 + 22;
+    static constexpr int kRow = 44;
+    static constexpr int kSecondSectionTop = 44 + 20 + 9 * kRow + 40;
+
+    void startWithSettingsTab(QJsonObject settings = {})
+    {
+        settings.insert("UPDATE_TABSET_VALUE", 1);
+        settings.insert("USERDEF_TOMORROW_DISP", 0);
+        settings.insert("USERDEF_AFTER_DISP", 0);
+        settings.insert("USERDEF_TABPCALSEL_DISP", 0);
+        // No tip covers the rows.
+        settings.insert("USERDEF_TIPS_OFF", 1);
+        ASSERT_NO_FATAL_FAILURE(writeSettings(settings));
+        ASSERT_NO_FATAL_FAILURE(startPlovik());
+        run("xdotool", {"windowsize", "--sync", window, QString::number(kWidth), QString::number(kHeight)});
+        // The second of two tabs.
+        clickAt(kWidth * 3 / 4, kTabBarMiddle);
+        ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows")) << startLog.toStdString();
+    }
+
+    void quitCleanly()
+    {
+        run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+        ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    }
+
+    // A web view makes the window anew (for its drawing surface): its id changes.
+    void findWindowAgain()
+    {
+        window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+        ASSERT_FALSE(window.isEmpty()) << "no window";
+    }
+};
+
+TEST_F(PlovikSettingsEndToEnd, TheSettingsTabShowsItsScreenAndASettingsJumpOpensTheChoiceListThroughIt)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    int status = -1;
+    run("plovik", {"plovik3://SETTING?menu=23"}, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(waitForLog("settings page 23 shows choicecalendarView")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
+}
+
+TEST_F(PlovikSettingsEndToEnd, TheLicenceRowShowsTheAcknowledgements)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    clickAt(150, kSecondSectionTop + 3 * kRow + kRow / 2);
+    EXPECT_TRUE(waitForLog("acknowledgements on screen")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
+}
+
+TEST_F(PlovikSettingsEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
+{
+    extraEnvironment.insert("LANGUAGE", "ja");
+    // The walkthrough of a first Japanese start was seen.
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab({{"DISPLAYED_buildIntro", true}}));
+    clickAt(150, kFirstRowMiddle);
+    EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // restarts, the days of use, a quit in the middle of a load, and the window
 // that feeds it (offscreen).
 
-#include "shell/hosts/settingstabstandin.h"
+#include "toolkit/navigation/navigationstack.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/gatecodec.h"
 
@@ -269,7 +269,7 @@ TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
     delegate->handleLaunchRequest({LaunchRequest::Kind::Url, "plovik3://SETTING?menu=12"});
     EXPECT_TRUE(window.isVisible());
     time->advanceSeconds(0.7);
-    EXPECT_EQ(delegate->others().settingsScreen()->openedMenu(), 12) << "the request reached the commands";
+    EXPECT_EQ(delegate->navigationStack().depth(), 2) << "the request reached the commands: the page of setting 12";
     NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "hello"}});
     EXPECT_EQ(delegate->overlays().toasts().strPrevMes(), "hello");
 

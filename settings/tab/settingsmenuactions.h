@@ -1,0 +1,27 @@
+#pragma once
+
+class SettingsCell;
+class SettingsViewController;
+struct SettingsMenuEntry;
+
+// What the numbered settings do, for the catalogue's table. A placeholder
+// stands for a chooser that is not built yet: a blank screen under the
+// row's title.
+namespace SettingsMenuActions {
+
+// The rows that differ from the common one: the calendar of automatic
+// deletion after its text; the widget's two calendar rows as radio buttons.
+void fillAutoDeleteCalendar(const SettingsMenuEntry &entry, SettingsCell &cell);
+void fillWidgetCalendarRadio(const SettingsMenuEntry &entry, SettingsCell &cell);
+
+void openPlaceholder(const SettingsMenuEntry &entry, SettingsViewController &screen);
+// 23: ends the calendar filter, then the calendar choice list.
+void openCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen);
+// 34 and 35: the calendar for new events and for events added by URL.
+void openDefaultCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen);
+void openAfterReadCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen);
+// 45: the widget shows the application's calendars; 46: its own list.
+void useAppCalendarsForWidget(const SettingsMenuEntry &entry, SettingsViewController &screen);
+void openWidgetCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen);
+
+} // namespace SettingsMenuActions
