@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <climits>
 #include <cmath>
 
@@ -36,9 +37,14 @@ int CellTextLabel::flags() const
 bool CellTextLabel::fits(const QFont &font) const
 {
     const QFontMetrics metrics(font);
-    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, width()), INT_MAX),
+    if (m_lines == 1)
+        return metrics.horizontalAdvance(text()) <= width();
+    // A line's height with the faces the text falls back to (Japanese ones
+    // are taller than the Latin face the metrics stand for).
+    const int lineHeight = metrics.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), Qt::TextSingleLine, text()).height();
+    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, width()), INT_MAX / 2),
                                               flags() | Qt::AlignLeft | Qt::AlignTop, text());
-    return needed.width() <= width() && needed.height() <= m_lines * metrics.lineSpacing() + 1;
+    return needed.width() <= width() && needed.height() <= m_lines * lineHeight + 1;
 }
 
 QFont CellTextLabel::fittedFont() const
@@ -80,7 +86,8 @@ void CellTextLabel::paintEvent(QPaintEvent *)
     // Several lines: what the allowed lines hold, the last one ending in an
     // ellipsis when text is left over.
     const QRect needed = metrics.boundingRect(rect(), flags() | int(horizontal), text());
-    const int shownHeight = std::min(needed.height(), m_lines * metrics.lineSpacing());
+    const int lineHeight = metrics.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), Qt::TextSingleLine, text()).height();
+    const int shownHeight = std::min(needed.height(), m_lines * lineHeight);
     QRect box(0, 0, width(), shownHeight);
     if (vertical & Qt::AlignVCenter)
         box.moveTop((height() - shownHeight) / 2);

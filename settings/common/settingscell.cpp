@@ -13,6 +13,7 @@ constexpr int kTextPixelSize = 17;
 constexpr int kTextGap = 15;
 constexpr int kDisclosureWidth = 30;
 constexpr int kCheckWidth = 40;
+constexpr int kBadgeGap = 4;
 
 } // namespace
 
@@ -111,6 +112,23 @@ void SettingsCell::addTaggedView(QWidget *view, int tag)
     view->show();
 }
 
+void SettingsCell::addBadgeView(QWidget *view, int tag, const QSize &size)
+{
+    addTaggedView(view, tag);
+    m_badge = view;
+    m_badgeSize = size;
+    layoutContent();
+}
+
+void SettingsCell::setBadgeVisible(bool visible)
+{
+    if (m_badge) {
+        m_badge->setVisible(visible);
+        m_badge->raise();
+    }
+    layoutContent();
+}
+
 void SettingsCell::prepareForReuse()
 {
     ListRow::prepareForReuse();
@@ -133,7 +151,7 @@ void SettingsCell::layoutContent()
 {
     const int h = height();
     int textX = kMargin;
-    if (m_image->isVisible()) {
+    if (!m_imageSource.isNull()) {
         m_image->setGeometry(kMargin, (h - kIconSize) / 2, kIconSize, kIconSize);
         textX = kMargin + kIconSize + kTextGap;
     }
@@ -151,6 +169,12 @@ void SettingsCell::layoutContent()
         m_mark->setGeometry(width() - markWidth - (markWidth ? 4 : 0), 0, markWidth, h);
         m_mark->setVisible(markWidth > 0);
         trailing = markWidth ? m_mark->x() : width() - kMargin;
+    }
+    if (m_badge) {
+        m_badge->setGeometry(trailing - kBadgeGap - m_badgeSize.width(), (h - m_badgeSize.height()) / 2,
+                             m_badgeSize.width(), m_badgeSize.height());
+        if (!m_badge->isHidden())
+            trailing = m_badge->x() - kBadgeGap;
     }
     m_text->setGeometry(textX, 0, std::max(0, trailing - textX), h);
     m_separator->setGeometry(textX, h - 1, width() - textX, 1);

@@ -51,6 +51,10 @@ public:
     // A view of the row's content found again by its tag after reuse.
     void addTaggedView(QWidget *view, int tag);
     QWidget *viewWithTag(int tag) const { return m_tagged.value(tag); }
+    // A tagged view of this size standing at the trailing end, before the
+    // accessory; while it shows, the text ends before it.
+    void addBadgeView(QWidget *view, int tag, const QSize &size);
+    void setBadgeVisible(bool visible);
 
     void prepareForReuse() override;
 
@@ -73,4 +77,6 @@ private:
     SelectionStyle m_selectionStyle = SelectionStyle::Blue;
     bool m_highlighted = false;
     QHash<int, QPointer<QWidget>> m_tagged;
+    QPointer<QWidget> m_badge;
+    QSize m_badgeSize;
 };

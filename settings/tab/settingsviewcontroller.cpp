@@ -65,7 +65,9 @@ const RowLook kMoreRows[SettingsViewController::kMoreRows] = {
 constexpr SettingsGroup kGroups[] = {SettingsGroup::Basic, SettingsGroup::Schedule, SettingsGroup::Display,
                                      SettingsGroup::Ope, SettingsGroup::Notif};
 
-const QRect kNoticeMarkerFrame(245, 11, 41, 19);
+// The marker stands before the row's arrow; the text shrinks rather than run under it.
+const QSize kNoticeMarkerSize(41, 19);
+constexpr qreal kMinimumTextScale = 0.7;
 constexpr int kFirstHeaderHeight = 20;
 constexpr int kPullToChoices = 5;
 // How often the recommended settings' notice is counted, and when it shows.
@@ -133,19 +135,18 @@ int SettingsViewController::numberOfRows(int section) const
 ListRow *SettingsViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
 {
     SettingsCell *cell = dequeueCell(list);
-    auto *marker = static_cast<QLabel *>(cell->viewWithTag(kNoticeMarkerTag));
-    if (!marker) {
-        marker = new QLabel;
+    if (!cell->viewWithTag(kNoticeMarkerTag)) {
+        auto *marker = new QLabel;
         marker->setScaledContents(true);
         marker->setPixmap(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QStringLiteral("new1.png"))));
-        cell->addTaggedView(marker, kNoticeMarkerTag);
-        marker->setGeometry(kNoticeMarkerFrame);
+        cell->addBadgeView(marker, kNoticeMarkerTag, kNoticeMarkerSize);
     }
     const int section = indexPath.section;
     const int row = indexPath.row;
-    marker->setVisible(section == 0 && showsNotice(row));
-    marker->raise();
+    cell->setBadgeVisible(section == 0 && showsNotice(row));
     cell->textLabel()->setText(rowText(section, row));
+    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
+    cell->textLabel()->setMinimumScaleFactor(kMinimumTextScale);
     if (isPlainSettingsRow(section, row)) {
         cell->setSelectionStyle(SettingsCell::SelectionStyle::None);
         return cell;
@@ -221,10 +222,19 @@ void SettingsViewController::readNotices(int row)
 
 // --- Taps ------------------------------------------------------------------------------
 
+void SettingsViewController::showNaviBar()
+{
+    if (!m_naviCon)
+        return;
+    // The bar of the root stack names the tab shown: the settings.
+    if (QWidget *root = m_naviCon->rootScreen(); root && root != this)
+        root->setWindowTitle(windowTitle());
+    m_naviCon->setBarHidden(false);
+}
+
 void SettingsViewController::didSelectRow(const IndexPath &indexPath)
 {
-    if (m_naviCon)
-        m_naviCon->setBarHidden(false);
+    showNaviBar();
     if (auto *cell = static_cast<SettingsCell *>(tableView()->rowWidget(indexPath));
         cell && cell->selectionStyle() == SettingsCell::SelectionStyle::Blue)
         cell->setHighlighted(true);
@@ -373,8 +383,7 @@ void SettingsViewController::execSubmenuProcWithKey(quint64 key, SettingsCell *c
 
 void SettingsViewController::openMenuAt(qint64 menuKey)
 {
-    if (m_naviCon)
-        m_naviCon->setBarHidden(false);
+    showNaviBar();
     if (menuKey < 0 || quint64(menuKey) > SettingsMenuCatalogue::kLastKey)
         return;
     const int depth = m_naviCon ? m_naviCon->depth() : 0;
@@ -453,8 +462,7 @@ void SettingsViewController::viewWillAppear()
 
 void SettingsViewController::viewDidAppear()
 {
-    if (m_naviCon)
-        m_naviCon->setBarHidden(false);
+    showNaviBar();
     qCInfo(lcSettingsScreen) << "settings on screen:" << tableView()->numberOfRows(0) << "+"
                              << tableView()->numberOfRows(1) << "rows";
 }

@@ -84,6 +84,7 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    void showNaviBar();
     bool isPlainSettingsRow(int section, int row) const;
     bool showsNotice(int row) const;
     void readNotices(int row);

@@ -2,6 +2,7 @@
 
 #include "info/help/helpviewcon.h"
 #include "info/infoscreens.h"
+#include "settings/tab/settingviewalertmanager.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/screens/apptabs.h"
@@ -14,6 +15,11 @@
 #include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcSettingsServices, "plovik.app", QtInfoMsg)
+
+SettingsServices::~SettingsServices()
+{
+    SettingViewAlertManager::dropManager();
+}
 
 void SettingsServices::setFlgAllEventNeedReload(bool needReload)
 {

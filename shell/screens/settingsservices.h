@@ -33,6 +33,9 @@ public:
     };
 
     explicit SettingsServices(Parts parts) : m_parts(std::move(parts)) {}
+    // The settings' notices are read anew by the next application of the
+    // process.
+    ~SettingsServices() override;
 
     void setFlgAllEventNeedReload(bool needReload) override;
     void setAllReloadFlg() override;

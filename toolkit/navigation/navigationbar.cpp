@@ -1,5 +1,7 @@
 #include "toolkit/navigation/navigationbar.h"
 
+#include "toolkit/style/stylemanager.h"
+
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
@@ -56,7 +58,18 @@ void NavigationBar::resizeEvent(QResizeEvent *)
 
 void NavigationBar::paintEvent(QPaintEvent *)
 {
+    // The bar follows the light or dark appearance of the moment.
+    const bool dark = StyleManager::sharedManager().isDarkMode();
+    const QColor text = dark ? QColor(Qt::white) : QColor(Qt::black);
+    if (m_title->palette().color(QPalette::WindowText) != text) {
+        QPalette palette = m_title->palette();
+        palette.setColor(QPalette::WindowText, text);
+        m_title->setPalette(palette);
+        QPalette back = m_back->palette();
+        back.setColor(QPalette::ButtonText, dark ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6));
+        m_back->setPalette(back);
+    }
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0xf7, 0xf7, 0xf7));
-    painter.fillRect(QRect(0, height() - 1, width(), 1), QColor(0xb2, 0xb2, 0xb2));
+    painter.fillRect(rect(), dark ? QColor(0x1c, 0x1c, 0x1e) : QColor(0xf7, 0xf7, 0xf7));
+    painter.fillRect(QRect(0, height() - 1, width(), 1), dark ? QColor(0x38, 0x38, 0x3a) : QColor(0xb2, 0xb2, 0xb2));
 }

@@ -375,14 +375,14 @@ TEST_F(SettingsScreen, ReInitialisingRebuildsTheTabsInEnglishAndAsksToQuitInJapa
         // A rebuild of the tabs takes the screen away.
         host.onResetTabbar = [this] { stack->setRootScreen(new QLabel("new tabs")); };
         store()->setInteger(0, "USERDEF_ALIVE");
-        const UserDefManager *before = store().get();
+        const std::shared_ptr<UserDefManager> before = store();
 
         tapSettingsRow(1, SettingsViewController::ForceAliveSet);
         ASSERT_EQ(alerts->count(), 1);
         EXPECT_EQ(alerts->last().title, L("SETTINGS2_FORCEALIVESET_MES1"));
         ASSERT_TRUE(alerts->choose(L("SETTINGS2_FORCEALIVESET_MES2")));
         EXPECT_EQ(store()->userDefault()->integerForKey("USERDEF_ALIVE"), 1);
-        EXPECT_NE(store().get(), before) << "a fresh settings store";
+        EXPECT_NE(store(), before) << "a fresh settings store";
         if (QString::fromLatin1(language) == QLatin1String("en")) {
             EXPECT_TRUE(host.calls.contains("setFlgResetTabBar:1"));
             EXPECT_TRUE(host.calls.contains("resetTabbar"));

@@ -21,6 +21,7 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/minicalendaradapter.h"
+#include "settings/tab/settingsubviewcontroller.h"
 #include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
@@ -28,6 +29,8 @@
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "daylist/widgets/textlabel.h"
+#include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationbar.h"
 #include "shell/screens/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/mousedriver.h"
@@ -116,6 +119,20 @@ protected:
         launch();
         delegate->start().setLaunchStepRecorder(nullptr);
         return steps;
+    }
+
+    // A click on a row of the settings tab, scrolled into view first.
+    void tapSettingsRow(int section, int row)
+    {
+        SettingsViewController *screen = delegate->others().settingsScreen();
+        ASSERT_NE(screen, nullptr);
+        SectionedList *list = screen->tableView();
+        list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
+        const QRect r = list->rowRect({section, row});
+        MouseDriver mouse;
+        mouse.press(list->viewport(), QPoint(90, r.center().y() - list->contentOffset()), 1000);
+        mouse.release();
+        settle();
     }
 
     void remakeDelegate()
@@ -622,6 +639,78 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     EXPECT_FALSE(delegate->navigationStack().isBarHidden());
     EXPECT_TRUE(delegate->tabs().flgResetTabBar);
     settle();
+}
+
+TEST_F(AppStartTest, TheSettingsTabIsTheSettingsScreenWithItsBadgeAndGroups)
+{
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    launch();
+    settle();
+    const int settingsTab = indexOf(TabEntry::Kind::Settings);
+    EXPECT_EQ(delegate->tabBarController().badge(settingsTab), "new") << "unread notices on a fresh install";
+    tapTab(settingsTab);
+    settle();
+    SettingsViewController *screen = delegate->others().settingsScreen();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_TRUE(screen->isVisible());
+    NavigationStack &navigation = delegate->navigationStack();
+    EXPECT_FALSE(navigation.isBarHidden());
+    EXPECT_EQ(navigation.navigationBar()->title(), L("SETTINGS"));
+
+    tapSettingsRow(0, SettingsViewController::GroupNotif);
+    auto *group = qobject_cast<SettingSubViewController *>(navigation.topScreen());
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->tableView()->numberOfRows(0), 4);
+    navigation.pop(false);
+    settle();
+    EXPECT_EQ(delegate->tabBarController().badge(settingsTab), "new") << "four notices left";
+}
+
+TEST_F(AppStartTest, ReInitialisingTheSettingsInEnglishBuildsTheTabsAnew)
+{
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    launch();
+    settle();
+    tapTab(indexOf(TabEntry::Kind::Settings));
+    settle();
+    QPointer<SettingsViewController> screen = delegate->others().settingsScreen();
+    settings()->setInteger(0, "USERDEF_ALIVE");
+    tapSettingsRow(1, SettingsViewController::ForceAliveSet);
+    ASSERT_TRUE(alerts->choose(L("SETTINGS2_FORCEALIVESET_MES2")));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    settle();
+    EXPECT_FALSE(screen) << "the tabs were built anew";
+    EXPECT_NE(delegate->others().settingsScreen(), nullptr);
+    EXPECT_EQ(settings()->userDefault()->integerForKey("USERDEF_ALIVE"), 1);
+    time->advanceSeconds(0.3);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 0) << "a rebuild ends on today";
+}
+
+TEST_F(AppStartTest, ReInitialisingTheSettingsInJapaneseQuitsWithTheTicksSaved)
+{
+    setLanguage("ja");
+    remakeDelegate();
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    settings()->setBool(true, "DISPLAYED_buildIntro");
+    launch();
+    settle();
+    becomeActive();
+    tapTab(indexOf(TabEntry::Kind::Settings));
+    settle();
+    settings()->setInteger(0, "USERDEF_ALIVE");
+    manager()->setCheckWithKey(kTick);
+    QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
+
+    tapSettingsRow(1, SettingsViewController::ForceAliveSet);
+    ASSERT_TRUE(alerts->choose(L("SETTINGS2_FORCEALIVESET_MES2")));
+    EXPECT_EQ(alerts->last().title, "設定を初期化します");
+    EXPECT_EQ(terminated.size(), 0) << "only once the alert is answered";
+    ASSERT_TRUE(alerts->choose("OK"));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+    EXPECT_EQ(storage->standardDefaults()->integerForKey("USERDEF_ALIVE"), 1);
+    EXPECT_EQ(storage->keychainMirror()->integerForKey("USERDEF_ALIVE"), 1);
+    EventManager::dropManager();
+    EXPECT_TRUE(manager()->getCheckWithEventkey(kTick)) << "the tick was saved on the way out";
 }
 
 // A mini calendar that records what the application does with it.

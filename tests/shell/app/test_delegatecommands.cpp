@@ -91,14 +91,32 @@ protected:
 TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
 {
     start();
-    commandLine({"plovik3://SETTING?menu=12"});
-    time->advanceSeconds(0.7);
-    EXPECT_EQ(delegate->screens().selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
-    // The page of setting 12, over the settings screen.
-    ASSERT_NE(delegate->navigationStack().topScreen(), nullptr);
-    EXPECT_EQ(delegate->navigationStack().depth(), 2);
-    EXPECT_EQ(delegate->navigationStack().topScreen()->windowTitle(), L("SETTINGS_CELL_LONG"));
-    settle();
+    const struct
+    {
+        const char *url;
+        QString title; // empty: no page
+    } cases[] = {
+        {"plovik3://SETTING?menu=12", L("SETTINGS_CELL_LONG")},
+        {"plovik3://SETTING?menu=22", L("SETTINGS_ACTION_HIDE")},
+        {"plovik3://SETTING?menu=7", {}},
+        {"plovik3://SETTING?menu=33", {}},
+        {"plovik3://SETTING?menu=39", {}},
+    };
+    for (const auto &c : cases) {
+        delegate->navigationStack().popToRoot(false);
+        delegate->tabs().flgResetTabBar = false;
+        commandLine({c.url});
+        time->advanceSeconds(0.7);
+        settle();
+        EXPECT_EQ(delegate->screens().selectedTabIndex(), delegate->tabs().indexOfKind(TabEntry::Kind::Settings));
+        EXPECT_FALSE(delegate->navigationStack().isBarHidden());
+        // The page of the setting, over the settings screen.
+        EXPECT_EQ(delegate->navigationStack().depth(), c.title.isEmpty() ? 1 : 2) << c.url;
+        if (!c.title.isEmpty()) {
+            EXPECT_EQ(delegate->navigationStack().topScreen()->windowTitle(), c.title);
+        }
+        EXPECT_TRUE(delegate->tabs().flgResetTabBar) << "the tabs are built anew once the settings are left";
+    }
 }
 
 TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
