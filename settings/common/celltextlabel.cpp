@@ -1,9 +1,10 @@
 #include "settings/common/celltextlabel.h"
 
+#include "toolkit/util/textblock.h"
+
 #include <QPainter>
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 CellTextLabel::CellTextLabel(QWidget *parent) : QLabel(parent)
@@ -29,22 +30,11 @@ void CellTextLabel::setNumberOfLines(int lines)
     update();
 }
 
-int CellTextLabel::flags() const
-{
-    return m_lines > 1 ? int(Qt::TextWrapAnywhere) : int(Qt::TextSingleLine);
-}
-
 bool CellTextLabel::fits(const QFont &font) const
 {
-    const QFontMetrics metrics(font);
     if (m_lines == 1)
-        return metrics.horizontalAdvance(text()) <= width();
-    // A line's height with the faces the text falls back to (Japanese ones
-    // are taller than the Latin face the metrics stand for).
-    const int lineHeight = metrics.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), Qt::TextSingleLine, text()).height();
-    const QRect needed = metrics.boundingRect(QRect(0, 0, std::max(1, width()), INT_MAX / 2),
-                                              flags() | Qt::AlignLeft | Qt::AlignTop, text());
-    return needed.width() <= width() && needed.height() <= m_lines * lineHeight + 1;
+        return QFontMetrics(font).horizontalAdvance(text()) <= width();
+    return TextBlock(text(), font, width(), QTextOption::WrapAnywhere).lineCount() <= m_lines;
 }
 
 QFont CellTextLabel::fittedFont() const
@@ -74,34 +64,14 @@ void CellTextLabel::paintEvent(QPaintEvent *)
     const QFont font = fittedFont();
     painter.setFont(font);
     painter.setPen(palette().color(foregroundRole()));
-    const QFontMetrics metrics(font);
-    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask ? alignment() & Qt::AlignVertical_Mask
-                                                                         : Qt::AlignVCenter;
     const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
     if (m_lines == 1) {
-        painter.drawText(rect(), int(vertical | horizontal) | Qt::TextSingleLine,
-                         metrics.elidedText(text(), Qt::ElideRight, width()));
+        painter.drawText(rect(), int(Qt::AlignVCenter | horizontal) | Qt::TextSingleLine,
+                         QFontMetrics(font).elidedText(text(), Qt::ElideRight, width()));
         return;
     }
-    // Several lines: what the allowed lines hold, the last one ending in an
-    // ellipsis when text is left over.
-    const QRect needed = metrics.boundingRect(rect(), flags() | int(horizontal), text());
-    const int lineHeight = metrics.boundingRect(QRect(0, 0, INT_MAX / 2, INT_MAX / 2), Qt::TextSingleLine, text()).height();
-    const int shownHeight = std::min(needed.height(), m_lines * lineHeight);
-    QRect box(0, 0, width(), shownHeight);
-    if (vertical & Qt::AlignVCenter)
-        box.moveTop((height() - shownHeight) / 2);
-    else if (vertical & Qt::AlignBottom)
-        box.moveBottom(height() - 1);
-    painter.setClipRect(box);
-    if (fits(font)) {
-        painter.drawText(box, flags() | int(horizontal), text());
-        return;
-    }
-    QString shown = text();
-    while (!shown.isEmpty()
-           && metrics.boundingRect(QRect(0, 0, width(), INT_MAX), flags(), shown + QStringLiteral("…")).height()
-                  > shownHeight)
-        shown.chop(1);
-    painter.drawText(box, flags() | int(horizontal), shown + QStringLiteral("…"));
+    // The lines allowed, centred; the last ends in "…" when text is left over.
+    const TextBlock block(text(), font, width(), QTextOption::WrapAnywhere);
+    const qreal shown = block.size(TextBlock::kUnbounded, m_lines).height();
+    block.draw(painter, QPointF(0, (height() - shown) / 2), TextBlock::kUnbounded, m_lines, horizontal);
 }

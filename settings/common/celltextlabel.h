@@ -30,7 +30,6 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    int flags() const;
     bool fits(const QFont &font) const;
 
     bool m_adjusts = false;

@@ -14,6 +14,7 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "tests/settings/calendarscreensfixture.h"
+#include "tests/settings/sheetskins.h"
 #include "tests/support/gallerysheet.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -21,14 +22,7 @@
 
 namespace {
 
-struct Skin
-{
-    qint64 style;
-    bool dark;
-};
-
-const Skin kSkins[] = {{57, false}, {14, true}};
-const char *const kLanguages[] = {"en", "ja"};
+using namespace sheetskins;
 
 class CalendarSheet : public IcsCalendarScreens
 {
@@ -43,21 +37,12 @@ protected:
 
     void useSkin(const Skin &skin, const char *language)
     {
-        StyleInputs::setIntegerSetting("USERDEF_SETTINGS_STYLE_SELECT", skin.style);
-        StyleInputs::setDarkModeOverride(skin.dark);
-        StyleInputs::setIntegerSetting("USERDEF_SETTINGS_TABBARCOLOR_TYPE", skin.dark ? 1 : 0);
+        apply(skin);
         setLanguage(QString::fromLatin1(language));
         showStack();
     }
 
-    static QString caption(const Skin &skin, const char *language, const QString &what)
-    {
-        return QStringLiteral("%1, %2, %3").arg(StyleManager::getStyleName(skin.style), QString::fromLatin1(language), what);
-    }
-
     QImage picture() { return stack->grab().toImage(); }
-
-    static QString file(const char *name) { return QStringLiteral(PLOVIK_GALLERY_DIR "/") + QString::fromLatin1(name); }
 };
 
 TEST_F(CalendarSheet, Picker)
