@@ -8,9 +8,11 @@
 // itself, each named by its own text, with the keys of their details.
 namespace PostNames {
 
-// A one-line message for the toast; details: toastMessage.
+// A one-line message for the toast; details: toastMessage and, optionally,
+// toastPosition (0 top, the default; 1 middle; 2 bottom of the topmost screen).
 inline const QString NOTIFICATION_TOAST_CALL = QStringLiteral("NOTIFICATION_TOAST_CALL");
 inline const QString toastMessage = QStringLiteral("mes");
+inline const QString toastPosition = QStringLiteral("position");
 
 // Ticks, stars or events changed: the watch gets the new state.
 inline const QString NOTIFICATION_SEND_WATCH = QStringLiteral("NOTIFICATION_SEND_WATCH");
@@ -37,6 +39,13 @@ inline const QString Notif_SelContact_Cancel = QStringLiteral("Notif_SelContact_
 inline void postToast(const QString &message)
 {
     NotificationCenter::defaultCenter().post(NOTIFICATION_TOAST_CALL, {{toastMessage, message}});
+}
+
+// The same at a place of the topmost screen: 0 top, 1 middle, 2 bottom.
+inline void postToast(const QString &message, int position)
+{
+    NotificationCenter::defaultCenter().post(NOTIFICATION_TOAST_CALL,
+                                             {{toastMessage, message}, {toastPosition, position}});
 }
 
 } // namespace PostNames

@@ -1,13 +1,12 @@
 #pragma once
 
 #include "core/interfaces/contactbook.h"
+#include "editing/contacts/contactpickerdialog.h"
 
 #include <QObject>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
-
-class ContactPickerDialog;
 
 // Fills a new event from a contact: shows the contact picker over the
 // target screen and, when the user picks a phone number, e-mail, postal or

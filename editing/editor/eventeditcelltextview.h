@@ -2,13 +2,18 @@
 
 #include "toolkit/list/listrow.h"
 
+#include <QList>
+#include <QUrl>
+
 class QLabel;
 class QPlainTextEdit;
 
 // A text row of the event editor (title, location, URL, notes): the text in
 // a read-only text view under a light grey placeholder that shows while the
-// text is empty. A click anywhere in the row is the row's own (the text view
-// takes no clicks). Texts are plain text. Main thread only.
+// text is empty. A click anywhere in the row is the row's own, except on a
+// link of the notes: their web, mail and telephone addresses are links that
+// open through the application's URL route. Texts are plain text. Main
+// thread only.
 class EventEditCellTextView : public ListRow
 {
     Q_OBJECT
@@ -29,12 +34,27 @@ public:
     int tag() const { return m_tag; }
 
     void setText(const QString &text);
+    // The text with its http, https, mailto and tel addresses as links.
+    void setLinkedText(const QString &text);
+    // Whether the tap that reaches the row now was on a link (and opened it);
+    // asking forgets it.
+    bool takeLinkTap();
+
+    struct Link
+    {
+        int start;
+        int length;
+        QUrl url;
+    };
+    // The addresses of those schemes in a text, without the marks that end a sentence.
+    static QList<Link> linksIn(const QString &text);
     void setPlaceholderText(const QString &text);
     // The placeholder shows exactly while the text is empty.
     void autoPlaceHolder();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void prepareForReuse() override;
 
 private:
     void layoutContent();
@@ -44,4 +64,5 @@ private:
     QWidget *m_separator;
     int m_height = 44;
     int m_tag = 0;
+    bool m_linkTapped = false;
 };

@@ -2,10 +2,12 @@
 
 #include <functional>
 
+class CalendarPicker;
+
 // What the event editor asks of the application, handed over by whoever
 // makes it: the reload of every day list after a way out, the return trips of
-// an add by URL, and the hand-over of the saved event to the linked
-// application (the bell). Each may be empty. The editor runs the reload from
+// an add by URL, the hand-over of the saved event to the linked application
+// (the bell), and the calendar picker. Each may be empty. The editor runs the reload from
 // a delayed action that may outlive it, so each holds its targets weakly.
 struct EventEditServices
 {
@@ -20,4 +22,6 @@ struct EventEditServices
     std::function<void()> cancelCallBack;
     // Hands the wrapper's selectedEvent to the application USERDEF_VRL_LINK_ON names.
     std::function<void()> tapVintrel;
+    // A new single-calendar picker (the application's), owned by whoever shows it.
+    std::function<CalendarPicker *()> makeCalendarPicker;
 };

@@ -7,7 +7,10 @@
 #include "core/foundation/localizer.h"
 #include "core/moves/commoneventtools.h"
 #include "daylist/list/daylistkeys.h"
+#include "daylist/host/calendarpicker.h"
 #include "editing/editor/alldayoff.h"
+#include "editing/editor/eventeditcontactpath.h"
+#include "editing/editor/eventeditrowactions.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/editor/eventrebind.h"
 #include "editing/presenting/editlook.h"
@@ -40,7 +43,8 @@ const QString EventEditViewController::kContactImage = QStringLiteral("user-4.pn
 
 EventEditViewController::EventEditViewController(EventEditServices services, QWidget *parent)
     : ViewController(parent), m_services(std::move(services)), m_layout(new QVBoxLayout(this)),
-      m_list(new SectionedList(this)), m_table(*this)
+      m_list(new SectionedList(this)), m_table(*this), m_rows(std::make_unique<EventEditRowActions>(*this)),
+      m_contactPath(new EventEditContactPath(*this))
 {
     setObjectName(QStringLiteral("EventEditViewController"));
     setAutoFillBackground(true);
@@ -120,11 +124,13 @@ void EventEditViewController::viewDidLoad()
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
     if (!StyleInputs::isPad())
         m_tlSideSlide = new TLSideSlide(this);
+    m_subScreens.setSlide(m_tlSideSlide);
     presets();
     buildToolbar();
     ensureCalendar();
     m_list->setDataSource(&m_table);
     m_list->reloadData();
+    m_contactPath->startNotification();
 }
 
 void EventEditViewController::buildToolbar()
@@ -159,6 +165,30 @@ void EventEditViewController::viewWillAppear()
     if (selected.isValid())
         m_list->reloadRows({selected});
     setFocus();
+    // Quick mode: an untitled event goes to title entry at once, once the
+    // editor's own presentation has been taken in by the stack.
+    if (m_flgQuickMode && !m_flgFirstTitleChecked) {
+        m_flgFirstTitleChecked = true;
+        if (m_targetEvent.title().isEmpty()) {
+            QPointer<EventEditViewController> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self && !self->m_closed)
+                        self->openInputTitleViewAnimated(false);
+                },
+                Qt::QueuedConnection);
+        }
+    }
+}
+
+void EventEditViewController::viewDidAppear()
+{
+    if (m_titleCheckedOnAppear)
+        return;
+    m_titleCheckedOnAppear = true;
+    if (!m_flgQuickMode && !m_closed && m_targetEvent.title().isEmpty())
+        cellTapActionWithIndexPath(IndexPath{Sections::TitleLocation, 0});
 }
 
 void EventEditViewController::reloadTable()
@@ -169,8 +199,23 @@ void EventEditViewController::reloadTable()
 void EventEditViewController::reloadRow(int logicalSection, int row)
 {
     const int section = Sections::tableSection(logicalSection, m_targetEvent.isDetached());
-    if (section >= 0)
+    if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
         m_list->reloadRows({IndexPath{section, row}});
+}
+
+void EventEditViewController::scrollRowToMiddle(int logicalSection, int row)
+{
+    const int section = Sections::tableSection(logicalSection, m_targetEvent.isDetached());
+    if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
+        m_list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
+}
+
+void EventEditViewController::finishRow(int logicalSection, int row, bool changed, QWidget *subScreen)
+{
+    if (changed)
+        reloadRow(logicalSection, row);
+    scrollRowToMiddle(logicalSection, row);
+    EventEditSubScreens::dismiss(subScreen, true);
 }
 
 void EventEditViewController::setInputEnabled(bool enabled)
@@ -193,9 +238,23 @@ void EventEditViewController::keyPressEvent(QKeyEvent *event)
 
 // --- Rows -----------------------------------------------------------------------------------
 
-void EventEditViewController::cellTapActionWithIndexPath(const IndexPath &)
+void EventEditViewController::cellTapActionWithIndexPath(const IndexPath &indexPath)
 {
-    // The rows open their sub-screens once those are wired to the editor.
+    if (m_closed)
+        return;
+    m_rows->cellTapActionWithIndexPath(indexPath);
+}
+
+void EventEditViewController::openInputTitleViewAnimated(bool animated)
+{
+    if (m_closed)
+        return;
+    m_rows->textRows().openInputTitleViewAnimated(animated);
+}
+
+CalendarPicker *EventEditViewController::makeCalendarPicker()
+{
+    return m_services.makeCalendarPicker ? m_services.makeCalendarPicker() : nullptr;
 }
 
 void EventEditViewController::changeAlldat(bool on)
@@ -228,7 +287,27 @@ void EventEditViewController::tapNowAlarmSet()
 
 void EventEditViewController::tapAddress()
 {
-    // The contact picker fills title and location once it is wired to the editor.
+    m_contactPath->tapAddress();
+}
+
+void EventEditViewController::closeAddress2()
+{
+    m_contactPath->closeAddress2();
+}
+
+void EventEditViewController::closeAddress3()
+{
+    m_contactPath->closeAddress3();
+}
+
+QWidget *EventEditViewController::grayView() const
+{
+    return m_contactPath->grayView();
+}
+
+UtilSelContact *EventEditViewController::usc() const
+{
+    return m_contactPath->usc();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -408,13 +487,17 @@ void EventEditViewController::tapClose()
     closeView();
 }
 
+void EventEditViewController::saveInQuickMode()
+{
+    tapOk();
+    // Refused: the input stays for the user to mend.
+    if (!m_closed)
+        m_flgQuickMode = false;
+}
+
 void EventEditViewController::subViewClose()
 {
-    for (HeldSubScreen &held : m_held) {
-        held.screen.clear();
-        if (const std::function<void()> cancel = std::exchange(held.cancel, {}))
-            cancel();
-    }
+    m_subScreens.cancelAll();
 }
 
 void EventEditViewController::closeView()
@@ -426,6 +509,7 @@ void EventEditViewController::closeView()
     if (m_services.goErrorCallBack)
         m_services.goErrorCallBack();
     closeScreen(true);
+    m_contactPath->stopNotification();
 }
 
 void EventEditViewController::leaveByBack()
@@ -449,20 +533,20 @@ void EventEditViewController::stackWillRemove(QWidget *screen)
 
 void EventEditViewController::presentSubScreen(QWidget *screen, bool animated, QWidget *opener)
 {
-    TLSideSlide::present(m_tlSideSlide, opener ? opener : this, screen, animated);
+    m_subScreens.present(opener ? opener : this, screen, animated);
 }
 
 void EventEditViewController::holdSubScreen(SubScreenSlot slot, QWidget *screen, std::function<void()> cancel)
 {
-    m_held[size_t(slot)] = {screen, std::move(cancel)};
+    m_subScreens.hold(slot, screen, std::move(cancel));
 }
 
 void EventEditViewController::releaseSubScreen(SubScreenSlot slot)
 {
-    m_held[size_t(slot)] = {};
+    m_subScreens.release(slot);
 }
 
 QWidget *EventEditViewController::heldSubScreen(SubScreenSlot slot) const
 {
-    return m_held[size_t(slot)].screen;
+    return m_subScreens.held(slot);
 }

@@ -4,19 +4,23 @@
 #include "daylist/host/eventeditor.h"
 #include "editing/editor/eventeditpresets.h"
 #include "editing/editor/eventeditservices.h"
+#include "editing/editor/eventeditsubscreens.h"
 #include "editing/editor/eventedittable.h"
 #include "toolkit/controls/viewcontroller.h"
 
 #include <QPointer>
 
-#include <array>
 #include <functional>
 #include <memory>
 
+class CalendarPicker;
+class EventEditContactPath;
+class EventEditRowActions;
 class SectionedList;
 class SubScreenToolbar;
 class TLSideSlide;
 class ToolbarItem;
+class UtilSelContact;
 class QVBoxLayout;
 
 // The editor of one calendar event, new or existing: a table of its title
@@ -28,8 +32,11 @@ class QVBoxLayout;
 // delete leaves it open with the input. Every way out (save, delete, cancel)
 // closes it once, answers an add by URL and has the day lists reloaded
 // 0.1 s later; Back (the stack's back button, or Esc while it is pushed)
-// leaves without any of that. Sub-screens come in by the side slide; the
-// editor answers for the ones it holds until it closes. Main thread only.
+// leaves without any of that. A click on a row opens its sub-screen by the
+// side slide (EventEditRowActions); the editor answers for the ones it holds
+// until it closes. An untitled event starts in title entry, in quick mode at
+// once, and then the entry's Done saves and closes. The contact item fills
+// title and location from a contact (EventEditContactPath). Main thread only.
 class EventEditViewController final : public ViewController, public EventEditor
 {
     Q_OBJECT
@@ -80,15 +87,29 @@ public:
     void reloadTable();
     // Fills one row again; logicalSection in the editor's nine.
     void reloadRow(int logicalSection, int row);
+    // Scrolls the row to the middle of the table, at once.
+    void scrollRowToMiddle(int logicalSection, int row);
+    // The end of a sub-screen's result for a row: the row filled again when
+    // something came back, scrolled to the middle, the sub-screen dismissed.
+    void finishRow(int logicalSection, int row, bool changed, QWidget *subScreen);
 
     // --- Row actions
     // The action of a tapped row (the rows open their sub-screens).
     void cellTapActionWithIndexPath(const IndexPath &indexPath);
+    // Title entry, unanimated in quick mode on the first appearance.
+    void openInputTitleViewAnimated(bool animated);
+    bool flgFirstTitleChecked() const { return m_flgFirstTitleChecked; }
     void changeAlldat(bool on);
     void changeStar();
     void tapNowAlarmSet();
-    // The contact item: opens the contact picker.
+    // The contact item: opens the contact picker over the dimmed editor.
     void tapAddress();
+    void closeAddress2();
+    void closeAddress3();
+    QWidget *grayView() const;
+    UtilSelContact *usc() const;
+    // A new calendar picker of the application's; nullptr without one.
+    CalendarPicker *makeCalendarPicker();
 
     // --- Ways out
     void tapOk();
@@ -98,12 +119,15 @@ public:
     void deleteSpanThis();
     void deleteSpanFuture();
     void tapClose();
+    // Quick mode's save: saves as Done does; a save the store refuses leaves
+    // the editor open in full mode with its input.
+    void saveInQuickMode();
     void subViewClose();
     // A way out (or Back) has been taken; the editor takes no more input.
     bool isClosed() const { return m_closed; }
 
     // --- Sub-screens
-    enum class SubScreenSlot { DataEdit = 0, ItemSelect, ChoiceCal, TextView };
+    using SubScreenSlot = EventEditSubScreens::Slot;
     TLSideSlide *tlSideSlide() const { return m_tlSideSlide; }
     // Presents a sub-screen by the side slide, from the editor or from a
     // sub-screen of it (opener).
@@ -117,6 +141,7 @@ public:
 protected:
     void viewDidLoad() override;
     void viewWillAppear() override;
+    void viewDidAppear() override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
@@ -132,12 +157,6 @@ private:
     void leaveByBack();
     void stackWillRemove(QWidget *screen);
 
-    struct HeldSubScreen
-    {
-        QPointer<QWidget> screen;
-        std::function<void()> cancel;
-    };
-
     EventEditServices m_services;
     std::unique_ptr<EventEditPresets> m_presets;
     CalendarEvent m_targetEvent;
@@ -147,6 +166,8 @@ private:
     bool m_flgQuickMode = false;
     bool m_flgNowAlarmSet = false;
     bool m_closed = false;
+    bool m_flgFirstTitleChecked = false;
+    bool m_titleCheckedOnAppear = false;
 
     QVBoxLayout *m_layout;
     SectionedList *m_list;
@@ -157,5 +178,7 @@ private:
     ToolbarItem *m_contactItem = nullptr;
     ToolbarItem *m_bellBtn = nullptr;
     TLSideSlide *m_tlSideSlide = nullptr;
-    std::array<HeldSubScreen, 4> m_held;
+    EventEditSubScreens m_subScreens;
+    std::unique_ptr<EventEditRowActions> m_rows;
+    EventEditContactPath *m_contactPath;
 };

@@ -4,6 +4,7 @@
 #include "core/foundation/postnames.h"
 #include "core/settings/userdefmanager.h"
 #include "editing/history/historyrow.h"
+#include "toolkit/controls/restartnotice.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/subscreen.h"
@@ -217,7 +218,7 @@ void TitleHistoryViewController::finishWith(const QString &text)
         m_completion(text);
         return;
     }
-    PostNames::postToast(SubScreen::restartNotice());
+    PostNames::postToast(RestartNotice::text);
     SubScreen::close(this);
 }
 

@@ -70,6 +70,7 @@ EventEditor *OtherScreens::makeEventEditor()
         if (self && self->eventMoveMenuViewController())
             self->eventMoveMenuViewController()->tapVintrel();
     };
+    services.makeCalendarPicker = [self]() -> CalendarPicker * { return self ? self->makeCalendarPicker() : nullptr; };
     auto *editor = new EventEditViewController(std::move(services));
     // Said once it has come in, so that a click finds its toolbar in place.
     QObject::connect(&m_navigation, &NavigationStack::didShow, editor, [editor](QWidget *shown) {

@@ -30,11 +30,6 @@ private:
 
 } // namespace
 
-QString SubScreen::restartNotice()
-{
-    return QStringLiteral("前回アプリ終了時の異常のため、入力値が反映されていない可能性があります");
-}
-
 NavigationStack *SubScreen::stackAround(const QWidget *widget)
 {
     for (const QWidget *w = widget; w; w = w->parentWidget()) {

@@ -11,10 +11,6 @@ class ScreenTransition;
 class SubScreen
 {
 public:
-    // What a sub-screen that lost its opener's completion shows before it
-    // closes itself.
-    static QString restartNotice();
-
     // The navigation stack that shows the widget or one of its ancestors.
     static NavigationStack *stackAround(const QWidget *widget);
 

@@ -109,7 +109,19 @@ void ToastPresenter::observeToastCalls()
             qCWarning(lcToast) << "toast call without a text ignored";
             return;
         }
-        toastFrom2ndThreadMsg(mes.toString());
+        // Any other place than the middle or the bottom is the top.
+        const int asked = userInfo.value(PostNames::toastPosition).toInt();
+        const ToastPosition position = asked == 1 || asked == 2 ? asked : 0;
+        if (position == 0) {
+            toastFrom2ndThreadMsg(mes.toString());
+            return;
+        }
+        QPointer<ToastPresenter> self(this);
+        const QString text = mes.toString();
+        MainThread::runBlocking([self, text, position] {
+            if (self)
+                self->toastMsg(text, position, nullptr);
+        });
     });
 }
 

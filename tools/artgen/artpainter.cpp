@@ -560,7 +560,8 @@ void drawStar(Canvas &c, bool on, bool disabled = false)
 }
 
 // The editor's toolbar glyphs, drawn in one colour: the toolbar tints them.
-// The bell that is on is filled and rings; a contact is a head and shoulders.
+// The bell that is on is filled and rings; a contact is a head and shoulders;
+// the bookmarks are an open book.
 void drawToolbarGlyph(Canvas &c)
 {
     const QRectF r = c.r.adjusted(3, 3, -3, -3);
@@ -591,6 +592,18 @@ void drawToolbarGlyph(Canvas &c)
         body.cubicTo(r.left() + 2, r.center().y() + 1, r.right() - 2, r.center().y() + 1, r.right() - 2, r.bottom());
         body.closeSubpath();
         c.p.drawPath(body);
+    } else if (c.e.role == QLatin1String("bookmarks")) {
+        const QRectF b = r.adjusted(0, 3, 0, -2);
+        for (const qreal side : {-1.0, 1.0}) {
+            const qreal outer = side < 0 ? b.left() : b.right();
+            QPainterPath page;
+            page.moveTo(b.center().x(), b.top() + 2);
+            page.quadTo((b.center().x() + outer) / 2, b.top() - 1, outer, b.top() + 1);
+            page.lineTo(outer, b.bottom() - 1);
+            page.quadTo((b.center().x() + outer) / 2, b.bottom() - 3, b.center().x(), b.bottom());
+            page.closeSubpath();
+            c.p.drawPath(page);
+        }
     }
 }
 
@@ -1177,6 +1190,7 @@ QImage ArtPainter::draw(const ArtEntry &entry)
         {QStringLiteral("star_disable"), [](Canvas &k) { drawStar(k, false, true); }},
         {QStringLiteral("bell_on"), drawToolbarGlyph},
         {QStringLiteral("contact"), drawToolbarGlyph},
+        {QStringLiteral("bookmarks"), drawToolbarGlyph},
         {QStringLiteral("enk_bg1"), [](Canvas &k) { drawPanel(k, false); }},
         {QStringLiteral("enk_bg2"), [](Canvas &k) { drawPanel(k, true); }},
         {QStringLiteral("pattern"), drawPattern},

@@ -54,7 +54,8 @@ protected:
                 [this] {
                     calls->append(QStringLiteral("tapVintrel"));
                     handedOver = manager()->selectedEvent();
-                }};
+                },
+                [this]() -> CalendarPicker * { return makePicker ? makePicker() : nullptr; }};
     }
 
     // A new event presented as the add button does it.
@@ -148,5 +149,7 @@ protected:
 
     std::shared_ptr<QStringList> calls = std::make_shared<QStringList>();
     CalendarEvent handedOver;
+    // The application's calendar picker, when a case gives the editor one.
+    std::function<CalendarPicker *()> makePicker;
     std::shared_ptr<RecordingSoundPlayer> sounds = std::make_shared<RecordingSoundPlayer>();
 };

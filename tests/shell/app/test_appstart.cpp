@@ -26,6 +26,7 @@
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/editor/eventeditviewcontroller.h"
+#include "editing/textentry/textviewinputviewcontroller.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "daylist/widgets/textlabel.h"
@@ -485,9 +486,18 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     mouse.press(add, add->rect().center(), 1000);
     mouse.release();
     time->advanceSeconds(0.5);
-    auto *editor = qobject_cast<EventEditViewController *>(delegate->navigationStack().presentedScreen());
+    settle();
+    // The untitled event starts in title entry; its cancel leaves the editor.
+    auto *entry = qobject_cast<TextViewInputViewController *>(delegate->navigationStack().presentedScreen());
+    ASSERT_NE(entry, nullptr) << "the add button opens the editor in title entry";
+    auto *editor = entry->getParentEventEditViewCont();
     ASSERT_NE(editor, nullptr) << "the add button presents the editor";
     EXPECT_DOUBLE_EQ(stripAlpha(), 0.0);
+    mouse.press(entry->cancelItem(), entry->cancelItem()->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.8);
+    settle();
+    ASSERT_EQ(delegate->navigationStack().presentedScreen(), editor);
     QWidget *cancel = editor->cancelItem();
     mouse.press(cancel, cancel->rect().center(), 1000);
     mouse.release();

@@ -14,6 +14,7 @@
 #include "core/foundation/localizer.h"
 #include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditviewcontroller.h"
+#include "editing/textentry/textviewinputviewcontroller.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/speech/speechmanager.h"
 #include "tests/shell/app/delegatefixture.h"
@@ -70,9 +71,13 @@ protected:
         delegate->handleLaunchRequest(parsed.request);
     }
 
+    // The editor on top, or under the title entry it opened for an untitled event.
     EventEditViewController *presentedEditor() const
     {
-        return qobject_cast<EventEditViewController *>(delegate->navigationStack().presentedScreen());
+        QWidget *top = delegate->navigationStack().presentedScreen();
+        if (auto *entry = qobject_cast<TextViewInputViewController *>(top))
+            return entry->getParentEventEditViewCont();
+        return qobject_cast<EventEditViewController *>(top);
     }
 
     // A click on a toolbar item where it is on screen.

@@ -266,6 +266,32 @@ TEST_F(ToastTest, ThePostOfAToastCallShowsItsText)
     NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", ""}});
     EXPECT_EQ(count(), 1) << "posts without a text are ignored";
 
+    // A place of the post: the middle and the bottom as asked, anything else on top.
+    const struct
+    {
+        QVariant position;
+        const char *text;
+        bool middle;
+    } places[] = {{1, "Middle", true}, {2, "Bottom", false}, {7, "Seven", false}, {"x", "Text", false}};
+    for (const auto &p : places) {
+        SCOPED_TRACE(p.text);
+        // The bubbles before have gone, so a top one stands at the top itself.
+        m_time.advance(11000);
+        const int before = count();
+        testenv::runOnWorker([&p] {
+            NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", p.text}, {"position", p.position}});
+        });
+        m_time.advance(900);
+        ASSERT_EQ(count(), before + 1);
+        QWidget *b = bubble(before);
+        if (p.middle)
+            EXPECT_NEAR(b->y(), 230 - b->height() / 2.0, 0.5);
+        else if (p.position == 2)
+            EXPECT_EQ(b->y(), 460 - b->height());
+        else
+            EXPECT_EQ(b->y(), 50) << "on top";
+    }
+
     m_toasts.reset();
     NotificationCenter::defaultCenter().post("NOTIFICATION_TOAST_CALL", {{"mes", "After"}});
     EXPECT_EQ(NotificationCenter::defaultCenter().observerCount("NOTIFICATION_TOAST_CALL"), 0);

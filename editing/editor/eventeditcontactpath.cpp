@@ -1,0 +1,115 @@
+#include "editing/editor/eventeditcontactpath.h"
+
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/notificationcenter.h"
+#include "core/foundation/postnames.h"
+#include "editing/contacts/utilselcontact.h"
+#include "editing/editor/eventeditviewcontroller.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+
+#include <QEvent>
+
+EventEditContactPath::EventEditContactPath(EventEditViewController &editor) : m_editor(editor)
+{
+    editor.installEventFilter(this);
+}
+
+EventEditContactPath::~EventEditContactPath()
+{
+    stopNotification();
+}
+
+void EventEditContactPath::startNotification()
+{
+    stopNotification();
+    NotificationCenter &center = NotificationCenter::defaultCenter();
+    center.addObserver(this, PostNames::Notif_SelContact_Done,
+                       [this](const QVariantMap &userInfo) { selectContactDone(userInfo); });
+    center.addObserver(this, PostNames::Notif_SelContact_Cancel, [this](const QVariantMap &) { selectContactCancel(); });
+}
+
+void EventEditContactPath::stopNotification()
+{
+    NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+void EventEditContactPath::tapAddress()
+{
+    if (m_editor.isClosed() || m_grayView)
+        return;
+    auto *gray = new QWidget(&m_editor);
+    gray->setObjectName(QStringLiteral("grayView"));
+    gray->setAutoFillBackground(true);
+    QPalette palette = gray->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    gray->setPalette(palette);
+    gray->setGeometry(m_editor.rect());
+    ViewLayer::of(gray)->setOpacity(kDimAlpha);
+    gray->show();
+    gray->raise();
+    m_grayView = gray;
+
+    if (m_usc)
+        m_usc->deleteLater();
+    m_usc = new UtilSelContact(this);
+    m_usc->setTargetViewController(&m_editor);
+    if (!m_usc->showPicker())
+        closeAddress3();
+}
+
+void EventEditContactPath::selectContactDone(const QVariantMap &userInfo)
+{
+    // Only the answer to this editor's own picker.
+    if (!m_grayView)
+        return;
+    CalendarEvent &edited = m_editor.editedEvent();
+    edited.setTitle(userInfo.value(UtilSelContact::kTitle).toString());
+    edited.setLocation(userInfo.value(UtilSelContact::kPlace).toString());
+    closeAddress2();
+}
+
+void EventEditContactPath::selectContactCancel()
+{
+    if (m_grayView)
+        closeAddress3();
+}
+
+void EventEditContactPath::closeAddress3()
+{
+    m_editor.reloadTable();
+    if (QWidget *gray = m_grayView) {
+        m_grayView.clear();
+        // Fading, it takes no clicks any more.
+        gray->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QPointer<QWidget> guard(gray);
+        ViewAnimation(gray).step(kFadeSeconds).opacity(0.0).startDetached([guard] {
+            if (guard)
+                guard->deleteLater();
+        });
+    }
+}
+
+void EventEditContactPath::closeAddress2()
+{
+    closeAddress3();
+    if (!m_editor.flgQuickMode())
+        return;
+    m_editor.saveInQuickMode();
+    // Closes once more after the save; a closed editor stays closed, and one
+    // whose save was refused stays open in full mode.
+    QPointer<EventEditViewController> owner(&m_editor);
+    performBlock(
+        [owner] {
+            if (owner && owner->flgQuickMode())
+                owner->closeView();
+        },
+        kQuickCloseDelaySeconds);
+}
+
+bool EventEditContactPath::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == &m_editor && event->type() == QEvent::Resize && m_grayView)
+        m_grayView->setGeometry(m_editor.rect());
+    return false;
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "editing/editor/eventedittextrows.h"
+#include "toolkit/list/indexpath.h"
+
+class EventEditViewController;
+
+// What a click on a row of the event editor opens, and what the editor does
+// with what comes back: text entries for the text rows, the date editor for
+// the dates, the item chooser for a repeat rule or an alert (by the presets),
+// the calendar picker for the calendar. Each result writes the event the
+// editor edits; a cancel changes nothing. The all-day and star rows act by
+// their own controls. Main thread only.
+class EventEditRowActions
+{
+public:
+    explicit EventEditRowActions(EventEditViewController &editor) : m_editor(editor), m_textRows(editor) {}
+
+    // The action of the row at a place of the table.
+    void cellTapActionWithIndexPath(const IndexPath &tablePath);
+    EventEditTextRows &textRows() { return m_textRows; }
+
+    void openDates();
+    // The chooser of the repeat rule of a repeat row (row 0 for none).
+    void openRepeat(int row);
+    // The chooser of the alarm of an alert row (the second for a second alarm).
+    void openAlert(int row);
+    void openCalendar();
+
+private:
+    EventEditViewController &m_editor;
+    EventEditTextRows m_textRows;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+
+class EventEditViewController;
+class TextViewInputViewController;
+
+// The text rows of the event editor: each opens a text entry on its text
+// (title, location, URL, notes) and writes what comes back into the event.
+// The title entry offers the title history with its favourites and, for an
+// untitled event, the contact button; in quick mode its Done saves the
+// event and its cancel closes the editor. The notes entry offers the notes
+// history. Each keeps the histories the entry leaves, also after a cancel;
+// a second call of a completion (the editor's cancel) only keeps them again.
+// Main thread only.
+class EventEditTextRows
+{
+public:
+    // The caption of the title entry in quick mode, filled with the field's name.
+    static const QString kQuickCaption;
+
+    explicit EventEditTextRows(EventEditViewController &editor) : m_editor(editor) {}
+
+    void openInputTitleViewAnimated(bool animated);
+    void openLocation();
+    void openUrl();
+    void openNotes();
+
+    // The URL a text gives: blanks and line breaks around it trimmed; none
+    // when no URL can be made of it.
+    static QUrl urlFromText(const QString &text);
+
+private:
+    TextViewInputViewController *makeEntry(const QString &caption);
+    void present(TextViewInputViewController *entry, bool animated, const QString &text);
+
+    EventEditViewController &m_editor;
+};
