@@ -28,6 +28,23 @@ std::optional<IndexPath> chooserRow(int presetIndex)
     return IndexPath{0, presetIndex};
 }
 
+// The item at a row, none past the end.
+template <class T> std::optional<T> valueAt(const QList<T> &list, int row)
+{
+    return row >= 0 && row < list.size() ? std::optional<T>(list[row]) : std::nullopt;
+}
+
+// The list without the item at row (when there is one) and with the preset
+// added (unless it is none).
+template <class T> QList<T> replacedAt(QList<T> list, int row, const std::optional<T> &preset)
+{
+    if (row >= 0 && row < list.size())
+        list.removeAt(row);
+    if (preset)
+        list.append(*preset);
+    return list;
+}
+
 } // namespace
 
 void EventEditRowActions::cellTapActionWithIndexPath(const IndexPath &tablePath)
@@ -99,78 +116,61 @@ void EventEditRowActions::openDates()
     m_editor.presentSubScreen(dates);
 }
 
-void EventEditRowActions::openRepeat(int row)
+void EventEditRowActions::openChooser(const QStringList &items, int presetIndex, ChooserResult onResult)
 {
-    const EventEditPresets &presets = m_editor.presets();
-    const QList<RecurrenceRule> rules = m_editor.targetEvent().recurrenceRules();
-    std::optional<RecurrenceRule> current;
-    if (row < rules.size())
-        current = rules[row];
     auto *chooser = new ItemSelectSubViewController;
-    // Every text but the one for other rules.
-    chooser->setItems(presets.arPrSetRuleNames().mid(0, presets.arPrSetRules().size()));
-    chooser->setSelectedIndex(chooserRow(presets.indexFromRule(current)));
+    chooser->setItems(items);
+    chooser->setSelectedIndex(chooserRow(presetIndex));
     chooser->setTapReturn(true);
     QPointer<EventEditViewController> owner(&m_editor);
     QPointer<ItemSelectSubViewController> guard(chooser);
     auto answered = std::make_shared<bool>(false);
-    const auto completion = [owner, guard, answered, row](const std::optional<IndexPath> &chosen) {
+    const auto completion = [owner, guard, answered, onResult](const std::optional<IndexPath> &chosen) {
         if (std::exchange(*answered, true) || !owner)
             return;
-        const int rowsBefore = Sections::numberOfRows(Sections::Repeat, owner->targetEvent());
-        if (chosen) {
-            CalendarEvent &edited = owner->editedEvent();
-            QList<RecurrenceRule> changed = edited.recurrenceRules();
-            if (row < changed.size())
-                changed.removeAt(row);
-            if (const std::optional<RecurrenceRule> preset = owner->presets().ruleFromIndex(chosen->row))
-                changed.append(*preset);
-            edited.setRecurrenceRules(changed);
-        }
-        // A row fewer or more: the whole table.
-        if (Sections::numberOfRows(Sections::Repeat, owner->targetEvent()) != rowsBefore)
-            owner->reloadTable();
-        owner->finishRow(Sections::Repeat, std::min(row, rowsBefore - 1), chosen.has_value(), guard);
+        onResult(*owner, chosen, guard);
     };
     chooser->setCompletionBlock(completion);
     m_editor.holdSubScreen(Slot::ItemSelect, chooser, [completion] { completion(std::nullopt); });
     m_editor.presentSubScreen(chooser);
 }
 
+void EventEditRowActions::openRepeat(int row)
+{
+    const EventEditPresets &presets = m_editor.presets();
+    // Every text but the one for other rules.
+    const QStringList texts = presets.arPrSetRuleNames().mid(0, presets.arPrSetRules().size());
+    const QList<RecurrenceRule> rules = m_editor.targetEvent().recurrenceRules();
+    openChooser(texts, presets.indexFromRule(valueAt(rules, row)),
+                [row](EventEditViewController &owner, const std::optional<IndexPath> &chosen, QWidget *chooser) {
+                    const int rowsBefore = Sections::numberOfRows(Sections::Repeat, owner.targetEvent());
+                    if (chosen) {
+                        CalendarEvent &edited = owner.editedEvent();
+                        edited.setRecurrenceRules(
+                            replacedAt(edited.recurrenceRules(), row, owner.presets().ruleFromIndex(chosen->row)));
+                    }
+                    // A row fewer or more: the whole table.
+                    if (Sections::numberOfRows(Sections::Repeat, owner.targetEvent()) != rowsBefore)
+                        owner.reloadTable();
+                    owner.finishRow(Sections::Repeat, std::min(row, rowsBefore - 1), chosen.has_value(), chooser);
+                });
+}
+
 void EventEditRowActions::openAlert(int row)
 {
     const EventEditPresets &presets = m_editor.presets();
     const QList<EventAlarm> alarms = m_editor.targetEvent().alarms();
-    std::optional<EventAlarm> current;
-    if (row < alarms.size())
-        current = alarms[row];
-    auto *chooser = new ItemSelectSubViewController;
-    chooser->setItems(presets.arAlermNames());
-    chooser->setSelectedIndex(chooserRow(presets.indexFromAlarm(current)));
-    chooser->setTapReturn(true);
-    QPointer<EventEditViewController> owner(&m_editor);
-    QPointer<ItemSelectSubViewController> guard(chooser);
-    auto answered = std::make_shared<bool>(false);
-    const auto completion = [owner, guard, answered, row](const std::optional<IndexPath> &chosen) {
-        if (std::exchange(*answered, true) || !owner)
-            return;
-        if (chosen) {
-            CalendarEvent &edited = owner->editedEvent();
-            QList<EventAlarm> changed = edited.alarms();
-            if (row < changed.size())
-                changed.removeAt(row);
-            if (const std::optional<EventAlarm> preset = owner->presets().alarmFromIndex(chosen->row))
-                changed.append(*preset);
-            edited.setAlarms(changed);
-            // The number of alert rows may change.
-            owner->reloadTable();
-        }
-        owner->finishRow(Sections::Alerts, std::min(row, Sections::numberOfRows(Sections::Alerts, owner->targetEvent()) - 1),
-                         false, guard);
-    };
-    chooser->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::ItemSelect, chooser, [completion] { completion(std::nullopt); });
-    m_editor.presentSubScreen(chooser);
+    openChooser(presets.arAlermNames(), presets.indexFromAlarm(valueAt(alarms, row)),
+                [row](EventEditViewController &owner, const std::optional<IndexPath> &chosen, QWidget *chooser) {
+                    if (chosen) {
+                        CalendarEvent &edited = owner.editedEvent();
+                        edited.setAlarms(replacedAt(edited.alarms(), row, owner.presets().alarmFromIndex(chosen->row)));
+                        // The number of alert rows may change.
+                        owner.reloadTable();
+                    }
+                    const int rows = Sections::numberOfRows(Sections::Alerts, owner.targetEvent());
+                    owner.finishRow(Sections::Alerts, std::min(row, rows - 1), false, chooser);
+                });
 }
 
 void EventEditRowActions::openCalendar()

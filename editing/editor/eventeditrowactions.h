@@ -3,6 +3,11 @@
 #include "editing/editor/eventedittextrows.h"
 #include "toolkit/list/indexpath.h"
 
+#include <QStringList>
+
+#include <functional>
+#include <optional>
+
 class EventEditViewController;
 
 // What a click on a row of the event editor opens, and what the editor does
@@ -28,6 +33,12 @@ public:
     void openCalendar();
 
 private:
+    using ChooserResult = std::function<void(EventEditViewController &editor, const std::optional<IndexPath> &chosen,
+                                             QWidget *chooser)>;
+    // The item chooser with the texts, the preset's row marked; its one
+    // answer (none for a cancel) goes to onResult while the editor lives.
+    void openChooser(const QStringList &items, int presetIndex, ChooserResult onResult);
+
     EventEditViewController &m_editor;
     EventEditTextRows m_textRows;
 };

@@ -52,6 +52,32 @@ void EventEditTextRows::present(TextViewInputViewController *entry, bool animate
     entry->setText(text);
 }
 
+TextViewInputViewController::CompletionBlock EventEditTextRows::answerOnce(TextViewInputViewController *entry,
+                                                                         HistoryStore storeHistory,
+                                                                         EntryResult onResult)
+{
+    QPointer<EventEditViewController> owner(&m_editor);
+    QPointer<TextViewInputViewController> guard(entry);
+    auto state = std::make_shared<EntryState>();
+    return [owner, guard, state, storeHistory, onResult](const TextEntryResult &result) {
+        // Every call, also the editor's cancel after a result: the history as the entry left it.
+        if (storeHistory) {
+            if (guard)
+                state->history = guard->arHistory();
+            storeHistory(state->history);
+        }
+        if (std::exchange(state->answered, true) || !owner)
+            return;
+        onResult(*owner, result, guard);
+    };
+}
+
+void EventEditTextRows::hold(TextViewInputViewController *entry, TextViewInputViewController::CompletionBlock completion)
+{
+    entry->setCompletionBlock(completion);
+    m_editor.holdSubScreen(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
+}
+
 void EventEditTextRows::openInputTitleViewAnimated(bool animated)
 {
     // Already on screen.
@@ -62,59 +88,45 @@ void EventEditTextRows::openInputTitleViewAnimated(bool animated)
     entry->setSaveFaovKey(SettingsKeys::FAVKEY_EVENT_TITLE);
     entry->setFlgAddressBtnDisp(m_editor.targetEvent().title().isEmpty());
     entry->setArHistory(EventManager::sharedManager()->getHistoryTitle());
-
-    QPointer<EventEditViewController> owner(&m_editor);
-    QPointer<TextViewInputViewController> guard(entry);
-    auto state = std::make_shared<EntryState>();
-    const auto completion = [owner, guard, state](const TextEntryResult &result) {
-        if (guard)
-            state->history = guard->arHistory();
-        EventManager::sharedManager()->saveHistoryTitleFromArray(state->history);
-        if (std::exchange(state->answered, true) || !owner)
-            return;
-        switch (result.kind) {
-        case TextEntryResult::Kind::Text:
-            owner->editedEvent().setTitle(result.text);
-            owner->reloadTable();
-            EventEditSubScreens::dismiss(guard, true, [owner] {
-                if (owner && owner->flgQuickMode())
-                    owner->saveInQuickMode();
-            });
-            break;
-        case TextEntryResult::Kind::Contact:
-            owner->editedEvent().setTitle(result.text);
-            EventEditSubScreens::dismiss(guard, false);
-            owner->tapAddress();
-            break;
-        case TextEntryResult::Kind::Cancelled:
-            EventEditSubScreens::dismiss(guard, true, [owner] {
-                if (owner && owner->flgQuickMode())
-                    owner->tapClose();
-            });
-            break;
-        }
+    const auto store = [](const QStringList &history) {
+        EventManager::sharedManager()->saveHistoryTitleFromArray(history);
     };
-    entry->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
+    hold(entry, answerOnce(entry, store, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+             QPointer<EventEditViewController> owner(&editor);
+             switch (result.kind) {
+             case TextEntryResult::Kind::Text:
+                 editor.editedEvent().setTitle(result.text);
+                 editor.reloadTable();
+                 EventEditSubScreens::dismiss(shown, true, [owner] {
+                     if (owner && owner->flgQuickMode())
+                         owner->saveInQuickMode();
+                 });
+                 break;
+             case TextEntryResult::Kind::Contact:
+                 editor.editedEvent().setTitle(result.text);
+                 EventEditSubScreens::dismiss(shown, false);
+                 editor.tapAddress();
+                 break;
+             case TextEntryResult::Kind::Cancelled:
+                 EventEditSubScreens::dismiss(shown, true, [owner] {
+                     if (owner && owner->flgQuickMode())
+                         owner->tapClose();
+                 });
+                 break;
+             }
+         }));
     present(entry, animated, m_editor.targetEvent().title());
 }
 
 void EventEditTextRows::openLocation()
 {
     TextViewInputViewController *entry = makeEntry(L(QStringLiteral("Location")));
-    QPointer<EventEditViewController> owner(&m_editor);
-    QPointer<TextViewInputViewController> guard(entry);
-    auto answered = std::make_shared<bool>(false);
-    const auto completion = [owner, guard, answered](const TextEntryResult &result) {
-        if (std::exchange(*answered, true) || !owner)
-            return;
-        const bool changed = result.kind == TextEntryResult::Kind::Text;
-        if (changed)
-            owner->editedEvent().setLocation(result.text);
-        owner->finishRow(Sections::TitleLocation, 1, changed, guard);
-    };
-    entry->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
+    hold(entry, answerOnce(entry, {}, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+             const bool changed = result.kind == TextEntryResult::Kind::Text;
+             if (changed)
+                 editor.editedEvent().setLocation(result.text);
+             editor.finishRow(Sections::TitleLocation, 1, changed, shown);
+         }));
     present(entry, true, m_editor.targetEvent().location());
 }
 
@@ -122,17 +134,13 @@ void EventEditTextRows::openUrl()
 {
     // Not held: the editor's cancel has nothing to tell it.
     TextViewInputViewController *entry = makeEntry(QStringLiteral("URL"));
-    QPointer<EventEditViewController> owner(&m_editor);
-    QPointer<TextViewInputViewController> guard(entry);
-    auto answered = std::make_shared<bool>(false);
-    entry->setCompletionBlock([owner, guard, answered](const TextEntryResult &result) {
-        if (std::exchange(*answered, true) || !owner)
-            return;
-        const bool changed = result.kind == TextEntryResult::Kind::Text;
-        if (changed)
-            owner->editedEvent().setUrl(urlFromText(result.text));
-        owner->finishRow(Sections::Url, 0, changed, guard);
-    });
+    entry->setCompletionBlock(
+        answerOnce(entry, {}, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+            const bool changed = result.kind == TextEntryResult::Kind::Text;
+            if (changed)
+                editor.editedEvent().setUrl(urlFromText(result.text));
+            editor.finishRow(Sections::Url, 0, changed, shown);
+        }));
     const QUrl url = m_editor.targetEvent().url();
     present(entry, true, url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded));
 }
@@ -141,21 +149,14 @@ void EventEditTextRows::openNotes()
 {
     TextViewInputViewController *entry = makeEntry(QStringLiteral("NOTES"));
     entry->setArHistory(EventManager::sharedManager()->getHistoryNotes());
-    QPointer<EventEditViewController> owner(&m_editor);
-    QPointer<TextViewInputViewController> guard(entry);
-    auto state = std::make_shared<EntryState>();
-    const auto completion = [owner, guard, state](const TextEntryResult &result) {
-        if (guard)
-            state->history = guard->arHistory();
-        EventManager::sharedManager()->saveHistoryNotesFromArray(state->history);
-        if (std::exchange(state->answered, true) || !owner)
-            return;
-        const bool changed = result.kind == TextEntryResult::Kind::Text;
-        if (changed)
-            owner->editedEvent().setNotes(result.text);
-        owner->finishRow(Sections::Notes, 0, changed, guard);
+    const auto store = [](const QStringList &history) {
+        EventManager::sharedManager()->saveHistoryNotesFromArray(history);
     };
-    entry->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
+    hold(entry, answerOnce(entry, store, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+             const bool changed = result.kind == TextEntryResult::Kind::Text;
+             if (changed)
+                 editor.editedEvent().setNotes(result.text);
+             editor.finishRow(Sections::Notes, 0, changed, shown);
+         }));
     present(entry, true, m_editor.targetEvent().notes());
 }

@@ -3,8 +3,13 @@
 #include <QString>
 #include <QUrl>
 
+#include "editing/textentry/textviewinputviewcontroller.h"
+
+#include <QStringList>
+
+#include <functional>
+
 class EventEditViewController;
-class TextViewInputViewController;
 
 // The text rows of the event editor: each opens a text entry on its text
 // (title, location, URL, notes) and writes what comes back into the event.
@@ -32,6 +37,15 @@ public:
     static QUrl urlFromText(const QString &text);
 
 private:
+    using HistoryStore = std::function<void(const QStringList &history)>;
+    using EntryResult = std::function<void(EventEditViewController &editor, const TextEntryResult &result, QWidget *entry)>;
+    // The entry's completion: every call stores the history the entry left
+    // (with storeHistory), the first one hands the result to onResult while
+    // the editor lives.
+    TextViewInputViewController::CompletionBlock answerOnce(TextViewInputViewController *entry,
+                                                            HistoryStore storeHistory, EntryResult onResult);
+    // Gives the entry its completion and holds it for the editor's cancel.
+    void hold(TextViewInputViewController *entry, TextViewInputViewController::CompletionBlock completion);
     TextViewInputViewController *makeEntry(const QString &caption);
     void present(TextViewInputViewController *entry, bool animated, const QString &text);
 
