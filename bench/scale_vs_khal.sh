@@ -12,7 +12,9 @@
 #    `khal list` of that day, compared as multisets of (start, end, title);
 #    prints the counts and whether they are identical (50k and 200k).
 # 2. One day's query as a whole command, warm (both caches filled):
-#    plovik-dayquery against `khal list`, paired in turn by farm-bench
+#    plovik-dayquery against `khal list`, run in turn A B A B ... (7 pairs
+#    after one warm-up each) and timed as whole processes; prints min and
+#    median wall and CPU seconds, peak memory, and the pairwise ratio A/B
 #    (10k and 50k); quote the medians.
 # The machine's load is printed first. Times in the zone Europe/Berlin.
 set -euo pipefail
@@ -90,10 +92,39 @@ for n in 50000 200000; do
   done
 done
 
+# Whole-process times of two commands run in turn, and their ratio pair by pair.
+paired() { # runs command-a command-b
+  python3 - "$@" <<'EOF'
+import resource, shlex, statistics, subprocess, sys, time
+runs, commands = int(sys.argv[1]), [shlex.split(sys.argv[2]), shlex.split(sys.argv[3])]
+def once(command):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
+    start = time.monotonic()
+    subprocess.run(command, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+    wall = time.monotonic() - start
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
+    return wall, cpu, after.ru_maxrss / 1024
+for command in commands:
+    once(command)
+figures = [[], []]
+for _ in range(runs):
+    for i, command in enumerate(commands):
+        figures[i].append(once(command))
+for name, rows in zip("AB", figures):
+    for j, what in enumerate(["wall s", "cpu s"]):
+        values = [row[j] for row in rows]
+        print(f"{name} {what:8} min {min(values):.3f} median {statistics.median(values):.3f}")
+    print(f"{name} peak MiB (largest so far) {max(row[2] for row in rows):.1f}")
+for j, what in enumerate(["wall", "cpu"]):
+    ratios = [a[j] / b[j] for a, b in zip(*figures)]
+    print(f"A/B {what:4} min {min(ratios):.3f} median {statistics.median(ratios):.3f}")
+EOF
+}
+
 for n in 10000 50000; do
   prepare "$n"
   echo "one day's query, $((n / 1000))k events: A plovik-dayquery, B khal list (warm)"
-  farm-bench -n 7 --timeout 600 \
-    --vs "khal -c $(khalconf "$n") list --format '{start} {end} {title}' --day-format '' $today 1d" \
-    -- "$dayquery" --root "$work/cal$n" --from "$today"
+  paired 7 "$dayquery --root $work/cal$n --from $today" \
+    "khal -c $(khalconf "$n") list --format '{start} {end} {title}' --day-format '' $today 1d"
 done

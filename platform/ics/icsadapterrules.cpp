@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <climits>
 #include <mutex>
+#include <utility>
 
 using namespace IcsLibical;
 using namespace IcsRuleMath;
@@ -68,8 +69,11 @@ void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &
     qint64 previous = start.wall;
     qint64 instances = 0;
     qint64 last = LLONG_MIN;
+    // DTSTART is the first instance and counts, whether or not the rule
+    // makes it; libical counts only what the rule makes.
+    qint64 limit = plan.count;
     budget->spend(kIteratorCost);
-    while (it) {
+    while (it && instances < limit) {
         if (budget->exhausted()) {
             cursor->countCut = true;
             cursor->countKnownTo = instances > 0 ? last : start.wall - 1;
@@ -84,6 +88,11 @@ void walkCount(const QByteArray &rule, const IcsTime &start, const IcsRulePlan &
             break;
         }
         const qint64 wall = wallOfIcal(next);
+        if (instances == 0 && wall != start.wall) {
+            limit = plan.count - 1;
+            if (limit == 0)
+                break;
+        }
         budget->spend(walkCost(counted, previous, wall));
         previous = wall;
         last = wall;
@@ -392,11 +401,14 @@ std::optional<qint64> IcsAdapter::instancesBefore(const QByteArray &rule, const 
     qint64 previous = start.wall;
     qint64 instances = 0;
     std::optional<qint64> result;
+    bool first = true;
     while (it) {
         if (budget->exhausted())
             break;
         const icaltimetype next = icalrecur_iterator_next(it);
         const qint64 at = icaltime_is_null_time(next) ? LLONG_MAX : wallOfIcal(next);
+        if (std::exchange(first, false) && at != start.wall)
+            ++instances; // DTSTART, which the rule does not make
         if (at >= wall) {
             result = instances;
             break;

@@ -119,10 +119,11 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
                 endless = true;
                 continue;
             }
-            // UNTIL is inclusive; a date counts to the end of its day.
-            const IcsTime read = until.isDate() ? IcsTime::fromWall(IcsTime::Floating, until.wall + kDay - 1)
-                               : until.kind == IcsTime::Utc ? until
-                                                            : IcsTime::fromWall(m.start.kind, until.wall, m.start.tzid);
+            // UNTIL is inclusive; a date counts to the end of its day in the
+            // series' own zone, a local time is read there too.
+            const IcsTime::Kind startKind = m.start.isDate() ? IcsTime::Floating : m.start.kind;
+            const IcsTime read = until.kind == IcsTime::Utc ? until
+                : IcsTime::fromWall(startKind, until.isDate() ? until.wall + kDay - 1 : until.wall, m.start.tzid);
             latest = std::max(latest, IcsTimeRules::instantOf(read));
         }
         s.untilInstant = endless ? LLONG_MAX : latest;

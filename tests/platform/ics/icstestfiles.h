@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QString>
 
+#include <cctype>
+#include <string>
+
 namespace icstest {
 
 // A calendar file around the given components, with CRLF line ends.
@@ -30,6 +33,22 @@ inline QByteArray readAll(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A case's name as a test name: its words run together, each capitalised.
+inline std::string testName(const char *text)
+{
+    std::string name;
+    bool wordStart = true;
+    for (const char *c = text; *c; ++c) {
+        if (!std::isalnum(static_cast<unsigned char>(*c))) {
+            wordStart = true;
+            continue;
+        }
+        name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
+        wordStart = false;
+    }
+    return name;
 }
 
 } // namespace icstest

@@ -4,6 +4,7 @@
 // store contract (tests/core/store/storecontract.h).
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <ostream>
 #include <string>
 
@@ -82,22 +82,6 @@ const RecurrenceCase kCases[] = {
      "2026-03-02 19:00,2026-03-02 20:00,2026-03-02 21:00,2026-03-02 22:00,2026-03-02 23:00"},
 };
 
-// A case's name as a test name: its words run together, each capitalised.
-std::string testName(const char *text)
-{
-    std::string name;
-    bool wordStart = true;
-    for (const char *c = text; *c; ++c) {
-        if (!std::isalnum(static_cast<unsigned char>(*c))) {
-            wordStart = true;
-            continue;
-        }
-        name += wordStart ? char(std::toupper(static_cast<unsigned char>(*c))) : *c;
-        wordStart = false;
-    }
-    return name;
-}
-
 void PrintTo(const RecurrenceCase &c, std::ostream *out)
 {
     *out << c.name;
@@ -129,7 +113,7 @@ TEST_P(IcsRecurrenceTable, OccurrenceStarts)
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, IcsRecurrenceTable, ::testing::ValuesIn(kCases),
-                         [](const auto &info) { return testName(info.param.name); });
+                         [](const auto &info) { return icstest::testName(info.param.name); });
 
 TEST(IcsRecurrenceTable, LengthsFollowTheTimeRules)
 {
