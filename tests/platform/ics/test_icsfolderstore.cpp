@@ -291,6 +291,29 @@ TEST_F(SpanFixture, FutureSaveOnFirstChangesTheSeriesAndOnLaterSplitsIt)
     EXPECT_EQ(QDir(root + QStringLiteral("/home")).entryList({QStringLiteral("*.ics")}).size(), 2);
 }
 
+TEST_F(IcsFolderStoreTest, ASplitCountsAStartTheRuleDoesNotMake)
+{
+    // Monday is the first of four although the rule names Wednesday and Friday.
+    writeFile(QStringLiteral("home"), QStringLiteral("swim.ics"),
+              vcalendar(vevent("swim", "SUMMARY:Swim\nDTSTART;TZID=Europe/Berlin:20260302T090000\nDURATION:PT1H\n"
+                                       "RRULE:FREQ=WEEKLY;BYDAY=WE,FR;COUNT=4")));
+    auto store = open();
+    const QList<int> before{0, 2, 4, 9};
+    for (int day = 0; day < 14; ++day)
+        EXPECT_EQ(dayText(*store, kMon.addDays(day)).size(), before.contains(day) ? 1 : 0) << day;
+    CalendarEvent friday = eventsOn(*store, kMon.addDays(4)).constFirst();
+    friday.setTitle(QStringLiteral("Dive"));
+    ASSERT_TRUE(store->saveEvent(friday, EventSpan::FutureEvents, true));
+    auto fresh = open();
+    QStringList days;
+    for (int day = 0; day < 14; ++day) {
+        for (const QString &line : dayText(*fresh, kMon.addDays(day)))
+            days.append(QString::number(day) + QLatin1Char(' ') + line);
+    }
+    EXPECT_EQ(days, (QStringList{"0 09:00-10:00 Swim", "2 09:00-10:00 Swim", "4 09:00-10:00 Dive",
+                                 "9 09:00-10:00 Dive"}));
+}
+
 TEST_F(SpanFixture, RemovalsAddExceptionOrEndTheSeries)
 {
     auto store = open();
