@@ -1,11 +1,11 @@
 #include "core/foundation/clock.h"
 
+#include "core/foundation/installedinstance.h"
 #include "core/foundation/mainthread.h"
 
 #include <algorithm>
 #include <climits>
 #include <ctime>
-#include <mutex>
 
 namespace {
 
@@ -15,22 +15,16 @@ protected:
     QDateTime currentDateTime() const override { return QDateTime::currentDateTime(); }
 };
 
-std::mutex &clockMutex()
+InstalledInstance<Clock> &slot()
 {
-    static std::mutex m;
-    return m;
+    static InstalledInstance<Clock> s;
+    return s;
 }
 
-std::shared_ptr<Clock> &installedClock()
-{
-    static std::shared_ptr<Clock> clock = std::make_shared<SystemClock>();
-    return clock;
-}
-
+// Installing none goes back to the system's clock.
 std::shared_ptr<Clock> currentClock()
 {
-    std::lock_guard lock(clockMutex());
-    return installedClock();
+    return slot().current<SystemClock>();
 }
 
 } // namespace
@@ -65,6 +59,5 @@ void Clock::readLocalZoneOnce()
 
 void Clock::install(std::shared_ptr<Clock> clock)
 {
-    std::lock_guard lock(clockMutex());
-    installedClock() = clock ? std::move(clock) : std::make_shared<SystemClock>();
+    slot().install(std::move(clock));
 }

@@ -1,6 +1,6 @@
 #include "core/interfaces/contactbook.h"
 
-#include <mutex>
+#include "core/foundation/installedinstance.h"
 
 namespace {
 
@@ -11,15 +11,9 @@ public:
     QList<Contact> contacts() override { return {}; }
 };
 
-struct Slot
+InstalledInstance<ContactBook> &slot()
 {
-    std::mutex mutex;
-    std::shared_ptr<ContactBook> book;
-};
-
-Slot &slot()
-{
-    static Slot s;
+    static InstalledInstance<ContactBook> s;
     return s;
 }
 
@@ -51,14 +45,10 @@ QString ContactProperty::phoneDigits(const QString &number)
 
 void ContactBook::install(std::shared_ptr<ContactBook> book)
 {
-    std::lock_guard lock(slot().mutex);
-    slot().book = std::move(book);
+    slot().install(std::move(book));
 }
 
 std::shared_ptr<ContactBook> ContactBook::current()
 {
-    std::lock_guard lock(slot().mutex);
-    if (!slot().book)
-        slot().book = std::make_shared<NoContactBook>();
-    return slot().book;
+    return slot().current<NoContactBook>();
 }

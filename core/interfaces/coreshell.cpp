@@ -1,8 +1,8 @@
 #include "core/interfaces/coreshell.h"
 
-#include <QLoggingCategory>
+#include "core/foundation/installedinstance.h"
 
-#include <mutex>
+#include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCoreShell, "plovik.coreshell")
 
@@ -21,15 +21,9 @@ public:
     }
 };
 
-struct Slot
+InstalledInstance<CoreShell> &slot()
 {
-    std::mutex mutex;
-    std::shared_ptr<CoreShell> shell;
-};
-
-Slot &slot()
-{
-    static Slot s;
+    static InstalledInstance<CoreShell> s;
     return s;
 }
 
@@ -56,14 +50,10 @@ void CoreShell::setReloadFlgOffset(int dayOffset)
 
 void CoreShell::install(std::shared_ptr<CoreShell> shell)
 {
-    std::lock_guard lock(slot().mutex);
-    slot().shell = std::move(shell);
+    slot().install(std::move(shell));
 }
 
 std::shared_ptr<CoreShell> CoreShell::current()
 {
-    std::lock_guard lock(slot().mutex);
-    if (!slot().shell)
-        slot().shell = std::make_shared<LoggingShell>();
-    return slot().shell;
+    return slot().current<LoggingShell>();
 }

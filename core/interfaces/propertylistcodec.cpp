@@ -1,18 +1,12 @@
 #include "core/interfaces/propertylistcodec.h"
 
-#include <mutex>
+#include "core/foundation/installedinstance.h"
 
 namespace {
 
-struct Slot
+InstalledInstance<const PropertyListCodec> &slot()
 {
-    std::mutex mutex;
-    std::shared_ptr<const PropertyListCodec> codec;
-};
-
-Slot &slot()
-{
-    static Slot s;
+    static InstalledInstance<const PropertyListCodec> s;
     return s;
 }
 
@@ -20,12 +14,10 @@ Slot &slot()
 
 void PropertyListCodec::install(std::shared_ptr<const PropertyListCodec> codec)
 {
-    std::lock_guard lock(slot().mutex);
-    slot().codec = std::move(codec);
+    slot().install(std::move(codec));
 }
 
 std::shared_ptr<const PropertyListCodec> PropertyListCodec::installed()
 {
-    std::lock_guard lock(slot().mutex);
-    return slot().codec;
+    return slot().installed();
 }

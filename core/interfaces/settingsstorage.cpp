@@ -1,37 +1,26 @@
 #include "core/interfaces/settingsstorage.h"
 
+#include "core/foundation/installedinstance.h"
 #include "core/settings/memorykeyvaluestore.h"
-
-#include <mutex>
 
 namespace {
 
-std::mutex &storageMutex()
+InstalledInstance<SettingsStorage> &slot()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<SettingsStorage> &installed()
-{
-    static std::shared_ptr<SettingsStorage> storage;
-    return storage;
+    static InstalledInstance<SettingsStorage> s;
+    return s;
 }
 
 } // namespace
 
 std::shared_ptr<SettingsStorage> SettingsStorage::current()
 {
-    std::lock_guard lock(storageMutex());
-    if (!installed())
-        installed() = std::make_shared<MemorySettingsStorage>();
-    return installed();
+    return slot().current<MemorySettingsStorage>();
 }
 
 void SettingsStorage::install(std::shared_ptr<SettingsStorage> storage)
 {
-    std::lock_guard lock(storageMutex());
-    installed() = std::move(storage);
+    slot().install(std::move(storage));
 }
 
 MemorySettingsStorage::MemorySettingsStorage()

@@ -1,8 +1,8 @@
 #include "core/interfaces/urlopening.h"
 
-#include <QLoggingCategory>
+#include "core/foundation/installedinstance.h"
 
-#include <mutex>
+#include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcUrlOpening, "plovik.urlopening")
 
@@ -18,15 +18,9 @@ public:
     }
 };
 
-struct Slot
+InstalledInstance<UrlOpening> &slot()
 {
-    std::mutex mutex;
-    std::shared_ptr<UrlOpening> route;
-};
-
-Slot &slot()
-{
-    static Slot s;
+    static InstalledInstance<UrlOpening> s;
     return s;
 }
 
@@ -39,14 +33,10 @@ bool UrlOpening::canOpenURL(const QUrl &) const
 
 void UrlOpening::install(std::shared_ptr<UrlOpening> route)
 {
-    std::lock_guard lock(slot().mutex);
-    slot().route = std::move(route);
+    slot().install(std::move(route));
 }
 
 std::shared_ptr<UrlOpening> UrlOpening::current()
 {
-    std::lock_guard lock(slot().mutex);
-    if (!slot().route)
-        slot().route = std::make_shared<LoggingRoute>();
-    return slot().route;
+    return slot().current<LoggingRoute>();
 }

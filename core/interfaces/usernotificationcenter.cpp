@@ -1,6 +1,6 @@
 #include "core/interfaces/usernotificationcenter.h"
 
-#include <mutex>
+#include "core/foundation/installedinstance.h"
 
 namespace {
 
@@ -30,30 +30,20 @@ public:
     int applicationIconBadgeNumber() const override { return 0; }
 };
 
-std::mutex &centerMutex()
+InstalledInstance<UserNotificationCenter> &slot()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-std::shared_ptr<UserNotificationCenter> &installedCenter()
-{
-    static std::shared_ptr<UserNotificationCenter> center;
-    return center;
+    static InstalledInstance<UserNotificationCenter> s;
+    return s;
 }
 
 } // namespace
 
 std::shared_ptr<UserNotificationCenter> UserNotificationCenter::currentNotificationCenter()
 {
-    std::lock_guard lock(centerMutex());
-    if (!installedCenter())
-        installedCenter() = std::make_shared<InactiveNotificationCenter>();
-    return installedCenter();
+    return slot().current<InactiveNotificationCenter>();
 }
 
 void UserNotificationCenter::install(std::shared_ptr<UserNotificationCenter> center)
 {
-    std::lock_guard lock(centerMutex());
-    installedCenter() = std::move(center);
+    slot().install(std::move(center));
 }

@@ -1,13 +1,14 @@
 #include "toolkit/sheets/alertpresenter.h"
 
+#include "core/foundation/installedinstance.h"
 #include "toolkit/sheets/sheetpresenter.h"
 
 namespace {
 
-std::shared_ptr<AlertPresenter> &installed()
+InstalledInstance<AlertPresenter> &slot()
 {
-    static std::shared_ptr<AlertPresenter> presenter;
-    return presenter;
+    static InstalledInstance<AlertPresenter> s;
+    return s;
 }
 
 } // namespace
@@ -23,12 +24,10 @@ const AlertAction *AlertRequest::cancelAction() const
 
 AlertPresenter &AlertPresenter::current()
 {
-    if (!installed())
-        installed() = std::make_shared<SheetPresenter>();
-    return *installed();
+    return *slot().current<SheetPresenter>();
 }
 
 void AlertPresenter::install(std::shared_ptr<AlertPresenter> presenter)
 {
-    installed() = std::move(presenter);
+    slot().install(std::move(presenter));
 }
