@@ -838,7 +838,7 @@ int EventManager::getDefaultEventLength() const
 
 QString EventManager::checkmark()
 {
-    const qint64 choice = UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_C2A_TITLE"));
+    const qint64 choice = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_C2A_TITLE);
     if (choice < 1 || choice > 7)
         return QString();
     return L(QStringLiteral("SETTINGS_C2A_TITLE%1").arg(choice));

@@ -11,7 +11,7 @@ namespace {
 
 int weekStartSetting()
 {
-    return int(UserDefManager::sharedManager()->integerForKey(QStringLiteral("USERDEF_SETTINGS_WEEKSTART")));
+    return int(UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_WEEKSTART));
 }
 
 // The grid shows 1 to 8 weeks; a damaged setting must not widen the searches

@@ -22,7 +22,7 @@ bool Check2Action::needCheck2ActionWithEvent(const CalendarEvent &event)
         return false;
     if (!EventManager::sharedManager()->canStarEvent(event))
         return false;
-    return setting("USERDEF_C2A_DISIFATTEND") == 0 || !event.hasAttendees();
+    return setting(SettingsKeys::USERDEF_C2A_DISIFATTEND) == 0 || !event.hasAttendees();
 }
 
 bool Check2Action::rewrite(CalendarEvent &event, const QDateTime &actionTime, const QString &mark, int timeMode,
@@ -58,8 +58,8 @@ bool Check2Action::doCheck2ActionWithEvent(CalendarEvent &event, const QDateTime
     const auto manager = EventManager::sharedManager();
     const CalendarEvent original = event;
     const QDateTime actionTime = actionDate.isValid() ? actionDate : Clock::now();
-    const bool startMoved = rewrite(event, actionTime, EventManager::checkmark(), int(setting("USERDEF_C2A_TIME")),
-                                    setting("USERDEF_C2A_ALARMOFF") == 1);
+    const bool startMoved = rewrite(event, actionTime, EventManager::checkmark(), int(setting(SettingsKeys::USERDEF_C2A_TIME)),
+                                    setting(SettingsKeys::USERDEF_C2A_ALARMOFF) == 1);
 
     if (!manager->eventSave(event, EventSpan::ThisEvent)) {
         event = original;

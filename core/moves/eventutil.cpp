@@ -31,7 +31,7 @@ QList<Item> ofToday(int dayOffset,
     const auto store = manager->eventStore();
     if (!store)
         return {};
-    return query(*store, manager->getSelectedCalList(), dayOffset, [] { return int(setting("USERDEF_OVER_DAY_USE")); });
+    return query(*store, manager->getSelectedCalList(), dayOffset, [] { return int(setting(SettingsKeys::USERDEF_OVER_DAY_USE)); });
 }
 
 } // namespace

@@ -16,16 +16,16 @@ namespace {
 
 struct Band
 {
-    const char *switchKey;
+    const QString &switchKey;
     int band; // its time code is SettingsKeys::zurasiTimezone(band)
     const char *wordKey;
 };
 
-constexpr Band bands[] = {
-    {"USERDEF_SETTINGS_ALARM3_MORNING", 1, "morning"},
-    {"USERDEF_SETTINGS_ALARM3_AFTERNOON", 2, "afternoon"},
-    {"USERDEF_SETTINGS_ALARM3_EVENING", 3, "evening"},
-    {"USERDEF_SETTINGS_ALARM3_NIGHT", 4, "night"},
+const Band bands[] = {
+    {SettingsKeys::USERDEF_SETTINGS_ALARM3_MORNING, 1, "morning"},
+    {SettingsKeys::USERDEF_SETTINGS_ALARM3_AFTERNOON, 2, "afternoon"},
+    {SettingsKeys::USERDEF_SETTINGS_ALARM3_EVENING, 3, "evening"},
+    {SettingsKeys::USERDEF_SETTINGS_ALARM3_NIGHT, 4, "night"},
 };
 
 } // namespace
@@ -61,7 +61,7 @@ void LocalNotifManager::resetNotification()
     const bool ja = CommonLangTools::isJa();
     auto settings = UserDefManager::sharedManager();
     for (const Band &band : bands) {
-        if (!settings->boolForKey(QString::fromLatin1(band.switchKey)))
+        if (!settings->boolForKey(band.switchKey))
             continue;
         const int minutes = UtilZurasiStrChange::timezoneValue(
             int(settings->integerForKey(SettingsKeys::zurasiTimezone(band.band))));

@@ -194,4 +194,46 @@ inline const QString FAVKEY_EVENT_TITLE = QStringLiteral("FAVKEY_EVENT_TITLE");
 // the answers' values).
 inline const QString keyOnegaiStrCnt = QStringLiteral("keyOnegaiStrCnt");
 
+// Read by their own part and written by the settings' choosers.
+// The reminders at the four postpone bands (1: on).
+inline const QString USERDEF_SETTINGS_ALARM3_MORNING = QStringLiteral("USERDEF_SETTINGS_ALARM3_MORNING");
+inline const QString USERDEF_SETTINGS_ALARM3_AFTERNOON = QStringLiteral("USERDEF_SETTINGS_ALARM3_AFTERNOON");
+inline const QString USERDEF_SETTINGS_ALARM3_EVENING = QStringLiteral("USERDEF_SETTINGS_ALARM3_EVENING");
+inline const QString USERDEF_SETTINGS_ALARM3_NIGHT = QStringLiteral("USERDEF_SETTINGS_ALARM3_NIGHT");
+// The map application of a location (0: the desktop's, 1: Google Maps).
+inline const QString USERDEF_SETTINGS_MAPAPP = QStringLiteral("USERDEF_SETTINGS_MAPAPP");
+// The first day of the mini calendar's week (0: Sunday, 1: Monday).
+inline const QString USERDEF_SETTINGS_WEEKSTART = QStringLiteral("USERDEF_SETTINGS_WEEKSTART");
+// Tabs of the tab set besides today's (1: shown).
+inline const QString USERDEF_TABPREVIOUS_DISP = QStringLiteral("USERDEF_TABPREVIOUS_DISP");
+inline const QString USERDEF_TABNEXT_DISP = QStringLiteral("USERDEF_TABNEXT_DISP");
+inline const QString USERDEF_YEST_DISP = QStringLiteral("USERDEF_YEST_DISP");
+inline const QString USERDEF_TABPLUS_DISP = QStringLiteral("USERDEF_TABPLUS_DISP");
+// How events over several days are listed (0: first day only, 1: all-day
+// every day, 2: every day).
+inline const QString USERDEF_OVER_DAY_USE = QStringLiteral("USERDEF_OVER_DAY_USE");
+// Tips shown (0) or not (1).
+inline const QString USERDEF_TIPS_OFF = QStringLiteral("USERDEF_TIPS_OFF");
+// Every return to the foreground goes to the today tab (1).
+inline const QString USERDEF_TODAYTAB_ONSTART = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
+// The rewrite of a ticked event: not for events with attendees (1), the
+// title's mark (0: none), start or end moved to the tick (1, 2), alarms
+// removed (1).
+inline const QString USERDEF_C2A_DISIFATTEND = QStringLiteral("USERDEF_C2A_DISIFATTEND");
+inline const QString USERDEF_C2A_TITLE = QStringLiteral("USERDEF_C2A_TITLE");
+inline const QString USERDEF_C2A_TIME = QStringLiteral("USERDEF_C2A_TIME");
+inline const QString USERDEF_C2A_ALARMOFF = QStringLiteral("USERDEF_C2A_ALARMOFF");
+// The tab bar's colour (0: white, 1: black).
+inline const QString USERDEF_SETTINGS_TABBARCOLOR_TYPE = QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE");
+// Keeping the desktop awake while the application runs: 0 never, 1 while on
+// mains power, 2 always.
+inline const QString USERDEF_NO_SLEEP = QStringLiteral("USERDEF_NO_SLEEP");
+// The tweet of the postpone menu's swipe up: the client (0 to 3) and whether
+// the notes follow the title (1).
+inline const QString USERDEF_SWIPEUP_TWEET_APP = QStringLiteral("USERDEF_SWIPEUP_TWEET_APP");
+inline const QString USERDEF_SWIPEUP_TWEET_NOTE = QStringLiteral("USERDEF_SWIPEUP_TWEET_NOTE");
+// Parts of a day-list row hidden (1): the action button, the tick box.
+inline const QString USERDEF_ACTION_HIDE = QStringLiteral("USERDEF_ACTION_HIDE");
+inline const QString USERDEF_CHECKBOX_HIDE = QStringLiteral("USERDEF_CHECKBOX_HIDE");
+
 } // namespace SettingsKeys

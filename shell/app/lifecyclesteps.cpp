@@ -31,7 +31,7 @@ Q_LOGGING_CATEGORY(lcLifecycleSteps, "plovik.app", QtInfoMsg)
 namespace {
 
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
-const QString kTodayTabOnStart = QStringLiteral("USERDEF_TODAYTAB_ONSTART");
+const QString &kTodayTabOnStart = SettingsKeys::USERDEF_TODAYTAB_ONSTART;
 const QString kKeychainErrorFormat = QStringLiteral(
     "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/interfaces/urlopening.h"
+#include "core/settings/settingskeys.h"
 
 #include <QString>
 
@@ -36,7 +37,7 @@ public:
     static inline const QString kMapAppName = QStringLiteral("GoogleMaps");
     // Links to this web map service count as map links.
     static inline const QString kWebMapPrefix = QStringLiteral("https://www.openstreetmap.org/");
-    static inline const QString kMapAppSettingKey = QStringLiteral("USERDEF_SETTINGS_MAPAPP");
+    static inline const QString &kMapAppSettingKey = SettingsKeys::USERDEF_SETTINGS_MAPAPP;
 
     using OwnUrlHandler = std::function<bool(const QUrl &url)>;
 

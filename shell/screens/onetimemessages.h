@@ -20,7 +20,7 @@ class OneTimeMessages
 {
 public:
     static constexpr int kJapaneseTipDelayMs = 10000;
-    static inline const QString kTipsOffKey = QStringLiteral("USERDEF_TIPS_OFF");
+    static inline const QString &kTipsOffKey = SettingsKeys::USERDEF_TIPS_OFF;
     static inline const QString kFirstRunKey = QStringLiteral("_FIRS_1_0_04");
     static inline const QString &kDefaultCalendarKey = SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR;
 

@@ -26,18 +26,18 @@ QList<TabEntry> TabSet::wanted()
 {
     using Kind = TabEntry::Kind;
     QList<TabEntry> tabs;
-    if (isOn(QStringLiteral("USERDEF_TABPREVIOUS_DISP")))
+    if (isOn(SettingsKeys::USERDEF_TABPREVIOUS_DISP))
         tabs.append(button(Kind::PrevDayButton, "PREVIOUS", "_prevday.png", "FLAT_prevday.png"));
-    if (isOn(QStringLiteral("USERDEF_YEST_DISP")))
+    if (isOn(SettingsKeys::USERDEF_YEST_DISP))
         tabs.append(dayList(-1, QStringLiteral("YESTERDAY"), "_YESTERDAY.png", "FLAT_YESTERDAY.png"));
     tabs.append(dayList(0, QStringLiteral("TODAY"), "_TODAY.png", "FLAT_TODAY.png"));
     if (isOn(SettingsKeys::USERDEF_TOMORROW_DISP))
         tabs.append(dayList(1, QStringLiteral("TOMORROW"), "_TOMMORROW.png", "FLAT_TOMMORROW.png"));
     if (isOn(SettingsKeys::USERDEF_AFTER_DISP))
         tabs.append(dayList(2, QStringLiteral("IN%1DAYS").arg(2), "_TOMMORROW.png", "FLAT_IN2DAYS.png"));
-    if (isOn(QStringLiteral("USERDEF_TABNEXT_DISP")))
+    if (isOn(SettingsKeys::USERDEF_TABNEXT_DISP))
         tabs.append(button(Kind::NextDayButton, "NEXT", "_nextday.png", "FLAT_nextday.png"));
-    if (isOn(QStringLiteral("USERDEF_TABPLUS_DISP")))
+    if (isOn(SettingsKeys::USERDEF_TABPLUS_DISP))
         tabs.append(button(Kind::AddButton, "", "_tab_plus.png", "FLAT_tab_plus.png"));
     if (isOn(SettingsKeys::USERDEF_TABPCALSEL_DISP))
         tabs.append(button(Kind::FilterButton, "FILTER", "_shibori.png", "FLAT_FILTER.png"));

@@ -13,7 +13,7 @@
 namespace {
 
 const QString &kStyleSelectKey = SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT;
-const QString kTabbarColorKey = QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE");
+const QString &kTabbarColorKey = SettingsKeys::USERDEF_SETTINGS_TABBARCOLOR_TYPE;
 const QString &kFlatBackKey = SettingsKeys::USERDEF_FLATSKIN_BACKCOLOR;
 const QString &kListFontKey = SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE;
 
