@@ -124,11 +124,12 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
         && GudManager::sharedManager()->setObject(checksMap(), kGudChecks))
         tables.markCopied(Copy::GroupTicks, snapshot);
     written = writeTableFile(tables, snapshot, Copy::StarsFile) && written;
-    if (auto cloud = UserDefManager::sharedManager()->iCloudStore()) {
-        const QString time = nowText();
-        UserDefManager::sharedManager()->setString(time, kTimeKey);
+    // The time of every save, also while the cloud copy is off: switching it
+    // on later must tell an older cloud copy from these tables.
+    const QString time = nowText();
+    UserDefManager::sharedManager()->setString(time, kTimeKey);
+    if (auto cloud = UserDefManager::sharedManager()->iCloudStore())
         copyToCloud(*cloud, checksMap(), CheckFiles::toVariantMap(snapshot.stars), time);
-    }
     if (!written) {
         // The next save must try again: the files still hold older tables.
         tables.markSaveFailed();

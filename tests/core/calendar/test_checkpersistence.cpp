@@ -146,7 +146,8 @@ TEST_F(CheckPersistenceTest, WithCloudSynchronisationOffNothingReachesTheCloud)
     EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(cloud()->contains(QStringLiteral("ICLOUD_CHECK")));
     EXPECT_FALSE(cloud()->contains(kTimeKey));
-    EXPECT_TRUE(settings()->stringForKey(kTimeKey).isNull());
+    // The save's time is kept here all the same, for a later switch to the cloud.
+    EXPECT_FALSE(settings()->stringForKey(kTimeKey).isEmpty());
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
 }
 
