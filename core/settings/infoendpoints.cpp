@@ -27,6 +27,8 @@ Source sourceOf(InfoEndpoints::Address which)
     case A::AdClick: return {"INFO_AD_CLICK_URL", "PLOVIK_AD_CLICK_URL"};
     case A::ShareLink: return {"INFO_SHARE_LINK_URL", "PLOVIK_SHARE_LINK_URL"};
     case A::TweetComposer: return {"INFO_TWEET_COMPOSER_URL", "PLOVIK_TWEET_COMPOSER_URL"};
+    case A::StoreSearch: return {"INFO_STORE_SEARCH_URL", "PLOVIK_STORE_SEARCH_URL"};
+    case A::DesignerSite: return {"INFO_DESIGNER_SITE_URL", "PLOVIK_DESIGNER_SITE_URL"};
     }
     return {"", ""};
 }
@@ -41,6 +43,8 @@ Source sourceOf(InfoEndpoints::Text which)
     case T::SupportMail: return {"INFO_SUPPORT_MAIL", "PLOVIK_SUPPORT_MAIL"};
     case T::AffiliateToken: return {"INFO_STORE_AFFILIATE_TOKEN", "PLOVIK_STORE_AFFILIATE_TOKEN"};
     case T::CampaignToken: return {"INFO_STORE_CAMPAIGN_TOKEN", "PLOVIK_STORE_CAMPAIGN_TOKEN"};
+    case T::DesignerName: return {"INFO_DESIGNER_NAME", "PLOVIK_DESIGNER_NAME"};
+    case T::DesignFirmName: return {"INFO_DESIGN_FIRM_NAME", "PLOVIK_DESIGN_FIRM_NAME"};
     }
     return {"", ""};
 }
@@ -52,6 +56,8 @@ QString defaultOf(InfoEndpoints::Text which)
     switch (which) {
     case InfoEndpoints::Text::AffiliateToken: return QStringLiteral("8pQm2d");
     case InfoEndpoints::Text::CampaignToken: return QStringLiteral("More Apps Screen");
+    case InfoEndpoints::Text::DesignerName: return QStringLiteral("Qodo");
+    case InfoEndpoints::Text::DesignFirmName: return QStringLiteral("Qodo Design");
     default: return {};
     }
 }
@@ -63,6 +69,8 @@ const QRegularExpression &shapeOf(InfoEndpoints::Text which)
     static const QRegularExpression word(QStringLiteral("^[A-Za-z0-9._-]{1,64}$"));
     static const QRegularExpression mail(QStringLiteral("^[A-Za-z0-9._%+-]{1,64}@[A-Za-z0-9.-]{1,253}$"));
     static const QRegularExpression token(QStringLiteral("^[A-Za-z0-9 ._-]{1,64}$"));
+    // A name is only shown or put into a query as an encoded value.
+    static const QRegularExpression name(QStringLiteral("^[^\\x00-\\x1F\\x7F]{1,64}$"));
     switch (which) {
     case InfoEndpoints::Text::StoreProductId:
     case InfoEndpoints::Text::StoreDeveloperId: return digits;
@@ -70,6 +78,8 @@ const QRegularExpression &shapeOf(InfoEndpoints::Text which)
     case InfoEndpoints::Text::SupportMail: return mail;
     case InfoEndpoints::Text::AffiliateToken:
     case InfoEndpoints::Text::CampaignToken: return token;
+    case InfoEndpoints::Text::DesignerName:
+    case InfoEndpoints::Text::DesignFirmName: return name;
     }
     return word;
 }

@@ -29,6 +29,8 @@ public:
         AdClick,          // the advertising network's click address
         ShareLink,        // the application's short web link, for sharing
         TweetComposer,    // a web page that composes a post of its "text" query value
+        StoreSearch,      // the store's software search (query "media", "submit", "term")
+        DesignerSite,     // the web site of the firm that drew the designer skins
     };
 
     enum class Text {
@@ -38,6 +40,8 @@ public:
         SupportMail,         // the support mail's recipient
         AffiliateToken,      // handed to the store with a product page
         CampaignToken,       // the same
+        DesignerName,        // the designer searched for in the store
+        DesignFirmName,      // the name of the designer skins' firm, as a title
     };
 
     // The service's address; nullopt when unset or not allowed.

@@ -37,6 +37,18 @@ public:
     // Ends the application the way its Quit does (saving first).
     virtual void quit() = 0;
 
+    // Every day list takes the skin now stored.
+    virtual void allResetStyle() = 0;
+    // Every day list reloads at once.
+    virtual void allEventReload() = 0;
+    // The list of the selected tab reloads at once (refresh1).
+    virtual void refreshCurrentList() = 0;
+    // Applies the rule of USERDEF_NO_SLEEP now stored: keeps the desktop
+    // awake always, while on mains power, or not.
+    virtual void applyNoSleep() = 0;
+    // Asks the snippet client to read the snippets again.
+    virtual void getSnippets() = 0;
+
     // The information screens. The makers answer nullptr when a screen needs
     // an outside service that has no address (the offline toast was shown).
     // To push: the help page, the blog entry of recommended settings under

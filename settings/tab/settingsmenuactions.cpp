@@ -13,7 +13,6 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "toolkit/controls/dummyviewcontroller.h"
 
 namespace {
 
@@ -61,13 +60,6 @@ void fillWidgetCalendarRadio(const SettingsMenuEntry &entry, SettingsCell &cell)
     const qint64 value = entry.key == 46 ? 1 : 0;
     const bool chosen = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SELECT_CAL_Today_Enable) == value;
     cell.setAccessoryType(chosen ? SettingsCell::AccessoryType::Checkmark : SettingsCell::AccessoryType::None);
-}
-
-void openPlaceholder(const SettingsMenuEntry &entry, SettingsViewController &screen)
-{
-    auto *placeholder = new DummyViewController;
-    placeholder->setWindowTitle(rowText(entry));
-    screen.pushScreen(placeholder);
 }
 
 void openCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen)

@@ -4,9 +4,8 @@ class SettingsCell;
 class SettingsViewController;
 struct SettingsMenuEntry;
 
-// What the numbered settings do, for the catalogue's table. A placeholder
-// stands for a chooser that is not built yet: a blank screen under the
-// row's title.
+// What the calendar settings of the settings tab do, for the catalogue's
+// table; the other numbers' choosers are NumberedSettings.
 namespace SettingsMenuActions {
 
 // The rows that differ from the common one: the calendar of automatic
@@ -14,7 +13,6 @@ namespace SettingsMenuActions {
 void fillAutoDeleteCalendar(const SettingsMenuEntry &entry, SettingsCell &cell);
 void fillWidgetCalendarRadio(const SettingsMenuEntry &entry, SettingsCell &cell);
 
-void openPlaceholder(const SettingsMenuEntry &entry, SettingsViewController &screen);
 // 23: ends the calendar filter, then the calendar choice list.
 void openCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen);
 // 34 and 35: the calendar for new events and for events added by URL.

@@ -1,6 +1,7 @@
 #include "shell/app/plovikappdelegate.h"
 
 #include "core/interfaces/urlopening.h"
+#include "platform/desktop/sleepinhibitor.h"
 #include "shell/app/applifecycle.h"
 #include "shell/app/appstart.h"
 #include "shell/app/apptrayicon.h"
@@ -89,8 +90,10 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_changes->setPostponeMenuShown([others = m_others.get()] { return others->isShownEventMoveView(); });
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
+    m_sleep = std::make_unique<SleepInhibitor>(QDBusConnection::sessionBus(), QDBusConnection::systemBus());
+    m_sleep->applySetting();
     m_settingsServices = std::make_unique<SettingsServices>(SettingsServices::Parts{
-        *m_tabs, lists, *m_timer, *m_others, *m_miniCal, *m_navigation, [this] { quit(); }});
+        *m_tabs, lists, *m_timer, *m_others, *m_miniCal, *m_navigation, *m_screens, *m_sleep, [this] { quit(); }});
     m_others->answerSettingsWith(*m_settingsServices);
 
     // The commands from outside.

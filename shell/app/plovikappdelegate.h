@@ -26,6 +26,7 @@ class OneTimeMessages;
 class OtherScreens;
 class RefreshMachinery;
 class SettingsServices;
+class SleepInhibitor;
 class StartupCheck;
 class StoreChangeHandler;
 class TabBarController;
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<MiniCalOverlay> m_miniCal;
     std::unique_ptr<OtherScreens> m_others;
     std::unique_ptr<AppTabs> m_tabs;
+    std::unique_ptr<SleepInhibitor> m_sleep;
     std::unique_ptr<SettingsServices> m_settingsServices;
     std::unique_ptr<DelegateCommandsHost> m_commandsHost;
     std::unique_ptr<ExternalCommands> m_commands;

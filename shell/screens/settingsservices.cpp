@@ -1,14 +1,19 @@
 #include "shell/screens/settingsservices.h"
 
+#include "daylist/host/daylistview.h"
 #include "info/help/helpviewcon.h"
+#include "platform/desktop/sleepinhibitor.h"
 #include "info/infoscreens.h"
 #include "settings/tab/settingviewalertmanager.h"
+#include "shell/commands/snippetfileclient.h"
 #include "shell/hosts/otherscreens.h"
+#include "shell/refresh/daylisthost.h"
 #include "shell/refresh/daylistsatonce.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/minicaloverlay.h"
 #include "shell/timer/maintimer.h"
 #include "toolkit/navigation/navigationstack.h"
+#include "toolkit/util/util.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -70,6 +75,37 @@ void SettingsServices::quit()
 {
     if (m_parts.quit)
         m_parts.quit();
+}
+
+void SettingsServices::allResetStyle()
+{
+    m_parts.lists.allResetStyle();
+}
+
+void SettingsServices::allEventReload()
+{
+    m_parts.lists.allEventReload();
+}
+
+void SettingsServices::refreshCurrentList()
+{
+    if (DayListView *current = m_parts.dayLists.viewControllerCurrent())
+        current->refresh1();
+}
+
+void SettingsServices::applyNoSleep()
+{
+    m_parts.sleep.applySetting();
+}
+
+void SettingsServices::getSnippets()
+{
+    // The snippets live in the local snippet file: the client reads it again.
+    SnippetFileClient client;
+    const QUrl request(QStringLiteral("%1:get-snippets").arg(Util().getMyScheme_TE_getsn()));
+    const SnippetClient::Result result = client.handleGetSnippetsURL(request);
+    qCInfo(lcSettingsServices).noquote() << "snippets read again"
+                                         << (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error);
 }
 
 void SettingsServices::logWhenShown(QWidget *screen, const char *what)

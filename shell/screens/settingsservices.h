@@ -5,11 +5,13 @@
 #include <functional>
 
 class AppTabs;
+class DayListHost;
 class DayListsAtOnce;
 class MainTimer;
 class MiniCalOverlay;
 class NavigationStack;
 class OtherScreens;
+class SleepInhibitor;
 
 // What the settings screens ask of the application, answered by the part
 // that does it: the tabs keep the reload flags, the filter badge and the
@@ -28,6 +30,8 @@ public:
         OtherScreens &others;
         MiniCalOverlay &miniCal;
         NavigationStack &navigation;
+        DayListHost &dayLists;
+        SleepInhibitor &sleep;
         // The application's Quit.
         std::function<void()> quit;
     };
@@ -47,6 +51,11 @@ public:
     void setSettingsTabBadge(const QString &badge) override;
     void setMiniCalNeedReload() override;
     void quit() override;
+    void allResetStyle() override;
+    void allEventReload() override;
+    void refreshCurrentList() override;
+    void applyNoSleep() override;
+    void getSnippets() override;
 
     QWidget *makeHelpScreen() override;
     QWidget *makeRecommendedSettingsScreen(const QString &title) override;

@@ -38,6 +38,11 @@ public:
     }
     void setMiniCalNeedReload() override { calls << QStringLiteral("setMiniCalNeedReload"); }
     void quit() override { calls << QStringLiteral("quit"); }
+    void allResetStyle() override { calls << QStringLiteral("allResetStyle"); }
+    void allEventReload() override { calls << QStringLiteral("allEventReload"); }
+    void refreshCurrentList() override { calls << QStringLiteral("refreshCurrentList"); }
+    void applyNoSleep() override { calls << QStringLiteral("applyNoSleep"); }
+    void getSnippets() override { calls << QStringLiteral("getSnippets"); }
 
     QWidget *makeHelpScreen() override { return placeholder(QStringLiteral("help")); }
     QWidget *makeRecommendedSettingsScreen(const QString &title) override

@@ -20,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <csignal>
 #include <cstdlib>
 #include <unistd.h>
@@ -557,6 +559,26 @@ TEST_F(PlovikSettingsEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
     EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
+}
+
+TEST_F(PlovikSettingsEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved)
+{
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    int status = -1;
+    run("plovik", {"plovik3://SETTING?menu=6"}, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_TRUE(waitForLog("settings page 6 shows SettingsZurasiValViewCont")) << startLog.toStdString();
+    ASSERT_TRUE(waitForLog("postpone-menu settings on screen: 3 buttons per row")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+    // The row "4": below the bar, the one-line band of the first section and the row "3".
+    constexpr int kBand = 38;
+    // The input held during the slide ends a moment after it.
+    QThread::msleep(400);
+    clickAt(150, 44 + kBand + kRow + kRow / 2);
+    EXPECT_TRUE(waitForLog("postpone-menu settings: USERDEF_ZURASI_ROWS = 4")) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
+    const QJsonObject settings = readJson(path("config/userdefaults.json"));
+    EXPECT_EQ(settings.value("USERDEF_ZURASI_ROWS").toInteger(), 4);
 }
 
 } // namespace

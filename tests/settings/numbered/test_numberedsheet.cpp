@@ -1,0 +1,66 @@
+// Pictures of the numbered settings for review, in two skins and in English
+// and Japanese, into the build's gallery folder: numberedsettings.png holds
+// the reminders' chooser (1), the quick bar's (4) at its top and end, the
+// postpone-menu settings and the skin chooser at its top and at the
+// designer's group.
+
+#include "core/settings/settingskeys.h"
+#include "tests/settings/numbered/numberedfixture.h"
+#include "tests/settings/sheetskins.h"
+#include "tests/support/gallerysheet.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace sheetskins;
+
+class NumberedSheet : public NumberedTest
+{
+protected:
+    QImage picture() { return stack->grab().toImage(); }
+
+    void scrollTo(QWidget *screen, const IndexPath &path)
+    {
+        auto *table = qobject_cast<SettingsTableScreen *>(screen);
+        ASSERT_NE(table, nullptr);
+        table->tableView()->scrollToRow(path, SectionedList::ScrollPosition::Top, false);
+        settle();
+    }
+};
+
+TEST_F(NumberedSheet, RemindersQuickBarPostponeMenuAndSkins)
+{
+    QList<QImage> panels;
+    QStringList captions;
+    for (const Skin &skin : kSkins) {
+        for (const char *language : kLanguages) {
+            const auto add = [&](const QString &what) {
+                panels << picture();
+                captions << caption(skin, language, what);
+            };
+            restart();
+            apply(skin);
+            setLanguage(QString::fromLatin1(language));
+            ASSERT_NE(openNumber(1), nullptr);
+            add(QStringLiteral("reminders (1)"));
+            QWidget *quickBar = openNumber(4);
+            ASSERT_NE(quickBar, nullptr);
+            add(QStringLiteral("quick bar (4)"));
+            ASSERT_NO_FATAL_FAILURE(scrollTo(quickBar, {6, 0}));
+            add(QStringLiteral("quick bar (4), its bands"));
+            store()->setInteger(4, SettingsKeys::USERDEF_ZURASI_ROWS);
+            ASSERT_NE(openNumber(6), nullptr);
+            add(QStringLiteral("postpone menu, 4 buttons"));
+            QWidget *skins = openNumber(24);
+            ASSERT_NE(skins, nullptr);
+            add(QStringLiteral("skins"));
+            ASSERT_NO_FATAL_FAILURE(scrollTo(skins, {2, 4}));
+            add(QStringLiteral("skins, designer group"));
+            apply(skin);
+        }
+    }
+    EXPECT_TRUE(gallery::saveSheet(file("numberedsettings.png"), panels, captions, kPhone, 6));
+}
+
+} // namespace
