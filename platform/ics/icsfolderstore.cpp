@@ -23,6 +23,21 @@
 
 namespace {
 
+// Whether a comes before b in the order of their code points (that of their
+// UTF-8 bytes), which UTF-16 order is not beyond U+FFFF.
+bool inCodePointOrder(QStringView a, QStringView b)
+{
+    const auto weight = [](char16_t unit) {
+        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : int(unit);
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return weight(a[i].unicode()) < weight(b[i].unicode());
+    }
+    return a.size() < b.size();
+}
+
 using namespace IcsStore;
 
 constexpr qint64 kSmallFileLimit = 4096;
@@ -433,11 +448,20 @@ IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const
     qsizetype rowsTaken = 0;
     listing.paths.reserve(names.size());
     listing.reads.reserve(size_t(names.size()));
+    // Names and rows come in the order of the names' UTF-8 bytes: one pass
+    // over both finds each file's row (a name that is no UTF-8 may miss its
+    // row, and that file is read).
+    const std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
+    size_t nextRow = 0;
     for (const QString &name : names) {
         const QString path = folder.path + QLatin1Char('/') + name;
         listing.paths.append(path);
-        const auto row = listing.rows.constFind(name);
-        rowsTaken += row != listing.rows.constEnd();
+        while (nextRow < rows.size() && inCodePointOrder(rows[nextRow].name, name))
+            ++nextRow;
+        const IcsParseCache::Row *row = nullptr;
+        if (nextRow < rows.size() && rows[nextRow].name == name)
+            row = &rows[nextRow++].row;
+        rowsTaken += row != nullptr;
         if (pending.contains(path))
             continue;
         FileRead read;
@@ -446,16 +470,16 @@ IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const
         const auto known = files.constFind(path);
         if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
             read.known = known->stamp;
-        else if (row != listing.rows.constEnd())
-            read.cached = &row.value();
+        else if (row)
+            read.cached = row;
         listing.reads.push_back(std::move(read));
     }
     // Rows of files that went while no run was there.
-    if (rowsTaken < listing.rows.size()) {
+    if (rowsTaken < qsizetype(rows.size())) {
         const QSet<QString> listed(names.cbegin(), names.cend());
-        for (auto it = listing.rows.constBegin(); it != listing.rows.constEnd(); ++it) {
-            if (!listed.contains(it.key()))
-                listing.uncached.append(folder.path + QLatin1Char('/') + it.key());
+        for (const IcsParseCache::NamedRow &named : rows) {
+            if (!listed.contains(named.name))
+                listing.uncached.append(folder.path + QLatin1Char('/') + named.name);
         }
     }
     return listing;

@@ -190,9 +190,9 @@ struct IcsFolderStore::Private
     {
         QStringList paths;
         std::vector<FileRead> reads;
-        // The cache's rows of the folder by file name (the reads point
-        // there), and the paths of those no file has any more.
-        QHash<QString, IcsParseCache::Row> rows;
+        // The cache's rows of the folder in the order of the names (the
+        // reads point there), and the paths of those no file has any more.
+        std::vector<IcsParseCache::NamedRow> rows;
         QStringList uncached;
     };
     // Only reads the store, so it runs on worker threads; with a cache path,

@@ -171,10 +171,10 @@ int IcsParseCache::exec(const char *sql)
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-QHash<QString, IcsParseCache::Row> IcsParseCache::rowsIn(const QString &cachePath, const QString &folder,
-                                                         bool *damaged)
+std::vector<IcsParseCache::NamedRow> IcsParseCache::rowsIn(const QString &cachePath, const QString &folder,
+                                                           bool *damaged)
 {
-    QHash<QString, Row> rows;
+    std::vector<NamedRow> rows;
     sqlite3 *db = nullptr;
     const QByteArray path = QFile::encodeName(cachePath);
     if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
@@ -186,20 +186,21 @@ QHash<QString, IcsParseCache::Row> IcsParseCache::rowsIn(const QString &cachePat
     sqlite3_busy_timeout(db, kBusyMs);
     int code = SQLITE_DONE;
     {
-        Statement select(db, "SELECT name, size, modified, changed, inode, data FROM files WHERE folder = ?");
+        Statement select(db, "SELECT name, size, modified, changed, inode, data FROM files WHERE folder = ? ORDER BY name");
         if (!select) {
             code = sqlite3_errcode(db);
         } else {
             select.bindText(1, folder);
             while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-                Row row;
+                NamedRow &named = rows.emplace_back();
+                named.name = columnText(select.get(), 0);
+                Row &row = named.row;
                 row.stamp.size = sqlite3_column_int64(select.get(), 1);
                 row.stamp.modified = sqlite3_column_int64(select.get(), 2);
                 row.stamp.changed = sqlite3_column_int64(select.get(), 3);
                 row.stamp.inode = quint64(sqlite3_column_int64(select.get(), 4));
                 row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 5)),
                                        sqlite3_column_bytes(select.get(), 5));
-                rows.insert(columnText(select.get(), 0), row);
             }
         }
     }

@@ -3,10 +3,11 @@
 #include "platform/ics/icsfilestamp.h"
 
 #include <QByteArray>
-#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <vector>
 
 struct sqlite3;
 
@@ -29,6 +30,11 @@ public:
         IcsFileStamp stamp;
         QByteArray bytes;
     };
+    struct NamedRow
+    {
+        QString name; // of the file, inside its folder
+        Row row;
+    };
 
     // Opens, or makes, the cache at path. Without a usable database the
     // cache holds nothing and keeps nothing.
@@ -42,10 +48,11 @@ public:
 
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
-    // The rows of the files directly inside folder, by file name, read
-    // through a connection of its own: any thread, side by side. Sets
-    // damaged when the database turns out to be damaged (rebuild() it).
-    static QHash<QString, Row> rowsIn(const QString &cachePath, const QString &folder, bool *damaged);
+    // The rows of the files directly inside folder, in the order of the
+    // bytes of their names, read through a connection of its own: any
+    // thread, side by side. Sets damaged when the database turns out to be
+    // damaged (rebuild() it).
+    static std::vector<NamedRow> rowsIn(const QString &cachePath, const QString &folder, bool *damaged);
     // Writes the rows and removes the paths, all or nothing.
     void update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);
 

@@ -238,6 +238,23 @@ TEST_F(IcsParseCacheTest, ADamagedCacheIsMadeAnewFromTheFiles)
     EXPECT_EQ(expectAsUncached().read.size(), 23);
 }
 
+// Files are matched with their rows in the order of their names' bytes,
+// which for names beyond U+FFFF is not the order of their UTF-16 texts.
+TEST_F(IcsParseCacheTest, NamesBeyondTheBasicPlaneFindTheirRows)
+{
+    writeFile(calendar + QString::fromUtf8("f\xEF\xBC\xA1.ics"),
+              vcalendar(vevent("wide", "SUMMARY:Wide\nDTSTART:20260105T130000\nDURATION:PT1H")));
+    writeFile(calendar + QString::fromUtf8("f\xF0\x9F\x98\x80.ics"),
+              vcalendar(vevent("smile", "SUMMARY:Smile\nDTSTART:20260105T140000\nDURATION:PT1H")));
+    EXPECT_EQ(expectAsUncached().read.size(), 25);
+    EXPECT_EQ(expectAsUncached().read, QStringList());
+    QFile::remove(calendar + QString::fromUtf8("f\xEF\xBC\xA1.ics"));
+    const Opened after = expectAsUncached();
+    EXPECT_EQ(after.read, QStringList());
+    EXPECT_TRUE(after.contents.filter(QStringLiteral("|Wide|")).isEmpty());
+    EXPECT_FALSE(after.contents.filter(QStringLiteral("|Smile|")).isEmpty());
+}
+
 // The cache holds what the files say, not how one zone reads them.
 TEST_F(IcsParseCacheTest, RowsWrittenInOneZoneAnswerInAnother)
 {
