@@ -7,8 +7,11 @@
 #include "editing/editor/eventeditviewcontroller.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/navigation/navigationstack.h"
 
 #include <QEvent>
+
+#include <memory>
 
 EventEditContactPath::EventEditContactPath(EventEditViewController &editor) : m_editor(editor)
 {
@@ -95,16 +98,36 @@ void EventEditContactPath::closeAddress2()
     closeAddress3();
     if (!m_editor.flgQuickMode())
         return;
-    m_editor.saveInQuickMode();
+    // The picker answers before it goes; the editor can close once it is on top again.
+    QPointer<EventEditViewController> owner(&m_editor);
+    whenEditorOnTop([owner] {
+        if (owner && owner->flgQuickMode())
+            owner->saveInQuickMode();
+    });
     // Closes once more after the save; a closed editor stays closed, and one
     // whose save was refused stays open in full mode.
-    QPointer<EventEditViewController> owner(&m_editor);
     performBlock(
         [owner] {
             if (owner && owner->flgQuickMode())
                 owner->closeView();
         },
         kQuickCloseDelaySeconds);
+}
+
+void EventEditContactPath::whenEditorOnTop(std::function<void()> run)
+{
+    NavigationStack *stack = NavigationStack::of(&m_editor);
+    if (!stack || stack->presentedScreen() == &m_editor) {
+        run();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(stack, &NavigationStack::didShow, this, [this, connection, run = std::move(run)](QWidget *shown) {
+        if (shown != &m_editor)
+            return;
+        disconnect(*connection);
+        run();
+    });
 }
 
 bool EventEditContactPath::eventFilter(QObject *watched, QEvent *event)

@@ -6,6 +6,8 @@
 #include <QPointer>
 #include <QVariantMap>
 
+#include <functional>
+
 class EventEditViewController;
 class QWidget;
 
@@ -46,6 +48,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Runs now when the editor is the top screen, else once it is again.
+    void whenEditorOnTop(std::function<void()> run);
+
     EventEditViewController &m_editor;
     QPointer<QWidget> m_grayView;
     QPointer<UtilSelContact> m_usc;

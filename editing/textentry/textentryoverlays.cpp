@@ -12,6 +12,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -83,7 +84,7 @@ QPushButton *TextEntryOverlays::makeButton(const QString &title, const QColor &b
 {
     auto *button = new QPushButton(m_textView);
     button->setText(title);
-    button->setFont(buttonFont(button->font()));
+    button->setFont(buttonFont(m_textView->font()));
     button->setCursor(Qt::PointingHandCursor);
     button->setFocusPolicy(Qt::NoFocus);
     button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none;"
@@ -103,7 +104,8 @@ QPushButton *TextEntryOverlays::addToDetailButton(const QString &title, std::fun
 {
     if (m_toDetail)
         m_toDetail->deleteLater();
-    QPushButton *button = makeButton(title, QColor(Qt::lightGray), std::move(onTap));
+    // A grey dark enough for its white title.
+    QPushButton *button = makeButton(title, QColor(0x8e, 0x8e, 0x93), std::move(onTap));
     button->setObjectName(QStringLiteral("toDetailButton"));
     m_toDetail = button;
     place();
@@ -118,9 +120,15 @@ QPushButton *TextEntryOverlays::replaceCalendarButton(const QString &title, cons
     // The title as it fits in half the text's width.
     const QFont font = buttonFont(m_textView->font());
     const int half = m_textView->width() / 2;
-    const int measured = int(Util().sizewithFont(font, title, QSizeF(m_textView->width() * 30.0, kButtonHeight)).width());
+    // Whole pixels, with the font's own advance as well: a title that fits is never cut.
+    const qreal natural = std::max<qreal>(
+        Util().sizewithFont(font, title, QSizeF(m_textView->width() * 30.0, kButtonHeight)).width(),
+        QFontMetrics(font).horizontalAdvance(title));
+    const int measured = int(std::ceil(natural)) + 1;
     const int width = std::min(measured + kButtonPadding, half);
-    const QString shown = QFontMetrics(font).elidedText(title, Qt::ElideRight, std::max(0, width - kButtonPadding));
+    const QString shown = measured + kButtonPadding <= half
+                              ? title
+                              : QFontMetrics(font).elidedText(title, Qt::ElideRight, std::max(0, width - kButtonPadding));
     QPushButton *button = makeButton(shown, color, std::move(onTap));
     button->setObjectName(QStringLiteral("calendarButton"));
     button->setProperty("tag", kCalendarButtonTag);

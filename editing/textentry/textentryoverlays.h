@@ -25,8 +25,9 @@ public:
     static constexpr double kDetailInSeconds = 0.3;
     static constexpr double kCalendarInSeconds = 0.4;
     static constexpr double kCalendarOutSeconds = 0.3;
-    // The buttons' own see-through, over which they fade in.
-    static constexpr double kButtonOpacity = 0.5;
+    // The buttons' own see-through, over which they fade in: enough of the
+    // text shows through, and their white titles stay readable.
+    static constexpr double kButtonOpacity = 0.85;
     static constexpr int kBottomBand = 40;
     static constexpr int kButtonHeight = 30;
 
