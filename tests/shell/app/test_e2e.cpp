@@ -387,6 +387,68 @@ TEST_F(PlovikEndToEnd, ASecondStartsAddShowsTheEditorAndDoneWritesTheEvent)
     EXPECT_TRUE(log.contains("request: plovik3://add?title=Tea")) << log.toStdString();
 }
 
+TEST_F(PlovikEndToEnd, AnAddWithoutATitleOpensTitleEntryWhoseTextAndTheDateEditorReachTheSavedEvent)
+{
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    int status = -1;
+    run("plovik", {"plovik3://add?notes=e2e"}, &status);
+    EXPECT_EQ(status, 0);
+    // Each coming on screen of a screen is said once more in the log.
+    const auto waitForTimes = [this](const QByteArray &text, int times) {
+        return testenv::pumpUntil(
+            [&] {
+                plovik.waitForReadyRead(50);
+                startLog += plovik.readAllStandardError();
+                return startLog.count(text) >= times;
+            },
+            kStepMs);
+    };
+    const QByteArray editorShown = "editor on screen: EventEditViewController";
+    ASSERT_TRUE(waitForLog("sub-screen on screen: TextViewInputViewController")) << startLog.toStdString();
+
+    // Typed into title entry, which has the keyboard's focus; its Done sits
+    // where the editor's does, at the right of the toolbar at the bottom.
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "L", "u", "n", "c", "h"});
+    clickAt(375 - 34, 667 - 22);
+    ASSERT_TRUE(waitForTimes(editorShown, 2)) << startLog.toStdString();
+
+    // The dates row, under the title and location rows, opens the date editor; its Done returns.
+    clickAt(187, 199);
+    ASSERT_TRUE(waitForLog("sub-screen on screen: DateEditViewController")) << startLog.toStdString();
+    clickAt(375 - 34, 667 - 22);
+    ASSERT_TRUE(waitForTimes(editorShown, 3)) << startLog.toStdString();
+
+    // The editor's Done saves to the calendar folder (a point apart: the
+    // pointer has to move for the click).
+    clickAt(375 - 36, 667 - 22);
+    const auto lunchFiles = [this] {
+        QStringList found;
+        const QDir folder(path("data/calendars/home"));
+        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (data.contains("SUMMARY:Lunch") && data.contains("DESCRIPTION:e2e"))
+                found.append(name);
+        }
+        return found;
+    };
+    const auto folderText = [this] {
+        QByteArray all;
+        const QDir folder(path("data/calendars/home"));
+        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::ReadOnly))
+                all += file.readAll();
+        }
+        return all.toStdString();
+    };
+    EXPECT_TRUE(testenv::pumpUntil([&] { return lunchFiles().size() == 1; }, kStepMs))
+        << "the calendar folder holds the new event\n" << folderText() << startLog.toStdString();
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    EXPECT_EQ(lunchFiles().size(), 1);
+}
+
 TEST_F(PlovikEndToEnd, AHomeMadeByAnEarlierStartShowsTheCalendarsOfFoldersNamedLater)
 {
     const QDate today = runAtNoon();
