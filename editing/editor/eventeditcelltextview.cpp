@@ -38,8 +38,8 @@ EventEditCellTextView::EventEditCellTextView(QWidget *parent)
     m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
     // Taps reach the row's own handler after this one; a tap on a link is the link's.
     m_inputtext->setTextInteractionFlags(Qt::NoTextInteraction);
-    GestureRouter::instance().setTapHandler(m_inputtext->viewport(), [this](const GestureEvent &event) {
-        const QString href = m_inputtext->anchorAt(event.position.toPoint());
+    GestureRouter::instance().setTapHandler(this, [this](const GestureEvent &event) {
+        const QString href = m_inputtext->anchorAt(m_inputtext->viewport()->mapFrom(this, event.position.toPoint()));
         if (href.isEmpty())
             return;
         m_linkTapped = true;

@@ -225,7 +225,7 @@ void EventEditTable::refleshCellValue(ListRow &cell, const IndexPath &indexPath)
             text.setText(event.url().isEmpty() ? QString() : withLineFeed(event.url().toString(QUrl::FullyEncoded)));
             break;
         default:
-            text.setText(withLineFeed(event.notes()));
+            text.setLinkedText(withLineFeed(event.notes()));
             break;
         }
         break;

@@ -9,6 +9,7 @@
 #include "daylist/list/daylistkeys.h"
 #include "daylist/host/calendarpicker.h"
 #include "editing/editor/alldayoff.h"
+#include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditcontactpath.h"
 #include "editing/editor/eventeditrowactions.h"
 #include "editing/editor/eventeditsections.h"
@@ -241,6 +242,9 @@ void EventEditViewController::keyPressEvent(QKeyEvent *event)
 void EventEditViewController::cellTapActionWithIndexPath(const IndexPath &indexPath)
 {
     if (m_closed)
+        return;
+    // A tap on a link of the notes opened the link.
+    if (auto *text = qobject_cast<EventEditCellTextView *>(m_list->rowWidget(indexPath)); text && text->takeLinkTap())
         return;
     m_rows->cellTapActionWithIndexPath(indexPath);
 }

@@ -12,9 +12,13 @@
 #include "settings/calendars/calendarrow.h"
 #include "settings/calendars/choicecalendarview3.h"
 #include "tests/editing/editor/editorfixture.h"
+#include "tests/support/recordingurlopening.h"
 #include "toolkit/controls/datepicker.h"
 
 #include <QDateTimeEdit>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -370,6 +374,58 @@ TEST_F(EventEditRowsTest, AnUntitledEventStartsInTitleEntryOneWithATitleDoesNot)
     ASSERT_NE(again, nullptr);
     EXPECT_EQ(again->contactItem(), nullptr);
     EXPECT_EQ(again->text(), "Haircut");
+}
+
+// The notes row links only web, mail and telephone addresses, as plain text;
+// a click on a link opens it through the URL route, a click elsewhere opens
+// the notes entry.
+TEST_F(EventEditRowsTest, NotesLinksOpenThroughTheRouteAClickElsewhereOpensTheEntry)
+{
+    const struct
+    {
+        QString text;
+        QStringList links;
+    } cases[] = {
+        {"see https://example.org/a?b=1, then", {"https://example.org/a?b=1"}},
+        {"mail mailto:me@example.org or tel:+81312345678.", {"mailto:me@example.org", "tel:+81312345678"}},
+        {"no ftp://example.org nor javascript:alert(1) nor file:///etc", {}},
+        {"<b>http://example.org/x</b>", {"http://example.org/x"}},
+        {"just http:// alone", {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        QStringList found;
+        for (const EventEditCellTextView::Link &link : EventEditCellTextView::linksIn(c.text))
+            found.append(link.url.toString());
+        EXPECT_EQ(found, c.links);
+    }
+
+    auto route = std::make_shared<RecordingUrlOpening>();
+    UrlOpening::install(route);
+    CalendarEvent event = unsaved(QStringLiteral("Dentist"), on(10, 9));
+    event.setNotes(QStringLiteral("<i>call</i> https://example.org/dentist"));
+    EventEditViewController *editor = openNew(event);
+    step(kSideSlideMs);
+    auto *notes = qobject_cast<EventEditCellTextView *>(row(editor, Sections::Notes));
+    ASSERT_NE(notes, nullptr);
+    auto *shown = notes->findChild<QPlainTextEdit *>();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->toPlainText().trimmed(), "<i>call</i> https://example.org/dentist") << "plain text";
+    // A point inside the link, and one on the plain words before it.
+    const auto pointAt = [&](int position) {
+        QTextCursor cursor(shown->document());
+        cursor.setPosition(position);
+        return shown->viewport()->mapTo(notes, shown->cursorRect(cursor).center() + QPoint(3, 0));
+    };
+    mouse.tap(notes, pointAt(int(QStringLiteral("<i>call</i> https://exa").size())));
+    step(kSideSlideMs);
+    EXPECT_EQ(route->opened, QList<QUrl>{QUrl("https://example.org/dentist")});
+    EXPECT_TRUE(presented(editor)) << "no entry for a click on a link";
+    mouse.tap(notes, pointAt(2));
+    step(kSideSlideMs);
+    EXPECT_EQ(route->opened.size(), 1);
+    EXPECT_NE(qobject_cast<TextViewInputViewController *>(stack->presentedScreen()), nullptr);
+    UrlOpening::install(nullptr);
 }
 
 } // namespace
