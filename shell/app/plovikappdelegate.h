@@ -70,6 +70,7 @@ public:
     MiniCalOverlay &miniCalendar() { return *m_miniCal; }
     OtherScreens &others() { return *m_others; }
     AppTabs &tabs() { return *m_tabs; }
+    SettingsServices &settingsServices() { return *m_settingsServices; }
     // URLs, shortcut items, activities, reminder actions, the widget's queue,
     // the watch and the background fetch.
     ExternalCommands &commands() { return *m_commands; }

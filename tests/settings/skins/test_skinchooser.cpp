@@ -10,6 +10,7 @@
 #include "core/settings/settingskeys.h"
 #include "tests/settings/numbered/numberedfixture.h"
 #include "toolkit/images/imagestore.h"
+#include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
 #include <QLabel>
@@ -189,6 +190,13 @@ TEST_F(SkinChooser, TheDesignerSheetOpensTheEncodedStoreSearch)
     settle();
     ASSERT_TRUE(alerts->choose(L("goWeb")));
     EXPECT_EQ(urls->opened.size(), 1);
+    mouse.tap(button, button->rect().center());
+    settle();
+
+    // The sheet hangs from the page's middle.
+    EXPECT_EQ(alerts->last().sourceView.data(), screen);
+    EXPECT_EQ(alerts->last().sourceRect, QRect(screen->width() / 2, screen->height() / 2, 1, 1));
+    alerts->choose(L("cancel"));
 
     // Another sender than the header's button: nothing.
     QPushButton other;
@@ -197,6 +205,35 @@ TEST_F(SkinChooser, TheDesignerSheetOpensTheEncodedStoreSearch)
     EXPECT_EQ(alerts->count(), 0);
     qunsetenv("PLOVIK_STORE_SEARCH_URL");
     qunsetenv("PLOVIK_DESIGNER_NAME");
+}
+
+TEST_F(SkinChooser, OnATabletRowsAreTallerWithTheTabletPictures)
+{
+    StyleInputs::setPadOverride(true);
+    Screen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->tableView()->rowRect({2, 0}).height(), 88);
+    SettingsCell *grid = cell(screen, 2, 0);
+    ASSERT_NE(grid, nullptr);
+    auto *picture = grid->findChild<QLabel *>(QStringLiteral("preview"));
+    ASSERT_NE(picture, nullptr);
+    const QImage tablet = ImageStore::sharedInstance().imageNamed(QStringLiteral("grid_orange_ipad.png"));
+    EXPECT_EQ(picture->pixmap().toImage().convertToFormat(QImage::Format_ARGB32),
+              tablet.convertToFormat(QImage::Format_ARGB32));
+    EXPECT_EQ(grid->findChild<QLabel *>(QStringLiteral("skinName"))->x(), 256);
+    StyleInputs::setPadOverride(std::nullopt);
+}
+
+TEST_F(SkinChooser, TheReturnToTheForegroundDrawsTheRowsAgain)
+{
+    Screen *screen = open();
+    ASSERT_NE(screen, nullptr);
+    // A skin chosen elsewhere meanwhile.
+    store()->setInteger(0, SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
+    EXPECT_EQ(cell(screen, 0, 1)->accessoryType(), Accessory::Checkmark);
+    returnToForeground();
+    EXPECT_EQ(cell(screen, 0, 0)->accessoryType(), Accessory::Checkmark);
+    EXPECT_EQ(cell(screen, 0, 1)->accessoryType(), Accessory::None);
 }
 
 } // namespace
