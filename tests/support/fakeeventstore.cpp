@@ -606,7 +606,7 @@ bool FakeEventStore::commit(StoreError *error)
         return false;
     }
     std::lock_guard diskLock(m_disk->m_mutex);
-    std::lock_guard lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     if (m_staged.isEmpty())
         return true;
     for (const QString &key : std::as_const(m_staged)) {
@@ -628,6 +628,9 @@ bool FakeEventStore::commit(StoreError *error)
     }
     m_staged.clear();
     m_baseRevision.clear();
+    // The others read the disk under its lock alone: one store's lock is never
+    // taken inside another's, in either order.
+    lock.unlock();
     for (FakeEventStore *store : m_disk->m_stores) {
         if (store != this)
             store->reloadFromDisk();

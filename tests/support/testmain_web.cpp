@@ -22,6 +22,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+// Chromium inside the web engine frees some of its objects through a base of
+// another size (its own allocator would not mind), and leaves a few blocks of
+// drivers it has unloaded by the end, which no suppression can name. The
+// -DPLOVIK_ASAN build checks both everywhere else.
+extern "C" const char *__asan_default_options()
+{
+    return "new_delete_type_mismatch=0:detect_leaks=0";
+}
+#endif
+
 namespace {
 
 pid_t g_xvfb = -1;

@@ -124,8 +124,10 @@ int main(int argc, char **argv)
     if (!parser.isSet(QStringLiteral("no-cache")))
         options.cachePath = IcsParseCache::defaultPath();
     // Never taken apart: the process ends after one query, and freeing
-    // thousands of parsed events would take longer than the query.
-    IcsFolderStore &store = *new IcsFolderStore(roots, options);
+    // thousands of parsed events would take longer than the query. Held by a
+    // static, so that a leak checker sees it kept, not lost.
+    static IcsFolderStore *const kept = new IcsFolderStore(roots, options);
+    IcsFolderStore &store = *kept;
     if (parser.isSet(QStringLiteral("rows"))) {
         // Each day on its own, as the day list shows it with every event on
         // every day it covers.

@@ -13,6 +13,8 @@
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/util/useractivity.h"
 
+#include <QPointer>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -454,23 +456,26 @@ TEST_F(DayListScreen, AReloadOfAnUnchangedShapeRefreshesOnlyTheVisibleRows)
     setInt("USERDEF_SETTINGS_DEF_COMP_DISP", 1);
     PlovikViewController *list = showList(0);
     load(list);
-    const QWidget *header = list->myTableView()->headerWidget(1);
-    ASSERT_NE(header, nullptr);
+    // A full reload makes the headers anew; a new one may come at the address
+    // of the one it replaces, so the old one is followed, not its address.
+    QPointer<const QWidget> header = list->myTableView()->headerWidget(1);
+    ASSERT_FALSE(header.isNull());
+    const auto headerIsNew = [&] { return header.isNull() || list->myTableView()->headerWidget(1) != header; };
 
     change(call, [](CalendarEvent &e) { e.setTitle(QStringLiteral("Call the bank")); });
     load(list);
-    EXPECT_EQ(list->myTableView()->headerWidget(1), header) << "same shape: no full reload";
+    EXPECT_FALSE(headerIsNew()) << "same shape: no full reload";
     EXPECT_EQ(rowTitles(list, 1), (QStringList{"Call the bank", "Done"}));
 
     // Unticked elsewhere: the unticked list grew, the table reloads in full.
     manager()->removeCheckWithEvent(done, today(10));
     load(list);
-    EXPECT_NE(list->myTableView()->headerWidget(1), header);
+    EXPECT_TRUE(headerIsNew());
     header = list->myTableView()->headerWidget(1);
 
     addTimed(QStringLiteral("New"), today(15));
     load(list);
-    EXPECT_NE(list->myTableView()->headerWidget(1), header);
+    EXPECT_TRUE(headerIsNew());
     EXPECT_EQ(rowTitles(list, 1), (QStringList{"Call the bank", "Done", "New"}));
 }
 

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstdio>
 
+#include <sys/mman.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -37,8 +38,10 @@ TEST(CrashReporterChild, StartThenDie)
     std::fputs("STARTED\n", stdout);
     std::fflush(stdout);
     if (qEnvironmentVariable("PLOVIK_CHILD_CRASH_HOW") == QLatin1String("fault")) {
-        volatile int *nowhere = nullptr;
-        *nowhere = 1;
+        // A store to a read-only page: a real fault, which the sanitizer
+        // builds do not stop before it happens (a null store would be).
+        void *page = ::mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        *static_cast<volatile int *>(page) = 1;
     }
     for (;;)
         ::pause();
@@ -111,7 +114,9 @@ TEST(CrashReporter, AFatalSignalLeavesOneShortReportAndStillEndsTheProcess)
         EXPECT_EQ(lines.at(2), QString::fromLatin1(c.signal));
         EXPECT_TRUE(lines.at(3).startsWith(QStringLiteral("pid: ")));
         EXPECT_EQ(lines.at(4), QStringLiteral("backtrace:"));
-        EXPECT_TRUE(lines.at(5).contains(QStringLiteral("test_desktopintegration"))) << death.report.toStdString();
+        // This program in its first frames (a sanitizer's signal wrapper may come first).
+        EXPECT_FALSE(lines.mid(5, 3).filter(QStringLiteral("test_desktopintegration")).isEmpty())
+            << death.report.toStdString();
     }
 }
 
