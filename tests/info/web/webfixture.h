@@ -23,8 +23,9 @@ protected:
         InfoScreenTest::SetUp();
     }
 
-    // Runs the event loop and the clock until pred holds.
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 8000)
+    // Runs the event loop and the clock until pred holds; the limit is only a
+    // hang guard (the page loads in real time, slowly on a busy machine).
+    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 30000)
     {
         return testenv::pumpUntil(
             [&] {
@@ -39,7 +40,7 @@ protected:
     void letItDraw() { testenv::pumpFor(300); }
 
     // The script's value in the page's own world.
-    QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 5000)
+    QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 15000)
     {
         std::optional<QVariant> result;
         view->page()->runJavaScript(script, [&](const QVariant &value) { result = value; });
