@@ -142,7 +142,9 @@ protected:
     void launch()
     {
         delegate->start().applicationDidFinishLaunching();
-        testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 1000);
+        // A hang guard only: on a busy machine the activation comes late, and
+        // coming in the middle of a test's own steps it would change them.
+        testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 15000);
         testenv::pumpFor(20);
     }
 

@@ -193,9 +193,19 @@ TEST_F(AppStartTest, WithoutATomorrowTabTomorrowLoadsInTheBackground)
         if (tomorrowTab)
             remakeDelegate();
         setTabs(tomorrowTab ? QStringList{"USERDEF_TOMORROW_DISP"} : QStringList{});
+        // Today's list asks for its load 0.1 s later, so right after the
+        // step only tomorrow's can be queued, once the start's warm-up query
+        // (on the same queue, in real time) is through.
+        std::optional<bool> loadingAfterTheStep;
+        delegate->start().setLaunchStepRecorder([&](const QString &step) {
+            if (step == QLatin1String("tomorrowAutoLoad"))
+                ASSERT_TRUE(delegate->machinery().queue().waitUntilDrained(20000));
+            else if (step == QLatin1String("launchImage"))
+                loadingAfterTheStep = delegate->machinery().isEventLoading();
+        });
         delegate->start().applicationDidFinishLaunching();
-        // Today's list asks for its load 0.1 s later: only tomorrow's is queued now.
-        EXPECT_EQ(delegate->machinery().isEventLoading(), !tomorrowTab);
+        delegate->start().setLaunchStepRecorder(nullptr);
+        EXPECT_EQ(loadingAfterTheStep, std::optional<bool>(!tomorrowTab));
         EXPECT_EQ(titles().size(), tomorrowTab ? 3 : 2);
     }
 }
