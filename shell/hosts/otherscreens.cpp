@@ -108,6 +108,12 @@ void OtherScreens::setSettingsTabDisplayed(bool displayed)
         settings->setDisplayed(displayed);
 }
 
+bool OtherScreens::isSettingsTabOnScreen() const
+{
+    const SettingsViewController *settings = settingsScreen();
+    return settings && settings->isVisible();
+}
+
 void OtherScreens::setSettingsTabBadge(const QString &badge)
 {
     if (SettingsViewController *settings = settingsScreen())

@@ -69,6 +69,8 @@ public:
     // The settings screen while it is one of the bar's pages.
     SettingsViewController *settingsScreen() const;
     void setSettingsTabDisplayed(bool displayed);
+    // Whether the settings screen is the page on screen.
+    bool isSettingsTabOnScreen() const;
     // The settings tab's badge; empty: none.
     void setSettingsTabBadge(const QString &badge);
     // Selects the settings tab and opens the page menuNo on it

@@ -95,7 +95,12 @@ void AppTabs::resetTabbarWithAnimation(bool animated)
     m_navigation.popToRoot(false);
     m_navigation.setBarHidden(true);
     resetSiboriBadge();
-    afterDelay(kGoTodayAfterBuildMs, [this] { m_lists.goTodayTab(); });
+    // A tab the user chose meanwhile stays chosen.
+    m_chosenSinceBuild = false;
+    afterDelay(kGoTodayAfterBuildMs, [this] {
+        if (!m_chosenSinceBuild)
+            m_lists.goTodayTab();
+    });
 }
 
 int AppTabs::indexOfKind(TabEntry::Kind kind) const
@@ -199,6 +204,7 @@ void AppTabs::presentFilterPicker(int filterIndex)
 
 void AppTabs::didSelect(int index)
 {
+    m_chosenSinceBuild = true;
     const bool settings = isSettingsIndex(index);
     if (!settings && flgResetTabBar) {
         flgResetTabBar = false;

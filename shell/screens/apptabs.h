@@ -87,4 +87,6 @@ private:
     QMetaObject::Connection m_selection;
     QList<TabEntry> m_entries;
     std::vector<std::unique_ptr<ScheduledTick>> m_delays;
+    // The user selected a tab since the tab set was last built.
+    bool m_chosenSinceBuild = false;
 };

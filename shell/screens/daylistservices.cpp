@@ -82,6 +82,10 @@ void DayListServices::openMessage()
 
 void DayListServices::setRootNavigationBarHidden(bool hidden, bool)
 {
+    // A list's delayed appearance step can come after the settings tab was
+    // chosen: the settings keep their bar, or their rows move under the pointer.
+    if (hidden && m_parts.others.isSettingsTabOnScreen())
+        return;
     m_parts.navigation.setBarHidden(hidden);
 }
 

@@ -661,6 +661,41 @@ TEST_F(AppStartTest, EnteringTheSettingsTabAndLeavingItRebuildsTheTabs)
     settle();
 }
 
+TEST_F(AppStartTest, ATabChosenRightAfterTheStartStaysChosenWithItsBar)
+{
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    launch();
+    const int settingsTab = indexOf(TabEntry::Kind::Settings);
+    // Before the built tab set has gone to today.
+    tapTab(settingsTab);
+    time->advanceSeconds(1);
+    settle();
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), settingsTab);
+    EXPECT_TRUE(delegate->others().settingsScreen()->isVisible());
+    EXPECT_FALSE(delegate->navigationStack().isBarHidden());
+}
+
+TEST_F(AppStartTest, ADayListAppearingLateLeavesTheSettingsTheirBar)
+{
+    setTabs({"USERDEF_TOMORROW_DISP"});
+    launch();
+    settle();
+    NavigationStack &navigation = delegate->navigationStack();
+    // Tomorrow's list comes on screen and hides the bar a moment later; the
+    // settings are chosen within that moment.
+    tapTab(1);
+    tapTab(indexOf(TabEntry::Kind::Settings));
+    ASSERT_FALSE(navigation.isBarHidden());
+    time->advanceSeconds(1);
+    settle();
+    EXPECT_FALSE(navigation.isBarHidden()) << "the settings rows stay where they were drawn";
+
+    tapTab(0);
+    time->advanceSeconds(1);
+    settle();
+    EXPECT_TRUE(navigation.isBarHidden()) << "a day list on screen hides it";
+}
+
 TEST_F(AppStartTest, TheSettingsTabIsTheSettingsScreenWithItsBadgeAndGroups)
 {
     setTabs({"USERDEF_TOMORROW_DISP"});
