@@ -1,5 +1,5 @@
 // Commands from outside through the application delegate, over the real day
-// lists, the event editor and the stand-in settings screen (offscreen): URL
+// lists, the event editor and the settings screen (offscreen): URL
 // commands with their return trips, the widget's queue at activation,
 // reminder actions, the tray's shortcut items and the activities of the
 // command line.

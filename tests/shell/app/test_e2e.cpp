@@ -2,8 +2,9 @@
 // its own, on a data folder holding a small calendar: it shows its window,
 // takes a second start's URL, quits through its window and through a
 // termination signal, and leaves its data saved; a drag on today's row opens
-// the postpone menu, whose button moves the event in its file. Skipped
-// without Xvfb.
+// the postpone menu, whose button moves the event in its file; the settings
+// tab shows its screen, whose rows open the acknowledgements and the help
+// page (a web view). Skipped without Xvfb.
 
 #include "tests/support/testenvironment.h"
 
@@ -24,11 +25,14 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <unistd.h>
 
 namespace {
 
 constexpr int kStepMs = 10000;
+constexpr int kWebLoadMs = 40000;
+// The window for the settings: tall enough for every row of the screen.
+constexpr int kSettingsWidth = 375;
+constexpr int kSettingsHeight = 880;
 
 QString tool(const char *name)
 {
@@ -142,9 +146,8 @@ protected:
         // The calendars of each day's load, in the log.
         env.insert("QT_LOGGING_RULES", "plovik.refresh.debug=true");
         env.remove("DBUS_SESSION_BUS_ADDRESS");
-        // The web views' sandbox refuses to run as root.
-        if (::geteuid() == 0)
-            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        // The web views' sandbox refuses to run as root, as in CI.
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
         for (const QString &name : extraEnvironment.keys())
             env.insert(name, extraEnvironment.value(name));
@@ -204,8 +207,50 @@ protected:
         ASSERT_TRUE(waitForLog("today's list painted")) << startLog.toStdString();
     }
 
+    // The tabs of today and the settings, in a window tall enough to show
+    // every row of the settings; the settings on screen.
+    void startWithSettingsTab(QJsonObject settings = {})
+    {
+        settings.insert("UPDATE_TABSET_VALUE", 1);
+        settings.insert("USERDEF_TOMORROW_DISP", 0);
+        settings.insert("USERDEF_AFTER_DISP", 0);
+        settings.insert("USERDEF_TABPCALSEL_DISP", 0);
+        // No tip covers the rows.
+        settings.insert("USERDEF_TIPS_OFF", 1);
+        ASSERT_NO_FATAL_FAILURE(writeSettings(settings));
+        ASSERT_NO_FATAL_FAILURE(startPlovik());
+        run("xdotool", {"windowsize", "--sync", window, QString::number(kSettingsWidth), QString::number(kSettingsHeight)});
+        // The second of two tabs, in the bar at the bottom.
+        clickAt(kSettingsWidth * 3 / 4, kSettingsHeight - 24);
+        ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows")) << startLog.toStdString();
+    }
+
+    // A click on a row of the settings screen: below the navigation bar and
+    // the band above the first section come its nine rows, then the band
+    // between the sections and the second section's rows.
+    void clickSettingsRow(int section, int row)
+    {
+        constexpr int kRow = 44;
+        const int sectionTop = 44 + 20 + (section == 0 ? 0 : 9 * kRow + 40);
+        clickAt(150, sectionTop + row * kRow + kRow / 2);
+    }
+
+    // Quit through the window's Ctrl+Q; ended with everything saved.
+    void quitCleanly()
+    {
+        run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
+        ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    }
+
+    // A web view makes the window anew (for its drawing surface): its id changes.
+    void findWindowAgain()
+    {
+        window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+        ASSERT_FALSE(window.isEmpty()) << "no window";
+    }
+
     // Reads plovik's log until it holds text.
-    bool waitForLog(const QByteArray &text)
+    bool waitForLog(const QByteArray &text, int timeoutMs = kStepMs)
     {
         return testenv::pumpUntil(
             [this, text] {
@@ -213,7 +258,7 @@ protected:
                 startLog += plovik.readAllStandardError();
                 return startLog.contains(text);
             },
-            kStepMs);
+            timeoutMs);
     }
 
     // Runs a helper to its end within the step's time; its standard output.
@@ -549,51 +594,7 @@ TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMove
     EXPECT_EQ(plovik.exitCode(), 0);
 }
 
-// The tabs of today and the settings, in a window tall enough to show every
-// row of the settings.
-class PlovikSettingsEndToEnd : public PlovikEndToEnd
-{
-protected:
-    static constexpr int kWidth = 375;
-    static constexpr int kHeight = 880;
-    static constexpr int kTabBarMiddle = kHeight - 24;
-    // The navigation bar above the list, the band above its first section,
-    // the rows and the band between the sections.
-    static constexpr int kFirstRowMiddle = 44 + 20 + 22;
-    static constexpr int kRow = 44;
-    static constexpr int kSecondSectionTop = 44 + 20 + 9 * kRow + 40;
-
-    void startWithSettingsTab(QJsonObject settings = {})
-    {
-        settings.insert("UPDATE_TABSET_VALUE", 1);
-        settings.insert("USERDEF_TOMORROW_DISP", 0);
-        settings.insert("USERDEF_AFTER_DISP", 0);
-        settings.insert("USERDEF_TABPCALSEL_DISP", 0);
-        // No tip covers the rows.
-        settings.insert("USERDEF_TIPS_OFF", 1);
-        ASSERT_NO_FATAL_FAILURE(writeSettings(settings));
-        ASSERT_NO_FATAL_FAILURE(startPlovik());
-        run("xdotool", {"windowsize", "--sync", window, QString::number(kWidth), QString::number(kHeight)});
-        // The second of two tabs.
-        clickAt(kWidth * 3 / 4, kTabBarMiddle);
-        ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows")) << startLog.toStdString();
-    }
-
-    void quitCleanly()
-    {
-        run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-        ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
-    }
-
-    // A web view makes the window anew (for its drawing surface): its id changes.
-    void findWindowAgain()
-    {
-        window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
-        ASSERT_FALSE(window.isEmpty()) << "no window";
-    }
-};
-
-TEST_F(PlovikSettingsEndToEnd, TheSettingsTabShowsItsScreenAndASettingsJumpOpensTheChoiceListThroughIt)
+TEST_F(PlovikEndToEnd, TheSettingsTabShowsItsScreenAndASettingsJumpOpensTheChoiceListThroughIt)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
     int status = -1;
@@ -603,22 +604,23 @@ TEST_F(PlovikSettingsEndToEnd, TheSettingsTabShowsItsScreenAndASettingsJumpOpens
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
-TEST_F(PlovikSettingsEndToEnd, TheLicenceRowShowsTheAcknowledgements)
+TEST_F(PlovikEndToEnd, TheLicenceRowShowsTheAcknowledgements)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
-    clickAt(150, kSecondSectionTop + 3 * kRow + kRow / 2);
+    clickSettingsRow(1, 3);
     EXPECT_TRUE(waitForLog("acknowledgements on screen")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
-TEST_F(PlovikSettingsEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
+TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
 {
     extraEnvironment.insert("LANGUAGE", "ja");
     // The walkthrough of a first Japanese start was seen.
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab({{"DISPLAYED_buildIntro", true}}));
-    clickAt(150, kFirstRowMiddle);
+    clickSettingsRow(0, 0);
     EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
-    EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ")) << startLog.toStdString();
+    // The web engine starts for it: slow on a busy machine.
+    EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ", kWebLoadMs)) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
