@@ -33,6 +33,7 @@ constexpr int kWebLoadMs = 40000;
 // The window for the settings: tall enough for every row of the screen.
 constexpr int kSettingsWidth = 375;
 constexpr int kSettingsHeight = 880;
+constexpr int kSettingsRow = 44;
 
 QString tool(const char *name)
 {
@@ -230,9 +231,8 @@ protected:
     // between the sections and the second section's rows.
     void clickSettingsRow(int section, int row)
     {
-        constexpr int kRow = 44;
-        const int sectionTop = 44 + 20 + (section == 0 ? 0 : 9 * kRow + 40);
-        clickAt(150, sectionTop + row * kRow + kRow / 2);
+        const int sectionTop = 44 + 20 + (section == 0 ? 0 : 9 * kSettingsRow + 40);
+        clickAt(150, sectionTop + row * kSettingsRow + kSettingsRow / 2);
     }
 
     // Quit through the window's Ctrl+Q; ended with everything saved.
@@ -625,7 +625,7 @@ TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
-TEST_F(PlovikSettingsEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved)
+TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
     int status = -1;
@@ -638,7 +638,7 @@ TEST_F(PlovikSettingsEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFou
     constexpr int kBand = 38;
     // The input held during the slide ends a moment after it.
     QThread::msleep(400);
-    clickAt(150, 44 + kBand + kRow + kRow / 2);
+    clickAt(150, 44 + kBand + kSettingsRow + kSettingsRow / 2);
     EXPECT_TRUE(waitForLog("postpone-menu settings: USERDEF_ZURASI_ROWS = 4")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
     const QJsonObject settings = readJson(path("config/userdefaults.json"));
