@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <type_traits>
+#include <vector>
 
 namespace {
 
@@ -148,13 +149,18 @@ public:
         }
         return qsizetype(n);
     }
-    QString text()
+    QString text() { return textLike(QString()); }
+    // The text, sharing the memory of same when it holds the very text.
+    QString textLike(const QString &same)
     {
         const qsizetype n = count(sizeof(QChar));
-        if (n == 0 || !take(n * qsizetype(sizeof(QChar))))
+        const qsizetype bytes = n * qsizetype(sizeof(QChar));
+        if (n == 0 || !take(bytes))
             return {};
+        if (n == same.size() && std::memcmp(m_data - bytes, same.constData(), size_t(bytes)) == 0)
+            return same;
         QString value(n, Qt::Uninitialized);
-        std::memcpy(value.data(), m_data - n * qsizetype(sizeof(QChar)), size_t(n) * sizeof(QChar));
+        std::memcpy(value.data(), m_data - bytes, size_t(bytes));
         return value;
     }
     QByteArray raw()
@@ -189,22 +195,18 @@ public:
         IcsTime value;
         value.kind = IcsTime::Kind(kind);
         value.wall = number<qint64>();
-        // The times of a file mostly name one zone: its name is shared.
         const qsizetype n = count(sizeof(QChar));
         const qsizetype bytes = n * qsizetype(sizeof(QChar));
         if (n == 0 || !take(bytes))
             return value;
-        if (n != m_lastTzid.size() || std::memcmp(m_data - bytes, m_lastTzid.constData(), size_t(bytes)) != 0) {
-            m_lastTzid = QString(n, Qt::Uninitialized);
-            std::memcpy(m_lastTzid.data(), m_data - bytes, size_t(bytes));
-        }
-        value.tzid = m_lastTzid;
+        value.tzid = zoneName(m_data - bytes, n);
         return value;
     }
-    IcsComponentData component()
+    // A component whose UID mostly is its series': that text is shared.
+    IcsComponentData component(const QString &seriesUid)
     {
         IcsComponentData c;
-        c.uid = text();
+        c.uid = textLike(seriesUid);
         c.recurrenceId = time();
         c.recurrenceIdText = text();
         c.summary = text();
@@ -274,10 +276,27 @@ private:
         return true;
     }
 
+    // Calendars name few zones: each thread keeps the names it met, so
+    // that every time in that zone, of every file, shares one copy.
+    static QString zoneName(const char *data, qsizetype n)
+    {
+        constexpr size_t kKept = 32; // a file of many odd names costs a bounded search
+        thread_local std::vector<QString> names;
+        const size_t bytes = size_t(n) * sizeof(QChar);
+        for (const QString &name : names) {
+            if (name.size() == n && std::memcmp(name.constData(), data, bytes) == 0)
+                return name;
+        }
+        QString name(n, Qt::Uninitialized);
+        std::memcpy(name.data(), data, bytes);
+        if (names.size() < kKept)
+            names.push_back(name);
+        return name;
+    }
+
     const char *m_data;
     qsizetype m_left;
     bool m_failed = false;
-    QString m_lastTzid;
 };
 
 } // namespace
@@ -326,11 +345,11 @@ std::optional<IcsCalendarFile> IcsSeriesCodec::decode(const QByteArray &bytes)
         IcsSeriesData series;
         series.uid = in.text();
         series.hasMaster = in.flag();
-        series.master = in.component();
+        series.master = in.component(series.uid);
         const qsizetype overrides = in.count(8);
         series.overrides.reserve(overrides);
         for (qsizetype j = 0; j < overrides && !in.failed(); ++j)
-            series.overrides.append(in.component());
+            series.overrides.append(in.component(series.uid));
         const qsizetype plans = in.count(8);
         series.plans.reserve(plans);
         for (qsizetype j = 0; j < plans && !in.failed(); ++j)
