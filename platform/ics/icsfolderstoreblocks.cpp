@@ -344,8 +344,14 @@ std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::b
     auto built = std::make_shared<Block>();
     const qint64 from = index * kBlockSeconds;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
-    const Filled filled = fillBlock(*built, from, from + kBlockSeconds - 1, seriesInOrder(pathsInOrder()), budget);
+    const QList<const Series *> series = seriesInOrder(pathsInOrder());
+    const Filled filled = fillBlock(*built, from, from + kBlockSeconds - 1, series, budget);
     query->work -= filled.work;
+    // What filling a block of a big calendar took for a while (the copies of
+    // rule cursors, each thread's occurrences) is handed back at once: it
+    // lies between what the store keeps and would stay with the process.
+    if (series.size() >= kSeriesToReleaseMemory)
+        IcsWorkers::releaseFreedMemory();
     // A block cut short by what the query had left is not the block.
     if (!filled.cut || budget.work == kWorkPerBlock)
         keepBlock(index, built);

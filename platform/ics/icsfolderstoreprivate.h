@@ -59,6 +59,8 @@ constexpr qint64 kOccurrencesPerQueryMax = 1000000;
 constexpr qint64 kCachedOccurrences = 2 * kOccurrencesPerBlock;
 // Fewer series than this are not worth a thread of their own.
 constexpr qsizetype kSeriesPerThread = 64;
+// Filling a block over at least this many series frees enough to hand back.
+constexpr qsizetype kSeriesToReleaseMemory = 4096;
 } // namespace IcsStore
 
 struct IcsFolderStore::Private
