@@ -2,9 +2,11 @@
 // stars (28) and the calendar of automatic deletion (32), driven with the
 // mouse through the settings tab.
 
+#include "settings/calendars/choicecalendarview.h"
 #include "settings/calendars/choicecalendarview3.h"
 #include "settings/choosers/settingselectbaseviewcontroller.h"
 
+#include "core/calendar/calfilterutil.h"
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -21,6 +23,14 @@ class BasicSettings : public NumberedTest
 {
 protected:
     std::shared_ptr<EventManager> manager() { return EventManager::sharedManager(); }
+
+    QString workCalendar()
+    {
+        for (const EventCalendar &calendar : manager()->calendars())
+            if (calendar.title() == QLatin1String("Work"))
+                return calendar.calendarIdentifier();
+        return {};
+    }
 };
 
 TEST_F(BasicSettings, CloudOnWithAnOlderCopyKeepsTodaysTicksAndReloadsTheLists)
@@ -49,6 +59,29 @@ TEST_F(BasicSettings, CloudOnWithAnOlderCopyKeepsTodaysTicksAndReloadsTheLists)
         EXPECT_EQ(host.count(QStringLiteral("refreshCurrentList")), 2);
         EXPECT_EQ(manager()->dicChecks().keys(), QStringList{kTodaysTick});
     }
+}
+
+TEST_F(BasicSettings, WidgetCalendarsAlwaysEndTheFilterAndOpenTheWidgetsList)
+{
+    for (const qint64 stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        restart();
+        store()->setInteger(stored, SettingsKeys::USERDEF_SELECT_CAL_Today_Enable);
+        CalFilterUtil::setFilterWithCalId(workCalendar());
+        ASSERT_TRUE(CalFilterUtil::isFilterd());
+        host.calls.clear();
+        auto *list = qobject_cast<choicecalendarView *>(openNumber(46));
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(CalFilterUtil::isFilterd());
+        EXPECT_EQ(host.count(QStringLiteral("resetSiboriBadge")), 1);
+        EXPECT_EQ(list->saveKeyCalName(), SettingsKeys::choiceCalendarNameWg);
+        EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_SELECT_CAL_Today_Enable), 1);
+    }
+    // The same calendars as the application: 0 again, nothing opened.
+    restart();
+    openNumber(45);
+    EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_SELECT_CAL_Today_Enable), 0);
+    EXPECT_EQ(stack->topScreen(), group.data());
 }
 
 class AutoDeleteCalendar : public BasicSettings
