@@ -428,4 +428,20 @@ TEST_F(EventEditRowsTest, NotesLinksOpenThroughTheRouteAClickElsewhereOpensTheEn
     UrlOpening::install(nullptr);
 }
 
+// A calendar that has gone by the time it is picked: the first that takes events.
+TEST_F(EventEditRowsTest, APickedCalendarThatHasGoneFallsBackToTheFirstAvailable)
+{
+    EventEditViewController *editor = openTitled();
+    editor->editedEvent().setCalendar(work);
+    auto *picker = openRow<ChoiceCalendarView3>(editor, Sections::CalendarRow);
+    ASSERT_NE(picker, nullptr);
+    const ChoiceCalendarView3::CompletionBlock answer = picker->completionBlock();
+    ASSERT_TRUE(bool(answer));
+    answer(QStringLiteral("gone-meanwhile"));
+    backOn(editor);
+    EXPECT_FALSE(editor->targetEvent().calendar().isNull());
+    EXPECT_TRUE(EventManager::isAvailableCalendar(editor->targetEvent().calendar()));
+    EXPECT_EQ(detail(editor, Sections::CalendarRow), editor->targetEvent().calendar().title());
+}
+
 } // namespace

@@ -11,6 +11,7 @@
 #include "shell/app/urlrouter.h"
 #include "shell/commands/extcommands.h"
 #include "shell/commands/externalcommands.h"
+#include "core/foundation/clock.h"
 #include "core/foundation/localizer.h"
 #include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditviewcontroller.h"
@@ -25,8 +26,10 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -265,6 +268,40 @@ TEST_F(DelegateCommandsTest, TheTrayOffersTheChosenShortcutItems)
     time->advanceSeconds(0.6);
     EXPECT_NE(presentedEditor(), nullptr);
     settle();
+}
+
+// With quick entry on, an all-day add opens the editor in quick mode: title
+// entry at once, whose Done saves and closes everything.
+TEST_F(DelegateCommandsTest, AQuickAddWithQuickEntryOnOpensTitleEntryWhoseDoneSavesAndCloses)
+{
+    settings()->setInteger(3, SettingsKeys::USERDEF_SHORTCUT_SPEECH);
+    settings()->setInteger(1, QStringLiteral("USERDEF_QUICKBAR_QUICKENTRY"));
+    start();
+    QAction *allDay = nullptr;
+    for (QAction *action : delegate->tray().menu()->actions()) {
+        if (action->text() == L("smenu_All-day"))
+            allDay = action;
+    }
+    ASSERT_NE(allDay, nullptr);
+    allDay->trigger();
+    time->advanceSeconds(0.6);
+    auto *entry = qobject_cast<TextViewInputViewController *>(delegate->navigationStack().presentedScreen());
+    ASSERT_NE(entry, nullptr) << "title entry at once";
+    EventEditViewController *editor = entry->getParentEventEditViewCont();
+    ASSERT_NE(editor, nullptr);
+    EXPECT_TRUE(editor->flgQuickMode());
+    EXPECT_TRUE(editor->targetEvent().isAllDay());
+    QTest::keyClicks(entry->textView(), "Pay rent");
+    click(entry->doneItem());
+    time->advanceSeconds(1.5);
+    settle();
+    EXPECT_EQ(delegate->navigationStack().presentedScreen(), nullptr) << "saved and closed";
+    int saved = 0;
+    for (const CalendarEvent &event : manager()->eventStore()->eventsMatchingPredicate(
+             manager()->eventStore()->predicateForEventsWithStartDate(Clock::now().addDays(-1), Clock::now().addDays(2),
+                                                                      std::nullopt)))
+        saved += event.title() == "Pay rent" ? 1 : 0;
+    EXPECT_EQ(saved, 1);
 }
 
 TEST_F(DelegateCommandsTest, TrayItemsBringTheHiddenWindowForwardAndTheReadOutSpeaksWhileItIsInFront)
