@@ -24,6 +24,7 @@ enum class Kind {
     Date2s,
     TimeShort,
     DateFull,
+    DateLong,
     Day,
     WeekDay,
     WeekDayUS,
@@ -56,6 +57,8 @@ Formatter makeFormatter(Kind kind)
     case Kind::DateFull:
         return {current, CommonLangTools::isJaFormat() ? current.dateFormat(QLocale::LongFormat)
                                                        : longDatePatternWithoutWeekday(current)};
+    case Kind::DateLong:
+        return {current, longDatePatternWithoutWeekday(current)};
     case Kind::Day:
         return {current, QStringLiteral("d")};
     case Kind::WeekDay:
@@ -131,6 +134,11 @@ QString CommonDateFormTools::formatStringFromTimeShort(const QDateTime &date)
 QString CommonDateFormTools::formatStringFromDateFull(const QDateTime &date)
 {
     return formatWith(Kind::DateFull, date);
+}
+
+QString CommonDateFormTools::formatStringFromDateLong(const QDateTime &date)
+{
+    return formatWith(Kind::DateLong, date);
 }
 
 QString CommonDateFormTools::formatStringFromDateDAY(const QDateTime &date)

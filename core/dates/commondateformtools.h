@@ -23,6 +23,7 @@ public:
     static QString formatStringFromDate2s(const QDateTime &date);     // month/day
     static QString formatStringFromTimeShort(const QDateTime &date);  // short time
     static QString formatStringFromDateFull(const QDateTime &date);   // full (Japan) or long date
+    static QString formatStringFromDateLong(const QDateTime &date);   // long date, no weekday
     static QString formatStringFromDateDAY(const QDateTime &date);    // day number
     static QString formatStringFromDateWeekDAY(const QDateTime &date);
     static QString formatStringFromDateWeekDAY_US(const QDateTime &date);

@@ -79,7 +79,12 @@ int DateUtil::diffDay(const QDateTime &date) const
 
 qint64 DateUtil::diffSec(const QDateTime &date) const
 {
-    return Clock::now().msecsTo(date) / 1000;
+    return diffSec(date, Clock::now());
+}
+
+qint64 DateUtil::diffSec(const QDateTime &date, const QDateTime &now)
+{
+    return now.msecsTo(date) / 1000;
 }
 
 bool DateUtil::isToday(const QDateTime &date) const

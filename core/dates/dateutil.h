@@ -28,6 +28,8 @@ public:
     int diffDay(const QDateTime &date) const;
     // (date - now) in whole seconds, truncated toward zero.
     qint64 diffSec(const QDateTime &date) const;
+    // The same from a given now.
+    static qint64 diffSec(const QDateTime &date, const QDateTime &now);
 
     bool isToday(const QDateTime &date) const;
     bool isSame(const QDateTime &a, const QDateTime &b) const;

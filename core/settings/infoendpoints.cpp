@@ -29,6 +29,7 @@ Source sourceOf(InfoEndpoints::Address which)
     case A::TweetComposer: return {"INFO_TWEET_COMPOSER_URL", "PLOVIK_TWEET_COMPOSER_URL"};
     case A::StoreSearch: return {"INFO_STORE_SEARCH_URL", "PLOVIK_STORE_SEARCH_URL"};
     case A::DesignerSite: return {"INFO_DESIGNER_SITE_URL", "PLOVIK_DESIGNER_SITE_URL"};
+    case A::VintrelStorePage: return {"INFO_VINTREL_STORE_URL", "PLOVIK_VINTREL_STORE_URL"};
     }
     return {"", ""};
 }

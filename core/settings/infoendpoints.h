@@ -31,6 +31,7 @@ public:
         TweetComposer,    // a web page that composes a post of its "text" query value
         StoreSearch,      // the store's software search (query "media", "submit", "term")
         DesignerSite,     // the web site of the firm that drew the designer skins
+        VintrelStorePage, // the store's page of the countdown calendar Vintrel
     };
 
     enum class Text {

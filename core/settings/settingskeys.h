@@ -98,6 +98,12 @@ inline const QString USERDEF_VRL_LINK_ON = QStringLiteral("USERDEF_VRL_LINK_ON")
 // The postpone menu's hand-over swipes: right shares, up tweets (0: off).
 inline const QString USERDEF_SWIPERIGHT_MAIL = QStringLiteral("USERDEF_SWIPERIGHT_MAIL");
 inline const QString USERDEF_SWIPEUP_TWEET = QStringLiteral("USERDEF_SWIPEUP_TWEET");
+// The hand-over: the countdown calendar's URL carries our return URL
+// (non-zero); the client the up swipe posts with (0 the compose dialog, 1 to 5
+// a client's URL); the post carries the notes after the title (1).
+inline const QString USERDEF_SETTINGS_DEF_VRLALRETURN = QStringLiteral("USERDEF_SETTINGS_DEF_VRLALRETURN");
+inline const QString USERDEF_SWIPEUP_TWEET_APP = QStringLiteral("USERDEF_SWIPEUP_TWEET_APP");
+inline const QString USERDEF_SWIPEUP_TWEET_NOTE = QStringLiteral("USERDEF_SWIPEUP_TWEET_NOTE");
 // The key of day button or time button 1 to 4; empty for any other number.
 inline QString zurasiHiduke(int button)
 {
@@ -228,10 +234,6 @@ inline const QString USERDEF_SETTINGS_TABBARCOLOR_TYPE = QStringLiteral("USERDEF
 // Keeping the desktop awake while the application runs: 0 never, 1 while on
 // mains power, 2 always.
 inline const QString USERDEF_NO_SLEEP = QStringLiteral("USERDEF_NO_SLEEP");
-// The tweet of the postpone menu's swipe up: the client (0 to 3) and whether
-// the notes follow the title (1).
-inline const QString USERDEF_SWIPEUP_TWEET_APP = QStringLiteral("USERDEF_SWIPEUP_TWEET_APP");
-inline const QString USERDEF_SWIPEUP_TWEET_NOTE = QStringLiteral("USERDEF_SWIPEUP_TWEET_NOTE");
 // Parts of a day-list row hidden (1): the action button, the tick box.
 inline const QString USERDEF_ACTION_HIDE = QStringLiteral("USERDEF_ACTION_HIDE");
 inline const QString USERDEF_CHECKBOX_HIDE = QStringLiteral("USERDEF_CHECKBOX_HIDE");

@@ -5,6 +5,7 @@
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/widgets/skinbutton.h"
+#include "editing/handover/eventhandover.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "editing/postpone/postponehandover.h"
@@ -26,7 +27,8 @@ const QColor kCaptionOff = QColor::fromRgbF(0.667, 0.667, 0.667);
 
 } // namespace
 
-EventMoveMenuViewController::EventMoveMenuViewController(ListAppDelegate &appdel) : m_appdel(appdel)
+EventMoveMenuViewController::EventMoveMenuViewController(ListAppDelegate &appdel)
+    : m_appdel(appdel), m_handOver(std::make_shared<EventHandOver>(*this, appdel))
 {
     build();
 }
@@ -118,7 +120,10 @@ void EventMoveMenuViewController::connectActions()
     connect(first->btnCopyCheck(), &QAbstractButton::clicked, this, [this] { tapCopyCheck(); });
     connect(first->btnCopyTitle(), &QAbstractButton::clicked, this, [this] { tapCopyCheck(); });
     connect(first->btnMiniFow(), &QAbstractButton::clicked, this, [this] { doFowBtn(); });
-    connect(first->btnVrlLink(), &QAbstractButton::clicked, this, [this] { tapVintrel(); });
+    connect(first->btnVrlLink(), &QAbstractButton::clicked, this, [this, first] {
+        if (m_handOver)
+            m_handOver->tapVintrel(first->btnVrlLink());
+    });
     for (int weekday = 1; weekday <= 7; ++weekday) {
         SkinButton *button = secView()->weekdayButton(weekday);
         connect(button, &QAbstractButton::clicked, this, [this, button] { doChangeWeekDay(button); });
@@ -410,7 +415,7 @@ void EventMoveMenuViewController::handleDerurUpGesture()
 void EventMoveMenuViewController::tapVintrel()
 {
     if (m_handOver)
-        m_handOver->tapVintrel();
+        m_handOver->tapVintrel(nullptr);
 }
 
 // --- Closing ----------------------------------------------------------------------------

@@ -49,7 +49,9 @@ public:
     void tapCancel() override;
     void tapVintrel() override;
 
+    // The hand-over to other applications (its own by default).
     void setHandOver(std::shared_ptr<PostponeHandOver> handOver) { m_handOver = std::move(handOver); }
+    PostponeHandOver *handOver() const { return m_handOver.get(); }
 
     bool flgCopyCheck() const { return m_flgCopyCheck; }
     bool flgSecViewActive() const;

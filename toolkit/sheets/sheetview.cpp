@@ -1,6 +1,7 @@
 #include "toolkit/sheets/sheetview.h"
 
 #include "toolkit/animation/viewanimation.h"
+#include "toolkit/sheets/sheetlook.h"
 #include "toolkit/style/skinfont.h"
 
 #include <QEvent>
@@ -16,30 +17,10 @@
 
 namespace {
 
-constexpr int kMargin = 8;
-constexpr int kRadius = 13;
+using namespace SheetLook;
+
 constexpr int kAlertWidth = 270;
 constexpr int kPopoverWidth = 304;
-constexpr qreal kDim = 0.4;
-
-const QColor kBlue(0, 122, 255);
-const QColor kRed(255, 59, 48);
-const QColor kCard(250, 250, 250);
-const QColor kSeparator(0xdb, 0xdb, 0xdf);
-
-QLabel *textLabel(QWidget *parent, const QString &text, const SkinFont &font, const QColor &color)
-{
-    auto *label = new QLabel(parent);
-    label->setTextFormat(Qt::PlainText);
-    label->setText(text);
-    label->setWordWrap(true);
-    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    label->setFont(font.font());
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, color);
-    label->setPalette(palette);
-    return label;
-}
 
 } // namespace
 
@@ -79,9 +60,7 @@ void SheetView::build()
                                  alert ? 17.0 : 20.0}
                             .font());
         const QColor ink = action.style == AlertAction::Style::Destructive ? kRed : kBlue;
-        button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; }"
-                                             "QPushButton:pressed { background: rgba(0, 0, 0, 20); }")
-                                  .arg(ink.name()));
+        button->setStyleSheet(buttonStyle(ink));
         connect(button, &QPushButton::clicked, this, [this, i] { choose(i); });
         m_buttons.append(button);
         m_buttonActions.append(i);
@@ -176,11 +155,8 @@ void SheetView::open(bool animated)
         return;
     }
     // A choice during the opening closes from where the sheet stands.
-    m_animation = ViewAnimation(this)
-                      .step(kOpenMs / 1000.0, QEasingCurve::OutCubic)
-                      .value(0.0, 1.0, [this](qreal progress) { setProgress(progress); })
-                      .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
-                      .startDetached([this] { emit opened(); });
+    m_animation = animateIn(
+        this, [this](qreal progress) { setProgress(progress); }, [this] { emit opened(); });
 }
 
 bool SheetView::isOpening() const
@@ -209,17 +185,8 @@ void SheetView::choose(int actionIndex)
         return;
     m_closing = true;
     ViewAnimation::interrupt(m_animation);
-    for (QPushButton *b : std::as_const(m_buttons))
-        b->setEnabled(false);
     // Out of the way at once; the window is the user's again.
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    ViewAnimation(this)
-        .step(kOpenMs / 1000.0, QEasingCurve::Linear)
-        .value(m_progress, 0.0, [this](qreal progress) { setProgress(progress); })
-        .startDetached([this] {
-            hide();
-            deleteLater();
-        });
+    animateOutAndDelete(this, m_buttons, m_progress, [this](qreal progress) { setProgress(progress); });
 
     const std::function<void()> handler =
         actionIndex >= 0 && actionIndex < m_request.actions.size() ? m_request.actions[actionIndex].handler : nullptr;

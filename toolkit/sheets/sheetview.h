@@ -1,6 +1,7 @@
 #pragma once
 
 #include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/sheets/sheetlook.h"
 
 #include <QPointer>
 #include <QVariantAnimation>
@@ -20,7 +21,7 @@ class SheetView : public QWidget
 public:
     enum class Layout { PhoneSheet, Alert, Popover };
 
-    static constexpr int kOpenMs = 250;
+    static constexpr int kOpenMs = SheetLook::kOpenMs;
     static constexpr int kButtonHeight = 50;
     static constexpr int kArrowHeight = 10;
 

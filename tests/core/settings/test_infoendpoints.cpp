@@ -26,7 +26,8 @@ protected:
 
 const Address kAllAddresses[] = {Address::BlogBase,   Address::BlogSettingsPage, Address::BlogErrorPage,
                                  Address::StoreWeb,   Address::StoreLookup,      Address::RecommendedList,
-                                 Address::AdClick,    Address::ShareLink,        Address::TweetComposer};
+                                 Address::AdClick,    Address::ShareLink,        Address::TweetComposer,
+                                 Address::StoreSearch, Address::DesignerSite,     Address::VintrelStorePage};
 
 TEST_F(InfoEndpointsTest, NoAddressIsBuiltIn)
 {

@@ -147,4 +147,45 @@ TEST_F(UrlRouterTest, NullUrlsOwnSchemesAndOtherThreads)
     EXPECT_FALSE(UrlOpening::open(QUrl("https://example.org/"))) << "without a route nothing opens";
 }
 
+// The question asked before offering something that needs an application:
+// answered from the same rules, opening nothing and telling no one.
+TEST_F(UrlRouterTest, CanOpenAnswersByTheSameRulesWithoutOpeningOrTelling)
+{
+    struct Case
+    {
+        const char *url;
+        QStringList handlers;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"https://example.com/", {}, true},
+        {"http://example.com/", {}, true},
+        {"vintrelbrennjp://vintrelbrennjp?date,2024,3,21,9,0,0,,START", {"vintrelbrennjp"}, true},
+        {"vintrelbrennjp://vintrelbrennjp?date,2024,3,21,9,0,0,,START", {"ringvale"}, false},
+        {"RINGVALE://add?title=x", {"ringvale"}, true},
+        {"mailto:?subject=a&body=b", {}, false},
+        {"file:///etc/passwd", {"file"}, false},
+        {"data:text/plain,x", {"data"}, false},
+        {"javascript:alert(1)", {"javascript"}, false},
+        {"etc/passwd", {""}, false},
+        {"", {}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url);
+        handlers->schemes = c.handlers;
+        EXPECT_EQ(router->canOpenURL(QUrl(QString::fromUtf8(c.url))), c.expected);
+    }
+    EXPECT_TRUE(opener->opened.isEmpty());
+    EXPECT_TRUE(alerts().empty());
+
+    // Our own schemes once the application takes them; the process's route answers too.
+    EXPECT_FALSE(router->canOpenURL(QUrl("plovik3://SETTING?menu=1")));
+    router->setOwnUrlHandler([](const QUrl &) { return true; });
+    EXPECT_TRUE(router->canOpenURL(QUrl("plovik3://SETTING?menu=1")));
+    EXPECT_FALSE(UrlOpening::canOpen(QUrl("https://example.org/"))) << "without a route nothing can open";
+    UrlOpening::install(router);
+    EXPECT_TRUE(UrlOpening::canOpen(QUrl("https://example.org/")));
+    UrlOpening::install(nullptr);
+}
+
 } // namespace

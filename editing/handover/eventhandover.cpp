@@ -1,0 +1,272 @@
+#include "editing/handover/eventhandover.h"
+
+#include "core/calendar/eventmanager.h"
+#include "core/foundation/clock.h"
+#include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
+#include "core/interfaces/urlopening.h"
+#include "core/settings/infoendpoints.h"
+#include "daylist/host/eventmovemenu.h"
+#include "daylist/host/listappdelegate.h"
+#include "daylist/rows/postponeopener.h"
+#include "editing/handover/handoverdialog.h"
+#include "editing/handover/handoverurls.h"
+#include "toolkit/animation/utilanime.h"
+#include "toolkit/animation/viewanimation.h"
+#include "toolkit/animation/viewlayer.h"
+#include "toolkit/sheets/alertpresenter.h"
+#include "toolkit/style/styleinputs.h"
+#include "toolkit/util/util.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QTimeZone>
+
+namespace {
+
+CalendarEvent selectedEvent()
+{
+    return EventManager::sharedManager()->selectedEvent();
+}
+
+} // namespace
+
+EventHandOver::EventHandOver(EventMoveMenu &menu, ListAppDelegate &appdel) : m_menu(menu), m_appdel(appdel) {}
+
+EventHandOver::~EventHandOver()
+{
+    // The dialogs belong to the window; without their owner they only close.
+    delete m_shareSheet.data();
+    delete m_composeSheet.data();
+}
+
+QWidget *EventHandOver::window() const
+{
+    if (QWidget *view = m_menu.view(); view && view->parentWidget())
+        return view->window();
+    if (QWidget *front = m_appdel.frontCurrentView())
+        return front->window();
+    return QApplication::activeWindow();
+}
+
+// --- The link ----------------------------------------------------------------------------
+
+void EventHandOver::tapVintrel(QWidget *sender)
+{
+    if (sender)
+        UtilAnime::animationFukuramu2Btn(sender, QStringLiteral("animation_CallAlarm_button"));
+    switch (HandOverSettings::read().linkTarget) {
+    case 1: call_countdown(); break;
+    case 2: call_due(); break;
+    case 3: call_ringvale(); break;
+    default: break;
+    }
+}
+
+std::optional<QDateTime> EventHandOver::watasuDate() const
+{
+    return HandOverUrls::watasuDate(selectedEvent(), Clock::now());
+}
+
+void EventHandOver::call_countdown()
+{
+    const CalendarEvent event = selectedEvent();
+    if (event.isNull())
+        return;
+    const std::optional<QUrl> url =
+        HandOverUrls::countdownUrl(event, HandOverSettings::read().vintrelReturns, Clock::now());
+    if (!url) {
+        Util().alertMsg(L(QStringLiteral("HANDOVER_NO_DATE")));
+        return;
+    }
+    // A phone offers the store instead; a tablet has the router's alert.
+    if (!StyleInputs::isPad() && !UrlOpening::canOpen(*url)) {
+        QWidget *host = window();
+        if (!host)
+            return;
+        QPointer<EventHandOver> self(this);
+        AlertRequest sheet;
+        sheet.kind = AlertRequest::Kind::ActionSheet;
+        sheet.title = L(QStringLiteral("Vintrel is not installed."));
+        sheet.actions = {{L(QStringLiteral("Opening iTunes")), AlertAction::Style::Destructive,
+                          [self] {
+                              if (self)
+                                  self->actionSheet(0);
+                          }},
+                         {QStringLiteral("Cancel"), AlertAction::Style::Cancel, [self] {
+                              if (self)
+                                  self->actionSheet(1);
+                          }}};
+        AlertPresenter::current().present(host, sheet);
+        return;
+    }
+    UrlOpening::open(*url);
+}
+
+void EventHandOver::actionSheet(int clickedButtonAtIndex)
+{
+    if (clickedButtonAtIndex != 0)
+        return;
+    if (const std::optional<QUrl> page = InfoEndpoints::address(InfoEndpoints::Address::VintrelStorePage))
+        UrlOpening::open(*page);
+    else
+        InfoEndpoints::reportOffline();
+}
+
+void EventHandOver::call_due()
+{
+    const CalendarEvent event = selectedEvent();
+    if (event.isNull())
+        return;
+    UrlOpening::open(HandOverUrls::dueUrl(event, Clock::now(), QString::fromUtf8(QTimeZone::systemTimeZoneId())));
+}
+
+void EventHandOver::call_ringvale()
+{
+    const CalendarEvent event = selectedEvent();
+    if (event.isNull())
+        return;
+    const QUrl url = HandOverUrls::ringvaleUrl(event);
+    if (!UrlOpening::canOpen(url)) {
+        Util().alertMsg(L(QStringLiteral("Ringvale is not installed.")));
+        return;
+    }
+    UrlOpening::open(url);
+}
+
+// --- The share dialog ------------------------------------------------------------------------
+
+void EventHandOver::shareEvent()
+{
+    const CalendarEvent event = selectedEvent();
+    QWidget *host = window();
+    if (event.isNull() || !host || m_shareSheet || m_composeSheet)
+        return;
+    const QString title = event.title();
+    const QString body = HandOverUrls::shareBody(event);
+    QPointer<EventHandOver> self(this);
+    m_shareSheet = new ShareSheet(
+        host, title, body,
+        [self, title, body] {
+            if (self)
+                self->copyText(QStringLiteral("%1\n%2").arg(title, body));
+        },
+        [title, body] { UrlOpening::open(HandOverUrls::mailtoUrl(title, body)); });
+    m_shareSheet->open();
+}
+
+void EventHandOver::copyText(const QString &text)
+{
+    QApplication::clipboard()->setText(text);
+    m_appdel.toastFrom2ndThreadMsg(L(QStringLiteral("HANDOVER_COPIED")));
+}
+
+// --- The post ----------------------------------------------------------------------------
+
+void EventHandOver::tweetEvent()
+{
+    if (m_tweetPending || m_composeSheet || m_shareSheet)
+        return;
+    m_tweetPending = true;
+    performBlock(this, [this] { tweetSelectedEvent(); }, kTweetDelaySeconds);
+    flyPanelOff();
+}
+
+void EventHandOver::flyPanelOff()
+{
+    QWidget *view = m_menu.view();
+    if (!view || !view->parentWidget())
+        return;
+    if (!m_panelRest)
+        m_panelRest = view->pos();
+    ViewAnimation(m_menu.btnBack()).step(kBackdropOutSeconds).opacity(0).start(QStringLiteral("tweetBack"));
+    const QSize size = m_appdel.currentSize();
+    const QPoint away(int(std::lround(size.width() * 0.5 - view->width() / 2.0)),
+                      int(std::lround(-0.75 * size.height() - view->height() / 2.0)));
+    QPointer<QWidget> flown(view);
+    QPointer<EventHandOver> self(this);
+    ViewAnimation(view).step(kFlyOffSeconds).moveTo(away).start(QStringLiteral("tweetFly"), [self, flown] {
+        // Out of sight: a close from here goes at once instead of sweeping
+        // the panel down across the list.
+        if (self && flown && self->m_panelRest)
+            flown->hide();
+    });
+}
+
+void EventHandOver::bringPanelBack()
+{
+    QWidget *view = m_menu.view();
+    const std::optional<QPoint> rest = std::exchange(m_panelRest, std::nullopt);
+    if (!view || !view->parentWidget() || !rest)
+        return;
+    ViewLayer::of(view)->removeAllAnimations();
+    view->show();
+    ViewAnimation(view).step(kComeBackSeconds).moveTo(*rest).start(QStringLiteral("tweetBack"));
+    ViewAnimation(m_menu.btnBack())
+        .step(kBackdropOutSeconds)
+        .opacity(PostponeOpener::kBackdropAlpha)
+        .start(QStringLiteral("tweetBack"));
+}
+
+void EventHandOver::tweetSelectedEvent()
+{
+    m_tweetPending = false;
+    const CalendarEvent event = selectedEvent();
+    if (event.isNull()) {
+        bringPanelBack();
+        return;
+    }
+    const HandOverSettings settings = HandOverSettings::read();
+    const QString text = HandOverUrls::tweetText(event, settings.tweetWithNotes);
+    if (const qsizetype excess = TweetLength::excess(text); excess > 0) {
+        Util().alertMsg(L(QStringLiteral("theMessageIsTooLong_plusD")).arg(excess));
+        bringPanelBack();
+        return;
+    }
+    if (settings.tweetApp == 0) {
+        QWidget *host = window();
+        if (!host) {
+            bringPanelBack();
+            return;
+        }
+        QPointer<EventHandOver> self(this);
+        m_composeSheet = new TweetComposeSheet(
+            host, text,
+            [self](const QString &post) {
+                if (self)
+                    self->sendPost(post);
+            },
+            [self] {
+                if (!self)
+                    return;
+                self->m_panelRest.reset();
+                self->m_menu.tapCancel();
+            });
+        m_composeSheet->open();
+        return;
+    }
+    if (const std::optional<QUrl> url = HandOverUrls::tweetClientUrl(settings.tweetApp, text)) {
+        kickTwitter(*url);
+        m_panelRest.reset();
+        m_menu.tapCancel();
+        return;
+    }
+    bringPanelBack();
+}
+
+bool EventHandOver::kickTwitter(const QUrl &url)
+{
+    if (!UrlOpening::canOpen(url))
+        Util().alertMsg(kClientMissing);
+    else
+        UrlOpening::open(url);
+    return true;
+}
+
+void EventHandOver::sendPost(const QString &text)
+{
+    if (const std::optional<QUrl> page = InfoEndpoints::address(InfoEndpoints::Address::TweetComposer))
+        UrlOpening::open(HandOverUrls::composerUrl(*page, text));
+    else
+        copyText(text);
+}
