@@ -11,6 +11,7 @@
 #include <QPainterPath>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -42,6 +43,9 @@ QPlainTextEdit *textBox(QWidget *parent, const QString &text, bool readOnly)
     box->setReadOnly(readOnly);
     box->setFont(SkinFont{QStringLiteral("Helvetica"), 15}.font());
     box->setFrameShape(readOnly ? QFrame::NoFrame : QFrame::StyledPanel);
+    // Read-only text lines up with the labels above it.
+    if (readOnly)
+        box->document()->setDocumentMargin(0);
     paintText(box, kInk, readOnly ? kCard : QColor(Qt::white));
     box->setFixedHeight(box->fontMetrics().lineSpacing() * kBodyLines + 12);
     return box;
