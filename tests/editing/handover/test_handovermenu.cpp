@@ -17,17 +17,13 @@ class HandOverMenu : public HandOverTest
 {
 protected:
     // A new menu with the link setting, opened over the first timed event of
-    // today's list (loaded the first time).
+    // today's list.
     void openWithLink(qint64 link)
     {
         setSetting(SettingsKeys::USERDEF_VRL_LINK_ON, link);
         reCreateEventMoveView();
-        if (!today)
-            today = openDay(0);
-        ASSERT_NO_FATAL_FAILURE(openOn(today));
+        ASSERT_NO_FATAL_FAILURE(openOn(dayList(0)));
     }
-
-    PlovikViewController *today = nullptr;
 
     // Nothing told the user anything.
     void expectNoMessage() const
@@ -86,7 +82,7 @@ TEST_F(HandOverMenu, NoLinkButtonWithoutALinkOrForAnAllDayEventAndOtherValuesOpe
     addAllDay(QStringLiteral("Holiday"), QDate(2024, 3, 20));
     setSetting(SettingsKeys::USERDEF_VRL_LINK_ON, 1);
     reCreateEventMoveView();
-    ASSERT_NO_FATAL_FAILURE(openOn(openDay(0), kFirstAllDay));
+    ASSERT_NO_FATAL_FAILURE(openOn(dayList(0), kFirstAllDay));
     EXPECT_FALSE(page().btnVrlLink()->isVisible()) << "an all-day event has the ornament";
     EXPECT_TRUE(page().imgFukiDmy()->isVisible());
 
@@ -106,7 +102,7 @@ TEST_F(HandOverMenu, TheDayListsLongSwipeHandsTheEventOverWithTheMenuClosed)
     setSetting(SettingsKeys::USERDEF_VRL_LINK_ON, 1);
     setSetting(SettingsKeys::USERDEF_SETTINGS_DEF_VRLALRETURN, 1);
     reCreateEventMoveView();
-    PlovikViewController *list = openDay(0);
+    PlovikViewController *list = dayList(0);
     swipeAndAct(list, kFirstTimed, -0.8);
     step(800);
     EXPECT_EQ(urlTexts(urls->opened),
@@ -195,7 +191,7 @@ TEST_F(HandOverMenu, EachOtherMissingApplicationIsToldOnce)
     setSetting(SettingsKeys::USERDEF_SWIPEUP_TWEET, 1);
     setSetting(SettingsKeys::USERDEF_SWIPEUP_TWEET_APP, 3);
     reCreateEventMoveView();
-    ASSERT_NO_FATAL_FAILURE(openOn(today));
+    ASSERT_NO_FATAL_FAILURE(openOn(dayList(0)));
     flick(0, -120);
     step(300);
     EXPECT_EQ(urlTexts(urls->asked).last(), QStringLiteral("tweetbot://name/post?text=Dentist"));
@@ -268,7 +264,7 @@ TEST_F(HandOverMenu, ComposedPostsGoToTheComposePageAndCancelOnlyCloses)
     EXPECT_TRUE(stepUntilClosed());
 
     urls->opened.clear();
-    ASSERT_NO_FATAL_FAILURE(openOn(today));
+    ASSERT_NO_FATAL_FAILURE(openOn(dayList(0)));
     flick(0, -120);
     step(300);
     ASSERT_NE(handOver().composeSheet(), nullptr);

@@ -62,7 +62,7 @@ TEST_F(HandOverSheet, DialogsAndTheMissingVintrelSheetInTwoSkinsInEnglishAndJapa
                                         .arg(skin)
                                         .arg(StyleManager::getStyleName(skin), QString::fromLatin1(language));
             reCreateEventMoveView();
-            PlovikViewController *list = openDay(0);
+            PlovikViewController *list = dayList(0);
             ASSERT_NO_FATAL_FAILURE(openOn(list));
             QWidget *window = list->window();
 

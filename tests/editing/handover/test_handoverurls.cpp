@@ -165,8 +165,9 @@ TEST_F(HandOverUrlsTest, PostClientsOneToFiveAndNoneOtherwise)
         SCOPED_TRACE(app);
         const auto url = HandOverUrls::tweetClientUrl(app, text);
         ASSERT_EQ(url.has_value(), expected[app].has_value());
-        if (url)
+        if (url) {
             EXPECT_EQ(QString::fromLatin1(url->toEncoded()), *expected[app]);
+        }
     }
     EXPECT_FALSE(HandOverUrls::tweetClientUrl(-1, text));
 
@@ -214,8 +215,9 @@ TEST_F(HandOverUrlsTest, OutsideTextParsesBackExactlyInItsOwnFieldOnly)
             const auto clientItems = items(client);
             ASSERT_EQ(clientItems.size(), app == 2 ? 2 : 1) << app;
             EXPECT_EQ(clientItems[0].second, text) << app;
-            if (app == 2)
+            if (app == 2) {
                 EXPECT_EQ(clientItems[1], std::make_pair(QStringLiteral("back"), QStringLiteral("plovik://")));
+            }
             built.push_back(client);
         }
         const QUrl echofon = *HandOverUrls::tweetClientUrl(5, text);
