@@ -18,6 +18,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -150,6 +151,10 @@ protected:
         // The web views' sandbox refuses to run as root, as in CI.
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
+        // No desktop of the machine's own decides how URLs open.
+        for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
+                                 "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
+            env.remove(QString::fromLatin1(name));
         for (const QString &name : extraEnvironment.keys())
             env.insert(name, extraEnvironment.value(name));
         return env;
@@ -311,6 +316,7 @@ protected:
     QByteArray event;
     QByteArray startLog;
     QString log;
+    // Set for plovik and the helpers besides the fixture's own.
     QMap<QString, QString> extraEnvironment;
 };
 
@@ -536,6 +542,129 @@ TEST_F(PlovikEndToEnd, AnAddByUrlWithTheFilterOnShowsOnTheList)
     clickAt(375 - 34, 667 - 22);
     EXPECT_TRUE(waitForLog("day 0 loaded: 1 events of Work")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitPlovik());
+// The hand-over through the desktop: a script stands in for the linked
+// application, registered for its scheme in the test's own XDG folders; it
+// writes the URL it was started with to a file. The event's title is built to
+// break a command line, a sed expression or a query.
+class PlovikHandOver : public PlovikEndToEnd
+{
+protected:
+    void SetUp() override
+    {
+        PlovikEndToEnd::SetUp();
+        if (IsSkipped())
+            return;
+        title = QStringLiteral("Tea \"&\" $(touch %1) | x; %2 ,=?#'q' \\ 日本").arg(path("pwned"), "%1");
+        QFile::remove(path("data/calendars/home/e2e-1.ics"));
+        // Today 00:00 to tomorrow 23:59: started, so its end is handed over.
+        start = QDateTime(QDate::currentDate(), QTime(0, 0));
+        end = QDateTime(QDate::currentDate().addDays(1), QTime(23, 59));
+        QString summary = title;
+        summary.replace("\\", "\\\\").replace(";", "\\;").replace(",", "\\,");
+        QFile file(path("data/calendars/home/e2e-2.ics"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QStringLiteral("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//test//EN\r\nBEGIN:VEVENT\r\n"
+                                  "UID:e2e-2\r\nDTSTAMP:20240101T000000Z\r\nDTSTART:%1\r\nDTEND:%2\r\n"
+                                  "SUMMARY:%3\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
+                       .arg(start.toString("yyyyMMdd'T'HHmmss"), end.toString("yyyyMMdd'T'HHmmss"), summary)
+                       .toUtf8());
+    }
+
+    // The stand-in application for the schemes, the desktop's default for them.
+    void registerHandler(const QStringList &schemes)
+    {
+        ASSERT_TRUE(QDir().mkpath(path("xdg-data/applications")));
+        ASSERT_TRUE(QDir().mkpath(path("xdg-config")));
+        QFile script(path("handler.sh"));
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n")
+                         .arg(path("delivered.txt"))
+                         .toUtf8());
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QString types;
+        QString defaults = QStringLiteral("[Default Applications]\n");
+        for (const QString &scheme : schemes) {
+            types += QStringLiteral("x-scheme-handler/%1;").arg(scheme);
+            defaults += QStringLiteral("x-scheme-handler/%1=handover-standin.desktop\n").arg(scheme);
+        }
+        QFile entry(path("xdg-data/applications/handover-standin.desktop"));
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=Hand-over stand-in\nExec=%1 %u\n"
+                                   "MimeType=%2\nNoDisplay=true\n")
+                        .arg(path("handler.sh"), types)
+                        .toUtf8());
+        QFile list(path("xdg-config/mimeapps.list"));
+        ASSERT_TRUE(list.open(QIODevice::WriteOnly));
+        list.write(defaults.toUtf8());
+        extraEnvironment.insert("XDG_DATA_HOME", path("xdg-data"));
+        extraEnvironment.insert("XDG_CONFIG_HOME", path("xdg-config"));
+    }
+
+    // A left drag over half the row opens the postpone menu (as in the
+    // postpone case above); once it has settled, a click on the link button
+    // (bottom left of the panel in a paper skin); then what the stand-in wrote.
+    QString clickTheLinkButton()
+    {
+        const QStringList drag{"mousemove", "--window", window, "335", "106", "mousedown", "1",
+                               "mousemove", "--window", window, "295", "106", "sleep", "0.03",
+                               "mousemove", "--window", window, "255", "106", "sleep", "0.03",
+                               "mousemove", "--window", window, "215", "106", "sleep", "0.03",
+                               "mousemove", "--window", window, "175", "106", "sleep", "0.03",
+                               "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"};
+        run("xdotool", drag);
+        if (!waitForLog("postpone menu shown"))
+            return QStringLiteral("(no menu)");
+        testenv::pumpFor(1200);
+        // The panel (300 x 322) centred across and 24 above the middle; the
+        // link button 14 + 22 across and 272 + 22 down in it.
+        run("xdotool", {"mousemove", "--window", window, "73", "442", "click", "1"});
+        QFile delivered(path("delivered.txt"));
+        testenv::pumpUntil([&delivered] { return delivered.exists(); }, kStepMs);
+        if (!delivered.open(QIODevice::ReadOnly))
+            return {};
+        return QString::fromUtf8(delivered.readAll());
+    }
+
+    void quit()
+    {
+        ASSERT_NO_FATAL_FAILURE(quitPlovik());
+        EXPECT_FALSE(QFile::exists(path("pwned"))) << "the title never became a command";
+    }
+
+    QString title;
+    QDateTime start;
+    QDateTime end;
+};
+
+TEST_F(PlovikHandOver, TheLinkButtonHandsTheEventsEndToVintrelIntact)
+{
+    ASSERT_NO_FATAL_FAILURE(writeSettings({{"USERDEF_VRL_LINK_ON", 1}, {"USERDEF_SETTINGS_STYLE_SELECT", 14}}));
+    ASSERT_NO_FATAL_FAILURE(registerHandler({"vintrelbrennjp"}));
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    const QString expected = QStringLiteral("vintrelbrennjp://vintrelbrennjp?date,%1,%2,%3,23,59,0,,END")
+                                 .arg(end.date().year())
+                                 .arg(end.date().month())
+                                 .arg(end.date().day());
+    EXPECT_EQ(clickTheLinkButton(), expected) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+TEST_F(PlovikHandOver, TheAlarmApplicationGetsTheHostileTitleBackExactlyInItsOwnField)
+{
+    ASSERT_NO_FATAL_FAILURE(writeSettings({{"USERDEF_VRL_LINK_ON", 3}, {"USERDEF_SETTINGS_STYLE_SELECT", 14}}));
+    ASSERT_NO_FATAL_FAILURE(registerHandler({"ringvale"}));
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    const QString delivered = clickTheLinkButton();
+    EXPECT_EQ(delivered, QStringLiteral("ringvale://add?title=%1,date=%2,group=plovik,url_scheme=plovik3://")
+                             .arg(QString::fromLatin1(QUrl::toPercentEncoding(title)),
+                                  QString::number(start.toSecsSinceEpoch())))
+        << startLog.toStdString();
+    const QString query = delivered.mid(delivered.indexOf('?') + 1);
+    const QStringList fields = query.split(',');
+    ASSERT_EQ(fields.size(), 4);
+    EXPECT_EQ(QUrl::fromPercentEncoding(fields[0].mid(QStringLiteral("title=").size()).toLatin1()), title);
+    ASSERT_NO_FATAL_FAILURE(quit());
 }
 
 // Without any display, --help still answers: it needs no window.
