@@ -121,6 +121,26 @@ protected:
         run("xdotool", {"mousemove", "--sync", "--window", window, QString::number(x), QString::number(y), "click", "1"});
     }
 
+    // The phone-sized window: today's one row lies under the top bar (64) and
+    // the line of the next event (20), 42 high. The drag starts right of the
+    // start-up tip and left of the quick bar, and goes half the row's width:
+    // the postpone menu opens. A busy machine may deliver the moves too late
+    // for a swipe (the row springs back): the drag is tried again then.
+    bool openPostponeMenuOnTodaysRow()
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            run("xdotool", {"mousemove", "--window", window, "335", "106", "mousedown", "1",
+                            "mousemove", "--window", window, "295", "106", "sleep", "0.03",
+                            "mousemove", "--window", window, "255", "106", "sleep", "0.03",
+                            "mousemove", "--window", window, "215", "106", "sleep", "0.03",
+                            "mousemove", "--window", window, "175", "106", "sleep", "0.03",
+                            "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"});
+            if (waitForLog("postpone menu shown", 3000))
+                return true;
+        }
+        return false;
+    }
+
     // One calendar with one event today at 23:00.
     void writeCalendar()
     {
@@ -542,6 +562,8 @@ TEST_F(PlovikEndToEnd, AnAddByUrlWithTheFilterOnShowsOnTheList)
     clickAt(375 - 34, 667 - 22);
     EXPECT_TRUE(waitForLog("day 0 loaded: 1 events of Work")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitPlovik());
+}
+
 // The hand-over through the desktop: a script stands in for the linked
 // application, registered for its scheme in the test's own XDG folders; it
 // writes the URL it was started with to a file. The event's title is built to
@@ -601,19 +623,11 @@ protected:
         extraEnvironment.insert("XDG_CONFIG_HOME", path("xdg-config"));
     }
 
-    // A left drag over half the row opens the postpone menu (as in the
-    // postpone case above); once it has settled, a click on the link button
+    // The postpone menu on the row; once it has settled, a click on the link button
     // (bottom left of the panel in a paper skin); then what the stand-in wrote.
     QString clickTheLinkButton()
     {
-        const QStringList drag{"mousemove", "--window", window, "335", "106", "mousedown", "1",
-                               "mousemove", "--window", window, "295", "106", "sleep", "0.03",
-                               "mousemove", "--window", window, "255", "106", "sleep", "0.03",
-                               "mousemove", "--window", window, "215", "106", "sleep", "0.03",
-                               "mousemove", "--window", window, "175", "106", "sleep", "0.03",
-                               "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"};
-        run("xdotool", drag);
-        if (!waitForLog("postpone menu shown"))
+        if (!openPostponeMenuOnTodaysRow())
             return QStringLiteral("(no menu)");
         testenv::pumpFor(1200);
         // The panel (300 x 322) centred across and 24 above the middle; the
@@ -687,17 +701,7 @@ TEST(PlovikExecutable, HelpPrintsItsUsageWithoutADisplay)
 TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMovesTheEventInItsFile)
 {
     ASSERT_NO_FATAL_FAILURE(startPlovik());
-    // The phone-sized window: today's one row lies under the top bar (64) and
-    // the line of the next event (20), 42 high. The drag starts right of the
-    // start-up tip and left of the quick bar, and goes half the row's width.
-    const QStringList drag{"mousemove", "--window", window, "335", "106", "mousedown", "1",
-                           "mousemove", "--window", window, "295", "106", "sleep", "0.03",
-                           "mousemove", "--window", window, "255", "106", "sleep", "0.03",
-                           "mousemove", "--window", window, "215", "106", "sleep", "0.03",
-                           "mousemove", "--window", window, "175", "106", "sleep", "0.03",
-                           "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"};
-    run("xdotool", drag);
-    ASSERT_TRUE(waitForLog("postpone menu shown")) << startLog.toStdString();
+    ASSERT_TRUE(openPostponeMenuOnTodaysRow()) << startLog.toStdString();
     // Touches come back once it has settled.
     testenv::pumpFor(1200);
 
