@@ -147,8 +147,8 @@ TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
          Save, {}},
         {"plovik3://add?title=Cake,callback=https://example.com/back", Save, {"https://example.com/back"}},
         {"plovik3://add?title=Cake,callback=https://example.com/back", Cancel, {"https://example.com/back"}},
-        // Handed to the linked application: no return trip on top of it.
-        {xcallback + "&x-error=myapp%3A%2F%2Fcancelled", BellAndSave, {}},
+        // Handed to the linked application (Due): its URL and no return trip on top of it.
+        {xcallback + "&x-error=myapp%3A%2F%2Fcancelled", BellAndSave, {"due://x-callback-url/add?"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.url.toStdString() + " way " + std::to_string(int(c.way)));
@@ -170,7 +170,12 @@ TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
         time->advanceSeconds(0.6);
         settle();
         EXPECT_EQ(presentedEditor(), nullptr) << "the editor closed itself";
-        EXPECT_EQ(route->opened, c.opened);
+        if (c.way == BellAndSave) {
+            ASSERT_EQ(route->opened.size(), 1) << route->opened.join(" ").toStdString();
+            EXPECT_TRUE(route->opened.first().startsWith(c.opened.first())) << route->opened.first().toStdString();
+        } else {
+            EXPECT_EQ(route->opened, c.opened);
+        }
     }
     // Saved at the default start, the next full hour, with its notes.
     EXPECT_EQ(findEvent("Milk", at(2024, 3, 20, 11)).notes(), "two bottles");
