@@ -43,6 +43,9 @@ QPlainTextEdit *textBox(QWidget *parent, const QString &text, bool readOnly)
     box->setReadOnly(readOnly);
     box->setFont(SkinFont{QStringLiteral("Helvetica"), 15}.font());
     box->setFrameShape(readOnly ? QFrame::NoFrame : QFrame::StyledPanel);
+    // Lines wrap, a long link too: the box never scrolls sideways.
+    box->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    box->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // Read-only text lines up with the labels above it.
     if (readOnly)
         box->document()->setDocumentMargin(0);

@@ -7,6 +7,9 @@
 #include "tests/support/gallerysheet.h"
 #include "toolkit/sheets/sheetview.h"
 
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,6 +75,7 @@ TEST_F(HandOverSheet, DialogsAndTheMissingVintrelSheetInTwoSkinsInEnglishAndJapa
             ASSERT_NE(share, nullptr);
             checkButtonsFit(share->buttons());
             checkOnScreen(share);
+            EXPECT_FALSE(share->bodyView()->horizontalScrollBar()->isVisible()) << "the notes wrap";
             panels.append(picture(window));
             captions.append(caption + QStringLiteral(": share"));
             clickButton(share, L(QStringLiteral("HANDOVER_CLOSE")));
@@ -93,6 +97,7 @@ TEST_F(HandOverSheet, DialogsAndTheMissingVintrelSheetInTwoSkinsInEnglishAndJapa
             ASSERT_NE(compose, nullptr);
             checkButtonsFit(compose->buttons());
             checkOnScreen(compose);
+            EXPECT_FALSE(compose->editor()->horizontalScrollBar()->isVisible()) << "the post wraps";
             panels.append(picture(window));
             captions.append(caption + QStringLiteral(": post"));
             clickButton(compose, L(QStringLiteral("CANCEL")));
