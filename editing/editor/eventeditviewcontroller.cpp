@@ -45,7 +45,7 @@ const QString EventEditViewController::kContactImage = QStringLiteral("user-4.pn
 EventEditViewController::EventEditViewController(EventEditServices services, QWidget *parent)
     : ViewController(parent), m_services(std::move(services)), m_layout(new QVBoxLayout(this)),
       m_list(new SectionedList(this)), m_table(*this), m_rows(std::make_unique<EventEditRowActions>(*this)),
-      m_contactPath(new EventEditContactPath(*this))
+      m_contactPath(std::make_unique<EventEditContactPath>(*this))
 {
     setObjectName(QStringLiteral("EventEditViewController"));
     setAutoFillBackground(true);

@@ -180,5 +180,5 @@ private:
     TLSideSlide *m_tlSideSlide = nullptr;
     EventEditSubScreens m_subScreens;
     std::unique_ptr<EventEditRowActions> m_rows;
-    EventEditContactPath *m_contactPath;
+    std::unique_ptr<EventEditContactPath> m_contactPath;
 };

@@ -70,15 +70,16 @@ void CursorSwipe::setEnabled(bool enabled)
 
 bool CursorSwipe::eventFilter(QObject *, QEvent *event)
 {
-    if (!m_enabled || m_replaying || !m_edit)
-        return false;
+    // The type first: the viewport still sends events (its focus out) while the
+    // text entry is destroyed, when m_edit is no longer a QPlainTextEdit to look at.
+    const auto active = [this] { return m_enabled && !m_replaying && !m_edit.isNull(); };
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseMove:
     case QEvent::MouseButtonRelease:
-        return mouse(event);
+        return active() && mouse(event);
     case QEvent::Wheel:
-        return wheel(event);
+        return active() && wheel(event);
     default:
         return false;
     }

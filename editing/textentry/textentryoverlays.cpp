@@ -152,7 +152,9 @@ void TextEntryOverlays::removeCalendarButton()
 
 bool TextEntryOverlays::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_textView && event->type() == QEvent::Resize)
+    // The type first: the text view still sends events (its focus out) from its
+    // destructor, when it is no longer a QPlainTextEdit to compare with.
+    if (event->type() == QEvent::Resize && watched == m_textView)
         place();
     return false;
 }
