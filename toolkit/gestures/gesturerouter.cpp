@@ -83,11 +83,13 @@ void GestureRouter::forget(QObject *widget)
 
 bool GestureRouter::eventFilter(QObject *watched, QEvent *event)
 {
+    // The type first: this filter sees every event of the application, most
+    // of them for objects of other libraries (a web view's scene items).
     const QEvent::Type type = event->type();
-    if (m_cancelling || !watched->isWidgetType())
-        return false;
     if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick && type != QEvent::MouseMove &&
         type != QEvent::MouseButtonRelease)
+        return false;
+    if (m_cancelling || !watched->isWidgetType())
         return false;
 
     const auto *mouse = static_cast<QMouseEvent *>(event);

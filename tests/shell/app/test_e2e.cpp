@@ -171,6 +171,12 @@ protected:
         // The web views' sandbox refuses to run as root, as in CI.
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
         env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
+#if defined(__SANITIZE_ADDRESS__)
+        // The web engine the help and licence rows open frees some objects
+        // through a base of another size and leaves blocks of drivers it has
+        // unloaded (see testmain_web.cpp); the unit tests check both.
+        env.insert("ASAN_OPTIONS", "new_delete_type_mismatch=0:detect_leaks=0");
+#endif
         // No desktop of the machine's own decides how URLs open.
         for (const char *name : {"XDG_CURRENT_DESKTOP", "DESKTOP_SESSION", "KDE_FULL_SESSION",
                                  "GNOME_DESKTOP_SESSION_ID", "BROWSER"})
