@@ -1,10 +1,9 @@
 #pragma once
 
 #include "core/settings/keyvaluestore.h"
-#include "core/settings/valueshape.h"
-#include "platform/settings/appendjournal.h"
-
-#include <QHash>
+#include "platform/settings/heldchanges.h"
+#include "platform/settings/keyvaluefilereader.h"
+#include "platform/settings/keyvaluefilestate.h"
 
 #include <mutex>
 
@@ -31,30 +30,17 @@ class FileLock;
 // Appends to a list go to a journal beside the file (AppendJournal, named in
 // the file under "$journal"), so that they cost the same however long the
 // list is; writing the list as a whole (a take, a set) folds them back in.
+//
+// Its parts: KeyValueFileReader reads the disk and sets aside what cannot be
+// read, KeyValueFileCodec makes and reads the text, HeldChanges retries what
+// waits for a held file; this class writes under the lock.
 class KeyValueFile : public KeyValueStore
 {
 public:
-    struct Options
-    {
-        // Values of these keys must have these shapes; others are dropped.
-        QHash<QString, ValueShape> shapes;
-        qint64 maxFileSize = 16 * 1024 * 1024;
-        // How long a write waits for another process that holds the file.
-        int lockWaitMs = 5000;
-    };
+    using Options = KeyValueFileOptions;
 
     // How often changes kept for a held file are tried again.
     static constexpr int kRetryMs = 500;
-
-    // What the file holds.
-    struct Contents
-    {
-        QHash<QString, QVariant> values;
-        // The journal of appends that belongs to this file; empty when none.
-        QString journalId;
-        // Keys left out of values: over the bounds of values from outside.
-        QStringList oversized;
-    };
 
     explicit KeyValueFile(const QString &path);
     KeyValueFile(const QString &path, Options options);
@@ -73,40 +59,13 @@ public:
     QString lastError() const override;
     QString takeFault() override;
 
-    QString path() const { return m_path; }
+    QString path() const { return m_state.path; }
 
     // Keys changed by another writer since the last call.
     QStringList takeForeignChanges();
 
-    static QByteArray encode(const QHash<QString, QVariant> &values, const QString &journalId = {});
-    // false when content is not a JSON object; values that cannot be read are left out.
-    static bool decode(const QByteArray &content, const QHash<QString, ValueShape> &shapes, Contents *contents);
-
 private:
-    struct Signature
-    {
-        bool exists = false;
-        quint64 device = 0;
-        quint64 inode = 0;
-        qint64 size = 0;
-        qint64 mtimeNs = 0;
-        qint64 ctimeNs = 0;
-        bool operator==(const Signature &other) const = default;
-    };
-    enum class Reading { Read, Oversized, Unreadable };
     enum class Outcome { Written, Busy, Failed };
-
-    Signature currentSignature() const;
-    QString lockPath() const;
-    QString journalPath(const QString &id) const;
-
-    // Brings the values and the journal up to date with the disk.
-    void refreshLocked(bool reload = false) const;
-    void loadLocked() const;
-    Reading readLocked(Contents *contents, Signature *signature, QString *problem) const;
-    void setAsideLocked(const QString &reason, const Contents *keep) const;
-    void refreshJournalLocked() const;
-    QVariant mergedLocked(const QString &key) const;
 
     // Takes the lock (waiting up to waitMs; held until lock goes) and brings
     // everything up to date.
@@ -114,52 +73,23 @@ private:
     // keys: those whose lists are written whole (their appends fold in).
     Outcome transactLocked(const QStringList &keys, const std::function<bool()> &change, int waitMs);
     // The wait of a write: none while changes wait for the file already.
-    int writeWaitLocked() const { return m_heldElsewhere ? 0 : m_options.lockWaitMs; }
+    int writeWaitLocked() const { return m_held.isHeld() ? 0 : m_state.options.lockWaitMs; }
     bool writeLocked();
     QString newJournalIdLocked() const;
     void keepPendingLocked(const QString &key, const QVariant &value);
     WriteResult keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
-    void heldChangesWrittenLocked();
     // Changes kept for a held file: tried again without waiting.
     void retryHeldLocked() const;
-    void scheduleRetryLocked();
     void retryFromTimer();
 
-    // The link between the retry timer and this store, cut when it goes.
-    struct RetryLink
-    {
-        std::mutex mutex;
-        KeyValueFile *file = nullptr;
-    };
-
-    QString m_path;
-    Options m_options;
-
     mutable std::mutex m_mutex;
-    // The values of the file itself (and pending changes).
-    mutable QHash<QString, QVariant> m_values;
-    mutable QString m_journalId;
-    mutable AppendJournal m_journal;
-    mutable bool m_journalRead = false;
-    mutable Signature m_signature;
-    mutable bool m_loaded = false;
-    mutable QString m_fault;
-    mutable QStringList m_foreignChanges;
-    // Set while this object holds the lock (inside a write).
-    mutable bool m_holdingFileLock = false;
+    // Built in this order; the parts share the state, under m_mutex.
+    KeyValueFileState m_state;
+    KeyValueFileReader m_reader{m_state};
+    HeldChanges m_held;
     // Temporaries of killed writers were looked for (once, under the lock).
     bool m_temporariesSwept = false;
-    // The file on disk must be set aside before it is replaced (it could not
-    // be read, or holds an oversized value), and was not yet.
-    mutable bool m_mustSetAside = false;
-    // Deferred writes not yet on disk: value, or invalid for a removal.
-    QHash<QString, QVariant> m_pending;
     bool m_deferred = false;
-    // Some of m_pending wait because another process holds the file.
-    bool m_heldElsewhere = false;
-    bool m_retryScheduled = false;
-    std::shared_ptr<RetryLink> m_retryLink = std::make_shared<RetryLink>();
     // writePendingBeforeExit() ran: the destructor waits no more.
     bool m_exitWaitDone = false;
-    mutable QString m_lastError;
 };
