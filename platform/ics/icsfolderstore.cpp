@@ -3,67 +3,23 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
-#include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icscalendarfile.h"
-#include "platform/ics/icsfileio.h"
 #include "platform/ics/icsinputguard.h"
-#include "platform/ics/icsseriescodec.h"
 #include "platform/ics/icstimerules.h"
 
-#include <QCryptographicHash>
-#include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QFileSystemWatcher>
-#include <QRegularExpression>
 
 #include <algorithm>
 
-#include <sys/stat.h>
-
 namespace {
-
-// Whether a comes before b in the order of their code points (that of their
-// UTF-8 bytes), which UTF-16 order is not beyond U+FFFF.
-bool inCodePointOrder(QStringView a, QStringView b)
-{
-    const auto weight = [](char16_t unit) {
-        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : int(unit);
-    };
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if (a[i] != b[i])
-            return weight(a[i].unicode()) < weight(b[i].unicode());
-    }
-    return a.size() < b.size();
-}
 
 using namespace IcsStore;
 
-constexpr qint64 kSmallFileLimit = 4096;
 // Fewer files than this are not worth a thread of their own.
 constexpr qsizetype kFilesPerThread = 16;
 
-// The first line of a "displayname" or "color" file; like the calendar
-// files, never read through a link.
-QString readSmallText(const QString &path)
-{
-    QByteArray content;
-    if (!AtomicFile::read(path, &content, kSmallFileLimit))
-        return {};
-    return QString::fromUtf8(content).section(QLatin1Char('\n'), 0, 0).trimmed();
-}
-
-// About how many instances a day the rules of a series make.
-double dailyRate(const IcsSeriesData &data)
-{
-    double rate = 0;
-    for (const IcsRulePlan &plan : data.plans)
-        rate = std::max(rate, plan.dailyRate);
-    return rate;
-}
-
 } // namespace
+
 
 // ---------------------------------------------------------------------------
 // The public surface: each call takes the lock and hands over to the inside.
@@ -81,7 +37,7 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
             DataPaths::ensureUserOnlyDir(root);
     }
     d->scan(false);
-    if (d->options.createMissing && d->ensureDefaultCalendar())
+    if (d->options.createMissing && d->folders.isEmpty() && d->calendarFolders.createFirst())
         d->scan(false);
 }
 
@@ -109,8 +65,7 @@ void IcsFolderStore::setDefaultCalendarIdentifier(const QString &identifier)
 
 void IcsFolderStore::setAnnounceDelay(int ms)
 {
-    d->announceTimer.setInterval(ms);
-    d->rescanTimer.setInterval(ms);
+    d->folderWatcher.setDelay(ms);
 }
 
 QStringList IcsFolderStore::skippedFiles() const
@@ -215,26 +170,11 @@ void IcsFolderStore::refreshSourcesIfNecessary()
 // Set-up and scanning
 
 IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, const Options &options)
-    : q(q), roots(roots), options(options)
+    : q(q), roots(roots), calendarFolders(roots), options(options),
+      folderWatcher(q, [this] { scan(true); }, [q] { q->announceChange(); })
 {
-    announceTimer.setSingleShot(true);
-    announceTimer.setInterval(100);
-    QObject::connect(&announceTimer, &QTimer::timeout, q, [q] { q->announceChange(); });
-    rescanTimer.setSingleShot(true);
-    rescanTimer.setInterval(100);
-    QObject::connect(&rescanTimer, &QTimer::timeout, q, [this] { scan(true); });
     if (!options.cachePath.isEmpty())
         cache = std::make_unique<IcsParseCache>(options.cachePath);
-    watcher = new QFileSystemWatcher(q);
-    QObject::connect(watcher, &QFileSystemWatcher::directoryChanged, q, [this] {
-        if (!rescanTimer.isActive())
-            rescanTimer.start();
-    });
-}
-
-qint64 IcsFolderStore::Private::Series::occurrenceKey(qint64 instant) const
-{
-    return allDay ? QDateTime::fromSecsSinceEpoch(instant).date().toJulianDay() : instant;
 }
 
 int IcsFolderStore::Private::readThreads() const
@@ -249,20 +189,6 @@ IcsWorkers &IcsFolderStore::Private::workers() const
     return *workerThreads;
 }
 
-bool IcsFolderStore::Private::ensureDefaultCalendar()
-{
-    if (!folders.isEmpty() || roots.isEmpty())
-        return false;
-    // A first start without any calendar gets one local calendar, so that the
-    // application works at once.
-    const QString path = roots.constFirst() + QStringLiteral("/calendar");
-    if (!DataPaths::ensureUserOnlyDir(path))
-        return false;
-    if (!AtomicFile::write(path + QStringLiteral("/displayname"), "Calendar\n"))
-        qWarning("Cannot name the new calendar %s", qPrintable(path));
-    return true;
-}
-
 bool IcsFolderStore::didReadEverySource() const
 {
     return d->readEverySource;
@@ -272,55 +198,13 @@ void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
     bool changed = false;
-    QList<Folder> found;
-    QStringList watched;
-    bool everySource = true;
-    for (const QString &rootPath : std::as_const(roots)) {
-        const QString root = QFileInfo(rootPath).canonicalFilePath();
-        if (root.isEmpty() || !QFileInfo(root).isReadable() || !QFileInfo(root).isExecutable()) {
-            everySource = false;
-            continue;
-        }
-        watched.append(root);
-        QString sourceTitle = readSmallText(root + QStringLiteral("/displayname"));
-        if (sourceTitle.isEmpty())
-            sourceTitle = QFileInfo(root).fileName();
-        const QFileInfoList dirs =
-            QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks, QDir::Name);
-        for (const QFileInfo &dir : dirs) {
-            const QString path = dir.canonicalFilePath();
-            if (path.isEmpty() || !path.startsWith(root + QLatin1Char('/')))
-                continue;
-            const QString name = dir.fileName();
-            QString readable = name;
-            readable.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9._-]")), QStringLiteral("_"));
-            const QByteArray hash =
-                QCryptographicHash::hash((root + QLatin1Char('/') + name).toUtf8(), QCryptographicHash::Sha1).toHex();
-            const QString id = readable.left(40) + QLatin1Char('-') + QString::fromLatin1(hash.left(10));
-            QString title = readSmallText(path + QStringLiteral("/displayname"));
-            if (title.isEmpty())
-                title = name;
-            QString color = readSmallText(path + QStringLiteral("/color"));
-            if (!QRegularExpression(QStringLiteral("^#[0-9A-Fa-f]{6}([0-9A-Fa-f]{2})?$")).match(color).hasMatch())
-                color.clear();
-            Folder folder;
-            const QFileInfo info(path);
-            // Permission bits too: root may write anywhere, yet a read-only folder means read-only.
-            const bool writable = info.isWritable()
-                && (info.permissions() & (QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther));
-            folder.calendar = EventCalendar(id, title, writable, color, sourceTitle);
-            folder.path = path;
-            folder.root = root;
-            found.append(folder);
-            watched.append(path);
-        }
-    }
-    readEverySource = everySource;
-    if (found.size() != folders.size())
+    IcsCalendarFolders::Found found = calendarFolders.find();
+    readEverySource = found.everySource;
+    if (found.folders.size() != folders.size())
         changed = true;
-    for (qsizetype i = 0; !changed && i < found.size(); ++i)
-        changed = !(found[i].calendar == folders[i].calendar) || found[i].path != folders[i].path;
-    folders = found;
+    for (qsizetype i = 0; !changed && i < found.folders.size(); ++i)
+        changed = !(found.folders[i].calendar == folders[i].calendar) || found.folders[i].path != folders[i].path;
+    folders = found.folders;
     if (changed)
         zoneKey.clear(); // calendar fields on every event
 
@@ -334,7 +218,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     std::vector<FolderListing> listings(size_t(folders.size()));
     workers().run(folders.size(), [&](qsizetype i) {
         listings[size_t(i)] =
-            listFolder(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstScan);
+            reader.list(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstScan);
     });
     if (cacheDamaged) {
         cache->rebuild("is damaged");
@@ -373,7 +257,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     qsizetype parsed = 0;
     const int readers = workers().runInOrder(
         qsizetype(reads.size()),
-        [&](qsizetype i) { readChanged(reads[size_t(i)], cache != nullptr); },
+        [&](qsizetype i) { reader.readChanged(reads[size_t(i)], cache != nullptr); },
         [&](qsizetype i) {
             FileRead &read = reads[size_t(i)];
             if (!read.changed)
@@ -412,108 +296,26 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         cache->update(toCache, uncachedPaths);
         uncachedPaths.clear();
     }
-    const QStringList current = watcher->directories();
-    QStringList added;
-    for (const QString &path : std::as_const(watched)) {
-        if (!current.contains(path))
-            added.append(path);
-    }
-    if (!added.isEmpty())
-        watcher->addPaths(added);
+    folderWatcher.watch(found.watched);
     if (changed) {
         invalidateBlocksLocked();
         if (announceChanges)
-            scheduleAnnouncement();
+            folderWatcher.scheduleAnnouncement();
     }
 }
 
-IcsFolderStore::Private::FolderListing IcsFolderStore::Private::listFolder(const Folder &folder,
-                                                                         const QString &cachePath,
-                                                                         std::atomic_bool *cacheDamaged,
-                                                                         bool firstScan) const
+bool IcsFolderStore::Private::isStaged(const QString &path) const
 {
-    FolderListing listing;
-    // At the first scan, temporaries that writes of a killed process left
-    // behind go.
-    const QStringList names = IcsFileIo::calendarFiles(
-        folder.path, firstScan && folder.calendar.allowsContentModifications()
-            ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
-            : std::nullopt);
-    if (!cachePath.isEmpty()) {
-        bool damaged = false;
-        listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
-        if (damaged)
-            *cacheDamaged = true;
-    }
-    qsizetype rowsTaken = 0;
-    listing.paths.reserve(names.size());
-    listing.reads.reserve(size_t(names.size()));
-    // Names and rows come in the order of the names' UTF-8 bytes: one pass
-    // over both finds each file's row (a name that is no UTF-8 may miss its
-    // row, and that file is read).
-    const std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
-    size_t nextRow = 0;
-    for (const QString &name : names) {
-        const QString path = folder.path + QLatin1Char('/') + name;
-        listing.paths.append(path);
-        while (nextRow < rows.size() && inCodePointOrder(rows[nextRow].name, name))
-            ++nextRow;
-        const IcsParseCache::Row *row = nullptr;
-        if (nextRow < rows.size() && rows[nextRow].name == name)
-            row = &rows[nextRow++].row;
-        rowsTaken += row != nullptr;
-        if (pending.contains(path))
-            continue;
-        FileRead read;
-        read.path = path;
-        read.calendarIdentifier = folder.calendar.calendarIdentifier();
-        const auto known = files.constFind(path);
-        if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == read.calendarIdentifier)
-            read.known = known->stamp;
-        else if (row)
-            read.cached = row;
-        listing.reads.push_back(std::move(read));
-    }
-    // Rows of files that went while no run was there.
-    if (rowsTaken < qsizetype(rows.size())) {
-        const QSet<QString> listed(names.cbegin(), names.cend());
-        for (const IcsParseCache::NamedRow &named : rows) {
-            if (!listed.contains(named.name))
-                listing.uncached.append(folder.path + QLatin1Char('/') + named.name);
-        }
-    }
-    return listing;
+    return pending.contains(path);
 }
 
-void IcsFolderStore::Private::readChanged(FileRead &read, bool encode) const
+std::optional<IcsFileStamp> IcsFolderStore::Private::stampRead(const QString &path,
+                                                               const QString &calendarIdentifier) const
 {
-    const qint64 maxFileSize = options.maxFileSize;
-    // On a worker thread: nothing of the store is touched here.
-    read.stamp = Stamp::of(read.path);
-    if (read.known && *read.known == read.stamp)
-        return;
-    read.changed = true;
-    if (read.stamp.size > maxFileSize) {
-        read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
-        return;
-    }
-    std::optional<IcsCalendarFile> file;
-    if (read.cached && read.cached->stamp == read.stamp)
-        file = IcsSeriesCodec::decode(read.cached->bytes);
-    if (!file) {
-        read.parsed = true;
-        if (options.fileRead)
-            options.fileRead(read.path);
-        file = IcsCalendarFile::read(read.path, maxFileSize);
-        file->text.clear();
-        // Only a file that is there, as stamped: one that went meanwhile
-        // is read again next time.
-        if (encode && read.stamp.exists())
-            read.encoded = IcsSeriesCodec::encode(*file);
-    }
-    read.error = std::move(file->error);
-    read.warning = std::move(file->warning);
-    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file->series));
+    const auto known = files.constFind(path);
+    if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == calendarIdentifier)
+        return known->stamp;
+    return std::nullopt;
 }
 
 std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &path) const
@@ -528,33 +330,6 @@ std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &pa
         return std::nullopt;
     IcsInputGuard::dropByteOrderMark(&text);
     return text;
-}
-
-QList<std::shared_ptr<IcsFolderStore::Private::Series>>
-IcsFolderStore::Private::prepareSeries(const QString &path, const QString &calendarIdentifier,
-                                       QList<IcsSeriesData> parsed)
-{
-    QList<std::shared_ptr<Series>> prepared;
-    prepared.reserve(parsed.size());
-    for (IcsSeriesData &data : parsed) {
-        // One copy of the UID for the series and all its components.
-        if (data.master.uid == data.uid)
-            data.master.uid = data.uid;
-        for (IcsComponentData &override : data.overrides) {
-            if (override.uid == data.uid)
-                override.uid = data.uid;
-        }
-        auto series = std::make_shared<Series>();
-        series->key = IcsEventIdentifier::make(calendarIdentifier, data.uid);
-        series->calendarIdentifier = calendarIdentifier;
-        series->uid = data.uid;
-        series->path = path;
-        series->cursors.resize(size_t(data.master.ruleTexts.size()));
-        series->dailyRate = dailyRate(data);
-        series->data = std::move(data);
-        prepared.append(std::move(series));
-    }
-    return prepared;
 }
 
 void IcsFolderStore::Private::loadFile(FileRead &read)
@@ -591,7 +366,7 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
     forgetRepeats(entry);
     if (!prepared) {
         const QByteArray text = currentText(entry.path).value_or(QByteArray());
-        prepared = prepareSeries(entry.path, entry.calendarIdentifier,
+        prepared = IcsFolderReader::prepareSeries(entry.path, entry.calendarIdentifier,
                                  text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series);
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
@@ -739,16 +514,6 @@ int IcsFolderStore::Private::folderIndex(const QString &calendarIdentifier) cons
             return int(i);
     }
     return -1;
-}
-
-void IcsFolderStore::Private::scheduleAnnouncement()
-{
-    if (!MainThread::isCurrent()) {
-        QMetaObject::invokeMethod(q, [this] { scheduleAnnouncement(); }, Qt::QueuedConnection);
-        return;
-    }
-    if (!announceTimer.isActive())
-        announceTimer.start();
 }
 
 void IcsFolderStore::Private::invalidateBlocksLocked()

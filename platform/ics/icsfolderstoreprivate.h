@@ -3,19 +3,24 @@
 // The inside of IcsFolderStore, shared by its source files: the scanning and
 // indexing (icsfolderstore.cpp), the occurrence queries
 // (icsfolderstorequeries.cpp) and their blocks (icsfolderstoreblocks.cpp),
-// and the saves and commits (icsfolderstoresaves.cpp).
+// and the saves and commits (icsfolderstoresaves.cpp). Its parts: the
+// calendars in the roots (IcsCalendarFolders), the listing and reading of
+// their files (IcsFolderReader) and the watch on them (IcsFolderWatcher).
 
 #include "platform/ics/icsadapter.h"
+#include "platform/ics/icscalendarfolders.h"
 #include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsfolderreader.h"
+#include "platform/ics/icsfolderwatcher.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
 #include "platform/ics/icsfolderstore.h"
+#include "platform/ics/icsstoredseries.h"
 #include "platform/ics/icsworkers.h"
 
 #include <QHash>
 #include <QSet>
 #include <QTimeZone>
-#include <QTimer>
 
 #include <atomic>
 #include <functional>
@@ -24,8 +29,6 @@
 #include <mutex>
 #include <optional>
 #include <vector>
-
-class QFileSystemWatcher;
 
 namespace IcsStore {
 constexpr qint64 kDay = 86400;
@@ -63,57 +66,11 @@ constexpr qsizetype kSeriesPerThread = 64;
 constexpr qsizetype kSeriesToReleaseMemory = 4096;
 } // namespace IcsStore
 
-struct IcsFolderStore::Private
+struct IcsFolderStore::Private : IcsKnownFiles
 {
     using Stamp = IcsFileStamp;
-    struct Folder
-    {
-        EventCalendar calendar;
-        QString path; // canonical
-        QString root; // canonical
-    };
-    // Every VEVENT of one UID in one file, with what is derived from it for
-    // the process's current zone.
-    struct Series
-    {
-        QString key;
-        QString calendarIdentifier;
-        QString uid;
-        QString path;
-        IcsSeriesData data;
-        quint64 revision = 0;
-
-        // Where its calendar stands in folders (-1: gone); the folders never
-        // change without every series being derived again.
-        int folderIndex = -1;
-        bool recurring = false;
-        bool allDay = false;
-        QTimeZone zone;
-        qint64 startInstant = 0;
-        qint64 length = 0;       // exact seconds (timed)
-        int nominalDays = 0;     // calendar days (DURATION, all-day length)
-        qint64 maxLength = 0;    // bound on one instance's length
-        qint64 untilInstant = LLONG_MAX;
-        IcsOccurrenceKeys exceptions;             // instants, or julian days for all-day
-        IcsOccurrenceIndex overrideByOccurrence;  // same keys
-        std::vector<std::pair<qint64, qint64>> overrideTimes;
-        // An event that does not repeat: its instance, unless an exception
-        // date or an override takes it.
-        bool singleShown = false;
-        std::pair<qint64, qint64> singleTimes;
-        // The series', then each override's; made when first handed out
-        // (most series never are), so under the store's lock.
-        mutable std::vector<CalendarEvent> templates;
-        // Where the walks of each rule found nothing (wall-clock times, so
-        // they outlive a change of zone).
-        mutable std::vector<IcsRuleCursor> cursors;
-        // About how many instances a day its rules make: a file's rare
-        // events are expanded before its frequent ones, so that a flood cut
-        // by the file's budget takes nothing else with it.
-        double dailyRate = 0;
-
-        qint64 occurrenceKey(qint64 instant) const;
-    };
+    using Folder = IcsCalendarFolder;
+    using Series = IcsStoredSeries;
     struct FileEntry
     {
         QString path;
@@ -168,49 +125,15 @@ struct IcsFolderStore::Private
     // The reading threads, started when first needed.
     IcsWorkers &workers() const;
     void scan(bool announceChanges);
-    bool ensureDefaultCalendar();
-    // A file as listed, and what a worker found there.
-    struct FileRead
-    {
-        QString path;
-        QString calendarIdentifier;
-        std::optional<Stamp> known; // when it was read before for this calendar
-        Stamp stamp;
-        bool changed = false; // read again: what follows is what it holds now
-        QString error; // why it is skipped
-        QString warning;
-        QList<std::shared_ptr<Series>> series;
-        // What the cache of parsed files holds for it (null: nothing), and
-        // what to keep there after reading it (empty: nothing new).
-        const IcsParseCache::Row *cached = nullptr;
-        QByteArray encoded;
-        bool parsed = false; // read and parsed, not taken from the cache
-    };
-    // The calendar files of a folder: every path, and those to stamp (all
-    // but the ones with staged changes).
-    struct FolderListing
-    {
-        QStringList paths;
-        std::vector<FileRead> reads;
-        // The cache's rows of the folder in the order of the names (the
-        // reads point there), and the paths of those no file has any more.
-        std::vector<IcsParseCache::NamedRow> rows;
-        QStringList uncached;
-    };
-    // Only reads the store, so it runs on worker threads; with a cache path,
-    // takes the folder's rows from the cache.
-    FolderListing listFolder(const Folder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
-                             bool firstScan) const;
-    // Stamps the file and, when it changed, takes what the cache holds for
-    // this stamp or reads and parses it (encoding that for the cache when
-    // asked); touches nothing of the store, so it runs on worker threads.
-    void readChanged(FileRead &read, bool encode = false) const;
+    using FileRead = IcsFileRead;
+    using FolderListing = IcsFolderListing;
+    // IcsKnownFiles, asked by the reader on worker threads.
+    bool isStaged(const QString &path) const override;
+    std::optional<Stamp> stampRead(const QString &path, const QString &calendarIdentifier) const override;
     // The text of a file as the store has it: its staged text, or the file's
     // while the disk still holds the version that was read; none when the
     // file changed on disk since.
     std::optional<QByteArray> currentText(const QString &path) const;
-    static QList<std::shared_ptr<Series>> prepareSeries(const QString &path, const QString &calendarIdentifier,
-                                                        QList<IcsSeriesData> parsed);
     void loadFile(FileRead &read);
     // Indexes the file's series, parsing its current text unless they are given.
     void indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared = std::nullopt);
@@ -224,7 +147,6 @@ struct IcsFolderStore::Private
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
     const Folder *folder(const QString &calendarIdentifier) const;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
-    void scheduleAnnouncement();
     void invalidateBlocksLocked();
 
     // Queries (icsfolderstorequeries.cpp).
@@ -313,10 +235,12 @@ struct IcsFolderStore::Private
 
     IcsFolderStore *q;
     QStringList roots;
+    IcsCalendarFolders calendarFolders;
     // The last scan reached every root.
     std::atomic_bool readEverySource{true};
     QString defaultCalendar;
     Options options;
+    IcsFolderReader reader{options, *this};
 
     mutable std::recursive_mutex mutex;
     QList<Folder> folders;
@@ -343,7 +267,5 @@ struct IcsFolderStore::Private
     std::unique_ptr<IcsParseCache> cache;
     bool scanned = false; // the first scan is done
     QStringList uncachedPaths; // rows to remove at the end of a scan
-    QFileSystemWatcher *watcher = nullptr;
-    QTimer announceTimer;
-    QTimer rescanTimer;
+    IcsFolderWatcher folderWatcher;
 };

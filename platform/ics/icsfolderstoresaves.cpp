@@ -610,7 +610,7 @@ bool IcsFolderStore::Private::commitLocked(StoreError *error)
     }
     for (const QString &folder : std::as_const(folders))
         IcsFileIo::syncFolder(folder);
-    scheduleAnnouncement();
+    folderWatcher.scheduleAnnouncement();
     if (!removalFailure.isEmpty())
         return fail(error, StoreError::IoFailure, removalFailure);
     return true;
@@ -627,7 +627,7 @@ void IcsFolderStore::Private::resetLocked()
         FileRead read;
         read.path = it.key();
         read.calendarIdentifier = it->calendarIdentifier;
-        readChanged(read);
+        reader.readChanged(read);
         loadFile(read);
     }
     invalidateBlocksLocked();

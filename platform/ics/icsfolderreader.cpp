@@ -1,0 +1,157 @@
+#include "platform/ics/icsfolderreader.h"
+
+#include "core/foundation/atomicfile.h"
+#include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icseventidentifier.h"
+#include "platform/ics/icsfileio.h"
+#include "platform/ics/icsseriescodec.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+namespace {
+
+// Whether a comes before b in the order of their code points (that of their
+// UTF-8 bytes), which UTF-16 order is not beyond U+FFFF.
+bool inCodePointOrder(QStringView a, QStringView b)
+{
+    const auto weight = [](char16_t unit) {
+        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : int(unit);
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return weight(a[i].unicode()) < weight(b[i].unicode());
+    }
+    return a.size() < b.size();
+}
+
+// About how many instances a day the rules of a series make.
+double dailyRate(const IcsSeriesData &data)
+{
+    double rate = 0;
+    for (const IcsRulePlan &plan : data.plans)
+        rate = std::max(rate, plan.dailyRate);
+    return rate;
+}
+
+} // namespace
+
+IcsFolderReader::IcsFolderReader(const IcsFolderStoreOptions &options, const IcsKnownFiles &known)
+    : m_options(options), m_known(known)
+{
+}
+
+IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QString &cachePath,
+                                       std::atomic_bool *cacheDamaged, bool firstScan) const
+{
+    IcsFolderListing listing;
+    // At the first scan, temporaries that writes of a killed process left
+    // behind go.
+    const QStringList names = IcsFileIo::calendarFiles(
+        folder.path, firstScan && folder.calendar.allowsContentModifications()
+            ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
+            : std::nullopt);
+    if (!cachePath.isEmpty()) {
+        bool damaged = false;
+        listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
+        if (damaged)
+            *cacheDamaged = true;
+    }
+    qsizetype rowsTaken = 0;
+    listing.paths.reserve(names.size());
+    listing.reads.reserve(size_t(names.size()));
+    // Names and rows come in the order of the names' UTF-8 bytes: one pass
+    // over both finds each file's row (a name that is no UTF-8 may miss its
+    // row, and that file is read).
+    const std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
+    size_t nextRow = 0;
+    for (const QString &name : names) {
+        const QString path = folder.path + QLatin1Char('/') + name;
+        listing.paths.append(path);
+        while (nextRow < rows.size() && inCodePointOrder(rows[nextRow].name, name))
+            ++nextRow;
+        const IcsParseCache::Row *row = nullptr;
+        if (nextRow < rows.size() && rows[nextRow].name == name)
+            row = &rows[nextRow++].row;
+        rowsTaken += row != nullptr;
+        if (m_known.isStaged(path))
+            continue;
+        IcsFileRead read;
+        read.path = path;
+        read.calendarIdentifier = folder.calendar.calendarIdentifier();
+        if (const std::optional<IcsFileStamp> known = m_known.stampRead(path, read.calendarIdentifier))
+            read.known = known;
+        else if (row)
+            read.cached = row;
+        listing.reads.push_back(std::move(read));
+    }
+    // Rows of files that went while no run was there.
+    if (rowsTaken < qsizetype(rows.size())) {
+        const QSet<QString> listed(names.cbegin(), names.cend());
+        for (const IcsParseCache::NamedRow &named : rows) {
+            if (!listed.contains(named.name))
+                listing.uncached.append(folder.path + QLatin1Char('/') + named.name);
+        }
+    }
+    return listing;
+}
+
+void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
+{
+    const qint64 maxFileSize = m_options.maxFileSize;
+    // On a worker thread: nothing of the store is touched here.
+    read.stamp = IcsFileStamp::of(read.path);
+    if (read.known && *read.known == read.stamp)
+        return;
+    read.changed = true;
+    if (read.stamp.size > maxFileSize) {
+        read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
+        return;
+    }
+    std::optional<IcsCalendarFile> file;
+    if (read.cached && read.cached->stamp == read.stamp)
+        file = IcsSeriesCodec::decode(read.cached->bytes);
+    if (!file) {
+        read.parsed = true;
+        if (m_options.fileRead)
+            m_options.fileRead(read.path);
+        file = IcsCalendarFile::read(read.path, maxFileSize);
+        file->text.clear();
+        // Only a file that is there, as stamped: one that went meanwhile
+        // is read again next time.
+        if (encode && read.stamp.exists())
+            read.encoded = IcsSeriesCodec::encode(*file);
+    }
+    read.error = std::move(file->error);
+    read.warning = std::move(file->warning);
+    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file->series));
+}
+
+QList<std::shared_ptr<IcsStoredSeries>> IcsFolderReader::prepareSeries(const QString &path,
+                                                                       const QString &calendarIdentifier,
+                                                                       QList<IcsSeriesData> parsed)
+{
+    QList<std::shared_ptr<IcsStoredSeries>> prepared;
+    prepared.reserve(parsed.size());
+    for (IcsSeriesData &data : parsed) {
+        // One copy of the UID for the series and all its components.
+        if (data.master.uid == data.uid)
+            data.master.uid = data.uid;
+        for (IcsComponentData &override : data.overrides) {
+            if (override.uid == data.uid)
+                override.uid = data.uid;
+        }
+        auto series = std::make_shared<IcsStoredSeries>();
+        series->key = IcsEventIdentifier::make(calendarIdentifier, data.uid);
+        series->calendarIdentifier = calendarIdentifier;
+        series->uid = data.uid;
+        series->path = path;
+        series->cursors.resize(size_t(data.master.ruleTexts.size()));
+        series->dailyRate = dailyRate(data);
+        series->data = std::move(data);
+        prepared.append(std::move(series));
+    }
+    return prepared;
+}

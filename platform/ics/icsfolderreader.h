@@ -1,0 +1,79 @@
+#pragma once
+
+#include "platform/ics/icscalendarfolders.h"
+#include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsfolderstore.h"
+#include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsstoredseries.h"
+
+#include <atomic>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// A calendar file as listed, and what the reader found there.
+struct IcsFileRead
+{
+    QString path;
+    QString calendarIdentifier;
+    std::optional<IcsFileStamp> known; // when it was read before for this calendar
+    IcsFileStamp stamp;
+    bool changed = false; // read again: what follows is what it holds now
+    QString error;        // why it is skipped
+    QString warning;
+    QList<std::shared_ptr<IcsStoredSeries>> series;
+    // What the cache of parsed files holds for it (null: nothing), and
+    // what to keep there after reading it (empty: nothing new).
+    const IcsParseCache::Row *cached = nullptr;
+    QByteArray encoded;
+    bool parsed = false; // read and parsed, not taken from the cache
+};
+
+// The calendar files of a folder: every path, and those to stamp (all
+// but the ones with staged changes).
+struct IcsFolderListing
+{
+    QStringList paths;
+    std::vector<IcsFileRead> reads;
+    // The cache's rows of the folder in the order of the names (the
+    // reads point there), and the paths of those no file has any more.
+    std::vector<IcsParseCache::NamedRow> rows;
+    QStringList uncached;
+};
+
+// What the store knows of its files, as the reader asks it.
+class IcsKnownFiles
+{
+public:
+    virtual ~IcsKnownFiles() = default;
+    // A file with changes not yet written is not read from disk.
+    virtual bool isStaged(const QString &path) const = 0;
+    // The stamp of the file on disk when the store read it for this
+    // calendar; none when it did not.
+    virtual std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const = 0;
+};
+
+// Lists the calendar folders and reads and parses the files that changed
+// (or takes them from the cache of parsed files). Touches nothing of the
+// store but what it asks of known, so it runs on worker threads, side by
+// side, while the store is only read.
+class IcsFolderReader
+{
+public:
+    IcsFolderReader(const IcsFolderStoreOptions &options, const IcsKnownFiles &known);
+
+    // With a cache path, takes the folder's rows from the cache.
+    IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
+                          bool firstScan) const;
+    // Stamps the file and, when it changed, takes what the cache holds for
+    // this stamp or reads and parses it (encoding that for the cache when
+    // asked).
+    void readChanged(IcsFileRead &read, bool encode = false) const;
+    static QList<std::shared_ptr<IcsStoredSeries>> prepareSeries(const QString &path,
+                                                                 const QString &calendarIdentifier,
+                                                                 QList<IcsSeriesData> parsed);
+
+private:
+    const IcsFolderStoreOptions &m_options;
+    const IcsKnownFiles &m_known;
+};
