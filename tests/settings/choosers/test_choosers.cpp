@@ -61,18 +61,15 @@ protected:
     static QList<int> checked(SectionedList *list, int section)
     {
         QList<int> rows;
-        for (int row = 0; row < list->numberOfRows(section); ++row) {
-            list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
-            if (cellAt(list, {section, row})->accessoryType() == Accessory::Checkmark)
+        for (int row = 0; row < list->numberOfRows(section); ++row)
+            if (scrolledCell(list, {section, row})->accessoryType() == Accessory::Checkmark)
                 rows << row;
-        }
         return rows;
     }
 
     UIBlockSwitch *switchOf(SectionedList *list, const IndexPath &path)
     {
-        list->scrollToRow(path, SectionedList::ScrollPosition::Middle, false);
-        return qobject_cast<UIBlockSwitch *>(cellAt(list, path)->accessoryView());
+        return qobject_cast<UIBlockSwitch *>(scrolledCell(list, path)->accessoryView());
     }
 
     int reloadFlags() const { return host.count("setFlgAllEventNeedReload:1"); }

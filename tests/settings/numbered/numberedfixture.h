@@ -54,8 +54,32 @@ protected:
         return top();
     }
 
+    // The screen the setting's row opens, as the type the test expects.
+    template <class Screen>
+    Screen *openAs(int key)
+    {
+        auto *screen = qobject_cast<Screen *>(openNumber(key));
+        EXPECT_NE(screen, nullptr);
+        return screen;
+    }
+
     // A click on a row of a settings list on screen.
     void tapIn(SettingsTableScreen *screen, int section, int row) { tapRow(screen->tableView(), {section, row}); }
+
+    // A row's cell of a settings list on screen, scrolled to the middle first.
+    static SettingsCell *cellIn(SettingsTableScreen *screen, int section, int row)
+    {
+        return scrolledCell(screen->tableView(), {section, row});
+    }
+    static QString textIn(SettingsTableScreen *screen, int section, int row)
+    {
+        return scrolledText(screen->tableView(), {section, row});
+    }
+    static SettingsCell::AccessoryType accessoryIn(SettingsTableScreen *screen, int section, int row)
+    {
+        const SettingsCell *cell = cellIn(screen, section, row);
+        return cell ? cell->accessoryType() : SettingsCell::AccessoryType::None;
+    }
 
     // The toasts posted since the last call.
     QStringList takeToasts()

@@ -21,26 +21,7 @@ using Screen = SettingsZurasiValViewCont;
 class PostponeMenuSettings : public NumberedTest
 {
 protected:
-
-    Screen *open()
-    {
-        auto *screen = qobject_cast<Screen *>(openNumber(6));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
-
-    QString text(Screen *screen, int section, int row)
-    {
-        screen->tableView()->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
-        return textOf(screen->tableView(), {section, row});
-    }
-
-    Accessory accessory(Screen *screen, int section, int row)
-    {
-        screen->tableView()->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
-        const SettingsCell *cell = cellAt(screen->tableView(), {section, row});
-        return cell ? cell->accessoryType() : Accessory::None;
-    }
+    Screen *open() { return openAs<Screen>(6); }
 
     // The chooser over everything, after a click on a slot row.
     SettingSelectBaseViewController *chooserOf(Screen *screen, int section, int row)
@@ -70,27 +51,27 @@ TEST_F(PostponeMenuSettings, AFreshInstallShowsThreeSlotsWithTheirFirstValues)
         const int rows[] = {2, 3, 3, 3, 2, 2};
         for (int section = 0; section < 6; ++section)
             EXPECT_EQ(list->numberOfRows(section), rows[section]) << section;
-        EXPECT_EQ(text(screen, 0, 0), QStringLiteral("3"));
-        EXPECT_EQ(text(screen, 0, 1), QStringLiteral("4"));
-        EXPECT_EQ(accessory(screen, 0, 0), Accessory::Checkmark);
-        EXPECT_EQ(accessory(screen, 0, 1), Accessory::None);
-        EXPECT_EQ(text(screen, 1, 0), L("today"));
-        EXPECT_EQ(text(screen, 1, 1), L("nextday"));
-        EXPECT_EQ(text(screen, 1, 2), L("nextweek"));
-        EXPECT_EQ(text(screen, 2, 0), band(0, "09:00"));
-        EXPECT_EQ(text(screen, 2, 1), band(1, "13:00"));
-        EXPECT_EQ(text(screen, 2, 2), band(2, "20:00"));
-        EXPECT_EQ(text(screen, 3, 0), UtilZurasiStrChange::time(2));
-        EXPECT_EQ(text(screen, 3, 1), UtilZurasiStrChange::time(6));
-        EXPECT_EQ(text(screen, 3, 2), UtilZurasiStrChange::time(10));
+        EXPECT_EQ(textIn(screen, 0, 0), QStringLiteral("3"));
+        EXPECT_EQ(textIn(screen, 0, 1), QStringLiteral("4"));
+        EXPECT_EQ(accessoryIn(screen, 0, 0), Accessory::Checkmark);
+        EXPECT_EQ(accessoryIn(screen, 0, 1), Accessory::None);
+        EXPECT_EQ(textIn(screen, 1, 0), L("today"));
+        EXPECT_EQ(textIn(screen, 1, 1), L("nextday"));
+        EXPECT_EQ(textIn(screen, 1, 2), L("nextweek"));
+        EXPECT_EQ(textIn(screen, 2, 0), band(0, "09:00"));
+        EXPECT_EQ(textIn(screen, 2, 1), band(1, "13:00"));
+        EXPECT_EQ(textIn(screen, 2, 2), band(2, "20:00"));
+        EXPECT_EQ(textIn(screen, 3, 0), UtilZurasiStrChange::time(2));
+        EXPECT_EQ(textIn(screen, 3, 1), UtilZurasiStrChange::time(6));
+        EXPECT_EQ(textIn(screen, 3, 2), UtilZurasiStrChange::time(10));
         for (int row = 0; row < 3; ++row)
-            EXPECT_EQ(accessory(screen, 1, row), Accessory::DisclosureIndicator);
-        EXPECT_EQ(text(screen, 4, 0), L("SEC_TIME_SETTING0"));
-        EXPECT_EQ(accessory(screen, 4, 0), Accessory::Checkmark);
-        EXPECT_EQ(accessory(screen, 4, 1), Accessory::None);
-        EXPECT_EQ(text(screen, 5, 0), L("disabled"));
-        EXPECT_EQ(text(screen, 5, 1), L("enabled"));
-        EXPECT_EQ(accessory(screen, 5, 0), Accessory::Checkmark);
+            EXPECT_EQ(accessoryIn(screen, 1, row), Accessory::DisclosureIndicator);
+        EXPECT_EQ(textIn(screen, 4, 0), L("SEC_TIME_SETTING0"));
+        EXPECT_EQ(accessoryIn(screen, 4, 0), Accessory::Checkmark);
+        EXPECT_EQ(accessoryIn(screen, 4, 1), Accessory::None);
+        EXPECT_EQ(textIn(screen, 5, 0), L("disabled"));
+        EXPECT_EQ(textIn(screen, 5, 1), L("enabled"));
+        EXPECT_EQ(accessoryIn(screen, 5, 0), Accessory::Checkmark);
     }
 }
 
@@ -100,12 +81,12 @@ TEST_F(PostponeMenuSettings, FourAddsTheFourthSlotsAndThreeHidesThemKeepingTheir
     ASSERT_NE(screen, nullptr);
     tapIn(screen, 0, 1);
     EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_ZURASI_ROWS), 4);
-    EXPECT_EQ(accessory(screen, 0, 1), Accessory::Checkmark);
+    EXPECT_EQ(accessoryIn(screen, 0, 1), Accessory::Checkmark);
     for (int section = 1; section <= 3; ++section)
         EXPECT_EQ(screen->tableView()->numberOfRows(section), 4);
-    EXPECT_EQ(text(screen, 1, 3), L("today"));
-    EXPECT_EQ(text(screen, 2, 3), band(3, "00:00"));
-    EXPECT_EQ(text(screen, 3, 3), L("now"));
+    EXPECT_EQ(textIn(screen, 1, 3), L("today"));
+    EXPECT_EQ(textIn(screen, 2, 3), band(3, "00:00"));
+    EXPECT_EQ(textIn(screen, 3, 3), L("now"));
 
     SettingSelectBaseViewController *chooser = chooserOf(screen, 2, 3);
     ASSERT_NE(chooser, nullptr);
@@ -136,8 +117,8 @@ TEST_F(PostponeMenuSettings, SlotRowsFollowTheStoredCountHeldToThreeOrFour)
         ASSERT_NE(screen, nullptr);
         for (int section = 1; section <= 3; ++section)
             EXPECT_EQ(screen->tableView()->numberOfRows(section), c.rows);
-        EXPECT_EQ(accessory(screen, 0, 0), c.marked == 0 ? Accessory::Checkmark : Accessory::None);
-        EXPECT_EQ(accessory(screen, 0, 1), c.marked == 1 ? Accessory::Checkmark : Accessory::None);
+        EXPECT_EQ(accessoryIn(screen, 0, 0), c.marked == 0 ? Accessory::Checkmark : Accessory::None);
+        EXPECT_EQ(accessoryIn(screen, 0, 1), c.marked == 1 ? Accessory::Checkmark : Accessory::None);
     }
 }
 
@@ -173,7 +154,7 @@ TEST_F(PostponeMenuSettings, EachChooserOffersItsCodesAndStoresTheTappedOneAndCl
         settle();
         EXPECT_EQ(store()->integerForKey(c.key), c.row);
         EXPECT_EQ(stack->presentedScreen(), nullptr) << "the chooser closes";
-        EXPECT_EQ(text(screen, c.section, c.slot),
+        EXPECT_EQ(textIn(screen, c.section, c.slot),
                   c.section == 2 ? band(c.slot, qPrintable(c.textOf(c.row))) : c.textOf(c.row));
     }
 }
@@ -184,15 +165,15 @@ TEST_F(PostponeMenuSettings, TimeModeAndAllDayTimeRowsMoveTheirMarks)
     ASSERT_NE(screen, nullptr);
     tapIn(screen, 4, 1);
     EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_ZURASI_TIME_MODE), 1);
-    EXPECT_EQ(accessory(screen, 4, 1), Accessory::Checkmark);
-    EXPECT_EQ(accessory(screen, 4, 0), Accessory::None);
+    EXPECT_EQ(accessoryIn(screen, 4, 1), Accessory::Checkmark);
+    EXPECT_EQ(accessoryIn(screen, 4, 0), Accessory::None);
     tapIn(screen, 5, 1);
     EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_ALL_TIMEBTN), 1);
-    EXPECT_EQ(accessory(screen, 5, 1), Accessory::Checkmark);
+    EXPECT_EQ(accessoryIn(screen, 5, 1), Accessory::Checkmark);
     store()->setInteger(5, SettingsKeys::USERDEF_ZURASI_TIME_MODE);
     screen->tableView()->reloadData();
-    EXPECT_EQ(accessory(screen, 4, 0), Accessory::None);
-    EXPECT_EQ(accessory(screen, 4, 1), Accessory::None);
+    EXPECT_EQ(accessoryIn(screen, 4, 0), Accessory::None);
+    EXPECT_EQ(accessoryIn(screen, 4, 1), Accessory::None);
     tapIn(screen, 4, 0);
     EXPECT_EQ(store()->integerForKey(SettingsKeys::USERDEF_ZURASI_TIME_MODE), 0);
 }

@@ -27,18 +27,7 @@ using Screen = SettingStyleViewCont;
 class SkinChooser : public NumberedTest
 {
 protected:
-    Screen *open()
-    {
-        auto *screen = qobject_cast<Screen *>(openNumber(24));
-        EXPECT_NE(screen, nullptr);
-        return screen;
-    }
-
-    SettingsCell *cell(Screen *screen, int section, int row)
-    {
-        screen->tableView()->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
-        return cellAt(screen->tableView(), {section, row});
-    }
+    Screen *open() { return openAs<Screen>(24); }
 
     // Every place whose row carries the check mark.
     QList<IndexPath> marked(Screen *screen)
@@ -46,7 +35,7 @@ protected:
         QList<IndexPath> places;
         for (int section = 0; section < screen->numberOfSections(); ++section)
             for (int row = 0; row < screen->numberOfRows(section); ++row)
-                if (SettingsCell *c = cell(screen, section, row); c && c->accessoryType() == Accessory::Checkmark)
+                if (accessoryIn(screen, section, row) == Accessory::Checkmark)
                     places.append({section, row});
         return places;
     }
@@ -61,7 +50,7 @@ TEST_F(SkinChooser, AFreshInstallMarksFlatLightGreen)
     ASSERT_EQ(places.size(), 1);
     EXPECT_EQ(places.first().section, 0);
     EXPECT_EQ(places.first().row, 1);
-    EXPECT_EQ(cell(screen, 0, 1)->textLabel()->text(), StyleManager::getStyleName(57));
+    EXPECT_EQ(cellIn(screen, 0, 1)->textLabel()->text(), StyleManager::getStyleName(57));
 }
 
 TEST_F(SkinChooser, EightGroupsTheirSkinsAndPictures)
@@ -81,7 +70,7 @@ TEST_F(SkinChooser, EightGroupsTheirSkinsAndPictures)
             EXPECT_EQ(screen->tableView()->numberOfRows(section), groups.at(section).size() + (section == 1 ? 1 : 0));
             for (int row = 0; row < groups.at(section).size(); ++row) {
                 const qint64 skin = groups.at(section).at(row);
-                SettingsCell *c = cell(screen, section, row);
+                SettingsCell *c = cellIn(screen, section, row);
                 ASSERT_NE(c, nullptr);
                 if (Screen::isPreviewSection(section)) {
                     auto *picture = qobject_cast<QLabel *>(c->findChild<QLabel *>(QStringLiteral("preview")));
@@ -98,7 +87,7 @@ TEST_F(SkinChooser, EightGroupsTheirSkinsAndPictures)
                 }
             }
         }
-        EXPECT_EQ(cell(screen, 1, 8)->textLabel()->text(), L("BackgroundColor"));
+        EXPECT_EQ(cellIn(screen, 1, 8)->textLabel()->text(), L("BackgroundColor"));
         EXPECT_EQ(screen->previewImage(31, false), QStringLiteral("Minimal_1段目.png"));
         EXPECT_EQ(screen->previewImage(31, true), QStringLiteral("minimal_1_ipad.png"));
         EXPECT_EQ(screen->previewImage(50, true), QStringLiteral("Flat_blue.png"));
@@ -213,7 +202,7 @@ TEST_F(SkinChooser, OnATabletRowsAreTallerWithTheTabletPictures)
     Screen *screen = open();
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->tableView()->rowRect({2, 0}).height(), 88);
-    SettingsCell *grid = cell(screen, 2, 0);
+    SettingsCell *grid = cellIn(screen, 2, 0);
     ASSERT_NE(grid, nullptr);
     auto *picture = grid->findChild<QLabel *>(QStringLiteral("preview"));
     ASSERT_NE(picture, nullptr);
@@ -230,10 +219,10 @@ TEST_F(SkinChooser, TheReturnToTheForegroundDrawsTheRowsAgain)
     ASSERT_NE(screen, nullptr);
     // A skin chosen elsewhere meanwhile.
     store()->setInteger(0, SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
-    EXPECT_EQ(cell(screen, 0, 1)->accessoryType(), Accessory::Checkmark);
+    EXPECT_EQ(cellIn(screen, 0, 1)->accessoryType(), Accessory::Checkmark);
     returnToForeground();
-    EXPECT_EQ(cell(screen, 0, 0)->accessoryType(), Accessory::Checkmark);
-    EXPECT_EQ(cell(screen, 0, 1)->accessoryType(), Accessory::None);
+    EXPECT_EQ(cellIn(screen, 0, 0)->accessoryType(), Accessory::Checkmark);
+    EXPECT_EQ(cellIn(screen, 0, 1)->accessoryType(), Accessory::None);
 }
 
 } // namespace

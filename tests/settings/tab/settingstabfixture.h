@@ -70,10 +70,22 @@ protected:
         return static_cast<SettingsCell *>(list->rowWidget(path));
     }
 
+    // A row's cell after the row is scrolled to the list's middle.
+    static SettingsCell *scrolledCell(SectionedList *list, const IndexPath &path)
+    {
+        list->scrollToRow(path, SectionedList::ScrollPosition::Middle, false);
+        return cellAt(list, path);
+    }
+
     static QString textOf(SectionedList *list, const IndexPath &path)
     {
         const SettingsCell *cell = cellAt(list, path);
         return cell ? cell->textLabel()->text() : QStringLiteral("(not in view)");
+    }
+    static QString scrolledText(SectionedList *list, const IndexPath &path)
+    {
+        scrolledCell(list, path);
+        return textOf(list, path);
     }
 
     static bool markerShown(SectionedList *list, const IndexPath &path)

@@ -100,10 +100,8 @@ protected:
     QStringList shownTexts(SettingSubViewController *group)
     {
         QStringList texts;
-        for (int row = 0; row < group->tableView()->numberOfRows(0); ++row) {
-            group->tableView()->scrollToRow({0, row}, SectionedList::ScrollPosition::Middle, false);
-            texts << textOf(group->tableView(), {0, row});
-        }
+        for (int row = 0; row < group->tableView()->numberOfRows(0); ++row)
+            texts << scrolledText(group->tableView(), {0, row});
         return texts;
     }
 };

@@ -77,8 +77,7 @@ TEST_F(SettingsScreen, NineAndSixRowsWithTheirTextsImagesAndArrows)
             {{1, 5}, L("FORCEALIVESET"), "st_alldel.png", Accessory::None},
         };
         for (const auto &row : rows) {
-            list->scrollToRow(row.path, SectionedList::ScrollPosition::Middle, false);
-            const SettingsCell *cell = cellAt(list, row.path);
+            const SettingsCell *cell = scrolledCell(list, row.path);
             ASSERT_NE(cell, nullptr) << language << " " << row.path.section << "/" << row.path.row;
             EXPECT_EQ(cell->textLabel()->text(), row.text) << language;
             EXPECT_EQ(cell->image(), row.image ? ImageStore::sharedInstance().imageNamed(row.image) : QImage())
