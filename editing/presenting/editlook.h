@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/style/stylemanager.h"
+#include "toolkit/style/listlook.h"
 
 #include <QColor>
 #include <QLabel>
@@ -11,7 +11,7 @@ namespace EditLook {
 
 inline bool dark()
 {
-    return StyleManager::sharedManager().isDarkMode();
+    return ListLook::dark();
 }
 inline QColor groundColor()
 {
@@ -19,11 +19,11 @@ inline QColor groundColor()
 }
 inline QColor rowBackColor()
 {
-    return dark() ? QColor(0x1c, 0x1c, 0x1e) : QColor(Qt::white);
+    return ListLook::rowBackColor();
 }
 inline QColor rowTextColor()
 {
-    return dark() ? QColor(Qt::white) : QColor(Qt::black);
+    return ListLook::rowTextColor();
 }
 // Details, placeholders and the disclosure chevron.
 inline QColor detailTextColor()
@@ -36,7 +36,7 @@ inline QColor placeholderColor()
 }
 inline QColor separatorColor()
 {
-    return dark() ? QColor(0x38, 0x38, 0x3a) : QColor(0xd9, 0xd9, 0xdc);
+    return ListLook::separatorColor();
 }
 // The row a sub-screen works on.
 inline QColor selectedRowColor()
@@ -45,7 +45,7 @@ inline QColor selectedRowColor()
 }
 inline QColor checkColor()
 {
-    return dark() ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6);
+    return ListLook::tintColor();
 }
 
 inline void setColor(QWidget *widget, QPalette::ColorRole role, const QColor &color)

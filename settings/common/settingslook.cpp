@@ -1,12 +1,12 @@
 #include "settings/common/settingslook.h"
 
-#include "toolkit/style/stylemanager.h"
+#include "toolkit/style/listlook.h"
 
 namespace {
 
 bool dark()
 {
-    return StyleManager::sharedManager().isDarkMode();
+    return ListLook::dark();
 }
 
 } // namespace
@@ -20,12 +20,12 @@ QColor listBackColor()
 
 QColor rowBackColor()
 {
-    return dark() ? QColor(0x1c, 0x1c, 0x1e) : QColor(Qt::white);
+    return ListLook::rowBackColor();
 }
 
 QColor rowTextColor()
 {
-    return dark() ? QColor(Qt::white) : QColor(Qt::black);
+    return ListLook::rowTextColor();
 }
 
 QColor highlightColor()
@@ -35,12 +35,12 @@ QColor highlightColor()
 
 QColor separatorColor()
 {
-    return dark() ? QColor(0x38, 0x38, 0x3a) : QColor(0xd9, 0xd9, 0xdc);
+    return ListLook::separatorColor();
 }
 
 QColor checkColor()
 {
-    return dark() ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6);
+    return ListLook::tintColor();
 }
 
 QColor disclosureColor()

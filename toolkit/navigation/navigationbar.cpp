@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigationbar.h"
 
+#include "toolkit/style/listlook.h"
 #include "toolkit/style/stylemanager.h"
 
 #include <QLabel>
@@ -66,7 +67,7 @@ void NavigationBar::paintEvent(QPaintEvent *)
         palette.setColor(QPalette::WindowText, text);
         m_title->setPalette(palette);
         QPalette back = m_back->palette();
-        back.setColor(QPalette::ButtonText, dark ? QColor(0x4d, 0xa3, 0xff) : QColor(0x00, 0x6e, 0xe6));
+        back.setColor(QPalette::ButtonText, ListLook::tintColor());
         m_back->setPalette(back);
     }
     QPainter painter(this);
