@@ -129,7 +129,6 @@ protected:
 
 private:
     void buildToolbar();
-    void startCaption();
     void captionGone();
     void startKeyboardObservers();
     void stopKeyboardObservers();
