@@ -101,7 +101,7 @@ SettingsViewController::~SettingsViewController()
 
 QString SettingsViewController::rowText(int section, int row)
 {
-    if (section == 0 && row == Help && !CommonLangTools::isJa())
+    if (isPlainSettingsRow(section, row))
         return QStringLiteral("Settings");
     if (section == 1 && row == Licence)
         return QStringLiteral("Licence");
@@ -117,7 +117,7 @@ int SettingsViewController::groupRow(int group)
     return -1;
 }
 
-bool SettingsViewController::isPlainSettingsRow(int section, int row) const
+bool SettingsViewController::isPlainSettingsRow(int section, int row)
 {
     return section == 0 && row == Help && !CommonLangTools::isJa();
 }

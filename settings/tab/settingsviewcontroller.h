@@ -85,7 +85,7 @@ protected:
 
 private:
     void showNaviBar();
-    bool isPlainSettingsRow(int section, int row) const;
+    static bool isPlainSettingsRow(int section, int row);
     bool showsNotice(int row) const;
     void readNotices(int row);
     void selectMainRow(int row);
