@@ -1,5 +1,5 @@
 // A second start for the single-instance tests:
-//   instancehelper FOLDER send TEXT [MS]  claims; as a secondary sends TEXT within MS (5000).
+//   instancehelper FOLDER send TEXT [MS]  claims; as a secondary prints so and sends TEXT within MS (5000).
 //                                     Exit 0 sent, 2 refused or failed, 3 it was the primary.
 //   instancehelper FOLDER hold        claims, prints its role, then waits to be killed.
 //   instancehelper FOLDER start TEXT MS  as the application's start: claims; as a secondary
@@ -22,6 +22,7 @@ int main(int argc, char **argv)
     if (args[1] == QStringLiteral("send") && (args.size() == 3 || args.size() == 4)) {
         if (role == SingleInstance::Role::Primary)
             return 3;
+        QTextStream(stdout) << "secondary" << Qt::endl;
         if (instance.send(args[2].toUtf8(), args.size() == 4 ? args[3].toInt() : 5000))
             return 0;
         QTextStream(stderr) << instance.errorString() << '\n';

@@ -9,6 +9,7 @@
 #include "tests/support/testenvironment.h"
 
 #include <QFileInfo>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
@@ -253,6 +254,38 @@ TEST_F(SingleInstanceTest, ASecondStartWhoseFirstDoesNotListenGivesUp)
     ASSERT_TRUE(helper.waitForFinished(15000));
     EXPECT_EQ(helper.exitCode(), 2);
     EXPECT_FALSE(helper.readAllStandardError().isEmpty());
+}
+
+TEST_F(SingleInstanceTest, ASecondStartTriesAgainUntilTheFirstListensAndAnswers)
+{
+    // The lock is held but nothing listens yet.
+    SingleInstance holder(folder());
+    ASSERT_EQ(holder.claim(), SingleInstance::Role::Primary);
+    QFile::remove(holder.socketPath());
+    QProcess helper;
+    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "late", "15000"});
+    ASSERT_TRUE(helper.waitForReadyRead(10000));
+    ASSERT_EQ(helper.readLine().trimmed(), "secondary");
+
+    // Only now does something listen, and it drops the first connection
+    // unanswered, as a start busy with other peers would.
+    QLocalServer late;
+    ASSERT_TRUE(late.listen(holder.socketPath())) << late.errorString().toStdString();
+    ASSERT_TRUE(late.waitForNewConnection(10000));
+    delete late.nextPendingConnection();
+    ASSERT_TRUE(late.waitForNewConnection(10000));
+    QLocalSocket *peer = late.nextPendingConnection();
+    InstanceFrame::Reader reader(SingleInstance::kMaxMessageBytes);
+    while (reader.state() == InstanceFrame::Reader::State::NeedMore && peer->waitForReadyRead(10000))
+        reader.feed(peer->readAll());
+    ASSERT_EQ(reader.state(), InstanceFrame::Reader::State::Complete);
+    EXPECT_EQ(reader.payload(), "late");
+    peer->write("\x01", 1);
+    peer->waitForBytesWritten(5000);
+
+    ASSERT_TRUE(helper.waitForFinished(15000));
+    EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
 }
 
 } // namespace
