@@ -8,6 +8,7 @@
 // the store is gone (freed memory the allocator's per-thread arenas hold on
 // to; with MALLOC_ARENA_MAX=1 it stays flat from round to round).
 
+#include "bench/benchsupport.h"
 #include "platform/ics/icsfolderstore.h"
 
 #include <QCoreApplication>
@@ -60,18 +61,6 @@ QTemporaryDir &hostileDir()
     return dir;
 }
 
-double statusMegabytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(field))
-            return line.mid(qstrlen(field)).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // The peak resident memory counts from now on (Linux: "5" to clear_refs).
 void resetPeak()
 {
@@ -98,7 +87,7 @@ void BM_DayQueryOverManySecondlyFiles(benchmark::State &state)
             found = events.size();
             benchmark::DoNotOptimize(events);
         }
-        const double roundPeak = statusMegabytes("VmHWM:");
+        const double roundPeak = benchsupport::statusMegabytes("VmHWM:");
         if (firstPeak == 0)
             firstPeak = roundPeak;
         peak = std::max(peak, roundPeak);
@@ -106,7 +95,7 @@ void BM_DayQueryOverManySecondlyFiles(benchmark::State &state)
     state.counters["occurrences"] = double(found);
     state.counters["first_peak_rss_mb"] = firstPeak;
     state.counters["peak_rss_mb"] = peak;
-    state.counters["rss_mb_after"] = statusMegabytes("VmRSS:");
+    state.counters["rss_mb_after"] = benchsupport::statusMegabytes("VmRSS:");
 }
 BENCHMARK(BM_DayQueryOverManySecondlyFiles)
     ->Unit(benchmark::kMillisecond)

@@ -4,6 +4,7 @@
 // from a warm store, 42 consecutive day queries, a save plus commit of one
 // occurrence, and a rescan after changes by another program.
 
+#include "bench/benchsupport.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsworkers.h"
 #include "tools/calgen/calendargenerator.h"
@@ -42,18 +43,6 @@ IcsFolderStore &warmStore()
     return *store;
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 QList<CalendarEvent> dayQuery(const EventStore &store, const QDate &day)
 {
     return store.eventsMatchingPredicate(
@@ -76,7 +65,7 @@ void BM_ResidentOpenStore(benchmark::State &state)
         store = std::make_unique<IcsFolderStore>(QStringList{calendarDir().path()});
         dayQuery(*store, kDay);
     }
-    state.counters["rss_mb_open_store"] = residentMegabytes();
+    state.counters["rss_mb_open_store"] = benchsupport::residentMegabytes();
 }
 BENCHMARK(BM_ResidentOpenStore)->Unit(benchmark::kMillisecond)->Iterations(1);
 
@@ -108,7 +97,7 @@ void BM_OpenRoots(benchmark::State &state)
     // After all those opens and closes.
     IcsFolderStore store(QStringList{root});
     dayQuery(store, kDay);
-    state.counters["rss_mb_then"] = residentMegabytes();
+    state.counters["rss_mb_then"] = benchsupport::residentMegabytes();
 }
 BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

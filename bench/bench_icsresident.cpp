@@ -6,12 +6,12 @@
 // Counters: the median and the smallest resident size (MB), and, for
 // comparison, the same store opened without the cache.
 
+#include "bench/benchsupport.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsparsecache.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -40,18 +40,6 @@ QString calendarRoot()
     return dir.path() + QStringLiteral("/calendars");
 }
 
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    }
-    return 0;
-}
-
 // In the child: open, ask for today, print the resident size.
 int reportResident(const QString &root, bool cached)
 {
@@ -63,7 +51,7 @@ int reportResident(const QString &root, bool cached)
     const QDate today = QDate::currentDate();
     const auto events = store.eventsMatchingPredicate(
         store.predicateForEventsWithStartDate(today.startOfDay(), QDateTime(today, QTime(23, 59, 59)), std::nullopt));
-    std::printf("%.1f %lld\n", residentMegabytes(), qint64(events.size()));
+    std::printf("%.1f %lld\n", benchsupport::residentMegabytes(), qint64(events.size()));
     return 0;
 }
 
@@ -78,13 +66,6 @@ double residentOfChild(const QString &home, bool cached)
     if (!child.waitForFinished(300000) || child.exitCode() != 0)
         return -1;
     return child.readAllStandardOutput().split(' ').value(0).toDouble();
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 void BM_ResidentOpenStore50k(benchmark::State &state)
@@ -103,9 +84,9 @@ void BM_ResidentOpenStore50k(benchmark::State &state)
         state.SkipWithError("a child did not report");
         return;
     }
-    state.counters["rss_mb_median"] = median(cached);
-    state.counters["rss_mb_min"] = *std::min_element(cached.begin(), cached.end());
-    state.counters["rss_mb_uncached_median"] = median(uncached);
+    state.counters["rss_mb_median"] = benchsupport::median(cached);
+    state.counters["rss_mb_min"] = benchsupport::minimum(cached);
+    state.counters["rss_mb_uncached_median"] = benchsupport::median(uncached);
 }
 BENCHMARK(BM_ResidentOpenStore50k)->Unit(benchmark::kMillisecond)->Iterations(1);
 

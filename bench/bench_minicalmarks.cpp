@@ -4,6 +4,7 @@
 // queue and the hand-over to the main thread, the local zone read once at
 // start), must stay within 3 ms.
 
+#include "bench/benchsupport.h"
 #include "core/calendar/eventmanager.h"
 #include "core/checks/keyutil.h"
 #include "core/dayquery/calendardotsoperation.h"
@@ -20,7 +21,6 @@
 #include <QEventLoop>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -80,11 +80,6 @@ private:
     QTemporaryDir m_dir;
 };
 
-double minimum(const std::vector<double> &values)
-{
-    return *std::min_element(values.begin(), values.end());
-}
-
 class Tally : public PlovikAppDelegateDelegate
 {
 public:
@@ -124,7 +119,7 @@ static void BM_GridStoreQueries(benchmark::State &state)
         return store.eventsMatchingPredicate(predicate);
     });
 }
-BENCHMARK(BM_GridStoreQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_GridStoreQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", benchsupport::minimum);
 
 // The same queries without making events, as the counts ask them.
 static void BM_GridOccurrenceQueries(benchmark::State &state)
@@ -133,7 +128,7 @@ static void BM_GridOccurrenceQueries(benchmark::State &state)
         return store.occurrencesMatchingPredicate(predicate);
     });
 }
-BENCHMARK(BM_GridOccurrenceQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_GridOccurrenceQueries)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", benchsupport::minimum);
 
 // The counters' own work on this thread: the day's occurrences and the count of each day.
 static void BM_GridCounts(benchmark::State &state)
@@ -149,7 +144,7 @@ static void BM_GridCounts(benchmark::State &state)
         }
     }
 }
-BENCHMARK(BM_GridCounts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", minimum);
+BENCHMARK(BM_GridCounts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", benchsupport::minimum);
 
 // As the application runs them: 42 operations on the serial queue, each
 // handing its counts to the main thread, whose event loop serves them.
@@ -170,7 +165,7 @@ static void BM_GridMarksOnTheQueue(benchmark::State &state)
     state.counters["unticked"] = benchmark::Counter(tally->unticked, benchmark::Counter::kAvgIterations);
     state.counters["ticks"] = calendar.ticks;
 }
-BENCHMARK(BM_GridMarksOnTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", minimum);
+BENCHMARK(BM_GridMarksOnTheQueue)->Unit(benchmark::kMillisecond)->UseRealTime()->ComputeStatistics("min", benchsupport::minimum);
 
 int main(int argc, char **argv)
 {

@@ -8,12 +8,11 @@
 // (settings written, every calendar file parsed into the cache) is not
 // counted: the figures are a user's later starts.
 
+#include "bench/benchsupport.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -44,39 +43,7 @@ QString homeFor(int events)
 // when it did not report it.
 double startToPaint(const QString &home)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLOVIK_HOME"), home);
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-    QProcess plovik;
-    plovik.setProcessEnvironment(environment);
-    plovik.setReadChannel(QProcess::StandardError);
-    QElapsedTimer clock;
-    clock.start();
-    plovik.start(QStringLiteral(PLOVIK_EXECUTABLE), {QStringLiteral("--exit-after-first-paint")});
-    QByteArray output;
-    qint64 paintedNs = -1;
-    while (paintedNs < 0 && plovik.waitForReadyRead(60000)) {
-        output += plovik.readAllStandardError();
-        if (output.contains("today's list painted"))
-            paintedNs = clock.nsecsElapsed();
-    }
-    if (!plovik.waitForFinished(60000) || plovik.exitCode() != 0)
-        return -1;
-    return paintedNs < 0 ? -1 : double(paintedNs) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n == 0 ? 0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double loadAverage()
-{
-    QFile file(QStringLiteral("/proc/loadavg"));
-    return file.open(QIODevice::ReadOnly) ? file.readAll().split(' ').value(0).toDouble() : -1;
+    return benchsupport::startToTodayPainted(QStringLiteral(PLOVIK_EXECUTABLE), home, 60000).paintedMs;
 }
 
 void BM_StartToTodayPaintedBySize(benchmark::State &state)
@@ -86,7 +53,7 @@ void BM_StartToTodayPaintedBySize(benchmark::State &state)
         homes.push_back(homeFor(events));
         startToPaint(homes.back()); // the first start: settings, cache
     }
-    state.counters["load"] = loadAverage();
+    state.counters["load"] = benchsupport::loadAverage();
     std::vector<std::vector<double>> paints(std::size(kSizes));
     std::vector<std::vector<double>> extra(std::size(kSizes));
     for (auto _ : state) {
@@ -106,11 +73,11 @@ void BM_StartToTodayPaintedBySize(benchmark::State &state)
     }
     for (size_t i = 0; i < std::size(kSizes); ++i) {
         const std::string size = std::to_string(kSizes[i] / 1000) + "k";
-        state.counters["paint_" + size + "_median_ms"] = median(paints[i]);
-        state.counters["paint_" + size + "_min_ms"] = *std::min_element(paints[i].begin(), paints[i].end());
+        state.counters["paint_" + size + "_median_ms"] = benchsupport::median(paints[i]);
+        state.counters["paint_" + size + "_min_ms"] = benchsupport::minimum(paints[i]);
         if (i > 0) {
-            state.counters["extra_" + size + "_median_ms"] = median(extra[i]);
-            state.counters["extra_" + size + "_min_ms"] = *std::min_element(extra[i].begin(), extra[i].end());
+            state.counters["extra_" + size + "_median_ms"] = benchsupport::median(extra[i]);
+            state.counters["extra_" + size + "_min_ms"] = benchsupport::minimum(extra[i]);
         }
     }
 }

@@ -6,11 +6,10 @@
 // The first start of each run writes its settings; runs after it are warm
 // starts on the same data folder, as a user's second start is.
 
+#include "bench/benchsupport.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -35,35 +34,19 @@ QTemporaryDir &home()
 
 void BM_StartToTodayPainted(benchmark::State &state)
 {
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLOVIK_HOME"), home().path());
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
     static const QRegularExpression phases(
         QStringLiteral("store open (\\d+) ms, today's load (\\d+) ms, first paint (\\d+) ms"));
     double store = 0, load = 0, paint = 0;
     int counted = 0;
     for (auto _ : state) {
-        QProcess plovik;
-        plovik.setProcessEnvironment(environment);
-        plovik.setReadChannel(QProcess::StandardError);
-        QElapsedTimer clock;
-        clock.start();
-        plovik.start(QStringLiteral(PLOVIK_EXECUTABLE), {QStringLiteral("--exit-after-first-paint")});
-        QByteArray output;
-        qint64 paintedNs = -1;
-        while (paintedNs < 0 && plovik.waitForReadyRead(30000)) {
-            output += plovik.readAllStandardError();
-            if (output.contains("today's list painted"))
-                paintedNs = clock.nsecsElapsed();
-        }
-        if (paintedNs < 0 || !plovik.waitForFinished(30000) || plovik.exitCode() != 0) {
+        const benchsupport::StartRun run =
+            benchsupport::startToTodayPainted(QStringLiteral(PLOVIK_EXECUTABLE), home().path(), 30000);
+        if (run.paintedMs < 0) {
             state.SkipWithError("plovik did not report its first paint and end");
             break;
         }
-        state.SetIterationTime(double(paintedNs) / 1e9);
-        output += plovik.readAllStandardError();
-        const auto match = phases.match(QString::fromUtf8(output));
+        state.SetIterationTime(run.paintedMs / 1e3);
+        const auto match = phases.match(QString::fromUtf8(run.output));
         if (match.hasMatch()) {
             store += match.captured(1).toDouble();
             load += match.captured(2).toDouble();

@@ -5,6 +5,7 @@
 // CPU time. The process's CPU time is measured: the saving thread and any
 // other that works for it.
 
+#include "bench/benchsupport.h"
 #include "core/calendar/eventmanager.h"
 #include "core/checks/checkfiles.h"
 #include "core/settings/settingskeys.h"
@@ -19,9 +20,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
@@ -92,7 +91,7 @@ BENCHMARK(BM_TickThenSave)
     ->Arg(300)
     ->Arg(3000)
     ->MeasureProcessCPUTime()
-    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
+    ->ComputeStatistics("min", benchsupport::minimum)
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
