@@ -91,9 +91,9 @@ QStringView KeyUtil::identifierPartView(QStringView eventIdentifier)
     return part;
 }
 
-bool KeyUtil::isEmptyIdentifierPart(const QString &part)
+bool KeyUtil::isEmptyIdentifierPart(QStringView part)
 {
-    return part.isEmpty() || part == QStringLiteral(":");
+    return part.isEmpty() || part == u":";
 }
 
 QString KeyUtil::getKeyWithEventIdentifier(const QString &eventIdentifier,
@@ -140,7 +140,7 @@ bool KeyUtil::isEventKey(const QString &key)
     if (!isValidDatePart(QStringView(key).left(kDatePartLength)))
         return false;
     const QStringView part = QStringView(key).mid(kDatePartLength + 1);
-    return part != u":" && isPrintableWithoutControls(part);
+    return !isEmptyIdentifierPart(part) && isPrintableWithoutControls(part);
 }
 
 bool KeyUtil::isOldEventKey(const QString &key)

@@ -43,7 +43,7 @@ public:
     static QStringView identifierPartView(QStringView eventIdentifier);
 
     // True when part names nothing: empty, or a bare ":" without identifier.
-    static bool isEmptyIdentifierPart(const QString &part);
+    static bool isEmptyIdentifierPart(QStringView part);
 
     // Shape checks for keys read from files, the app group and the cloud.
     static bool isEventKey(const QString &key);
