@@ -24,6 +24,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 
@@ -266,6 +267,14 @@ protected:
         clickAt(150, sectionTop + row * kSettingsRow + kSettingsRow / 2);
     }
 
+    // A second start that hands its request over and ends with status 0.
+    void secondStart(const QString &request)
+    {
+        int status = -1;
+        run("plovik", {request}, &status);
+        EXPECT_EQ(status, 0) << request.toStdString();
+    }
+
     // Quit through the window's Ctrl+Q; ended with everything saved.
     void quitCleanly()
     {
@@ -280,16 +289,30 @@ protected:
         ASSERT_FALSE(window.isEmpty()) << "no window";
     }
 
-    // Reads plovik's log until it holds text.
-    bool waitForLog(const QByteArray &text, int timeoutMs = kStepMs)
+    // Reads plovik's log until it holds text (that many times).
+    bool waitForLog(const QByteArray &text, int timeoutMs = kStepMs, int times = 1)
     {
         return testenv::pumpUntil(
-            [this, text] {
+            [this, text, times] {
                 plovik.waitForReadyRead(50);
                 startLog += plovik.readAllStandardError();
-                return startLog.contains(text);
+                return startLog.count(text) >= times;
             },
             timeoutMs);
+    }
+
+    // The names of the home calendar's files that hold every one of texts.
+    QStringList homeFilesHolding(const QList<QByteArray> &texts)
+    {
+        QStringList found;
+        const QDir folder(path("data/calendars/home"));
+        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
+            QFile file(folder.filePath(name));
+            const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+            if (std::all_of(texts.begin(), texts.end(), [&](const QByteArray &text) { return data.contains(text); }))
+                found.append(name);
+        }
+        return found;
     }
 
     // Runs a helper to its end within the step's time; its standard output.
@@ -351,15 +374,12 @@ TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
     ASSERT_NO_FATAL_FAILURE(startPlovik());
 
     // A second start hands its URL over and ends with status 0.
-    int status = -1;
-    run("plovik", {"plovik3://SETTING?menu=12"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://SETTING?menu=12");
     // The running one opens that setting.
     EXPECT_TRUE(waitForLog("opens setting 12")) << startLog.toStdString();
 
     // The window gets the focus (the application becomes active), then Quit.
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
     EXPECT_TRUE(log.contains("request: plovik3://SETTING?menu=12")) << log.toStdString();
     EXPECT_TRUE(readJson(path("config/userdefaults.json")).contains("USERDEF_LASTUSEDATE1"))
         << "it was active before it quit";
@@ -399,15 +419,12 @@ TEST_F(PlovikEndToEnd, ASecondStartsSnippetReturnReachesTheSnippetClient)
     snippets.close();
     ASSERT_NO_FATAL_FAILURE(startPlovik());
 
-    int status = -1;
-    run("plovik", {"plovik3-get-snippets-xc:"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3-get-snippets-xc:");
     // The client reads the snippet file again; the URL runs as no command.
     EXPECT_TRUE(waitForLog("snippet return: reading the snippet file again")) << startLog.toStdString();
     EXPECT_TRUE(waitForLog("snippets read: 2")) << startLog.toStdString();
 
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
     EXPECT_TRUE(log.contains("request: plovik3-get-snippets-xc:")) << log.toStdString();
     EXPECT_FALSE(log.contains("not a command URL")) << log.toStdString();
     EXPECT_FALSE(log.contains("no list to add the event to")) << log.toStdString();
@@ -424,13 +441,10 @@ TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalenda
     EXPECT_EQ(filtered.value("choiceCalendarName").toArray().size(), 1);
 
     // The settings page of the calendar choice list ends the filter and opens the list.
-    int status = -1;
-    run("plovik", {"plovik3://SETTING?menu=23"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://SETTING?menu=23");
     EXPECT_TRUE(waitForLog("settings page 23 shows choicecalendarView")) << startLog.toStdString();
 
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
     const QJsonObject settings = readJson(path("config/userdefaults.json"));
     EXPECT_FALSE(settings.contains("choiceCalendarBKName")) << "the jump to the list ended the filter";
     EXPECT_EQ(settings.value("choiceCalendarTitle").toArray(), QJsonArray{"Home"}) << "the list stored its choice";
@@ -440,28 +454,16 @@ TEST_F(PlovikEndToEnd, TheFilterTabShowsThePickerAndASettingsJumpOpensTheCalenda
 TEST_F(PlovikEndToEnd, ASecondStartsAddShowsTheEditorAndDoneWritesTheEvent)
 {
     ASSERT_NO_FATAL_FAILURE(startPlovik());
-    int status = -1;
-    run("plovik", {"plovik3://add?title=Tea"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://add?title=Tea");
     ASSERT_TRUE(waitForLog("editor on screen: EventEditViewController")) << startLog.toStdString();
 
     // Done, the last item of the editor's toolbar at the bottom of the 375 x 667 window.
     clickAt(375 - 34, 667 - 22);
-    const auto teaFiles = [this] {
-        QStringList found;
-        const QDir folder(path("data/calendars/home"));
-        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
-            QFile file(folder.filePath(name));
-            if (file.open(QIODevice::ReadOnly) && file.readAll().contains("SUMMARY:Tea"))
-                found.append(name);
-        }
-        return found;
-    };
+    const auto teaFiles = [this] { return homeFilesHolding({"SUMMARY:Tea"}); };
     EXPECT_TRUE(testenv::pumpUntil([&] { return teaFiles().size() == 1; }, kStepMs))
         << "the calendar folder holds the new event\n" << startLog.toStdString();
 
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
     EXPECT_EQ(teaFiles().size(), 1);
     EXPECT_TRUE(log.contains("request: plovik3://add?title=Tea")) << log.toStdString();
 }
@@ -469,19 +471,8 @@ TEST_F(PlovikEndToEnd, ASecondStartsAddShowsTheEditorAndDoneWritesTheEvent)
 TEST_F(PlovikEndToEnd, AnAddWithoutATitleOpensTitleEntryWhoseTextAndTheDateEditorReachTheSavedEvent)
 {
     ASSERT_NO_FATAL_FAILURE(startPlovik());
-    int status = -1;
-    run("plovik", {"plovik3://add?notes=e2e"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://add?notes=e2e");
     // Each coming on screen of a screen is said once more in the log.
-    const auto waitForTimes = [this](const QByteArray &text, int times) {
-        return testenv::pumpUntil(
-            [&] {
-                plovik.waitForReadyRead(50);
-                startLog += plovik.readAllStandardError();
-                return startLog.count(text) >= times;
-            },
-            kStepMs);
-    };
     const QByteArray editorShown = "editor on screen: EventEditViewController";
     ASSERT_TRUE(waitForLog("sub-screen on screen: TextViewInputViewController")) << startLog.toStdString();
 
@@ -489,28 +480,18 @@ TEST_F(PlovikEndToEnd, AnAddWithoutATitleOpensTitleEntryWhoseTextAndTheDateEdito
     // where the editor's does, at the right of the toolbar at the bottom.
     run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "L", "u", "n", "c", "h"});
     clickAt(375 - 34, 667 - 22);
-    ASSERT_TRUE(waitForTimes(editorShown, 2)) << startLog.toStdString();
+    ASSERT_TRUE(waitForLog(editorShown, kStepMs, 2)) << startLog.toStdString();
 
     // The dates row, under the title and location rows, opens the date editor; its Done returns.
     clickAt(187, 199);
     ASSERT_TRUE(waitForLog("sub-screen on screen: DateEditViewController")) << startLog.toStdString();
     clickAt(375 - 34, 667 - 22);
-    ASSERT_TRUE(waitForTimes(editorShown, 3)) << startLog.toStdString();
+    ASSERT_TRUE(waitForLog(editorShown, kStepMs, 3)) << startLog.toStdString();
 
     // The editor's Done saves to the calendar folder (a point apart: the
     // pointer has to move for the click).
     clickAt(375 - 36, 667 - 22);
-    const auto lunchFiles = [this] {
-        QStringList found;
-        const QDir folder(path("data/calendars/home"));
-        for (const QString &name : folder.entryList({"*.ics"}, QDir::Files)) {
-            QFile file(folder.filePath(name));
-            const QByteArray data = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-            if (data.contains("SUMMARY:Lunch") && data.contains("DESCRIPTION:e2e"))
-                found.append(name);
-        }
-        return found;
-    };
+    const auto lunchFiles = [this] { return homeFilesHolding({"SUMMARY:Lunch", "DESCRIPTION:e2e"}); };
     const auto folderText = [this] {
         QByteArray all;
         const QDir folder(path("data/calendars/home"));
@@ -523,8 +504,7 @@ TEST_F(PlovikEndToEnd, AnAddWithoutATitleOpensTitleEntryWhoseTextAndTheDateEdito
     };
     EXPECT_TRUE(testenv::pumpUntil([&] { return lunchFiles().size() == 1; }, kStepMs))
         << "the calendar folder holds the new event\n" << folderText() << startLog.toStdString();
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
     EXPECT_EQ(lunchFiles().size(), 1);
 }
 
@@ -560,9 +540,7 @@ TEST_F(PlovikEndToEnd, AnAddByUrlWithTheFilterOnShowsOnTheList)
 
     // An add by URL opens the editor on a new event at the next full hour;
     // saved, it shows on today's list, in the filtered calendar.
-    int status = -1;
-    run("plovik", {"plovik3://add?title=Milk"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://add?title=Milk");
     ASSERT_TRUE(waitForLog("editor on screen: EventEditViewController")) << startLog.toStdString();
     // Done, the last item of the editor's toolbar at the bottom of the 375 x 667 window.
     clickAt(375 - 34, 667 - 22);
@@ -730,17 +708,13 @@ TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMove
     EXPECT_TRUE(text.contains("DTEND:" + tomorrow + "T233000")) << text.constData();
     EXPECT_TRUE(text.contains("UID:e2e-1")) << "the same event, moved";
 
-    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "ctrl+q"});
-    ASSERT_TRUE(plovik.waitForFinished(kStepMs));
-    EXPECT_EQ(plovik.exitCode(), 0);
+    ASSERT_NO_FATAL_FAILURE(quitPlovik());
 }
 
 TEST_F(PlovikEndToEnd, TheSettingsTabShowsItsScreenAndASettingsJumpOpensTheChoiceListThroughIt)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
-    int status = -1;
-    run("plovik", {"plovik3://SETTING?menu=23"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://SETTING?menu=23");
     EXPECT_TRUE(waitForLog("settings page 23 shows choicecalendarView")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
@@ -769,9 +743,7 @@ TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
 TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
-    int status = -1;
-    run("plovik", {"plovik3://SETTING?menu=6"}, &status);
-    EXPECT_EQ(status, 0);
+    secondStart("plovik3://SETTING?menu=6");
     ASSERT_TRUE(waitForLog("settings page 6 shows SettingsZurasiValViewCont")) << startLog.toStdString();
     ASSERT_TRUE(waitForLog("postpone-menu settings on screen: 3 buttons per row")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
