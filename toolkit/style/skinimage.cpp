@@ -12,6 +12,14 @@ SkinImage SkinImage::named(const QString &name)
     return result;
 }
 
+SkinImage SkinImage::namedStretchable(const QString &name, qreal top, qreal left, qreal bottom, qreal right)
+{
+    SkinImage result = named(name);
+    result.stretchable = true;
+    result.capInsets = QMarginsF(left, top, right, bottom);
+    return result;
+}
+
 void SkinImage::paint(QPainter &painter, const QRectF &target) const
 {
     if (image.isNull())

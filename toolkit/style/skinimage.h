@@ -19,6 +19,8 @@ struct SkinImage
 
     // The image of that name from the image store (none when it has none).
     static SkinImage named(const QString &name);
+    // The same, stretched only between caps of these widths.
+    static SkinImage namedStretchable(const QString &name, qreal top, qreal left, qreal bottom, qreal right);
 
     // Draws the image into target; a stretchable one keeps its caps at their
     // size and stretches only what lies between them. Nothing for no image.
