@@ -141,7 +141,7 @@ bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
 bool IcsFolderStore::commit(StoreError *error)
 {
     std::lock_guard lock(d->mutex);
-    return d->commitLocked(error);
+    return d->stagedFiles.commit(error);
 }
 
 void IcsFolderStore::reset()
@@ -279,7 +279,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     }
     const QStringList known = mayDrop ? files.keys() : QStringList();
     for (const QString &path : known) {
-        if (!seen.contains(path) && !pending.contains(path)) {
+        if (!seen.contains(path) && !stagedFiles.contains(path)) {
             dropFile(path);
             uncachedPaths.append(path);
             changed = true;
@@ -306,7 +306,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
 
 bool IcsFolderStore::Private::isStaged(const QString &path) const
 {
-    return pending.contains(path);
+    return stagedFiles.contains(path);
 }
 
 std::optional<IcsFileStamp> IcsFolderStore::Private::stampRead(const QString &path,
@@ -320,7 +320,7 @@ std::optional<IcsFileStamp> IcsFolderStore::Private::stampRead(const QString &pa
 
 std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &path) const
 {
-    if (const auto staged = pending.constFind(path); staged != pending.constEnd())
+    if (const IcsStagedFile *staged = stagedFiles.find(path))
         return staged->text;
     const auto entry = files.constFind(path);
     if (entry == files.constEnd() || !entry->onDisk)

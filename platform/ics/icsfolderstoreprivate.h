@@ -3,9 +3,10 @@
 // The inside of IcsFolderStore, shared by its source files: the scanning and
 // indexing (icsfolderstore.cpp), the occurrence queries
 // (icsfolderstorequeries.cpp) and their blocks (icsfolderstoreblocks.cpp),
-// and the saves and commits (icsfolderstoresaves.cpp). Its parts: the
-// calendars in the roots (IcsCalendarFolders), the listing and reading of
-// their files (IcsFolderReader) and the watch on them (IcsFolderWatcher).
+// and the saves (icsfolderstoresaves.cpp). Its parts: the calendars in the
+// roots (IcsCalendarFolders), the listing and reading of their files
+// (IcsFolderReader), the watch on them (IcsFolderWatcher) and the changes
+// staged until a commit writes them (IcsStagedFiles).
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icscalendarfolders.h"
@@ -14,6 +15,7 @@
 #include "platform/ics/icsfolderwatcher.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsstagedfiles.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsstoredseries.h"
 #include "platform/ics/icsworkers.h"
@@ -66,7 +68,7 @@ constexpr qsizetype kSeriesPerThread = 64;
 constexpr qsizetype kSeriesToReleaseMemory = 4096;
 } // namespace IcsStore
 
-struct IcsFolderStore::Private : IcsKnownFiles
+struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
 {
     using Stamp = IcsFileStamp;
     using Folder = IcsCalendarFolder;
@@ -80,13 +82,6 @@ struct IcsFolderStore::Private : IcsKnownFiles
         quint64 revision = 0;
         QStringList seriesKeys;
         QStringList repeatedKeys; // held by another file first
-    };
-    struct Staged
-    {
-        QByteArray text; // empty: delete the file
-        Stamp base;      // what the disk held when we first changed it
-        bool existed = false;
-        QString calendarIdentifier;
     };
     struct Occurrence
     {
@@ -144,7 +139,7 @@ struct IcsFolderStore::Private : IcsKnownFiles
     void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
-    bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const;
+    bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const override;
     const Folder *folder(const QString &calendarIdentifier) const;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
     void invalidateBlocksLocked();
@@ -211,26 +206,11 @@ struct IcsFolderStore::Private : IcsKnownFiles
     bool splitSeries(SaveTarget &target);
     void finishSave(CalendarEvent &event, const SaveTarget &target) const;
     bool removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error);
-    bool commitLocked(StoreError *error);
     void stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text);
     QString newFilePath(const QString &calendarIdentifier) const;
-    IcsChanges changesFor(const CalendarEvent &event, const CalendarEvent &stored, const IcsComponentData &component,
-                          bool full) const;
-    // How the times of a timed event in zone are written: its name, or UTC.
-    static IcsTime writtenZoneOf(const QTimeZone &zone);
-    IcsTime timeFor(const QDateTime &instant, const IcsTime &like) const;
-    IcsTime recurrenceIdFor(const Series &series, qint64 occurrence) const;
-    IcsTime untilBefore(const Series &series, qint64 occurrence) const;
-    std::optional<qint64> instancesBefore(const Series &series, qint64 occurrence) const;
-    QStringList overridesFrom(const Series &series, qint64 occurrence) const;
-    struct WrittenFile
-    {
-        QString path;
-        std::optional<QByteArray> previous; // none: the file is new
-    };
-    bool writeStaged(const QString &path, const Staged &staged, QString *error);
-    void undoWrites(const QList<WrittenFile> &written);
-    void recordWritten(const QString &path);
+    // IcsCommittedFiles, told by the staged files as a commit goes.
+    void fileWritten(const QString &path) override;
+    void fileRemoved(const QString &path) override;
     void resetLocked();
 
     IcsFolderStore *q;
@@ -246,7 +226,6 @@ struct IcsFolderStore::Private : IcsKnownFiles
     QList<Folder> folders;
     QHash<QString, FileEntry> files;
     QHash<QString, std::shared_ptr<Series>> seriesByKey;
-    QHash<QString, Staged> pending; // staged writes by path
     QHash<QString, QSet<QString>> repeats; // series key: other files that hold it too
     QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
     QStringList skipped;
@@ -268,4 +247,5 @@ struct IcsFolderStore::Private : IcsKnownFiles
     bool scanned = false; // the first scan is done
     QStringList uncachedPaths; // rows to remove at the end of a scan
     IcsFolderWatcher folderWatcher;
+    IcsStagedFiles stagedFiles{options, *this, folderWatcher};
 };

@@ -1,21 +1,14 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
-#include "core/foundation/atomicfile.h"
-#include "core/foundation/clock.h"
-#include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icseventchanges.h"
 #include "platform/ics/icseventidentifier.h"
-#include "platform/ics/icsfileio.h"
-#include "platform/ics/icstimerules.h"
+#include "platform/ics/icsseriescut.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
 #include <algorithm>
 #include <climits>
-
-#include <cerrno>
-#include <cstring>
 
 namespace {
 
@@ -105,15 +98,9 @@ QString IcsFolderStore::Private::newFilePath(const QString &calendarIdentifier) 
 
 void IcsFolderStore::Private::stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text)
 {
-    if (!pending.contains(path)) {
-        Staged staged;
-        const auto known = files.constFind(path);
-        staged.existed = known != files.constEnd() && known->onDisk;
-        staged.base = staged.existed ? known->stamp : Stamp();
-        staged.calendarIdentifier = calendarIdentifier;
-        pending.insert(path, staged);
-    }
-    pending[path].text = text;
+    const auto known = files.constFind(path);
+    const bool onDisk = known != files.constEnd() && known->onDisk;
+    stagedFiles.stage(path, calendarIdentifier, text, onDisk ? std::optional(known->stamp) : std::nullopt);
     FileEntry &entry = files[path];
     if (entry.path.isEmpty()) {
         entry.path = path;
@@ -123,112 +110,6 @@ void IcsFolderStore::Private::stage(const QString &path, const QString &calendar
     entry.calendarIdentifier = calendarIdentifier;
     indexText(entry);
     ensureZoneCurrent();
-}
-
-IcsTime IcsFolderStore::Private::writtenZoneOf(const QTimeZone &zone)
-{
-    const QString id = QString::fromUtf8(zone.id());
-    if (id.isEmpty())
-        return IcsTime::fromWall(IcsTime::Floating, 0);
-    // UTC under another name (Etc/UTC, GMT...) is written as UTC, and so is a
-    // zone no VTIMEZONE can describe: every program reads the same instant.
-    const QDateTime now = Clock::now();
-    const bool utcByAnotherName = zone.offsetFromUtc(now) == 0 && !zone.hasDaylightTime()
-        && !zone.previousTransition(now).atUtc.isValid() && !zone.nextTransition(now).atUtc.isValid();
-    if (zone == QTimeZone::utc() || utcByAnotherName || !IcsAdapter::describesZone(id))
-        return IcsTime::fromWall(IcsTime::Utc, 0);
-    return IcsTime::fromWall(IcsTime::Zoned, 0, id);
-}
-
-IcsTime IcsFolderStore::Private::timeFor(const QDateTime &instant, const IcsTime &like) const
-{
-    const qint64 secs = instant.toSecsSinceEpoch();
-    switch (like.kind) {
-    case IcsTime::Utc:
-        return IcsTime::fromWall(IcsTime::Utc, secs);
-    case IcsTime::Zoned: {
-        const QTimeZone zone = IcsTimeRules::zoneForId(like.tzid);
-        if (zone.isValid())
-            return IcsTime::fromWall(IcsTime::Zoned, IcsTimeRules::wallOf(secs, zone), like.tzid);
-        return IcsTime::fromWall(IcsTime::Floating, IcsTimeRules::wallOf(secs, IcsTimeRules::localZone()));
-    }
-    case IcsTime::Date:
-        return IcsTime::fromWall(IcsTime::Date, IcsTime::wallOf(instant.toLocalTime().date(), QTime(0, 0)));
-    default:
-        return IcsTime::fromWall(IcsTime::Floating, IcsTimeRules::wallOf(secs, IcsTimeRules::localZone()));
-    }
-}
-
-IcsTime IcsFolderStore::Private::recurrenceIdFor(const Series &series, qint64 occurrence) const
-{
-    return timeFor(QDateTime::fromSecsSinceEpoch(occurrence), series.data.master.start);
-}
-
-IcsChanges IcsFolderStore::Private::changesFor(const CalendarEvent &event, const CalendarEvent &stored,
-                                               const IcsComponentData &component, bool full) const
-{
-    IcsChanges changes;
-    if (full || event.title() != stored.title())
-        changes.summary = event.title();
-    if (full || event.notes() != stored.notes())
-        changes.description = event.notes();
-    if (full || event.location() != stored.location())
-        changes.location = event.location();
-    if (full || event.url() != stored.url())
-        changes.url = event.url().toString();
-    const bool zoneChanged = event.timeZone() != stored.timeZone();
-    if (full || event.isAllDay() != stored.isAllDay() || event.startDate() != stored.startDate()
-        || event.endDate() != stored.endDate() || zoneChanged) {
-        if (event.isAllDay()) {
-            const QDate first = event.startDate().toLocalTime().date();
-            const QDate last = std::max(first, event.endDate().toLocalTime().date());
-            changes.start = IcsTime::fromWall(IcsTime::Date, IcsTime::wallOf(first, QTime(0, 0)));
-            changes.end = IcsTime::fromWall(IcsTime::Date, IcsTime::wallOf(last.addDays(1), QTime(0, 0)));
-        } else {
-            IcsTime like = component.start;
-            if (!like.isValid() || like.isDate() || (zoneChanged && event.timeZone().isValid()))
-                like = writtenZoneOf(event.timeZone().isValid() ? event.timeZone() : IcsTimeRules::localZone());
-            changes.start = timeFor(event.startDate(), like);
-            changes.end = timeFor(event.endDate(), like);
-        }
-    }
-    if (full || event.availability() != stored.availability())
-        changes.transparent = event.availability() == CalendarEvent::Free;
-    if (full || event.alarms() != stored.alarms())
-        changes.alarms = event.alarms();
-    return changes;
-}
-
-IcsTime IcsFolderStore::Private::untilBefore(const Series &series, qint64 occurrence) const
-{
-    // The last moment before the occurrence, in the form UNTIL takes for the
-    // series' start: a date, a floating time, or UTC.
-    const IcsTime at = recurrenceIdFor(series, occurrence);
-    if (at.isDate())
-        return IcsTime::fromWall(IcsTime::Date, at.wall - kDay);
-    if (at.kind == IcsTime::Floating)
-        return IcsTime::fromWall(IcsTime::Floating, at.wall - 1);
-    return IcsTime::fromWall(IcsTime::Utc, occurrence - 1);
-}
-
-std::optional<qint64> IcsFolderStore::Private::instancesBefore(const Series &series, qint64 occurrence) const
-{
-    const IcsComponentData &m = series.data.master;
-    if (m.ruleTexts.isEmpty())
-        return 0;
-    const qint64 wall = IcsTimeRules::wallOf(occurrence, series.allDay ? IcsTimeRules::localZone() : series.zone);
-    IcsWorkBudget budget(IcsCalendarFile::kSeriesWork);
-    return IcsAdapter::instancesBefore(m.ruleTexts.constFirst(), m.start, series.data.plans.value(0), wall, &budget);
-}
-
-QStringList IcsFolderStore::Private::overridesFrom(const Series &series, qint64 occurrence) const
-{
-    QStringList texts;
-    for (const IcsComponentData &o : series.data.overrides) {
-        if (IcsTimeRules::instantOf(o.recurrenceId) >= occurrence)
-            texts.append(o.recurrenceIdText);
-    }
-    return texts;
 }
 
 // ---------------------------------------------------------------------------
@@ -293,7 +174,7 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
 bool IcsFolderStore::Private::saveNew(CalendarEvent &event, const QString &targetId, StoreError *error)
 {
     const QString uid = newUid();
-    IcsChanges fields = changesFor(event, CalendarEvent(), IcsComponentData(), true);
+    IcsChanges fields = IcsEventChanges::of(event, CalendarEvent(), IcsComponentData(), true);
     if (event.hasRecurrenceRules())
         fields.rules = event.recurrenceRules();
     const QString path = newFilePath(targetId);
@@ -335,12 +216,12 @@ bool IcsFolderStore::Private::saveSingle(SaveTarget &target)
         const CalendarEvent current = eventWithIdentifierLocked(target.event.eventIdentifier());
         const int index = series.overrideByOccurrence.value(series.occurrenceKey(target.occurrence), -1);
         const IcsComponentData component = index >= 0 ? series.data.overrides[index] : master;
-        ok = IcsAdapter::writeOverride(&target.text, series.uid, recurrenceIdFor(series, target.occurrence),
+        ok = IcsAdapter::writeOverride(&target.text, series.uid, IcsSeriesCut(series, target.occurrence).recurrenceId(),
                                        component.recurrenceIdText,
-                                       changesFor(target.event, current, component, false));
+                                       IcsEventChanges::of(target.event, current, component, false));
         target.resultRid = component.recurrenceIdText;
     } else {
-        IcsChanges changes = changesFor(target.event, target.stored, master, false);
+        IcsChanges changes = IcsEventChanges::of(target.event, target.stored, master, false);
         if (target.rulesChanged())
             changes.rules = target.event.recurrenceRules();
         ok = IcsAdapter::updateMaster(&target.text, series.uid, changes, 0);
@@ -374,9 +255,9 @@ bool IcsFolderStore::Private::saveOccurrence(SaveTarget &target)
     const std::shared_ptr<Series> series = target.series;
     const int index = series->overrideByOccurrence.value(series->occurrenceKey(target.occurrence), -1);
     const IcsComponentData component = index >= 0 ? series->data.overrides[index] : series->data.master;
-    const IcsTime rid = index >= 0 ? component.recurrenceId : recurrenceIdFor(*series, target.occurrence);
+    const IcsTime rid = index >= 0 ? component.recurrenceId : IcsSeriesCut(*series, target.occurrence).recurrenceId();
     if (!IcsAdapter::writeOverride(&target.text, series->uid, rid, index >= 0 ? component.recurrenceIdText : QString(),
-                                   changesFor(target.event, target.stored, component, index < 0)))
+                                   IcsEventChanges::of(target.event, target.stored, component, index < 0)))
         return false;
     stage(target.path, series->calendarIdentifier, target.text);
     const std::shared_ptr<Series> fresh = seriesByKey.value(series->key);
@@ -391,7 +272,7 @@ bool IcsFolderStore::Private::saveWholeSeries(SaveTarget &target)
     // This and the following occurrences, from the first: the series itself,
     // with its exceptions and overrides moved along.
     const Series &series = *target.series;
-    IcsChanges changes = changesFor(target.event, target.stored, series.data.master, false);
+    IcsChanges changes = IcsEventChanges::of(target.event, target.stored, series.data.master, false);
     if (target.rulesChanged())
         changes.rules = target.event.recurrenceRules();
     const qint64 shift = target.stored.startDate().secsTo(target.event.startDate());
@@ -410,17 +291,18 @@ bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
     const IcsComponentData &master = series.data.master;
     const bool counted = !master.ruleTexts.isEmpty() && IcsAdapter::ruleCount(master.ruleTexts.constFirst()) > 0;
     // A count too long to walk cannot be shared out between the two parts.
-    const std::optional<qint64> walked = counted ? instancesBefore(series, target.occurrence) : 0;
+    const IcsSeriesCut cut(series, target.occurrence);
+    const std::optional<qint64> walked = counted ? cut.instancesBefore() : 0;
     if (!walked)
         return false;
     const int before = int(std::min<qint64>(*walked, INT_MAX));
     const int total = counted ? IcsAdapter::ruleCount(master.ruleTexts.constFirst()) : 0;
-    const IcsTime until = untilBefore(series, target.occurrence);
-    const QStringList later = overridesFrom(series, target.occurrence);
+    const IcsTime until = cut.untilBefore();
+    const QStringList later = cut.overridesFrom();
     QByteArray old = target.text;
     if (!IcsAdapter::endSeries(&old, series.uid, until, counted ? std::max(1, before) : 0, later))
         return false;
-    IcsChanges changes = changesFor(target.event, target.stored, master, true);
+    IcsChanges changes = IcsEventChanges::of(target.event, target.stored, master, true);
     const bool rulesChanged = target.rulesChanged();
     if (rulesChanged)
         changes.rules = target.event.recurrenceRules();
@@ -470,6 +352,7 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
     if (!current)
         return fail(error, StoreError::StaleData);
     QByteArray text = *current;
+    const IcsSeriesCut cut(*series, occurrence);
     bool ok = true;
     if (!series->recurring || !series->data.hasMaster
         || (span == EventSpan::FutureEvents && occurrence <= series->startInstant)) {
@@ -479,10 +362,9 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
         const int index = series->overrideByOccurrence.value(series->occurrenceKey(occurrence), -1);
         if (index >= 0)
             drop.append(series->data.overrides[index].recurrenceIdText);
-        ok = IcsAdapter::addExceptionDate(&text, series->uid, recurrenceIdFor(*series, occurrence), drop);
+        ok = IcsAdapter::addExceptionDate(&text, series->uid, cut.recurrenceId(), drop);
     } else {
-        const IcsTime until = untilBefore(*series, occurrence);
-        ok = IcsAdapter::endSeries(&text, series->uid, until, 0, overridesFrom(*series, occurrence));
+        ok = IcsAdapter::endSeries(&text, series->uid, cut.untilBefore(), 0, cut.overridesFrom());
     }
     if (!ok)
         return fail(error, StoreError::IoFailure, QStringLiteral("the calendar file could not be changed"));
@@ -491,40 +373,9 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
 }
 
 // ---------------------------------------------------------------------------
-// Commits
+// What a commit or a reset does to the index
 
-bool IcsFolderStore::Private::writeStaged(const QString &path, const Staged &staged, QString *error)
-{
-    if (!isInsideRoot(path, staged.calendarIdentifier)) {
-        *error = QStringLiteral("%1 is outside the calendar folders").arg(path);
-        return false;
-    }
-    if (options.failWrite && options.failWrite(path)) {
-        *error = QString::fromLocal8Bit(strerror(ENOSPC));
-        return false;
-    }
-    return staged.existed ? IcsFileIo::replace(path, staged.text, error) : IcsFileIo::create(path, staged.text, error);
-}
-
-void IcsFolderStore::Private::undoWrites(const QList<WrittenFile> &written)
-{
-    for (auto it = written.crbegin(); it != written.crend(); ++it) {
-        QString reason;
-        const bool undone = it->previous ? IcsFileIo::replace(it->path, *it->previous, &reason)
-                                         : IcsFileIo::remove(it->path, &reason);
-        if (!undone) {
-            // What stays is a whole file with the new text: nothing is lost.
-            qWarning("Cannot undo the write of calendar file %s: %s", qPrintable(it->path), qPrintable(reason));
-            continue;
-        }
-        IcsFileIo::syncFolder(QFileInfo(it->path).path());
-        // A later commit compares against what is on disk now.
-        if (it->previous)
-            pending[it->path].base = Stamp::of(it->path);
-    }
-}
-
-void IcsFolderStore::Private::recordWritten(const QString &path)
+void IcsFolderStore::Private::fileWritten(const QString &path)
 {
     FileEntry &entry = files[path];
     lineage[path].append(entry.revision);
@@ -539,87 +390,15 @@ void IcsFolderStore::Private::recordWritten(const QString &path)
     }
 }
 
-bool IcsFolderStore::Private::commitLocked(StoreError *error)
+void IcsFolderStore::Private::fileRemoved(const QString &path)
 {
-    if (pending.isEmpty())
-        return true;
-    for (auto it = pending.constBegin(); it != pending.constEnd(); ++it) {
-        const Stamp now = Stamp::of(it.key());
-        const bool changedOnDisk = it->existed ? !(now == it->base) : now.size >= 0;
-        if (changedOnDisk)
-            return fail(error, StoreError::StaleData);
-    }
-    // An event that moves lives in two files: new files are written first,
-    // changed ones next and removals come last, so that a failure or a crash
-    // leaves it in one place or, for a moment, in both, never in none.
-    QStringList created;
-    QStringList changed;
-    QStringList removed;
-    for (auto it = pending.constBegin(); it != pending.constEnd(); ++it)
-        (it->text.isEmpty() ? removed : it->existed ? changed : created).append(it.key());
-    created.sort();
-    changed.sort();
-    removed.sort();
-
-    QList<WrittenFile> written;
-    QSet<QString> folders;
-    for (const QString &path : created + changed) {
-        const Staged &staged = pending[path];
-        WrittenFile done{path, std::nullopt};
-        QString reason;
-        if (staged.existed) {
-            QByteArray previous;
-            if (!AtomicFile::read(path, &previous, -1, &reason)) {
-                undoWrites(written);
-                qWarning("Cannot read calendar file %s: %s", qPrintable(path), qPrintable(reason));
-                return fail(error, StoreError::IoFailure, reason);
-            }
-            done.previous = std::move(previous);
-        }
-        if (!writeStaged(path, staged, &reason)) {
-            qWarning("Cannot write calendar file %s: %s", qPrintable(path), qPrintable(reason));
-            undoWrites(written);
-            return fail(error, StoreError::IoFailure, reason);
-        }
-        written.append(std::move(done));
-        folders.insert(QFileInfo(path).path());
-    }
-    for (const QString &folder : std::as_const(folders))
-        IcsFileIo::syncFolder(folder);
-    for (const WrittenFile &done : std::as_const(written)) {
-        pending.remove(done.path);
-        recordWritten(done.path);
-    }
-
-    QString removalFailure;
-    folders.clear();
-    for (const QString &path : std::as_const(removed)) {
-        QString reason;
-        if (!isInsideRoot(path, pending[path].calendarIdentifier)) {
-            reason = QStringLiteral("%1 is outside the calendar folders").arg(path);
-        } else if (IcsFileIo::remove(path, &reason)) {
-            pending.remove(path);
-            dropFile(path);
-            lineage.remove(path);
-            folders.insert(QFileInfo(path).path());
-            continue;
-        }
-        // The file stays, with the event in it: nothing is lost.
-        qWarning("Cannot remove calendar file %s: %s", qPrintable(path), qPrintable(reason));
-        removalFailure = reason;
-    }
-    for (const QString &folder : std::as_const(folders))
-        IcsFileIo::syncFolder(folder);
-    folderWatcher.scheduleAnnouncement();
-    if (!removalFailure.isEmpty())
-        return fail(error, StoreError::IoFailure, removalFailure);
-    return true;
+    dropFile(path);
+    lineage.remove(path);
 }
 
 void IcsFolderStore::Private::resetLocked()
 {
-    const QHash<QString, Staged> staged = pending;
-    pending.clear();
+    const QHash<QString, IcsStagedFile> staged = stagedFiles.takeAll();
     for (auto it = staged.constBegin(); it != staged.constEnd(); ++it) {
         dropFile(it.key());
         if (!it->existed)
