@@ -4,16 +4,11 @@
 #include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/delayedblock.h"
-#include "core/foundation/localizer.h"
 #include "core/moves/eventutil.h"
 #include "core/settings/userdefmanager.h"
 #include "daylist/cells/rootviewcell.h"
-#include "daylist/cells/rowcontent.h"
 #include "daylist/header/daytopbar.h"
-#include "daylist/header/nextcountdown.h"
-#include "daylist/header/sectionheaderview.h"
 #include "daylist/host/listappdelegate.h"
-#include "daylist/list/daylistbadges.h"
 #include "daylist/list/daylistkeys.h"
 #include "daylist/list/fliptransition.h"
 #include "daylist/list/listgesturehandler.h"
@@ -21,7 +16,6 @@
 #include "daylist/list/quickbarhandler.h"
 #include "daylist/list/rowactionhandler.h"
 #include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/textlabel.h"
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
@@ -35,8 +29,6 @@
 #include <QShowEvent>
 #include <QTimer>
 
-#include <cmath>
-
 namespace {
 
 qint64 setting(const QString &key)
@@ -47,14 +39,14 @@ qint64 setting(const QString &key)
 } // namespace
 
 PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffset, QWidget *parent)
-    : QWidget(parent), m_appdel(appdel), m_dayOffset(dayOffset)
+    : QWidget(parent), m_appdel(appdel), m_dayOffset(dayOffset), m_topBar(new DayTopBar(this)),
+      m_table(new SectionedList(this)), m_countdown(*this, [this] { emit countdownChanged(); }),
+      m_source(*this, m_countdown), m_frame(*this, *m_topBar, *m_table), m_announcer(*this)
 {
     setAutoFillBackground(true);
-    m_topBar = new DayTopBar(this);
-    m_table = new SectionedList(this);
     m_table->viewport()->setAutoFillBackground(true);
     m_content.setSections(DaySections::current());
-    m_table->setDataSource(this);
+    m_table->setDataSource(&m_source);
 
     connect(m_topBar->btnKirikae(), &QAbstractButton::clicked, this, [this] { tapKirikae(); });
     connect(m_topBar->btnAdd(), &QAbstractButton::clicked, this, [this] {
@@ -70,7 +62,7 @@ PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffse
         if (rows())
             rows()->rowLongPressed(path, phase);
     });
-    layoutScreen();
+    m_frame.layout(m_quickBar.get());
 }
 
 PlovikViewController::~PlovikViewController()
@@ -138,7 +130,7 @@ void PlovikViewController::initDisp1()
     if (m_gestures)
         m_gestures->addGesture();
     makePullControl();
-    installQuickBar();
+    m_frame.installQuickBar(m_quickBar.get(), setting(DayListKeys::USERDEF_QUICKBAR_OFF) == 0 && !isSearchMode());
 }
 
 void PlovikViewController::makePullControl()
@@ -155,30 +147,6 @@ void PlovikViewController::makePullControl()
     if (const QString title = m_gestures->pullToTitle(); !title.isEmpty())
         control->setTitle(title);
     m_table->setBounces(true);
-}
-
-int PlovikViewController::quickBarBase(int listWidth, int tableHeight)
-{
-    const int large = setting(DayListKeys::USERDEF_QUICKBAR_LARGE) == 1 ? 10 : 0;
-    const int base = int(std::lround(listWidth / 32.0)) + 12 + large;
-    // Buttons twice as high as wide stand one slot (a 5.7th of the table) apart:
-    // in a short window they get narrower rather than cover each other.
-    const int fitting = int(tableHeight / (2 * QuickBarHandler::kSlotHeightsPerTable));
-    return tableHeight > 0 ? std::max(kQuickBarMinBase, std::min(base, fitting)) : base;
-}
-
-void PlovikViewController::installQuickBar()
-{
-    m_quickSpace = 0;
-    if (!m_quickBar || setting(DayListKeys::USERDEF_QUICKBAR_OFF) != 0 || isSearchMode()) {
-        layoutScreen();
-        return;
-    }
-    m_quickSpace = quickBarBase(width(), tableHeight());
-    layoutScreen();
-    applyViewBackground();
-    m_quickBar->install(this, m_quickSpace);
-    m_quickBar->tableFrameChanged(m_table->geometry(), m_quickSpace);
 }
 
 void PlovikViewController::viewWillAppear()
@@ -251,24 +219,7 @@ void PlovikViewController::showEvent(QShowEvent *event)
 void PlovikViewController::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    layoutScreen();
-}
-
-int PlovikViewController::tableHeight() const
-{
-    return std::max(0, height() - DayTopBar::barHeight());
-}
-
-void PlovikViewController::layoutScreen()
-{
-    const int top = DayTopBar::barHeight();
-    // The side buttons follow the window's width, not the monitor's.
-    if (m_quickSpace > 0)
-        m_quickSpace = quickBarBase(width(), tableHeight());
-    m_topBar->setGeometry(0, 0, width(), top);
-    m_table->setGeometry(0, top, std::max(0, width() - m_quickSpace), tableHeight());
-    if (m_quickBar && m_quickSpace > 0)
-        m_quickBar->tableFrameChanged(m_table->geometry(), m_quickSpace);
+    m_frame.layout(m_quickBar.get());
 }
 
 // --- The day ---------------------------------------------------------------------------
@@ -352,7 +303,7 @@ void PlovikViewController::refresh2()
     m_appdel.resetMaseterScDate();
     // No next event is left: no countdown to a past one.
     if (m_dayOffset == 0 && !m_nextScheduleDate.isValid())
-        clearCountdown();
+        m_countdown.clear();
     refreshBadge();
     autoReload();
     showHeaderTexts();
@@ -392,8 +343,8 @@ void PlovikViewController::refreshOrder()
 
 void PlovikViewController::autoReload()
 {
-    const int rows0 = numberOfRows(0);
-    const int rows1 = numberOfRows(1);
+    const int rows0 = m_content.numberOfRows(0);
+    const int rows1 = m_content.numberOfRows(1);
     if (m_pastOffset == m_dayOffset && rows0 == m_pastRows0 && rows1 == m_pastRows1)
         m_table->reloadVisibleRows();
     else
@@ -408,14 +359,7 @@ void PlovikViewController::refreshBadge()
     // A result list is no day of the tabs: it has no badge to give.
     if (isSearchMode())
         return;
-    const int unComp = m_content.unCompTaskCnt();
-    const int red = m_content.redEventCount();
-    if (const auto badge = DayListBadges::tabBadge(setting(DayListKeys::USERDEF_BADGEMODE), unComp, red))
-        m_appdel.setTabBadge(this, *badge);
-    if (m_dayOffset != 0)
-        return;
-    if (const auto number = DayListBadges::applicationBadge(setting(DayListKeys::USERDEF_APP_BADGE), unComp, red))
-        m_appdel.setApplicationIconBadgeNumber(*number);
+    m_announcer.refreshBadge(m_dayOffset == 0);
 }
 
 void PlovikViewController::refleshBtnKirikae()
@@ -425,20 +369,7 @@ void PlovikViewController::refleshBtnKirikae()
 
 void PlovikViewController::doSpeach()
 {
-    QString text;
-    const QStringList red = m_content.arRedEventTitles();
-    const QStringList yellow = m_content.arYellowEventTitles();
-    if (!red.isEmpty())
-        text += L(QStringLiteral("SPEECH_MES_EXP_TASKS")).arg(red.size());
-    if (!yellow.isEmpty()) {
-        text += L(QStringLiteral("SPEECH_MES_TASKS")).arg(yellow.size());
-        for (const QString &title : yellow)
-            text += QStringLiteral("%1、").arg(title);
-        text += L(QStringLiteral("SPEECH_MES_THATSALL"));
-    } else {
-        text += L(QStringLiteral("SPEECH_MES_NO_TASKS"));
-    }
-    m_appdel.speechWithStr(text);
+    m_announcer.speak();
 }
 
 void PlovikViewController::tapKirikae()
@@ -468,20 +399,11 @@ void PlovikViewController::resetStyle()
     viewport.setBrush(QPalette::Window, sm.tableBackColor());
     viewport.setBrush(QPalette::Base, sm.tableBackColor());
     m_table->viewport()->setPalette(viewport);
-    applyViewBackground();
-    if (m_quickBar && m_quickSpace > 0)
+    m_frame.applyViewBackground();
+    if (m_quickBar && m_frame.quickBarSpace() > 0)
         m_quickBar->resetStyle();
     // Rows and section headers take the new skin now, not at their next use.
     m_table->reloadData();
-}
-
-void PlovikViewController::applyViewBackground()
-{
-    // What shows beside the table is the quick bar's ground: dark under a dark tab bar.
-    QPalette palette = this->palette();
-    const bool dark = m_quickSpace > 0 && StyleManager::sharedManager().isTabbarDarkColor();
-    palette.setColor(QPalette::Window, dark ? QColor(Qt::darkGray) : QColor(Qt::white));
-    setPalette(palette);
 }
 
 int PlovikViewController::preferredStatusBarStyle() const
@@ -500,7 +422,7 @@ void PlovikViewController::setNextScheduleDate(const QDateTime &date)
 {
     m_nextScheduleDate = date;
     if (m_dayOffset == 0 && !date.isValid())
-        clearCountdown();
+        m_countdown.clear();
 }
 
 void PlovikViewController::searchNextSchedule()
@@ -515,132 +437,15 @@ void PlovikViewController::reloadHeader1()
     if (m_dayOffset != 0)
         return;
     if (!m_nextScheduleDate.isValid()) {
-        clearCountdown();
+        m_countdown.clear();
         return;
     }
-    drawCountdown();
-}
-
-void PlovikViewController::drawCountdown()
-{
-    const auto countdown = NextCountdown::to(m_nextScheduleDate, Clock::now());
-    // An event that started over 30 s ago leaves the header as it was until
-    // the next search moves on.
-    if (!countdown)
-        return;
-    m_preMatiHour = countdown->hours;
-    m_preMatiMinut = countdown->minutes;
-    // After the current call: a redraw asked for during a reload lands after it.
-    QTimer::singleShot(0, this, [this, text = countdown->text()] {
-        if (m_lblSecHdrText) {
-            m_lblSecHdrText->setText(text);
-            emit countdownChanged();
-        }
-    });
-}
-
-void PlovikViewController::clearCountdown()
-{
-    // What the timer counts for no next event, so it asks for no redraws.
-    m_preMatiHour = 0;
-    m_preMatiMinut = 0;
-    if (m_lblSecHdrText && !m_lblSecHdrText->text().isEmpty()) {
-        m_lblSecHdrText->setText(QString());
-        emit countdownChanged();
-    }
+    m_countdown.draw(m_nextScheduleDate);
 }
 
 // --- Table ----------------------------------------------------------------------------------
 
-int PlovikViewController::numberOfSections() const
-{
-    return DaySections::kSectionCount;
-}
-
-int PlovikViewController::numberOfRows(int section) const
-{
-    return m_content.numberOfRows(section);
-}
-
-int PlovikViewController::headerHeight(int section) const
-{
-    const DaySections sections = m_content.sections();
-    if (section == sections.ROW_ALLDAY)
-        return section == 0 ? 0 : kSectionHeaderHeight;
-    if (section == sections.ROW_NO_ALLDAY)
-        return kSectionHeaderHeight;
-    return kOtherHeaderHeight;
-}
-
-QWidget *PlovikViewController::headerAt(SectionedList &, int section)
-{
-    auto *header = new SectionHeaderView;
-    const DaySections sections = m_content.sections();
-    if (section != sections.ROW_NO_ALLDAY || section == sections.ROW_ALLDAY)
-        return header;
-    m_lblSecHdrText = header->label();
-    if (m_dayOffset == 0 && m_nextScheduleDate.isValid()) {
-        if (const auto countdown = NextCountdown::to(m_nextScheduleDate, Clock::now())) {
-            m_preMatiHour = countdown->hours;
-            m_preMatiMinut = countdown->minutes;
-            header->label()->setText(countdown->text());
-        }
-    }
-    return header;
-}
-
-RootViewCell *PlovikViewController::makeRow()
-{
-    RootViewCell *row = rows() ? rows()->makeRow() : nullptr;
-    if (!row)
-        row = new RootViewCell;
-    RowContent::dressNewRow(*row);
-    QPointer<RootViewCell> guard(row);
-    connect(row->btn1(), &QAbstractButton::clicked, this, [this, guard] {
-        if (guard && rows())
-            rows()->tapCheck(*guard, *guard->btn1());
-    });
-    connect(row->btn2(), &QAbstractButton::clicked, this, [this, guard] {
-        if (guard && rows())
-            rows()->tapAction(*guard, *guard->btn2());
-    });
-    connect(row->btnStar(), &QAbstractButton::clicked, this, [this, guard] {
-        if (guard && rows() && guard->btnStar()->tag() >= 0)
-            rows()->tapStar(*guard, *guard->btnStar());
-    });
-    return row;
-}
-
-ListRow *PlovikViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
-{
-    auto *row = qobject_cast<RootViewCell *>(list.dequeueReusableRow(RootViewCell::kReuseIdentifier));
-    if (!row)
-        row = makeRow();
-    if (rows())
-        rows()->prepareRow(*row, indexPath);
-    RowContent::applySettings(*row);
-    RowContent::applySkinIfChanged(*row);
-    updateCell(*row, indexPath);
-    return row;
-}
-
-void PlovikViewController::refillRow(ListRow &row, const IndexPath &indexPath)
-{
-    // Its buttons carry the event's place in arEventLists, which a deletion shifts.
-    if (auto *cell = qobject_cast<RootViewCell *>(&row))
-        updateCell(*cell, indexPath);
-}
-
 void PlovikViewController::updateCell(RootViewCell &row, std::optional<IndexPath> path)
 {
-    const IndexPath at = path ? *path : m_table->indexPathForRow(&row);
-    const CalendarEvent event = m_content.eventWithIndexPath(at);
-    RowContext context;
-    // A result list has no day of its own: an event is ticked on its own day.
-    context.todayDate = isSearchMode() ? event.startDate() : m_todayDate;
-    context.dayOffset = m_dayOffset;
-    context.searchMode = isSearchMode();
-    context.eventIndex = m_content.indexInEventLists(event);
-    context.now = Clock::now();
-    RowContent::fill(row, event, context);
+    m_source.updateCell(row, path);
 }

@@ -2,10 +2,13 @@
 
 #include "daylist/host/daylistview.h"
 #include "daylist/header/dayheadertexts.h"
+#include "daylist/header/sectioncountdown.h"
+#include "daylist/list/daylistannouncer.h"
 #include "daylist/list/daylistcontent.h"
+#include "daylist/list/daylistframe.h"
+#include "daylist/list/daylisttablesource.h"
 #include "daylist/list/fliptransition.h"
 #include "daylist/widgets/textlabel.h"
-#include "toolkit/list/listdatasource.h"
 
 #include <QDateTime>
 #include <QPointer>
@@ -37,8 +40,12 @@ class SectionedList;
 // rows), ListNavigationHandler (mini calendar, search), QuickBarHandler (the
 // side buttons) and ListGestureHandler (pull-down menu, day swipes, taps below
 // the rows, add). Without them the list shows its day and nothing more.
+// Its own parts: DayListTableSource fills the table, SectionCountdown keeps
+// the countdown on the timed section's header, DayListFrame lays out the
+// screen and the quick bar's room, DayListAnnouncer sets the badges and
+// speaks the day.
 // Main thread only.
-class PlovikViewController : public QWidget, public DayListView, private ListDataSource
+class PlovikViewController : public QWidget, public DayListView
 {
     Q_OBJECT
 public:
@@ -58,7 +65,6 @@ public:
     static constexpr qreal kRowLongPressMovement = 15;
     // The value of USERDEF_SETTINGS_PULLTO_SETTING that means no pull-down control.
     static constexpr int kNoPullControl = 4;
-    static constexpr int kQuickBarMinBase = 8;
 
     // The creator sets the handlers (and, for a result list, the search
     // text), then calls loadViewIfNeeded() or shows the screen.
@@ -110,10 +116,10 @@ public:
     // The today list redraws its countdown for the new date at once.
     void setNextScheduleDate(const QDateTime &date) override;
     void searchNextSchedule() override;
-    int preMatiHour() const override { return m_preMatiHour; }
-    int preMatiMinut() const override { return m_preMatiMinut; }
-    void setPreMatiHour(int hour) override { m_preMatiHour = hour; }
-    void setPreMatiMinut(int minute) override { m_preMatiMinut = minute; }
+    int preMatiHour() const override { return m_countdown.hours(); }
+    int preMatiMinut() const override { return m_countdown.minutes(); }
+    void setPreMatiHour(int hour) override { m_countdown.setHours(hour); }
+    void setPreMatiMinut(int minute) override { m_countdown.setMinutes(minute); }
     void reloadHeader1() override;
     void resetStyle() override;
 
@@ -164,11 +170,7 @@ public:
     // Opens the mini calendar (through the navigation handler).
     void tapOpenList(bool fromTopBar);
     // The side buttons' width (points) when the quick bar is on, else 0.
-    int quickBarSpace() const { return m_quickSpace; }
-    // The side buttons' room (points) beside a table of that height in a
-    // list of that width: width / 32 + 12, 10 more when large, and never so
-    // wide that the buttons, twice as high, reach into each other.
-    static int quickBarBase(int listWidth, int tableHeight);
+    int quickBarSpace() const { return m_frame.quickBarSpace(); }
     int preferredStatusBarStyle() const;
 
     // --- Views -------------------------------------------------------------------------
@@ -176,7 +178,7 @@ public:
     SectionedList *myTableView() const { return m_table; }
     PullControl *refreshControl() const;
     // The label of the timed section's header, while one is shown.
-    TextLabel *lblSecHdrText() const { return m_lblSecHdrText; }
+    TextLabel *lblSecHdrText() const { return m_countdown.label(); }
 
 signals:
     // The countdown label was drawn or cleared.
@@ -189,24 +191,9 @@ protected:
 private:
     static constexpr int kForceFullReload = 999;
 
-    // ListDataSource
-    int numberOfSections() const override;
-    int numberOfRows(int section) const override;
-    ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) override;
-    void refillRow(ListRow &row, const IndexPath &indexPath) override;
-    int headerHeight(int section) const override;
-    QWidget *headerAt(SectionedList &list, int section) override;
-
     void initDisp1();
     void makePullControl();
-    void installQuickBar();
-    void layoutScreen();
-    int tableHeight() const;
-    void applyViewBackground();
     void showHeaderTexts();
-    RootViewCell *makeRow();
-    void drawCountdown();
-    void clearCountdown();
     RowActionHandler *rows() const { return m_rowActions.get(); }
 
     ListAppDelegate &m_appdel;
@@ -225,13 +212,13 @@ private:
     int m_pastRows1 = 0;
     int m_pastOffset = kForceFullReload;
     QDateTime m_nextScheduleDate;
-    int m_preMatiHour = 0;
-    int m_preMatiMinut = 0;
-    int m_quickSpace = 0;
 
     DayTopBar *m_topBar;
     SectionedList *m_table;
-    QPointer<TextLabel> m_lblSecHdrText;
+    SectionCountdown m_countdown;
+    DayListTableSource m_source;
+    DayListFrame m_frame;
+    DayListAnnouncer m_announcer;
     QPointer<FlipTransition> m_flip;
 
     std::unique_ptr<RowActionHandler> m_rowActions;

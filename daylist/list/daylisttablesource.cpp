@@ -1,0 +1,110 @@
+#include "daylist/list/daylisttablesource.h"
+
+#include "core/foundation/clock.h"
+#include "daylist/cells/rootviewcell.h"
+#include "daylist/cells/rowcontent.h"
+#include "daylist/header/sectioncountdown.h"
+#include "daylist/header/sectionheaderview.h"
+#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/rowactionhandler.h"
+#include "daylist/widgets/skinbutton.h"
+#include "toolkit/list/sectionedlist.h"
+
+#include <QPointer>
+
+DayListTableSource::DayListTableSource(PlovikViewController &list, SectionCountdown &countdown)
+    : m_list(list), m_countdown(countdown)
+{
+}
+
+RowActionHandler *DayListTableSource::rows() const
+{
+    return m_list.rowActionHandler();
+}
+
+int DayListTableSource::numberOfSections() const
+{
+    return DaySections::kSectionCount;
+}
+
+int DayListTableSource::numberOfRows(int section) const
+{
+    return m_list.content().numberOfRows(section);
+}
+
+int DayListTableSource::headerHeight(int section) const
+{
+    const DaySections sections = m_list.content().sections();
+    if (section == sections.ROW_ALLDAY)
+        return section == 0 ? 0 : PlovikViewController::kSectionHeaderHeight;
+    if (section == sections.ROW_NO_ALLDAY)
+        return PlovikViewController::kSectionHeaderHeight;
+    return PlovikViewController::kOtherHeaderHeight;
+}
+
+QWidget *DayListTableSource::headerAt(SectionedList &, int section)
+{
+    auto *header = new SectionHeaderView;
+    const DaySections sections = m_list.content().sections();
+    if (section != sections.ROW_NO_ALLDAY || section == sections.ROW_ALLDAY)
+        return header;
+    m_countdown.adoptLabel(header->label(), m_list.flgDayOffset() == 0 ? m_list.nextScheduleDate() : QDateTime());
+    return header;
+}
+
+RootViewCell *DayListTableSource::makeRow()
+{
+    RootViewCell *row = rows() ? rows()->makeRow() : nullptr;
+    if (!row)
+        row = new RootViewCell;
+    RowContent::dressNewRow(*row);
+    QPointer<RootViewCell> guard(row);
+    QObject::connect(row->btn1(), &QAbstractButton::clicked, &m_list, [this, guard] {
+        if (guard && rows())
+            rows()->tapCheck(*guard, *guard->btn1());
+    });
+    QObject::connect(row->btn2(), &QAbstractButton::clicked, &m_list, [this, guard] {
+        if (guard && rows())
+            rows()->tapAction(*guard, *guard->btn2());
+    });
+    QObject::connect(row->btnStar(), &QAbstractButton::clicked, &m_list, [this, guard] {
+        if (guard && rows() && guard->btnStar()->tag() >= 0)
+            rows()->tapStar(*guard, *guard->btnStar());
+    });
+    return row;
+}
+
+ListRow *DayListTableSource::rowAt(SectionedList &list, const IndexPath &indexPath)
+{
+    auto *row = qobject_cast<RootViewCell *>(list.dequeueReusableRow(RootViewCell::kReuseIdentifier));
+    if (!row)
+        row = makeRow();
+    if (rows())
+        rows()->prepareRow(*row, indexPath);
+    RowContent::applySettings(*row);
+    RowContent::applySkinIfChanged(*row);
+    updateCell(*row, indexPath);
+    return row;
+}
+
+void DayListTableSource::refillRow(ListRow &row, const IndexPath &indexPath)
+{
+    // Its buttons carry the event's place in arEventLists, which a deletion shifts.
+    if (auto *cell = qobject_cast<RootViewCell *>(&row))
+        updateCell(*cell, indexPath);
+}
+
+void DayListTableSource::updateCell(RootViewCell &row, std::optional<IndexPath> path)
+{
+    const DayListContent &content = m_list.content();
+    const IndexPath at = path ? *path : m_list.myTableView()->indexPathForRow(&row);
+    const CalendarEvent event = content.eventWithIndexPath(at);
+    RowContext context;
+    // A result list has no day of its own: an event is ticked on its own day.
+    context.todayDate = m_list.isSearchMode() ? event.startDate() : m_list.todayDate();
+    context.dayOffset = m_list.flgDayOffset();
+    context.searchMode = m_list.isSearchMode();
+    context.eventIndex = content.indexInEventLists(event);
+    context.now = Clock::now();
+    RowContent::fill(row, event, context);
+}
