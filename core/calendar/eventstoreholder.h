@@ -1,0 +1,38 @@
+#pragma once
+
+#include "core/store/eventstore.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+// The calendar store the wrapper works on. A new one is made on the main
+// thread whenever none is held, so that its change signal and timers live
+// there; a worker waits for it. Once access is granted the held store is
+// dropped, so that the next one sees the calendars access opened up.
+//
+// Made through create(): the store's callbacks hold it weakly.
+class EventStoreHolder : public std::enable_shared_from_this<EventStoreHolder>
+{
+public:
+    static std::shared_ptr<EventStoreHolder> create();
+
+    EventStoreHolder(const EventStoreHolder &) = delete;
+    EventStoreHolder &operator=(const EventStoreHolder &) = delete;
+
+    // Null only when the application installed no store factory.
+    std::shared_ptr<EventStore> eventStore();
+    // Asks for access when the store offers no calendar for new events, and
+    // from the fourth time on tells the user why it is needed.
+    void checkPrivacy();
+    void refreshSourcesIfNecessary();
+
+private:
+    EventStoreHolder() = default;
+    // Tells the user, once, that the store left occurrences out.
+    void announceOccurrencesCut();
+
+    mutable std::mutex m_storeMutex;
+    std::shared_ptr<EventStore> m_eventStore;
+    std::atomic_bool m_occurrencesCutAnnounced{false};
+};
