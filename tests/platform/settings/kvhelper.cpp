@@ -6,19 +6,25 @@
 //   kvhelper cloudset FOLDER KEY TEXT   writes the cloud file as another device
 //   kvhelper fill FILE KEY BYTES LIMIT  writes a text of BYTES characters under
 //                                KEY with files limited to LIMIT bytes (dies)
-//   kvhelper hold LOCK MS        takes the lock, prints "locked", holds it MS
-//                                milliseconds (for ever when negative)
+//   kvhelper hold LOCK MS [FILE KEY TEXT]  takes the lock, prints "locked", holds
+//                                it MS milliseconds (for ever when negative); with
+//                                FILE, reads it on taking the lock and writes it back
+//                                with TEXT under KEY just before letting go, as a
+//                                writer of another process does
 //   kvhelper setheld FILE KEY TEXT  writes TEXT under KEY waiting 50 ms for the
 //                                lock, prints "saved", "pending" or "failed",
 //                                then runs until it is killed
 
+#include "core/foundation/atomicfile.h"
 #include "core/settings/gudmanager.h"
 #include "platform/settings/cloudfolderstore.h"
 #include "platform/settings/filelock.h"
 #include "platform/settings/filesettingsstorage.h"
 #include "platform/settings/keyvaluefile.h"
+#include "platform/settings/keyvaluefilecodec.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QTextStream>
 #include <QThread>
 
@@ -69,14 +75,25 @@ int main(int argc, char **argv)
         QTextStream(stdout) << (result ? "saved" : result.isPending() ? "pending" : "failed") << Qt::endl;
         return app.exec();
     }
-    if (command == "hold" && args.size() == 3) {
+    if (command == "hold" && (args.size() == 3 || args.size() == 6)) {
         FileLock lock(args[1]);
         if (lock.lock(10000) != FileLock::Result::Locked)
             return 1;
+        KeyValueFileCodec::Contents read;
+        if (args.size() == 6) {
+            QFile file(args[3]);
+            if (file.open(QIODevice::ReadOnly) && !KeyValueFileCodec::decode(file.readAll(), {}, &read))
+                return 1;
+        }
         QTextStream(stdout) << "locked" << Qt::endl;
         const int ms = args[2].toInt();
         for (int slept = 0; ms < 0 || slept < ms; slept += 10)
             QThread::msleep(10);
+        if (args.size() == 6) {
+            read.values.insert(args[4], args[5]);
+            if (!AtomicFile::write(args[3], KeyValueFileCodec::encode(read.values, read.journalId)))
+                return 1;
+        }
         return 0;
     }
     return 2;
