@@ -30,6 +30,9 @@ void RefusalLog::refused(qint64 peer, const QString &what)
     if (found == m_peers.end()) {
         makeRoom();
         found = m_peers.insert(peer, Peer());
+    } else {
+        // The minute is over, but its line may not have had its turn yet.
+        tellUntold(peer);
     }
     *found = Peer{now, 0, what};
     qCWarning(m_category).noquote() << m_server << "refused" << what << "of process" << peer;
