@@ -8,6 +8,7 @@
 #include "core/settings/userdefmanager.h"
 #include "tests/support/environmentfixture.h"
 #include "tests/support/privatesessionbus.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -107,9 +108,6 @@ protected:
         }
     }
 
-    // Lets a signal of the bus arrive.
-    static void deliver() { testenv::pumpFor(150); }
-
     FakeScreenSaver saver;
     FakeUPower power;
 };
@@ -144,7 +142,6 @@ TEST_F(SleepInhibitorTest, TheStoredSettingIsTheRule)
         power.setOnBattery(c.onBattery);
         settings->setInteger(c.stored, SettingsKeys::USERDEF_NO_SLEEP);
         inhibitor.applySetting();
-        deliver();
         EXPECT_EQ(inhibitor.isInhibiting(), c.held);
         EXPECT_EQ(saver.held.size(), c.held ? 1 : 0);
     }
@@ -156,13 +153,12 @@ TEST_F(SleepInhibitorTest, OnMainsPowerFollowsThePower)
     SleepInhibitor inhibitor(QDBusConnection::sessionBus(), QDBusConnection::sessionBus());
     inhibitor.apply(SleepInhibitor::kOnMains);
     EXPECT_TRUE(inhibitor.isInhibiting());
+    // Followed once the bus's signal of the change has come.
     power.setOnBattery(true);
-    deliver();
-    EXPECT_FALSE(inhibitor.isInhibiting());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !inhibitor.isInhibiting(); }));
     EXPECT_TRUE(saver.held.isEmpty());
     power.setOnBattery(false);
-    deliver();
-    EXPECT_TRUE(inhibitor.isInhibiting());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return inhibitor.isInhibiting(); }));
     EXPECT_EQ(saver.held.size(), 1);
 }
 
