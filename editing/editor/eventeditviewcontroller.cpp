@@ -1,27 +1,17 @@
 #include "editing/editor/eventeditviewcontroller.h"
 
 #include "core/calendar/eventmanager.h"
-#include "core/dates/dateutil.h"
-#include "core/foundation/clock.h"
 #include "core/foundation/delayedblock.h"
-#include "core/foundation/localizer.h"
-#include "core/moves/commoneventtools.h"
-#include "daylist/list/daylistkeys.h"
 #include "daylist/host/calendarpicker.h"
-#include "editing/editor/alldayoff.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditcontactpath.h"
 #include "editing/editor/eventeditrowactions.h"
 #include "editing/editor/eventeditsections.h"
-#include "editing/editor/eventrebind.h"
 #include "editing/presenting/editlook.h"
 #include "editing/presenting/tlsideslide.h"
 #include "toolkit/animation/utilanime.h"
-#include "toolkit/controls/subscreentoolbar.h"
-#include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
-#include "toolkit/sheets/alertpresenter.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 
@@ -33,9 +23,6 @@ namespace {
 
 namespace Sections = EventEditSections;
 
-// The literal text of the sheets' cancel button.
-const QString kSheetCancel = QStringLiteral("cancel");
-
 } // namespace
 
 const QString EventEditViewController::kBellOffImage = QStringLiteral("sound_1-4.png");
@@ -43,8 +30,9 @@ const QString EventEditViewController::kBellOnImage = QStringLiteral("sound_1-4_
 const QString EventEditViewController::kContactImage = QStringLiteral("user-4.png");
 
 EventEditViewController::EventEditViewController(EventEditServices services, QWidget *parent)
-    : ViewController(parent), m_services(std::move(services)), m_layout(new QVBoxLayout(this)),
-      m_list(new SectionedList(this)), m_table(*this), m_rows(std::make_unique<EventEditRowActions>(*this)),
+    : ViewController(parent), m_services(std::move(services)), m_writes(m_draft), m_prompts(*this),
+      m_layout(new QVBoxLayout(this)), m_list(new SectionedList(this)), m_table(*this), m_bar(*this),
+      m_rows(std::make_unique<EventEditRowActions>(*this)),
       m_contactPath(std::make_unique<EventEditContactPath>(*this))
 {
     setObjectName(QStringLiteral("EventEditViewController"));
@@ -72,30 +60,21 @@ EventEditViewController::~EventEditViewController()
 
 void EventEditViewController::setTargetEvent(const CalendarEvent &event)
 {
-    m_targetEvent = event;
-    m_openedEvent = event;
-    if (!event.isNull())
-        m_isPreRepeat = CommonEventTools::isRepeatEvent(event);
+    m_draft.open(event);
     if (m_list->dataSource())
         reloadTable();
 }
 
 void EventEditViewController::setStar(bool star)
 {
-    m_star = star;
+    m_draft.setStar(star);
     m_table.refreshStarButton();
-}
-
-bool EventEditViewController::isRepeatEvent() const
-{
-    return CommonEventTools::isRepeatEvent(m_targetEvent);
 }
 
 void EventEditViewController::setFlgNowAlarmSet(bool on)
 {
     m_flgNowAlarmSet = on;
-    if (m_bellBtn)
-        m_bellBtn->setImage(ImageStore::sharedInstance().imageNamed(on ? kBellOnImage : kBellOffImage));
+    m_bar.showBell(on);
 }
 
 const EventEditPresets &EventEditViewController::presets()
@@ -103,19 +82,6 @@ const EventEditPresets &EventEditViewController::presets()
     if (!m_presets)
         m_presets = std::make_unique<EventEditPresets>();
     return *m_presets;
-}
-
-bool EventEditViewController::ensureCalendar()
-{
-    if (!m_targetEvent.calendar().isNull())
-        return true;
-    for (const EventCalendar &calendar : EventManager::sharedManager()->calendars()) {
-        if (EventManager::isAvailableCalendar(calendar)) {
-            m_targetEvent.setCalendar(calendar);
-            return true;
-        }
-    }
-    return false;
 }
 
 // --- The screen -----------------------------------------------------------------------------
@@ -127,33 +93,13 @@ void EventEditViewController::viewDidLoad()
         m_tlSideSlide = new TLSideSlide(this);
     m_subScreens.setSlide(m_tlSideSlide);
     presets();
-    buildToolbar();
+    m_bar.build(isNewEvent(), m_layout);
+    if (m_bar.bellBtn())
+        m_flgNowAlarmSet = false;
     ensureCalendar();
     m_list->setDataSource(&m_table);
     m_list->reloadData();
     m_contactPath->startNotification();
-}
-
-void EventEditViewController::buildToolbar()
-{
-    m_topbar = new SubScreenToolbar(this);
-    m_cancelItem = m_topbar->addCancelItem();
-    connect(m_cancelItem, &QAbstractButton::clicked, this, &EventEditViewController::tapClose);
-    m_topbar->addFlexibleSpace();
-    if (isNewEvent()) {
-        m_contactItem = m_topbar->addImageItem(kContactImage, L(QStringLiteral("Contacts")));
-        connect(m_contactItem, &QAbstractButton::clicked, this, &EventEditViewController::tapAddress);
-        m_topbar->addFlexibleSpace();
-        if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
-            m_bellBtn = m_topbar->addImageItem(kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
-            connect(m_bellBtn, &QAbstractButton::clicked, this, &EventEditViewController::tapNowAlarmSet);
-            m_topbar->addFlexibleSpace();
-            m_flgNowAlarmSet = false;
-        }
-    }
-    m_doneItem = m_topbar->addDoneItem();
-    connect(m_doneItem, &QAbstractButton::clicked, this, &EventEditViewController::tapOk);
-    m_topbar->placeIn(m_layout);
 }
 
 void EventEditViewController::viewWillAppear()
@@ -170,7 +116,7 @@ void EventEditViewController::viewWillAppear()
     // editor's own presentation has been taken in by the stack.
     if (m_flgQuickMode && !m_flgFirstTitleChecked) {
         m_flgFirstTitleChecked = true;
-        if (m_targetEvent.title().isEmpty()) {
+        if (targetEvent().title().isEmpty()) {
             QPointer<EventEditViewController> self(this);
             QMetaObject::invokeMethod(
                 this,
@@ -188,7 +134,7 @@ void EventEditViewController::viewDidAppear()
     if (m_titleCheckedOnAppear)
         return;
     m_titleCheckedOnAppear = true;
-    if (!m_flgQuickMode && !m_closed && m_targetEvent.title().isEmpty())
+    if (!m_flgQuickMode && !m_closed && targetEvent().title().isEmpty())
         cellTapActionWithIndexPath(IndexPath{Sections::TitleLocation, 0});
 }
 
@@ -199,14 +145,14 @@ void EventEditViewController::reloadTable()
 
 void EventEditViewController::reloadRow(int logicalSection, int row)
 {
-    const int section = Sections::tableSection(logicalSection, m_targetEvent.isDetached());
+    const int section = Sections::tableSection(logicalSection, targetEvent().isDetached());
     if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
         m_list->reloadRows({IndexPath{section, row}});
 }
 
 void EventEditViewController::scrollRowToMiddle(int logicalSection, int row)
 {
-    const int section = Sections::tableSection(logicalSection, m_targetEvent.isDetached());
+    const int section = Sections::tableSection(logicalSection, targetEvent().isDetached());
     if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
         m_list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
 }
@@ -221,9 +167,7 @@ void EventEditViewController::finishRow(int logicalSection, int row, bool change
 
 void EventEditViewController::setInputEnabled(bool enabled)
 {
-    for (ToolbarItem *item : {m_cancelItem, m_doneItem, m_contactItem, m_bellBtn})
-        if (item)
-            item->setEnabled(enabled);
+    m_bar.setItemsEnabled(enabled);
     if (QPushButton *remove = m_table.deleteButton())
         remove->setEnabled(enabled);
 }
@@ -265,12 +209,7 @@ void EventEditViewController::changeAlldat(bool on)
 {
     if (m_closed)
         return;
-    m_targetEvent.setAllDay(on);
-    if (!on) {
-        const QDateTime start = AllDayOff::timedStartOnDay(m_targetEvent.startDate(), Clock::now());
-        m_targetEvent.setStartDate(start);
-        m_targetEvent.setEndDate(DateUtil().dateByAddingMinute(start, AllDayOff::defaultLengthMinutes()));
-    }
+    m_draft.setAllDay(on);
     reloadTable();
 }
 
@@ -280,7 +219,7 @@ void EventEditViewController::changeStar()
         return;
     if (QWidget *button = m_table.starButton())
         UtilAnime::animationFukuramu2Btn(button, QStringLiteral("animation_ChangeStar_button"));
-    m_star = !m_star;
+    m_draft.setStar(!m_draft.star());
     m_table.refreshStarButton();
 }
 
@@ -316,45 +255,15 @@ UtilSelContact *EventEditViewController::usc() const
 
 // --- Saving -----------------------------------------------------------------------------------
 
-bool EventEditViewController::repeatRuleChanged() const
-{
-    return m_targetEvent.recurrenceRules() != m_openedEvent.recurrenceRules();
-}
-
-void EventEditViewController::presentSheet(const QString &title,
-                                           QList<std::pair<QString, void (EventEditViewController::*)()>> actions)
-{
-    AlertRequest request;
-    request.kind = AlertRequest::Kind::ActionSheet;
-    request.title = title;
-    QPointer<EventEditViewController> self(this);
-    for (const auto &[text, action] : actions) {
-        request.actions.append({text, AlertAction::Style::Default, [self, action = action] {
-                                    if (self)
-                                        (self->*action)();
-                                }});
-    }
-    request.actions.append({kSheetCancel, AlertAction::Style::Cancel, {}});
-    // On a tablet the sheet hangs from the middle of the editor.
-    request.sourceView = this;
-    request.sourceRect = QRect(width() / 2, height() / 2, 1, 1);
-    AlertPresenter::current().present(this, request);
-}
-
 void EventEditViewController::tapOk()
 {
     if (m_closed)
         return;
-    if (!m_isPreRepeat) {
+    if (!isPreRepeat()) {
         saveSpanThis();
         return;
     }
-    QList<std::pair<QString, void (EventEditViewController::*)()>> actions;
-    // The store keeps no rule of its own for a single occurrence.
-    if (!repeatRuleChanged())
-        actions.append({L(QStringLiteral("Save for this event only")), &EventEditViewController::saveSpanThis});
-    actions.append({L(QStringLiteral("Save for future events")), &EventEditViewController::saveSpanFuture});
-    presentSheet(L(QStringLiteral("This is a repeating event.")), actions);
+    m_prompts.askSaveSpan(m_draft.repeatRuleChanged(), [this] { saveSpanThis(); }, [this] { saveSpanFuture(); });
 }
 
 void EventEditViewController::saveSpanThis()
@@ -374,25 +283,15 @@ void EventEditViewController::saveSpan(EventSpan span)
     if (m_closed)
         return;
     if (!ensureCalendar()) {
-        AlertRequest request;
-        request.kind = AlertRequest::Kind::Alert;
-        request.title = QStringLiteral("ERROR");
-        request.message = L(QStringLiteral("EDITOR_NO_WRITABLE_CALENDAR"));
-        request.actions.append({QStringLiteral("OK"), AlertAction::Style::Cancel, {}});
-        AlertPresenter::current().present(this, request);
+        m_prompts.tellNoWritableCalendar();
         return;
     }
-    bindToCurrentStore();
-    const std::shared_ptr<EventManager> manager = EventManager::sharedManager();
     // The wrapper tells the user why the store refused; the input stays.
-    CalendarEvent saved = m_targetEvent;
-    if (!manager->eventSave(saved, span) || !manager->commitEvent())
+    if (!m_writes.save(span))
         return;
-    m_targetEvent = saved;
-    saveStar(saved);
     reloadListsLater();
     if (m_flgNowAlarmSet) {
-        manager->setSelectedEvent(saved);
+        EventManager::sharedManager()->setSelectedEvent(targetEvent());
         if (m_services.tapVintrel)
             m_services.tapVintrel();
         // The hand-over answers the caller; no return trip on top of it.
@@ -402,33 +301,6 @@ void EventEditViewController::saveSpan(EventSpan span)
     if (m_services.goCallBack)
         m_services.goCallBack();
     closeView();
-}
-
-void EventEditViewController::saveStar(const CalendarEvent &saved)
-{
-    const std::shared_ptr<EventManager> manager = EventManager::sharedManager();
-    if (m_star)
-        manager->setStarWithEvent(saved);
-    else
-        manager->removeStarWithEvent(saved);
-    // A star keyed by the start it had when opened does not follow a move.
-    if (!isNewEvent() && (!m_star || m_openedEvent.startDate() != saved.startDate()))
-        manager->removeStarWithEvent(m_openedEvent);
-}
-
-void EventEditViewController::bindToCurrentStore()
-{
-    const std::shared_ptr<EventStore> store = EventManager::sharedManager()->eventStore();
-    if (!store || EventRebind::isBoundTo(m_openedEvent, *store))
-        return;
-    // Gone from the store: the save goes on with the old copy and the store says why it refuses.
-    const CalendarEvent fresh = EventRebind::sameOccurrence(m_openedEvent, *store);
-    if (fresh.isNull())
-        return;
-    CalendarEvent edited = fresh;
-    EventRebind::copyEditableFields(m_targetEvent, edited);
-    m_openedEvent = fresh;
-    m_targetEvent = edited;
 }
 
 void EventEditViewController::reloadListsLater()
@@ -446,14 +318,7 @@ void EventEditViewController::tapDelete()
         return;
     if (QWidget *button = m_table.deleteButton())
         UtilAnime::animationFukuramuBtn(button, QStringLiteral("tapDelete"));
-    if (m_isPreRepeat) {
-        presentSheet(L(QStringLiteral("This is a repeating event.")),
-                     {{L(QStringLiteral("Delete This Event Only")), &EventEditViewController::deleteSpanThis},
-                      {L(QStringLiteral("Delete All Future Events")), &EventEditViewController::deleteSpanFuture}});
-    } else {
-        presentSheet(L(QStringLiteral("Delete_Event")),
-                     {{L(QStringLiteral("Delete_Event")), &EventEditViewController::deleteSpanThis}});
-    }
+    m_prompts.askDeleteSpan(isPreRepeat(), [this] { deleteSpanThis(); }, [this] { deleteSpanFuture(); });
 }
 
 void EventEditViewController::deleteSpanThis()
@@ -471,10 +336,8 @@ void EventEditViewController::deleteSpan(EventSpan span)
     if (m_closed)
         return;
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_DEL);
-    bindToCurrentStore();
-    // The store's own event: the edits of the copy do not matter here. The
-    // wrapper shows a refusal; the editor stays.
-    if (!EventManager::sharedManager()->eventRemove(m_openedEvent, span))
+    // The wrapper shows a refusal; the editor stays.
+    if (!m_writes.remove(span))
         return;
     reloadListsLater();
     closeView();

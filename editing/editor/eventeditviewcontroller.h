@@ -2,8 +2,12 @@
 
 #include "core/store/calendarevent.h"
 #include "daylist/host/eventeditor.h"
+#include "editing/editor/eventeditbar.h"
+#include "editing/editor/eventeditdraft.h"
 #include "editing/editor/eventeditpresets.h"
+#include "editing/editor/eventeditprompts.h"
 #include "editing/editor/eventeditservices.h"
+#include "editing/editor/eventeditstorewrites.h"
 #include "editing/editor/eventeditsubscreens.h"
 #include "editing/editor/eventedittable.h"
 #include "toolkit/controls/viewcontroller.h"
@@ -36,7 +40,9 @@ class QVBoxLayout;
 // side slide (EventEditRowActions); the editor answers for the ones it holds
 // until it closes. An untitled event starts in title entry, in quick mode at
 // once, and then the entry's Done saves and closes. The contact item fills
-// title and location from a contact (EventEditContactPath). Main thread only.
+// title and location from a contact (EventEditContactPath). The edited copy
+// is an EventEditDraft, written by EventEditStoreWrites after the questions
+// of EventEditPrompts; the toolbar is an EventEditBar. Main thread only.
 class EventEditViewController final : public ViewController, public EventEditor
 {
     Q_OBJECT
@@ -58,15 +64,15 @@ public:
     void closeView() override;
 
     // --- The edited copy; the rows show changes after a reload.
-    const CalendarEvent &targetEvent() const { return m_targetEvent; }
-    CalendarEvent &editedEvent() { return m_targetEvent; }
+    const CalendarEvent &targetEvent() const { return m_draft.edited(); }
+    CalendarEvent &editedEvent() { return m_draft.edited(); }
     // The event as it was handed over (the store's).
-    const CalendarEvent &openedEvent() const { return m_openedEvent; }
+    const CalendarEvent &openedEvent() const { return m_draft.opened(); }
     // Repeating when handed over: saving and deleting ask for the span.
-    bool isPreRepeat() const { return m_isPreRepeat; }
-    bool isRepeatEvent() const;
-    bool isNewEvent() const { return m_openedEvent.eventIdentifier().isEmpty(); }
-    bool star() const { return m_star; }
+    bool isPreRepeat() const { return m_draft.isPreRepeat(); }
+    bool isRepeatEvent() const { return m_draft.isRepeatEvent(); }
+    bool isNewEvent() const { return m_draft.isNew(); }
+    bool star() const { return m_draft.star(); }
     bool flgQuickMode() const { return m_flgQuickMode; }
     bool flgNowAlarmSet() const { return m_flgNowAlarmSet; }
     void setFlgNowAlarmSet(bool on);
@@ -74,16 +80,16 @@ public:
     const EventEditPresets &presets();
     // The first calendar that takes events for an event without one; false
     // when the event has none and none takes events.
-    bool ensureCalendar();
+    bool ensureCalendar() { return m_draft.ensureCalendar(); }
 
     // --- The screen
     SectionedList *myTableview() const { return m_list; }
     EventEditTable &table() { return m_table; }
-    SubScreenToolbar *topbar() const { return m_topbar; }
-    ToolbarItem *cancelItem() const { return m_cancelItem; }
-    ToolbarItem *doneItem() const { return m_doneItem; }
-    ToolbarItem *contactItem() const { return m_contactItem; }
-    ToolbarItem *bellBtn() const { return m_bellBtn; }
+    SubScreenToolbar *topbar() const { return m_bar.topbar(); }
+    ToolbarItem *cancelItem() const { return m_bar.cancelItem(); }
+    ToolbarItem *doneItem() const { return m_bar.doneItem(); }
+    ToolbarItem *contactItem() const { return m_bar.contactItem(); }
+    ToolbarItem *bellBtn() const { return m_bar.bellBtn(); }
     void reloadTable();
     // Fills one row again; logicalSection in the editor's nine.
     void reloadRow(int logicalSection, int row);
@@ -145,24 +151,17 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
-    void buildToolbar();
     void setInputEnabled(bool enabled);
     void reloadListsLater();
-    void presentSheet(const QString &title, QList<std::pair<QString, void (EventEditViewController::*)()>> actions);
-    bool repeatRuleChanged() const;
-    void saveStar(const CalendarEvent &saved);
     void deleteSpan(EventSpan span);
-    // The copy and the opened event follow the wrapper to a store it made anew.
-    void bindToCurrentStore();
     void leaveByBack();
     void stackWillRemove(QWidget *screen);
 
     EventEditServices m_services;
     std::unique_ptr<EventEditPresets> m_presets;
-    CalendarEvent m_targetEvent;
-    CalendarEvent m_openedEvent;
-    bool m_isPreRepeat = false;
-    bool m_star = false;
+    EventEditDraft m_draft;
+    EventEditStoreWrites m_writes;
+    EventEditPrompts m_prompts;
     bool m_flgQuickMode = false;
     bool m_flgNowAlarmSet = false;
     bool m_closed = false;
@@ -172,11 +171,7 @@ private:
     QVBoxLayout *m_layout;
     SectionedList *m_list;
     EventEditTable m_table;
-    SubScreenToolbar *m_topbar = nullptr;
-    ToolbarItem *m_cancelItem = nullptr;
-    ToolbarItem *m_doneItem = nullptr;
-    ToolbarItem *m_contactItem = nullptr;
-    ToolbarItem *m_bellBtn = nullptr;
+    EventEditBar m_bar;
     TLSideSlide *m_tlSideSlide = nullptr;
     EventEditSubScreens m_subScreens;
     std::unique_ptr<EventEditRowActions> m_rows;

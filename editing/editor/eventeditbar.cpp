@@ -1,0 +1,47 @@
+#include "editing/editor/eventeditbar.h"
+
+#include "core/foundation/localizer.h"
+#include "daylist/list/daylistkeys.h"
+#include "editing/editor/eventeditviewcontroller.h"
+#include "toolkit/controls/subscreentoolbar.h"
+#include "toolkit/images/imagestore.h"
+#include "toolkit/style/styleinputs.h"
+
+#include <QVBoxLayout>
+
+void EventEditBar::build(bool newEvent, QVBoxLayout *layout)
+{
+    using Editor = EventEditViewController;
+    m_topbar = new SubScreenToolbar(&m_editor);
+    m_cancelItem = m_topbar->addCancelItem();
+    QObject::connect(m_cancelItem, &QAbstractButton::clicked, &m_editor, &Editor::tapClose);
+    m_topbar->addFlexibleSpace();
+    if (newEvent) {
+        m_contactItem = m_topbar->addImageItem(Editor::kContactImage, L(QStringLiteral("Contacts")));
+        QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_editor, &Editor::tapAddress);
+        m_topbar->addFlexibleSpace();
+        if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
+            m_bellBtn = m_topbar->addImageItem(Editor::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
+            QObject::connect(m_bellBtn, &QAbstractButton::clicked, &m_editor, &Editor::tapNowAlarmSet);
+            m_topbar->addFlexibleSpace();
+        }
+    }
+    m_doneItem = m_topbar->addDoneItem();
+    QObject::connect(m_doneItem, &QAbstractButton::clicked, &m_editor, &Editor::tapOk);
+    m_topbar->placeIn(layout);
+}
+
+void EventEditBar::showBell(bool on)
+{
+    if (m_bellBtn)
+        m_bellBtn->setImage(
+            ImageStore::sharedInstance().imageNamed(on ? EventEditViewController::kBellOnImage
+                                                       : EventEditViewController::kBellOffImage));
+}
+
+void EventEditBar::setItemsEnabled(bool enabled)
+{
+    for (ToolbarItem *item : {m_cancelItem, m_doneItem, m_contactItem, m_bellBtn})
+        if (item)
+            item->setEnabled(enabled);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+class EventEditViewController;
+class QVBoxLayout;
+class SubScreenToolbar;
+class ToolbarItem;
+
+// The editor's toolbar: cancel and Done and, for a new event, the contact
+// item and (while a linked application is set) the bell between them, each
+// sending its click to the editor. The bell shows whether the save hands the
+// event over. Main thread only.
+class EventEditBar
+{
+public:
+    explicit EventEditBar(EventEditViewController &editor) : m_editor(editor) {}
+
+    // Makes the bar and places it in the editor's layout, once.
+    void build(bool newEvent, QVBoxLayout *layout);
+    void showBell(bool on);
+    // Every item on or off.
+    void setItemsEnabled(bool enabled);
+
+    SubScreenToolbar *topbar() const { return m_topbar; }
+    ToolbarItem *cancelItem() const { return m_cancelItem; }
+    ToolbarItem *doneItem() const { return m_doneItem; }
+    ToolbarItem *contactItem() const { return m_contactItem; }
+    ToolbarItem *bellBtn() const { return m_bellBtn; }
+
+private:
+    EventEditViewController &m_editor;
+    SubScreenToolbar *m_topbar = nullptr;
+    ToolbarItem *m_cancelItem = nullptr;
+    ToolbarItem *m_doneItem = nullptr;
+    ToolbarItem *m_contactItem = nullptr;
+    ToolbarItem *m_bellBtn = nullptr;
+};
