@@ -2,90 +2,34 @@
 
 #include "settings/calendars/choicecalendarview.h"
 #include "settings/calendars/choicecalendarview2.h"
-#include "settings/choosers/settingselectbaseviewcontroller.h"
 #include "settings/colors/settingcalcolorviewcontroller.h"
-#include "settings/common/celltextlabel.h"
 #include "settings/common/settingscell.h"
-#include "settings/common/settingslook.h"
 #include "settings/host/settingsappdelegate.h"
 #include "settings/tab/onegaiprompt.h"
 #include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsubviewcontroller.h"
-#include "settings/tab/settingviewalertmanager.h"
+#include "settings/tab/settingstabrows.h"
 #include "settings/tab/sharetweet.h"
 #include "settings/tab/supportmail.h"
 
-#include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
-#include "core/settings/settingskeys.h"
-#include "core/settings/userdefmanager.h"
-#include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 
-#include <QLabel>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcSettingsScreen, "plovik.settings", QtInfoMsg)
 
 namespace {
 
-struct RowLook
-{
-    const char *textKey;
-    const char *image;
-    bool disclosure;
-};
-
-const RowLook kMainRows[SettingsViewController::kMainRows] = {
-    {"HELP", "st_help.png", true},
-    {"OSUSUME", "st_help.png", true},
-    {"SG_BASIC", "st_cal.png", true},
-    {"SG_SCHEDULE", "st_add_red.png", true},
-    {"SG_DISPLAY", "st_tab.png", true},
-    {"SG_OPE", "st_spacetap.png", true},
-    {"SG_NOTIF", "st_vnt1.png", true},
-    {"SEND SUPPORT MAIL", "st_mail.png", true},
-    {"SETTINGS_PULLTO_SETTING", "st_pulref.png", true},
-};
-
-const RowLook kMoreRows[SettingsViewController::kMoreRows] = {
-    {"TWITTER_SENDEN", "st_twitter.png", true},
-    {"ReviewItunes", "st_itunes.png", true},
-    {"SETTINGS2_ETCAPP", "st_osusume.png", true},
-    {"Licence", "st_licence.png", true},
-    {"ALL_CHECK_DEL", "st_alldel.png", false},
-    {"FORCEALIVESET", "st_alldel.png", false},
-};
-
-// The group lists in the order of their rows.
-constexpr SettingsGroup kGroups[] = {SettingsGroup::Basic, SettingsGroup::Schedule, SettingsGroup::Display,
-                                     SettingsGroup::Ope, SettingsGroup::Notif};
-
-// The marker stands before the row's arrow; the text shrinks rather than run under it.
-const QSize kNoticeMarkerSize(41, 19);
-constexpr qreal kMinimumTextScale = 0.7;
 constexpr int kFirstHeaderHeight = 20;
-constexpr int kPullToChoices = 5;
-// How often the recommended settings' notice is counted, and when it shows.
-const QString kOsusumeCountKey = QStringLiteral("OSUSUME_INFO_CNT");
-constexpr qint64 kOsusumeCountLimit = 5;
-const QString kOsusumeToast = QStringLiteral(
-    "Web上のブログに掲載したオススメ設定です。除去するようにしていますが、誤って広告が表示がされる場合があります。"
-    "ご容赦ください。");
-
-const RowLook &lookOf(int section, int row)
-{
-    return section == 0 ? kMainRows[row] : kMoreRows[row];
-}
 
 } // namespace
 
 SettingsViewController::SettingsViewController(SettingsAppDelegate &host, QWidget *parent)
-    : SettingsTableScreen(parent), m_host(host)
+    : SettingsTableScreen(parent), m_host(host), m_notices(m_host, m_util), m_pages(*this), m_resets(m_host, *this)
 {
     setWindowTitle(L(QStringLiteral("SETTINGS")));
     NotificationCenter::defaultCenter().addObserver(this, PostNames::NOTIFICATION_ENTER_BACK_GROUND,
@@ -101,30 +45,12 @@ SettingsViewController::~SettingsViewController()
 
 QString SettingsViewController::rowText(int section, int row)
 {
-    if (isPlainSettingsRow(section, row))
-        return QStringLiteral("Settings");
-    if (section == 1 && row == Licence)
-        return QStringLiteral("Licence");
-    return L(QString::fromLatin1(lookOf(section, row).textKey));
+    return SettingsTabRows::rowText(section, row);
 }
 
 int SettingsViewController::groupRow(int group)
 {
-    for (int i = 0; i < int(std::size(kGroups)); ++i) {
-        if (int(kGroups[i]) == group)
-            return GroupBasic + i;
-    }
-    return -1;
-}
-
-bool SettingsViewController::isPlainSettingsRow(int section, int row)
-{
-    return section == 0 && row == Help && !CommonLangTools::isJa();
-}
-
-bool SettingsViewController::showsNotice(int row) const
-{
-    return !isPlainSettingsRow(0, row) && SettingViewAlertManager::sharedManager().hasMessageAtRow(row);
+    return SettingsTabRows::groupRow(group);
 }
 
 int SettingsViewController::numberOfRows(int section) const
@@ -135,26 +61,8 @@ int SettingsViewController::numberOfRows(int section) const
 ListRow *SettingsViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
 {
     SettingsCell *cell = dequeueCell(list);
-    if (!cell->viewWithTag(kNoticeMarkerTag)) {
-        auto *marker = new QLabel;
-        marker->setScaledContents(true);
-        marker->setPixmap(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QStringLiteral("new1.png"))));
-        cell->addBadgeView(marker, kNoticeMarkerTag, kNoticeMarkerSize);
-    }
-    const int section = indexPath.section;
-    const int row = indexPath.row;
-    cell->setBadgeVisible(section == 0 && showsNotice(row));
-    cell->textLabel()->setText(rowText(section, row));
-    cell->textLabel()->setAdjustsFontSizeToFitWidth(true);
-    cell->textLabel()->setMinimumScaleFactor(kMinimumTextScale);
-    if (isPlainSettingsRow(section, row)) {
-        cell->setSelectionStyle(SettingsCell::SelectionStyle::None);
-        return cell;
-    }
-    const RowLook &look = lookOf(section, row);
-    cell->setImage(ImageStore::sharedInstance().imageNamed(QString::fromLatin1(look.image)));
-    cell->setAccessoryType(look.disclosure ? SettingsCell::AccessoryType::DisclosureIndicator
-                                           : SettingsCell::AccessoryType::None);
+    SettingsTabRows::fillRow(*cell, indexPath.section, indexPath.row,
+                             indexPath.section == 0 && m_notices.showsNotice(indexPath.row));
     return cell;
 }
 
@@ -177,47 +85,19 @@ QWidget *SettingsViewController::footerAt(SectionedList &list, int section)
 {
     if (section != numberOfSections() - 1)
         return nullptr;
-    auto *footer = new QWidget;
-    auto *label = new QLabel(versionText(), footer);
-    label->setTextFormat(Qt::PlainText);
-    label->setAlignment(Qt::AlignCenter);
-    label->setForegroundRole(QPalette::WindowText);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, SettingsLook::bandTextColor());
-    label->setPalette(palette);
-    label->setGeometry(2, 40, list.viewport()->width() - 4, 50);
-    return footer;
+    return SettingsTabRows::makeVersionFooter(list);
 }
 
 QString SettingsViewController::versionText()
 {
-    const QString mode = UserDefManager::sharedManager()->isBackupMode() ? QStringLiteral("[B]") : QStringLiteral("[A]");
-    const QString inner = QStringLiteral("PLOVIK　%1_%2 %3")
-                              .arg(QStringLiteral(PLOVIK_VERSION_STRING), QStringLiteral(PLOVIK_BUILD_NUMBER), mode);
-    return QStringLiteral("【DERUR】%1").arg(inner);
+    return SettingsTabRows::versionText();
 }
 
 // --- Badge, notices --------------------------------------------------------------------
 
 void SettingsViewController::refreshTabBadge()
 {
-    m_host.setSettingsTabBadge({});
-    for (int row = 0; row < kMainRows; ++row) {
-        if (SettingViewAlertManager::sharedManager().hasMessageAtRow(row)) {
-            m_host.setSettingsTabBadge(QStringLiteral("new"));
-            return;
-        }
-    }
-}
-
-void SettingsViewController::readNotices(int row)
-{
-    if (!showsNotice(row))
-        return;
-    SettingViewAlertManager &notices = SettingViewAlertManager::sharedManager();
-    while (const std::optional<QString> message = notices.getMessageAndCompleteAtRow(row))
-        m_util.alertMsg(*message);
-    tableView()->reloadData();
+    m_notices.refreshTabBadge();
 }
 
 // --- Taps ------------------------------------------------------------------------------
@@ -239,7 +119,8 @@ void SettingsViewController::didSelectRow(const IndexPath &indexPath)
         cell && cell->selectionStyle() == SettingsCell::SelectionStyle::Blue)
         cell->setHighlighted(true);
     if (indexPath.section == 0) {
-        readNotices(indexPath.row);
+        if (m_notices.readNotices(indexPath.row))
+            tableView()->reloadData();
         selectMainRow(indexPath.row);
     } else if (indexPath.section == 1) {
         selectMoreRow(indexPath.row);
@@ -254,17 +135,17 @@ void SettingsViewController::selectMainRow(int row)
             pushScreen(m_host.makeHelpScreen());
         break;
     case Osusume:
-        openRecommendedSettings();
+        m_pages.openRecommendedSettings();
         break;
     case Mail:
         SupportMail::send();
         break;
     case PullTo:
-        openPullToChooser();
+        m_pages.openPullToChooser();
         break;
     default:
         if (row >= GroupBasic && row <= GroupNotif)
-            openGroup(row);
+            m_pages.openGroup(row);
         break;
     }
 }
@@ -288,87 +169,16 @@ void SettingsViewController::selectMoreRow(int row)
         pushScreen(m_host.makeLicenceScreen());
         break;
     case AllCheckDel:
-        confirm(L(QStringLiteral("SETTINGS2_ALLDEL_MES1")), L(QStringLiteral("SETTINGS2_ALLDEL_MES2")),
-                [this] { doAllDel1(); });
+        m_resets.confirmDeleteAllChecks();
         break;
     case ForceAliveSet:
-        confirm(L(QStringLiteral("SETTINGS2_FORCEALIVESET_MES1")), L(QStringLiteral("SETTINGS2_FORCEALIVESET_MES2")),
-                [this] { doForceSet1(); });
+        m_resets.confirmStartAfresh();
         if (auto *cell = static_cast<SettingsCell *>(tableView()->rowWidget({1, ForceAliveSet})))
             cell->setHighlighted(false);
         break;
     default:
         break;
     }
-}
-
-void SettingsViewController::openRecommendedSettings()
-{
-    QWidget *blog = m_host.makeRecommendedSettingsScreen(rowText(0, Osusume));
-    if (!blog)
-        return;
-    pushScreen(blog);
-    if (!CommonLangTools::isJa())
-        return;
-    const auto settings = UserDefManager::sharedManager();
-    const qint64 opened = settings->integerForKey(kOsusumeCountKey);
-    if (opened >= kOsusumeCountLimit)
-        return;
-    if (opened == 0 || opened == 3)
-        PostNames::postToast(kOsusumeToast);
-    settings->setInteger(opened + 1, kOsusumeCountKey);
-}
-
-void SettingsViewController::openGroup(int row)
-{
-    auto *group = new SettingSubViewController;
-    group->setWindowTitle(rowText(0, row));
-    QList<SettingSubViewController::Row> rows;
-    // The list may outlive this screen (a rebuild of the tabs deletes it).
-    QPointer<SettingsViewController> self(this);
-    for (const int key : SettingsMenuCatalogue::groupKeys(kGroups[row - GroupBasic])) {
-        rows.append({[self, key](SettingsCell &cell) {
-                         if (self)
-                             self->execSubmenuProcWithKey(quint64(key), &cell);
-                     },
-                     [self, key] {
-                         if (self)
-                             self->execSubmenuProcWithKey(quint64(key), nullptr);
-                     }});
-    }
-    group->setArRows(rows);
-    pushScreen(group);
-}
-
-void SettingsViewController::openPullToChooser()
-{
-    auto *chooser = new SettingSelectBaseViewController(m_host);
-    chooser->setWindowTitle(rowText(0, PullTo));
-    chooser->setHeadMessage(L(QStringLiteral("SETTINGS_PULLTO_SETTING_MESSAGE")));
-    QStringList choices;
-    for (int i = 1; i <= kPullToChoices; ++i)
-        choices << L(QStringLiteral("SETTINGS_PULLTO_SETTING_menu%1").arg(i));
-    chooser->setArDataSource(choices);
-    chooser->setStUserDefKey(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
-    pushScreen(chooser);
-    m_host.setFlgResetTabBar(true);
-}
-
-void SettingsViewController::confirm(const QString &title, const QString &actionTitle, std::function<void()> action)
-{
-    AlertRequest sheet;
-    sheet.kind = AlertRequest::Kind::ActionSheet;
-    sheet.title = title;
-    QPointer<SettingsViewController> self(this);
-    sheet.actions = {{actionTitle, AlertAction::Style::Default,
-                      [self, action = std::move(action)] {
-                          if (self)
-                              action();
-                      }},
-                     {QStringLiteral("cancel"), AlertAction::Style::Cancel, nullptr}};
-    sheet.sourceView = this;
-    sheet.sourceRect = QRect(rect().center(), QSize(1, 1));
-    AlertPresenter::current().present(this, sheet);
 }
 
 // --- Numbered settings -----------------------------------------------------------------
@@ -408,29 +218,12 @@ void SettingsViewController::pushScreen(QWidget *screen)
 
 void SettingsViewController::doAllDel1()
 {
-    const auto manager = EventManager::sharedManager();
-    static_cast<void>(manager->resetCheck());
-    static_cast<void>(manager->autoSaveCheck());
+    m_resets.deleteAllChecks();
 }
 
 void SettingsViewController::doForceSet1()
 {
-    UserDefManager::sharedManager()->forceAliveSet();
-    UserDefManager::dropManager();
-    if (CommonLangTools::isJa()) {
-        AlertRequest alert;
-        alert.kind = AlertRequest::Kind::Alert;
-        alert.title = QStringLiteral("設定を初期化します");
-        alert.message = QStringLiteral("アプリを終了しますので、再度アプリを開いてください");
-        SettingsAppDelegate *host = &m_host;
-        alert.actions = {{QStringLiteral("OK"), AlertAction::Style::Default, [host] { host->quit(); }}};
-        AlertPresenter::current().present(this, alert);
-        return;
-    }
-    // The rebuild replaces this screen: nothing of it is used after.
-    SettingsAppDelegate &host = m_host;
-    host.setFlgResetTabBar(true);
-    host.resetTabbar();
+    m_resets.startAfresh();
 }
 
 void SettingsViewController::showSKStoreProductViewController()

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "settings/common/settingstablescreen.h"
+#include "settings/tab/settingstabnotices.h"
+#include "settings/tab/settingstabpages.h"
+#include "settings/tab/settingstabresets.h"
 
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/util/util.h"
@@ -18,7 +21,10 @@ class SettingsCell;
 // afresh. Rows of the first section carry the one-time "new" notices (and
 // the tab its badge); the version line stands below. Every sub-screen is
 // pushed on the root navigation stack (naviCon). On entering the background
-// the calendar screens it opened close. Main thread only.
+// the calendar screens it opened close. Its parts: the rows' looks
+// (SettingsTabRows), the notices (SettingsTabNotices), the screens the first
+// section pushes (SettingsTabPages) and the resets (SettingsTabResets). Main
+// thread only.
 class SettingsViewController : public SettingsTableScreen
 {
     Q_OBJECT
@@ -85,15 +91,8 @@ protected:
 
 private:
     void showNaviBar();
-    static bool isPlainSettingsRow(int section, int row);
-    bool showsNotice(int row) const;
-    void readNotices(int row);
     void selectMainRow(int row);
     void selectMoreRow(int row);
-    void openGroup(int row);
-    void openRecommendedSettings();
-    void openPullToChooser();
-    void confirm(const QString &title, const QString &actionTitle, std::function<void()> action);
     void showRequestPrompt();
     bool isModalOpen() const;
 
@@ -101,4 +100,7 @@ private:
     QPointer<NavigationStack> m_naviCon;
     Util m_util;
     bool m_isDisplayed = false;
+    SettingsTabNotices m_notices;
+    SettingsTabPages m_pages;
+    SettingsTabResets m_resets;
 };

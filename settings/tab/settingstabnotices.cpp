@@ -1,0 +1,33 @@
+#include "settings/tab/settingstabnotices.h"
+
+#include "settings/host/settingsappdelegate.h"
+#include "settings/tab/settingstabrows.h"
+#include "settings/tab/settingsviewcontroller.h"
+#include "settings/tab/settingviewalertmanager.h"
+#include "toolkit/util/util.h"
+
+void SettingsTabNotices::refreshTabBadge()
+{
+    m_host.setSettingsTabBadge({});
+    for (int row = 0; row < SettingsViewController::kMainRows; ++row) {
+        if (SettingViewAlertManager::sharedManager().hasMessageAtRow(row)) {
+            m_host.setSettingsTabBadge(QStringLiteral("new"));
+            return;
+        }
+    }
+}
+
+bool SettingsTabNotices::showsNotice(int row) const
+{
+    return !SettingsTabRows::isPlainSettingsRow(0, row) && SettingViewAlertManager::sharedManager().hasMessageAtRow(row);
+}
+
+bool SettingsTabNotices::readNotices(int row)
+{
+    if (!showsNotice(row))
+        return false;
+    SettingViewAlertManager &notices = SettingViewAlertManager::sharedManager();
+    while (const std::optional<QString> message = notices.getMessageAndCompleteAtRow(row))
+        m_util.alertMsg(*message);
+    return true;
+}
