@@ -82,7 +82,7 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    friend class SectionedList;
+    friend class ListRowPool;
     void placeContent();
 
     QString m_reuseIdentifier;

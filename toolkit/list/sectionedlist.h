@@ -3,10 +3,12 @@
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/gestures/gesturetargets.h"
 #include "toolkit/list/indexpath.h"
+#include "toolkit/list/listgeometry.h"
+#include "toolkit/list/listpull.h"
+#include "toolkit/list/listrowpool.h"
+#include "toolkit/list/listscrollmotion.h"
 
 #include <QAbstractScrollArea>
-#include <QHash>
-#include <QMap>
 #include <QPointer>
 #include <QVariantAnimation>
 #include <QVector>
@@ -22,7 +24,9 @@ class PullControl;
 // pool by reuse identifier for the data source to fill again. A vertical
 // drag (through the gesture router) scrolls it and, past the top, pulls the
 // pull-down control; a horizontal drag swipes the row under the finger. Taps
-// and long presses on rows are reported as signals. Main thread only.
+// and long presses on rows are reported as signals. Its parts: the places
+// (ListGeometry), the rows in view and pooled (ListRowPool), the pull
+// (ListPull) and the content's own motion (ListScrollMotion). Main thread only.
 class SectionedList : public QAbstractScrollArea, public ScrollTarget
 {
     Q_OBJECT
@@ -66,8 +70,8 @@ public:
     bool isDeleting() const { return m_deleting.at.isValid(); }
 
     // Counts and places as of the last reload or deletion.
-    int numberOfSections() const { return static_cast<int>(m_sections.size()); }
-    int numberOfRows(int section) const;
+    int numberOfSections() const { return m_geometry.numberOfSections(); }
+    int numberOfRows(int section) const { return m_geometry.numberOfRows(section); }
     // The row under a point of the viewport; invalid over headers and below the rows.
     IndexPath indexPathAt(const QPoint &viewportPos) const;
     IndexPath indexPathForRow(const ListRow *row) const;
@@ -82,7 +86,7 @@ public:
     QWidget *headerWidget(int section) const;
     QRect footerRect(int section) const;
     QWidget *footerWidget(int section) const;
-    int contentHeight() const { return m_contentHeight; }
+    int contentHeight() const { return m_geometry.contentHeight(); }
 
     // Scrolling: the content's top edge lies contentOffset() above the viewport's.
     int contentOffset() const;
@@ -97,12 +101,12 @@ public:
 
     // The pull-down control, owned by the list; nullptr removes it.
     void setPullControl(PullControl *control);
-    PullControl *pullControl() const { return m_pullControl; }
+    PullControl *pullControl() const { return m_pull.control(); }
     // Off: the content never moves past its top, so nothing can be pulled.
-    void setBounces(bool bounces);
-    bool bounces() const { return m_bounces; }
+    void setBounces(bool bounces) { m_pull.setBounces(bounces); }
+    bool bounces() const { return m_pull.bounces(); }
     // How far the content is pulled down past its top now.
-    qreal pullOffset() const { return m_pull; }
+    qreal pullOffset() const { return m_pull.pull(); }
 
     // The row last tapped, until deselect().
     IndexPath selectedIndexPath() const { return m_selected; }
@@ -124,15 +128,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    struct SectionGeometry
-    {
-        int top = 0;
-        int headerHeight = 0;
-        QVector<int> rowTops;
-        QVector<int> rowHeights;
-        int footerTop = 0;
-        int footerHeight = 0;
-    };
     struct Deletion
     {
         IndexPath at;            // the gap lies before this row of the new numbering; invalid: none
@@ -153,35 +148,19 @@ private:
     void rebuildHeaders();
     void updateScrollRange();
     void layoutViewport();
-    int rowHeightFor(const IndexPath &path) const;
     int viewportY(int contentY) const;
-    void adopt(ListRow *row, const IndexPath &path);
-    void recycle(ListRow *row);
     void finishDeletion();
-    void setPull(qreal pull);
-    qreal restingPull() const;
-    void animatePullTo(qreal target);
-    void animateOffsetTo(int target, int durationMs, QEasingCurve::Type curve);
-    void stopMotion();
     void tapped(const GestureEvent &event);
 
     ListDataSource *m_source = nullptr;
     int m_defaultRowHeight = kDefaultRowHeight;
-    QVector<SectionGeometry> m_sections;
-    int m_contentHeight = 0;
+    ListGeometry m_geometry;
     QVector<QPointer<QWidget>> m_headers;
     QVector<QPointer<QWidget>> m_footers;
-    QMap<IndexPath, ListRow *> m_visible;
-    QHash<QString, QVector<ListRow *>> m_pool;
+    ListRowPool m_rows;
     Deletion m_deleting;
-
-    PullControl *m_pullControl = nullptr;
-    bool m_bounces = true;
-    bool m_dragging = false;
-    bool m_touchStoppedMotion = false;
-    qreal m_pull = 0;
-    QPointer<QVariantAnimation> m_pullAnimation;
-    QPointer<QVariantAnimation> m_offsetAnimation;
+    ListPull m_pull;
+    ListScrollMotion m_motion;
 
     IndexPath m_selected;
 };
