@@ -27,15 +27,6 @@ bool inCodePointOrder(QStringView a, QStringView b)
     return a.size() < b.size();
 }
 
-// About how many instances a day the rules of a series make.
-double dailyRate(const IcsSeriesData &data)
-{
-    double rate = 0;
-    for (const IcsRulePlan &plan : data.plans)
-        rate = std::max(rate, plan.dailyRate);
-    return rate;
-}
-
 } // namespace
 
 IcsFolderReader::IcsFolderReader(const IcsFolderStoreOptions &options, const IcsKnownFiles &known)
@@ -110,23 +101,31 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
         read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
         return;
     }
-    std::optional<IcsCalendarFile> file;
-    if (read.cached && read.cached->stamp == read.stamp)
-        file = IcsSeriesCodec::decode(read.cached->bytes);
-    if (!file) {
-        read.parsed = true;
-        if (m_options.fileRead)
-            m_options.fileRead(read.path);
-        file = IcsCalendarFile::read(read.path, maxFileSize);
-        file->text.clear();
-        // Only a file that is there, as stamped: one that went meanwhile
-        // is read again next time.
-        if (encode && read.stamp.exists())
-            read.encoded = IcsSeriesCodec::encode(*file);
+    if (read.cached && read.cached->stamp == read.stamp) {
+        if (std::optional<IcsFileOutline> outline = IcsFileOutline::decode(read.cached->outline)) {
+            read.error = std::move(outline->error);
+            read.warning = std::move(outline->warning);
+            read.cacheRow = read.cached->id;
+            read.outlined.reserve(outline->series.size());
+            for (IcsSeriesOutline &series : outline->series)
+                read.outlined.append({IcsEventIdentifier::make(read.calendarIdentifier, series.uid), std::move(series)});
+            return;
+        }
     }
-    read.error = std::move(file->error);
-    read.warning = std::move(file->warning);
-    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file->series));
+    read.parsed = true;
+    if (m_options.fileRead)
+        m_options.fileRead(read.path);
+    IcsCalendarFile file = IcsCalendarFile::read(read.path, maxFileSize);
+    file.text.clear();
+    // Only a file that is there, as stamped: one that went meanwhile is
+    // read again next time.
+    if (encode && read.stamp.exists()) {
+        read.encoded = IcsSeriesCodec::encode(file);
+        read.encodedOutline = IcsFileOutline::of(file).encode();
+    }
+    read.error = std::move(file.error);
+    read.warning = std::move(file.warning);
+    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file.series));
 }
 
 QList<std::shared_ptr<IcsStoredSeries>> IcsFolderReader::prepareSeries(const QString &path,
@@ -149,7 +148,9 @@ QList<std::shared_ptr<IcsStoredSeries>> IcsFolderReader::prepareSeries(const QSt
         series->uid = data.uid;
         series->path = path;
         series->cursors.resize(size_t(data.master.ruleTexts.size()));
-        series->dailyRate = dailyRate(data);
+        const IcsSeriesOutline outline = IcsSeriesOutline::of(data);
+        series->span = outline.span;
+        series->dailyRate = outline.dailyRate;
         series->data = std::move(data);
         prepared.append(std::move(series));
     }

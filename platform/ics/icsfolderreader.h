@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ics/icscalendarfolders.h"
+#include "platform/ics/icsfileoutline.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsparsecache.h"
@@ -10,6 +11,14 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+// A series of a file as its outline in the cache of parsed files tells it,
+// not decoded yet.
+struct IcsOutlinedSeries
+{
+    QString key;
+    IcsSeriesOutline outline;
+};
 
 // A calendar file as listed, and what the reader found there.
 struct IcsFileRead
@@ -21,11 +30,16 @@ struct IcsFileRead
     bool changed = false; // read again: what follows is what it holds now
     QString error;        // why it is skipped
     QString warning;
+    // Its series as parsed now; or, when its row in the cache of parsed
+    // files is of this very version, their outlines and that row.
     QList<std::shared_ptr<IcsStoredSeries>> series;
-    // What the cache of parsed files holds for it (null: nothing), and
-    // what to keep there after reading it (empty: nothing new).
+    QList<IcsOutlinedSeries> outlined;
+    qint64 cacheRow = 0;
+    // What the cache holds for it (null: nothing), and what to keep there
+    // after reading it (empty: nothing new).
     const IcsParseCache::Row *cached = nullptr;
     QByteArray encoded;
+    QByteArray encodedOutline;
     bool parsed = false; // read and parsed, not taken from the cache
 };
 
@@ -65,9 +79,9 @@ public:
     // With a cache path, takes the folder's rows from the cache.
     IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
                           bool firstScan) const;
-    // Stamps the file and, when it changed, takes what the cache holds for
-    // this stamp or reads and parses it (encoding that for the cache when
-    // asked).
+    // Stamps the file and, when it changed, takes the outline the cache
+    // holds for this stamp or reads and parses it (encoding that for the
+    // cache when asked).
     void readChanged(IcsFileRead &read, bool encode = false) const;
     static QList<std::shared_ptr<IcsStoredSeries>> prepareSeries(const QString &path,
                                                                  const QString &calendarIdentifier,

@@ -5,6 +5,7 @@
 #include "core/foundation/mainthread.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsinputguard.h"
+#include "platform/ics/icsseriesloader.h"
 #include "platform/ics/icstimerules.h"
 
 #include <QFileInfo>
@@ -265,7 +266,8 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             if (read.parsed)
                 ++parsed;
             if (!read.encoded.isEmpty())
-                toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded)}});
+                toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded),
+                                                              std::move(read.encodedOutline)}});
             loadFile(read);
             read = FileRead();
             changed = true;
@@ -342,10 +344,11 @@ void IcsFolderStore::Private::loadFile(FileRead &read)
     entry.stamp = read.stamp;
     entry.onDisk = true;
     entry.revision = nextRevision++;
+    entry.cacheRow = read.cacheRow;
     // Only a file the store knew can be among the skipped ones.
     if (known)
         skipped.removeAll(read.path);
-    indexText(entry, std::move(read.series));
+    indexText(entry, std::move(read.series), std::move(read.outlined));
     if (!read.error.isEmpty()) {
         qWarning("Skipping calendar file %s: %s", qPrintable(read.path), qPrintable(read.error));
         skipped.append(read.path);
@@ -355,34 +358,50 @@ void IcsFolderStore::Private::loadFile(FileRead &read)
     }
 }
 
-void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared)
+void IcsFolderStore::Private::indexText(FileEntry &entry)
+{
+    const QByteArray text = currentText(entry.path).value_or(QByteArray());
+    indexText(entry,
+              IcsFolderReader::prepareSeries(entry.path, entry.calendarIdentifier,
+                                             text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series),
+              {});
+}
+
+void IcsFolderStore::Private::indexText(FileEntry &entry, QList<std::shared_ptr<Series>> loaded,
+                                        QList<IcsOutlinedSeries> outlined)
 {
     // Kept alive until the occurrence blocks no longer point at them.
     QList<std::shared_ptr<Series>> removed;
     const QStringList previousKeys = entry.seriesKeys;
-    for (const QString &key : previousKeys)
-        removed.append(seriesByKey.take(key));
+    for (const QString &key : previousKeys) {
+        if (std::shared_ptr<Series> series = seriesByKey.take(key).series)
+            removed.append(std::move(series));
+    }
     entry.seriesKeys.clear();
     forgetRepeats(entry);
-    if (!prepared) {
-        const QByteArray text = currentText(entry.path).value_or(QByteArray());
-        prepared = IcsFolderReader::prepareSeries(entry.path, entry.calendarIdentifier,
-                                 text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series);
+    QList<std::shared_ptr<Series>> added;
+    for (std::shared_ptr<Series> &series : loaded) {
+        series->revision = entry.revision;
+        if (indexSeries(entry, series->key, IcsSeriesSlot{series->span, series->dailyRate, entry.path, series},
+                        series->uid))
+            added.append(std::move(series));
+    }
+    bool outlinedIndexed = false;
+    for (const IcsOutlinedSeries &series : std::as_const(outlined)) {
+        outlinedIndexed = indexSeries(entry, series.key,
+                                      IcsSeriesSlot{series.outline.span, series.outline.dailyRate, entry.path, {}},
+                                      series.outline.uid)
+            || outlinedIndexed;
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
         // A file new to the store (every file at the first scan): nothing
         // to take out, no block to change, nothing to hand over.
-        for (std::shared_ptr<Series> &series : *prepared) {
-            if (indexSeries(entry, series))
-                underived.append(std::move(series));
-        }
+        underived += added;
         return;
     }
-    QList<std::shared_ptr<Series>> added;
-    for (std::shared_ptr<Series> &series : *prepared) {
-        if (indexSeries(entry, series))
-            added.append(std::move(series));
-    }
+    // Series not loaded cannot be swapped into the blocks built.
+    if (outlinedIndexed)
+        blocks.clear();
     updateBlocks(removed, added);
     QStringList released;
     for (const QString &key : previousKeys) {
@@ -392,22 +411,79 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, std::optional<QList<st
     handOver(released, entry.path);
 }
 
-bool IcsFolderStore::Private::indexSeries(FileEntry &entry, const std::shared_ptr<Series> &series)
+bool IcsFolderStore::Private::indexSeries(FileEntry &entry, const QString &key, IcsSeriesSlot slot, const QString &uid)
 {
-    const QString &key = series->key;
-    std::shared_ptr<Series> &slot = seriesByKey[key]; // one look-up; empty when new
-    if (slot) {
+    IcsSeriesSlot &indexed = seriesByKey[key]; // one look-up; empty when new
+    if (!indexed.path.isEmpty()) {
         qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-                 qPrintable(series->uid));
+                 qPrintable(uid));
         // Kept in mind: when the other file lets go, this one takes over.
         repeats[key].insert(entry.path);
         entry.repeatedKeys.append(key);
         return false;
     }
-    series->revision = entry.revision;
-    slot = series;
+    indexed = std::move(slot);
     entry.seriesKeys.append(key);
     return true;
+}
+
+bool IcsFolderStore::Private::loadSeriesOf(const QStringList &paths)
+{
+    std::vector<IcsSeriesLoader::Request> requests;
+    requests.reserve(size_t(paths.size()));
+    for (const QString &path : paths) {
+        const auto entry = files.constFind(path);
+        if (entry != files.constEnd())
+            requests.push_back({path, entry->calendarIdentifier, entry->stamp, entry->cacheRow, entry->seriesKeys});
+    }
+    const IcsSeriesLoader loader(reader, workers(), cache ? cache->path() : QString());
+    std::vector<IcsSeriesLoader::Loaded> loaded = loader.load(requests);
+    QList<std::pair<QString, IcsParseCache::Row>> reread;
+    std::vector<FileRead> changed;
+    for (size_t i = 0; i < loaded.size(); ++i) {
+        const IcsSeriesLoader::Request &request = requests[i];
+        if (loaded[i].row)
+            reread.append({request.path, std::move(*loaded[i].row)});
+        if (loaded[i].changed) {
+            changed.push_back(std::move(*loaded[i].changed));
+            continue;
+        }
+        const quint64 revision = files.value(request.path).revision;
+        for (std::shared_ptr<Series> &series : loaded[i].series) {
+            const auto slot = seriesByKey.find(series->key);
+            if (slot == seriesByKey.end() || slot->series || slot->path != request.path)
+                continue; // held by another file, or loaded already
+            series->revision = revision;
+            slot->series = series;
+            underived.append(std::move(series));
+        }
+    }
+    // Files that changed since they were indexed, as a scan takes them in.
+    QStringList gone;
+    for (FileRead &read : changed) {
+        if (read.stamp.exists()) {
+            loadFile(read);
+        } else {
+            dropFile(read.path);
+            gone.append(read.path);
+        }
+    }
+    deriveLoaded();
+    if (cache)
+        cache->update(reread, gone);
+    if (!changed.empty())
+        folderWatcher.scheduleAnnouncement();
+    return !changed.empty();
+}
+
+std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
+{
+    const auto slot = seriesByKey.constFind(key);
+    if (slot == seriesByKey.constEnd())
+        return nullptr;
+    if (!slot->series)
+        loadSeriesOf({slot->path});
+    return seriesByKey.value(key).series;
 }
 
 void IcsFolderStore::Private::forgetRepeats(FileEntry &entry)
@@ -459,17 +535,17 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         if (!paths.contains(series->path))
             paths.append(series->path);
     }
-    const QList<const Series *> fresh = seriesInOrder(paths);
     QSet<const Series *> gone;
     for (const std::shared_ptr<Series> &series : removed)
         gone.insert(series.get());
     for (auto it = blocks.begin(); it != blocks.end(); ++it) {
         Block &b = *it.value();
         const qint64 from = it.key() * kBlockSeconds;
+        const qint64 to = from + kBlockSeconds - 1;
         b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                      [&](const Occurrence &item) { return gone.contains(item.series); }),
                       b.items.end());
-        fillBlock(b, from, from + kBlockSeconds - 1, fresh, Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+        fillBlock(b, from, to, seriesInOrder(paths, from, to), Allowance{kWorkPerBlock, kOccurrencesPerBlock});
     }
 }
 
@@ -480,8 +556,10 @@ void IcsFolderStore::Private::dropFile(const QString &path)
         return;
     QList<std::shared_ptr<Series>> removed;
     const QStringList released = found->seriesKeys;
-    for (const QString &key : released)
-        removed.append(seriesByKey.take(key));
+    for (const QString &key : released) {
+        if (std::shared_ptr<Series> series = seriesByKey.take(key).series)
+            removed.append(std::move(series));
+    }
     forgetRepeats(*found);
     files.erase(found);
     orderedPathsValid = false;

@@ -25,19 +25,6 @@ IcsFolderStore::Private::Allowance IcsFolderStore::Private::fileAllowance(qsizet
             kFileOccurrencesBase + kFileOccurrencesPerSeries * seriesCount};
 }
 
-std::vector<std::pair<qsizetype, qsizetype>> IcsFolderStore::Private::fileRuns(const QList<const Series *> &series)
-{
-    std::vector<std::pair<qsizetype, qsizetype>> runs;
-    for (qsizetype first = 0; first < series.size();) {
-        qsizetype last = first + 1;
-        while (last < series.size() && series[last]->path == series[first]->path)
-            ++last;
-        runs.emplace_back(first, last);
-        first = last;
-    }
-    return runs;
-}
-
 IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to,
                                                                    std::vector<Occurrence> *out, Allowance *file,
                                                                    Allowance *all) const
@@ -178,28 +165,55 @@ const QStringList &IcsFolderStore::Private::pathsInOrder() const
     return orderedPaths;
 }
 
-QList<const IcsFolderStore::Private::Series *> IcsFolderStore::Private::seriesInOrder(const QStringList &paths) const
+IcsFolderStore::Private::SeriesInOrder IcsFolderStore::Private::seriesInOrder(const QStringList &paths, qint64 from,
+                                                                             qint64 to)
 {
-    QList<const Series *> ordered;
-    ordered.reserve(seriesByKey.size());
-    for (const QString &path : paths) {
-        const auto file = files.constFind(path);
-        if (file == files.constEnd())
-            continue;
-        const qsizetype first = ordered.size();
-        for (const QString &key : file->seriesKeys) {
-            if (const auto found = seriesByKey.constFind(key); found != seriesByKey.constEnd())
-                ordered.append(found.value().get());
+    std::vector<IcsSeriesSlot *> reaching;
+    std::vector<FileRun> runs;
+    // Twice at most: loading may find files changed since they were indexed,
+    // and indexing them again moves the slots.
+    for (int pass = 0; pass < 2; ++pass) {
+        reaching.clear();
+        runs.clear();
+        QStringList toLoad;
+        for (const QString &path : paths) {
+            const auto file = files.constFind(path);
+            if (file == files.constEnd())
+                continue;
+            const qsizetype first = qsizetype(reaching.size());
+            for (const QString &key : file->seriesKeys) {
+                const auto slot = seriesByKey.find(key);
+                if (slot == seriesByKey.end() || !slot->span.reaches(from, to))
+                    continue;
+                reaching.push_back(&slot.value());
+                if (!slot->series && (toLoad.isEmpty() || toLoad.constLast() != path))
+                    toLoad.append(path);
+            }
+            if (qsizetype(reaching.size()) > first)
+                runs.push_back({first, qsizetype(reaching.size()), file->seriesKeys.size()});
         }
-        if (ordered.size() - first > 1)
-            std::stable_sort(ordered.begin() + first, ordered.end(),
+        if (toLoad.isEmpty() || !loadSeriesOf(toLoad))
+            break;
+    }
+    SeriesInOrder ordered;
+    ordered.series.reserve(qsizetype(reaching.size()));
+    for (const FileRun &run : runs) {
+        const qsizetype first = ordered.series.size();
+        for (qsizetype i = run.first; i < run.last; ++i) {
+            if (const Series *series = reaching[size_t(i)]->series.get())
+                ordered.series.append(series);
+        }
+        if (ordered.series.size() - first > 1)
+            std::stable_sort(ordered.series.begin() + first, ordered.series.end(),
                              [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
+        if (ordered.series.size() > first)
+            ordered.files.push_back({first, ordered.series.size(), run.held});
     }
     return ordered;
 }
 
 IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to,
-                                                                   const QList<const Series *> &series,
+                                                                   const SeriesInOrder &series,
                                                                    const Allowance &budget) const
 {
     std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
@@ -220,16 +234,17 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
 }
 
 IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &b, qint64 from, qint64 to,
-                                                                         const QList<const Series *> &series,
+                                                                         const SeriesInOrder &ordered,
                                                                          const Allowance &budget) const
 {
     // Files in the order of their paths and series in file order, so that
     // what a budget cuts does not depend on the order of a hash.
     Allowance all = budget;
     Filled filled;
-    for (const auto &[first, last] : fileRuns(series)) {
-        Allowance file = fileAllowance(last - first);
-        for (qsizetype i = first; i < last && !filled.cut; ++i) {
+    const QList<const Series *> &series = ordered.series;
+    for (const FileRun &run : ordered.files) {
+        Allowance file = fileAllowance(run.held);
+        for (qsizetype i = run.first; i < run.last && !filled.cut; ++i) {
             const Cut cut = all.spent() ? Cut::Block : expandSeries(*series[i], from, to, &b.items, &file, &all);
             if (cut == Cut::Block)
                 filled.cut = true;
@@ -244,9 +259,10 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &
 }
 
 std::optional<IcsFolderStore::Private::Filled>
-IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, const QList<const Series *> &series,
+IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, const SeriesInOrder &ordered,
                                              const Allowance &budget) const
 {
+    const QList<const Series *> &series = ordered.series;
     const int threads = readThreads();
     if (threads < 2 || series.size() < 2 * kSeriesPerThread)
         return std::nullopt;
@@ -256,12 +272,12 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     // cut that one thread would not cut, and the result is the one of
     // expanding them in turn; otherwise they stop, and are expanded in turn
     // after all, from the same rule cursors.
-    const std::vector<std::pair<qsizetype, qsizetype>> files = fileRuns(series);
+    const std::vector<FileRun> &files = ordered.files;
     std::vector<std::pair<size_t, size_t>> runs; // of files: [first, last)
     const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * threads));
     for (size_t first = 0; first < files.size();) {
         size_t last = first + 1;
-        while (last < files.size() && files[last].second - files[first].first < runLength)
+        while (last < files.size() && files[last].last - files[first].first < runLength)
             ++last;
         runs.emplace_back(first, last);
         first = last;
@@ -282,8 +298,8 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
         RunResult &result = results[size_t(r)];
         const qint64 unbounded = LLONG_MAX / 4;
         for (size_t f = runs[size_t(r)].first; f < runs[size_t(r)].second; ++f) {
-            Allowance file = fileAllowance(files[f].second - files[f].first);
-            for (qsizetype i = files[f].first; i < files[f].second; ++i) {
+            Allowance file = fileAllowance(files[f].held);
+            for (qsizetype i = files[f].first; i < files[f].last; ++i) {
                 if (over.load(std::memory_order_relaxed))
                     return;
                 Allowance all{unbounded, unbounded};
@@ -332,7 +348,7 @@ void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Bloc
 }
 
 std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::block(qint64 index,
-                                                                                    Allowance *query) const
+                                                                                    Allowance *query)
 {
     auto found = blocks.constFind(index);
     if (found != blocks.constEnd()) {
@@ -344,13 +360,14 @@ std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::b
     auto built = std::make_shared<Block>();
     const qint64 from = index * kBlockSeconds;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
-    const QList<const Series *> series = seriesInOrder(pathsInOrder());
-    const Filled filled = fillBlock(*built, from, from + kBlockSeconds - 1, series, budget);
+    const qint64 to = from + kBlockSeconds - 1;
+    const SeriesInOrder series = seriesInOrder(pathsInOrder(), from, to);
+    const Filled filled = fillBlock(*built, from, to, series, budget);
     query->work -= filled.work;
     // What filling a block of a big calendar took for a while (the copies of
     // rule cursors, each thread's occurrences) is handed back at once: it
     // lies between what the store keeps and would stay with the process.
-    if (series.size() >= kSeriesToReleaseMemory)
+    if (series.series.size() >= kSeriesToReleaseMemory)
         IcsWorkers::releaseFreedMemory();
     // A block cut short by what the query had left is not the block.
     if (!filled.cut || budget.work == kWorkPerBlock)

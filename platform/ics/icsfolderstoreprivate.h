@@ -82,6 +82,22 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
         quint64 revision = 0;
         QStringList seriesKeys;
         QStringList repeatedKeys; // held by another file first
+        // Its row in the cache of parsed files, when its series were indexed
+        // from their outlines there (0: parsed, or no cache).
+        qint64 cacheRow = 0;
+    };
+    // The series of files in their order that reach some weeks, loaded,
+    // in runs of one file each.
+    struct FileRun
+    {
+        qsizetype first;
+        qsizetype last;
+        qsizetype held; // series the file holds in all, for its budget
+    };
+    struct SeriesInOrder
+    {
+        QList<const IcsStoredSeries *> series;
+        std::vector<FileRun> files;
     };
     struct Occurrence
     {
@@ -130,11 +146,20 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     // file changed on disk since.
     std::optional<QByteArray> currentText(const QString &path) const;
     void loadFile(FileRead &read);
-    // Indexes the file's series, parsing its current text unless they are given.
-    void indexText(FileEntry &entry, std::optional<QList<std::shared_ptr<Series>>> prepared = std::nullopt);
+    // Indexes the file's series, parsing its current text unless they are
+    // given, loaded or outlined.
+    void indexText(FileEntry &entry);
+    void indexText(FileEntry &entry, QList<std::shared_ptr<Series>> loaded, QList<IcsOutlinedSeries> outlined);
     // Takes a series of the file into the index; false when another file
     // holds its event already.
-    bool indexSeries(FileEntry &entry, const std::shared_ptr<Series> &series);
+    bool indexSeries(FileEntry &entry, const QString &key, IcsSeriesSlot slot, const QString &uid);
+    // Loads the indexed series of these files that are not loaded yet, and
+    // derives them. A file that changed on disk since it was indexed is
+    // read and indexed again, as a scan would: true when that changed the
+    // index.
+    bool loadSeriesOf(const QStringList &paths);
+    // The series of that key, loaded; null when there is none.
+    std::shared_ptr<Series> seriesFor(const QString &key);
     void dropFile(const QString &path);
     void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
@@ -149,24 +174,23 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     static std::pair<qint64, qint64> instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant, qint64 length,
                                                    int nominalDays);
     void ensureZoneCurrent() const;
+    void deriveLoaded() const; // the series loaded since the last derivation
     void deriveSeries(Series &series) const;
     CalendarEvent makeTemplate(const Series &series, int overrideIndex) const;
     // Occurrence blocks (icsfolderstoreblocks.cpp). A block is built
     // within the given budget (the query's remainder); null when the query
     // has nothing left to build it with.
-    std::shared_ptr<const Block> block(qint64 index, Allowance *query) const;
+    std::shared_ptr<const Block> block(qint64 index, Allowance *query);
     // What a file of so many series may spend on one block.
     static Allowance fileAllowance(qsizetype seriesCount);
-    // A block's series (in path order) as runs of one file each: [first, last).
-    static std::vector<std::pair<qsizetype, qsizetype>> fileRuns(const QList<const Series *> &series);
-    Filled fillBlock(Block &block, qint64 from, qint64 to, const QList<const Series *> &series,
+    Filled fillBlock(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
                      const Allowance &budget) const;
-    Filled fillBlockInTurn(Block &block, qint64 from, qint64 to, const QList<const Series *> &series,
+    Filled fillBlockInTurn(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
                            const Allowance &budget) const;
     // None, with the series' rule cursors as they were, when the result
     // could differ from fillBlockInTurn()'s.
-    std::optional<Filled> fillBlockSideBySide(Block &block, qint64 from, qint64 to,
-                                              const QList<const Series *> &series, const Allowance &budget) const;
+    std::optional<Filled> fillBlockSideBySide(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
+                                              const Allowance &budget) const;
     void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
     Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
                      Allowance *all) const;
@@ -175,22 +199,24 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     // Tells the application, once, that something was cut.
     void noteCut() const;
     const QStringList &pathsInOrder() const;
-    QList<const Series *> seriesInOrder(const QStringList &paths) const;
+    // The series of these files whose instances can reach the instants from
+    // to to, loaded, each file's rare ones first.
+    SeriesInOrder seriesInOrder(const QStringList &paths, qint64 from, qint64 to);
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
                             qint64 end) const;
     QDateTime localDateTime(qint64 secs) const;
     CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
     QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
-                                           const std::optional<QList<EventCalendar>> &calendars) const;
+                                           const std::optional<QList<EventCalendar>> &calendars);
     // The same occurrences without their events (no template is made).
     QList<EventOccurrence> leanOccurrencesLocked(const QDateTime &from, const QDateTime &to,
-                                                 const std::optional<QList<EventCalendar>> &calendars) const;
+                                                 const std::optional<QList<EventCalendar>> &calendars);
     // What a query hands out, in its order and within its budgets.
     void walkOccurrencesLocked(const QDateTime &from, const QDateTime &to,
                                const std::optional<QList<EventCalendar>> &calendars,
-                               const std::function<void(const Occurrence &)> &visit) const;
+                               const std::function<void(const Occurrence &)> &visit);
     QString identifierOf(const Series &series, int overrideIndex) const;
-    CalendarEvent eventWithIdentifierLocked(const QString &identifier) const;
+    CalendarEvent eventWithIdentifierLocked(const QString &identifier);
 
     // Saving (icsfolderstoresaves.cpp).
     struct SaveTarget;
@@ -204,7 +230,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     bool saveOccurrence(SaveTarget &target);
     bool saveWholeSeries(SaveTarget &target);
     bool splitSeries(SaveTarget &target);
-    void finishSave(CalendarEvent &event, const SaveTarget &target) const;
+    void finishSave(CalendarEvent &event, const SaveTarget &target);
     bool removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error);
     void stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text);
     QString newFilePath(const QString &calendarIdentifier) const;
@@ -225,7 +251,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     mutable std::recursive_mutex mutex;
     QList<Folder> folders;
     QHash<QString, FileEntry> files;
-    QHash<QString, std::shared_ptr<Series>> seriesByKey;
+    QHash<QString, IcsSeriesSlot> seriesByKey;
     QHash<QString, QSet<QString>> repeats; // series key: other files that hold it too
     QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
     QStringList skipped;

@@ -73,8 +73,17 @@ void IcsFolderStore::Private::ensureZoneCurrent() const
         zoneKey = key;
         blocks.clear();
         localTimes.clear();
-        underived = seriesByKey.values();
+        underived.clear();
+        for (const IcsSeriesSlot &slot : seriesByKey) {
+            if (slot.series)
+                underived.append(slot.series);
+        }
     }
+    deriveLoaded();
+}
+
+void IcsFolderStore::Private::deriveLoaded() const
+{
     if (underived.isEmpty())
         return;
     // Each series on its own: side by side on the reading threads.
@@ -242,7 +251,7 @@ CalendarEvent IcsFolderStore::Private::occurrenceEvent(const Series &series, qin
 
 void IcsFolderStore::Private::walkOccurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,
                                                    const std::optional<QList<EventCalendar>> &calendars,
-                                                   const std::function<void(const Occurrence &)> &visit) const
+                                                   const std::function<void(const Occurrence &)> &visit)
 {
     ensureZoneCurrent();
     if (!fromDate.isValid() || !toDate.isValid())
@@ -309,7 +318,7 @@ void IcsFolderStore::Private::walkOccurrencesLocked(const QDateTime &fromDate, c
 }
 
 QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,
-                                                                const std::optional<QList<EventCalendar>> &calendars) const
+                                                                const std::optional<QList<EventCalendar>> &calendars)
 {
     QList<CalendarEvent> out;
     walkOccurrencesLocked(fromDate, toDate, calendars, [&](const Occurrence &item) {
@@ -319,7 +328,7 @@ QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime 
 }
 
 QList<EventOccurrence> IcsFolderStore::Private::leanOccurrencesLocked(
-    const QDateTime &fromDate, const QDateTime &toDate, const std::optional<QList<EventCalendar>> &calendars) const
+    const QDateTime &fromDate, const QDateTime &toDate, const std::optional<QList<EventCalendar>> &calendars)
 {
     QList<EventOccurrence> out;
     walkOccurrencesLocked(fromDate, toDate, calendars, [&](const Occurrence &item) {
@@ -342,15 +351,15 @@ QString IcsFolderStore::Private::identifierOf(const Series &series, int override
                                     series.data.overrides[overrideIndex].recurrenceIdText);
 }
 
-CalendarEvent IcsFolderStore::Private::eventWithIdentifierLocked(const QString &identifier) const
+CalendarEvent IcsFolderStore::Private::eventWithIdentifierLocked(const QString &identifier)
 {
     EventIdentifier id;
     if (!IcsEventIdentifier::parse(identifier, &id))
         return {};
-    const auto found = seriesByKey.constFind(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
-    if (found == seriesByKey.constEnd())
+    const std::shared_ptr<Series> found = seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
+    if (!found)
         return {};
-    const Series &series = *found.value();
+    const Series &series = *found;
     if (id.recurrenceId.isEmpty()) {
         if (!series.data.hasMaster)
             return occurrenceEvent(series, 0);

@@ -76,8 +76,8 @@ bool IcsFolderStore::Private::checkBinding(const CalendarEvent &event, StoreErro
     if (found == seriesByKey.constEnd())
         return fail(error, StoreError::StaleData);
     const quint64 revision = event.storeState().revision;
-    const Series &series = *found.value();
-    if (series.revision != revision && !lineage.value(series.path).contains(revision))
+    const QString &path = found->path;
+    if (files.value(path).revision != revision && !lineage.value(path).contains(revision))
         return fail(error, StoreError::StaleData);
     return true;
 }
@@ -135,7 +135,9 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
 
     EventIdentifier id;
     IcsEventIdentifier::parse(event.eventIdentifier(), &id);
-    SaveTarget target(event, seriesByKey.value(IcsEventIdentifier::make(id.calendarIdentifier, id.uid)));
+    SaveTarget target(event, seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid)));
+    if (!target.series)
+        return fail(error, StoreError::StaleData);
     const Folder *origin = folder(target.series->calendarIdentifier);
     if (!origin || !origin->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
@@ -179,10 +181,10 @@ bool IcsFolderStore::Private::saveNew(CalendarEvent &event, const QString &targe
         fields.rules = event.recurrenceRules();
     const QString path = newFilePath(targetId);
     stage(path, targetId, IcsAdapter::createFile(uid, fields));
-    const auto created = seriesByKey.constFind(IcsEventIdentifier::make(targetId, uid));
-    if (created == seriesByKey.constEnd())
+    const std::shared_ptr<Series> created = seriesFor(IcsEventIdentifier::make(targetId, uid));
+    if (!created)
         return fail(error, StoreError::IoFailure, QStringLiteral("the new event could not be written"));
-    event = occurrenceEvent(**created, (*created)->startInstant);
+    event = occurrenceEvent(*created, created->startInstant);
     return true;
 }
 
@@ -197,7 +199,7 @@ bool IcsFolderStore::Private::moveToCalendar(SaveTarget &target, const QString &
     stage(target.path, target.series->calendarIdentifier,
           alone ? QByteArray() : IcsAdapter::removeSeries(target.text, uid));
     stage(newPath, targetId, moved);
-    target.series = seriesByKey.value(IcsEventIdentifier::make(targetId, uid));
+    target.series = seriesFor(IcsEventIdentifier::make(targetId, uid));
     if (!target.series)
         return fail(error, StoreError::IoFailure, QStringLiteral("the event could not be moved"));
     target.path = newPath;
@@ -260,7 +262,7 @@ bool IcsFolderStore::Private::saveOccurrence(SaveTarget &target)
                                    IcsEventChanges::of(target.event, target.stored, component, index < 0)))
         return false;
     stage(target.path, series->calendarIdentifier, target.text);
-    const std::shared_ptr<Series> fresh = seriesByKey.value(series->key);
+    const std::shared_ptr<Series> fresh = seriesFor(series->key);
     const int now = fresh ? fresh->overrideByOccurrence.value(fresh->occurrenceKey(target.occurrence), -1) : -1;
     if (now >= 0)
         target.resultRid = fresh->data.overrides[now].recurrenceIdText;
@@ -320,9 +322,9 @@ bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
     return true;
 }
 
-void IcsFolderStore::Private::finishSave(CalendarEvent &event, const SaveTarget &target) const
+void IcsFolderStore::Private::finishSave(CalendarEvent &event, const SaveTarget &target)
 {
-    const std::shared_ptr<Series> result = seriesByKey.value(target.resultKey);
+    const std::shared_ptr<Series> result = seriesFor(target.resultKey);
     if (!result)
         return;
     if (!target.resultRid.isEmpty())
@@ -342,7 +344,9 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
         return false;
     EventIdentifier id;
     IcsEventIdentifier::parse(event.eventIdentifier(), &id);
-    const std::shared_ptr<Series> series = seriesByKey.value(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
+    const std::shared_ptr<Series> series = seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
+    if (!series)
+        return fail(error, StoreError::StaleData);
     const Folder *owner = folder(series->calendarIdentifier);
     if (!owner || !owner->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
@@ -383,7 +387,7 @@ void IcsFolderStore::Private::fileWritten(const QString &path)
     entry.stamp = Stamp::of(path);
     entry.onDisk = true;
     for (const QString &key : std::as_const(entry.seriesKeys)) {
-        if (const std::shared_ptr<Series> series = seriesByKey.value(key)) {
+        if (const std::shared_ptr<Series> series = seriesByKey.value(key).series) {
             series->revision = entry.revision;
             underived.append(series);
         }

@@ -11,7 +11,7 @@
 namespace {
 
 // The layout of the tables; the parser is told apart by its own id.
-constexpr int kSchema = 2;
+constexpr int kSchema = 3;
 // Another process writing the cache is waited for this long, no longer: the
 // cache only saves time.
 constexpr int kBusyMs = 250;
@@ -110,10 +110,14 @@ int IcsParseCache::open()
             return failed(SQLITE_FORMAT);
     }
     if (schema == 0) {
+        // The outlines' index holds all that a start reads, so that it does
+        // not read the series of every file in passing.
         const QByteArray setUp = "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);"
                                  "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
-                                 "modified INTEGER, changed INTEGER, inode INTEGER, data BLOB, "
+                                 "modified INTEGER, changed INTEGER, inode INTEGER, data BLOB, outline BLOB, "
                                  "PRIMARY KEY (folder, name));"
+                                 "CREATE INDEX IF NOT EXISTS outlines ON files (folder, name, size, modified, "
+                                 "changed, inode, outline);"
                                  "PRAGMA user_version="
             + QByteArray::number(kSchema);
         if ((code = exec(setUp.constData())) != SQLITE_OK)
@@ -186,7 +190,8 @@ std::vector<IcsParseCache::NamedRow> IcsParseCache::rowsIn(const QString &cacheP
     sqlite3_busy_timeout(db, kBusyMs);
     int code = SQLITE_DONE;
     {
-        Statement select(db, "SELECT name, size, modified, changed, inode, data FROM files WHERE folder = ? ORDER BY name");
+        Statement select(db, "SELECT name, size, modified, changed, inode, outline, rowid FROM files "
+                             "WHERE folder = ? ORDER BY name");
         if (!select) {
             code = sqlite3_errcode(db);
         } else {
@@ -199,8 +204,9 @@ std::vector<IcsParseCache::NamedRow> IcsParseCache::rowsIn(const QString &cacheP
                 row.stamp.modified = sqlite3_column_int64(select.get(), 2);
                 row.stamp.changed = sqlite3_column_int64(select.get(), 3);
                 row.stamp.inode = quint64(sqlite3_column_int64(select.get(), 4));
-                row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 5)),
-                                       sqlite3_column_bytes(select.get(), 5));
+                row.outline = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 5)),
+                                         sqlite3_column_bytes(select.get(), 5));
+                row.id = sqlite3_column_int64(select.get(), 6);
             }
         }
     }
@@ -228,8 +234,12 @@ void IcsParseCache::update(const QList<std::pair<QString, Row>> &rows, const QSt
 
 int IcsParseCache::write(const QList<std::pair<QString, Row>> &rows, const QStringList &removed)
 {
-    Statement insert(m_db, "INSERT OR REPLACE INTO files (folder, name, size, modified, changed, inode, data) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?)");
+    // A row keeps its id when it is written again: the id of an earlier
+    // version of the file finds the new version's row, whose stamp tells.
+    Statement insert(m_db, "INSERT INTO files (folder, name, size, modified, changed, inode, data, outline) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (folder, name) DO UPDATE SET "
+                           "size = excluded.size, modified = excluded.modified, changed = excluded.changed, "
+                           "inode = excluded.inode, data = excluded.data, outline = excluded.outline");
     Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ?");
     if (!insert || !remove)
         return sqlite3_errcode(m_db);
@@ -246,6 +256,7 @@ int IcsParseCache::write(const QList<std::pair<QString, Row>> &rows, const QStri
         sqlite3_bind_int64(insert.get(), 5, row.stamp.changed);
         sqlite3_bind_int64(insert.get(), 6, qint64(row.stamp.inode));
         sqlite3_bind_blob(insert.get(), 7, row.bytes.constData(), int(row.bytes.size()), SQLITE_STATIC);
+        sqlite3_bind_blob(insert.get(), 8, row.outline.constData(), int(row.outline.size()), SQLITE_STATIC);
         code = sqlite3_step(insert.get());
         sqlite3_reset(insert.get());
         if (code != SQLITE_DONE)
@@ -266,4 +277,44 @@ int IcsParseCache::write(const QList<std::pair<QString, Row>> &rows, const QStri
     }
     exec("ROLLBACK");
     return code;
+}
+
+IcsParseCache::BytesReader::BytesReader(const QString &cachePath)
+{
+    const QByteArray path = QFile::encodeName(cachePath);
+    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr)
+        != SQLITE_OK)
+        return;
+    sqlite3_busy_timeout(m_db, kBusyMs);
+    if (sqlite3_prepare_v2(m_db, "SELECT name, size, modified, changed, inode, data FROM files WHERE rowid = ?", -1,
+                           &m_select, nullptr)
+        != SQLITE_OK)
+        m_select = nullptr;
+}
+
+IcsParseCache::BytesReader::~BytesReader()
+{
+    sqlite3_finalize(m_select);
+    sqlite3_close_v2(m_db);
+}
+
+std::optional<IcsParseCache::Row> IcsParseCache::BytesReader::row(qint64 id, const QString &name)
+{
+    if (!m_select)
+        return std::nullopt;
+    sqlite3_bind_int64(m_select, 1, id);
+    std::optional<Row> found;
+    if (sqlite3_step(m_select) == SQLITE_ROW && columnText(m_select, 0) == name) {
+        Row &row = found.emplace();
+        row.stamp.size = sqlite3_column_int64(m_select, 1);
+        row.stamp.modified = sqlite3_column_int64(m_select, 2);
+        row.stamp.changed = sqlite3_column_int64(m_select, 3);
+        row.stamp.inode = quint64(sqlite3_column_int64(m_select, 4));
+        row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(m_select, 5)),
+                               sqlite3_column_bytes(m_select, 5));
+        row.id = id;
+    }
+    sqlite3_reset(m_select);
+    return found;
 }

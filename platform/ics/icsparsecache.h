@@ -7,13 +7,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 // What parsing made of each calendar file, kept across starts so that a start
 // reads only the files that changed: one row per file (folder and name) with the file's
-// stamp when it was read and the encoded result (IcsSeriesCodec). The files
+// stamp when it was read, the encoded result (IcsSeriesCodec) and its outline
+// (IcsFileOutline). A start reads the outlines only, through an index that
+// holds them, and the series of a file when a query or an edit needs them. The files
 // are the truth: a row counts only while its stamp is the file's, a row
 // whose bytes do not decode is as good as none, and a database that is
 // damaged, of another layout or of another parser is made anew.
@@ -28,7 +32,9 @@ public:
     struct Row
     {
         IcsFileStamp stamp;
-        QByteArray bytes;
+        QByteArray bytes;   // the file's series (IcsSeriesCodec); not read by rowsIn()
+        QByteArray outline; // what indexing it takes (IcsFileOutline)
+        qint64 id = 0;      // the row's own, for reading its bytes later
     };
     struct NamedRow
     {
@@ -49,10 +55,30 @@ public:
     bool isOpen() const { return m_db != nullptr; }
     QString path() const { return m_path; }
     // The rows of the files directly inside folder, in the order of the
-    // bytes of their names, read through a connection of its own: any
-    // thread, side by side. Sets damaged when the database turns out to be
-    // damaged (rebuild() it).
+    // bytes of their names, without their bytes, read through a connection
+    // of its own: any thread, side by side. Sets damaged when the database
+    // turns out to be damaged (rebuild() it).
     static std::vector<NamedRow> rowsIn(const QString &cachePath, const QString &folder, bool *damaged);
+
+    // Reads the bytes of rows through a connection of its own: on any
+    // thread, one reader per thread.
+    class BytesReader
+    {
+    public:
+        explicit BytesReader(const QString &cachePath);
+        ~BytesReader();
+        BytesReader(const BytesReader &) = delete;
+        BytesReader &operator=(const BytesReader &) = delete;
+
+        // The stamp and bytes of the row with this id while it is the row of
+        // a file of that name (another process may have replaced it); none
+        // when it is not, or cannot be read.
+        std::optional<Row> row(qint64 id, const QString &name);
+
+    private:
+        sqlite3 *m_db = nullptr;
+        sqlite3_stmt *m_select = nullptr;
+    };
     // Writes the rows and removes the paths, all or nothing.
     void update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);
 

@@ -1,56 +1,18 @@
 #include "platform/ics/icsseriescodec.h"
 
+#include "platform/ics/icsbytes.h"
+
 #include <cstring>
-#include <type_traits>
 #include <vector>
 
 namespace {
 
 constexpr char kMark[4] = {'P', 'L', 'V', 'S'};
 constexpr quint32 kFormat = 2;
-constexpr qsizetype kHeaderSize = 4 + 4 + 8;
 
-quint64 checksum(const char *data, qsizetype size)
-{
-    // Eight bytes a step, each step mixed in by a multiplication: enough to
-    // tell damaged bytes, cheap for records read by the thousand.
-    constexpr quint64 kPrime = 0x9E3779B97F4A7C15ULL;
-    quint64 hash = quint64(size) * kPrime;
-    qsizetype i = 0;
-    for (; i + 8 <= size; i += 8) {
-        quint64 word;
-        std::memcpy(&word, data + i, sizeof word);
-        hash = (hash ^ word) * kPrime;
-        hash ^= hash >> 29;
-    }
-    quint64 tail = 0;
-    std::memcpy(&tail, data + i, size_t(size - i));
-    hash = (hash ^ tail) * kPrime;
-    return hash ^ (hash >> 32);
-}
-
-class Writer
+class Writer : public IcsBytes::Writer
 {
 public:
-    QByteArray bytes;
-
-    template <typename T>
-    void number(T value)
-    {
-        static_assert(std::is_arithmetic_v<T>);
-        bytes.append(reinterpret_cast<const char *>(&value), sizeof value);
-    }
-    void flag(bool value) { number<quint8>(value ? 1 : 0); }
-    void text(const QString &value)
-    {
-        number<quint32>(quint32(value.size()));
-        bytes.append(reinterpret_cast<const char *>(value.constData()), value.size() * qsizetype(sizeof(QChar)));
-    }
-    void raw(const QByteArray &value)
-    {
-        number<quint32>(quint32(value.size()));
-        bytes.append(value);
-    }
     void dateTime(const QDateTime &value)
     {
         if (!value.isValid()) {
@@ -118,58 +80,11 @@ public:
     }
 };
 
-// Reads what Writer wrote; any read beyond the end, or a count that the
-// remaining bytes cannot hold, fails the whole decoding.
-class Reader
+class Reader : public IcsBytes::Reader
 {
 public:
-    Reader(const char *data, qsizetype size) : m_data(data), m_left(size) {}
+    using IcsBytes::Reader::Reader;
 
-    bool failed() const { return m_failed; }
-    bool atEnd() const { return m_left == 0; }
-
-    template <typename T>
-    T number()
-    {
-        static_assert(std::is_arithmetic_v<T>);
-        T value{};
-        if (!take(sizeof value))
-            return value;
-        std::memcpy(&value, m_data - sizeof value, sizeof value);
-        return value;
-    }
-    bool flag() { return number<quint8>() != 0; }
-    // A count of items of at least itemSize bytes each.
-    qsizetype count(qsizetype itemSize)
-    {
-        const quint32 n = number<quint32>();
-        if (qsizetype(n) * itemSize > m_left) {
-            m_failed = true;
-            return 0;
-        }
-        return qsizetype(n);
-    }
-    QString text() { return textLike(QString()); }
-    // The text, sharing the memory of same when it holds the very text.
-    QString textLike(const QString &same)
-    {
-        const qsizetype n = count(sizeof(QChar));
-        const qsizetype bytes = n * qsizetype(sizeof(QChar));
-        if (n == 0 || !take(bytes))
-            return {};
-        if (n == same.size() && std::memcmp(m_data - bytes, same.constData(), size_t(bytes)) == 0)
-            return same;
-        QString value(n, Qt::Uninitialized);
-        std::memcpy(value.data(), m_data - bytes, size_t(bytes));
-        return value;
-    }
-    QByteArray raw()
-    {
-        const qsizetype n = count(1);
-        if (n == 0 || !take(n))
-            return {};
-        return QByteArray(m_data - n, n);
-    }
     QDateTime dateTime()
     {
         switch (number<quint8>()) {
@@ -183,7 +98,7 @@ public:
             return QDateTime(date, time);
         }
         default:
-            m_failed = true;
+            fail();
             return {};
         }
     }
@@ -191,15 +106,13 @@ public:
     {
         const quint8 kind = number<quint8>();
         if (kind > IcsTime::Date)
-            m_failed = true;
+            fail();
         IcsTime value;
         value.kind = IcsTime::Kind(kind);
         value.wall = number<qint64>();
-        const qsizetype n = count(sizeof(QChar));
-        const qsizetype bytes = n * qsizetype(sizeof(QChar));
-        if (n == 0 || !take(bytes))
-            return value;
-        value.tzid = zoneName(m_data - bytes, n);
+        const auto [units, n] = textUnits();
+        if (n > 0)
+            value.tzid = zoneName(units, n);
         return value;
     }
     // A component whose UID mostly is its series': that text is shared.
@@ -222,7 +135,7 @@ public:
         c.hasAttendees = flag();
         const qsizetype alarms = count(9);
         c.alarms.reserve(alarms);
-        for (qsizetype i = 0; i < alarms && !m_failed; ++i) {
+        for (qsizetype i = 0; i < alarms && !failed(); ++i) {
             const QDateTime at = dateTime();
             const double offset = number<double>();
             c.alarms.append(at.isValid() ? EventAlarm::alarmWithAbsoluteDate(at)
@@ -230,15 +143,15 @@ public:
         }
         const qsizetype rules = count(4);
         c.ruleTexts.reserve(rules);
-        for (qsizetype i = 0; i < rules && !m_failed; ++i)
+        for (qsizetype i = 0; i < rules && !failed(); ++i)
             c.ruleTexts.append(raw());
         const qsizetype exceptions = count(13);
         c.exceptionDates.reserve(exceptions);
-        for (qsizetype i = 0; i < exceptions && !m_failed; ++i)
+        for (qsizetype i = 0; i < exceptions && !failed(); ++i)
             c.exceptionDates.append(time());
         const qsizetype extras = count(13);
         c.extraDates.reserve(extras);
-        for (qsizetype i = 0; i < extras && !m_failed; ++i)
+        for (qsizetype i = 0; i < extras && !failed(); ++i)
             c.extraDates.append(time());
         return c;
     }
@@ -247,7 +160,7 @@ public:
         IcsRulePlan p;
         const quint8 kind = number<quint8>();
         if (kind > IcsRulePlan::Monthly)
-            m_failed = true;
+            fail();
         p.kind = IcsRulePlan::Kind(kind);
         p.step = number<qint64>();
         p.until = time();
@@ -260,22 +173,11 @@ public:
         p.perPeriodMax = number<qint64>();
         p.dailyRate = number<double>();
         if ((p.kind == IcsRulePlan::Stepped || p.kind == IcsRulePlan::Monthly) && p.step <= 0)
-            m_failed = true;
+            fail();
         return p;
     }
 
 private:
-    bool take(qsizetype size)
-    {
-        if (m_failed || size < 0 || size > m_left) {
-            m_failed = true;
-            return false;
-        }
-        m_data += size;
-        m_left -= size;
-        return true;
-    }
-
     // Calendars name few zones: each thread keeps the names it met, so
     // that every time in that zone, of every file, shares one copy.
     static QString zoneName(const char *data, qsizetype n)
@@ -293,10 +195,6 @@ private:
             names.push_back(name);
         return name;
     }
-
-    const char *m_data;
-    qsizetype m_left;
-    bool m_failed = false;
 };
 
 } // namespace
@@ -318,24 +216,15 @@ QByteArray IcsSeriesCodec::encode(const IcsCalendarFile &file)
         for (const IcsRulePlan &plan : series.plans)
             payload.plan(plan);
     }
-    Writer out;
-    out.bytes.reserve(kHeaderSize + payload.bytes.size());
-    out.bytes.append(kMark, sizeof kMark);
-    out.number<quint32>(kFormat);
-    out.number<quint64>(checksum(payload.bytes.constData(), payload.bytes.size()));
-    out.bytes.append(payload.bytes);
-    return out.bytes;
+    return IcsBytes::framed(kMark, kFormat, payload.bytes);
 }
 
 std::optional<IcsCalendarFile> IcsSeriesCodec::decode(const QByteArray &bytes)
 {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), kMark, sizeof kMark) != 0)
+    const auto framed = IcsBytes::payload(bytes, kMark, kFormat);
+    if (!framed)
         return std::nullopt;
-    Reader header(bytes.constData() + sizeof kMark, kHeaderSize - qsizetype(sizeof kMark));
-    if (header.number<quint32>() != kFormat
-        || header.number<quint64>() != checksum(bytes.constData() + kHeaderSize, bytes.size() - kHeaderSize))
-        return std::nullopt;
-    Reader in(bytes.constData() + kHeaderSize, bytes.size() - kHeaderSize);
+    Reader in(framed->first, framed->second);
     IcsCalendarFile file;
     file.error = in.text();
     file.warning = in.text();

@@ -3,11 +3,13 @@
 #include "core/store/calendarevent.h"
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icsoccurrencekeys.h"
+#include "platform/ics/icsseriesspan.h"
 
 #include <QDateTime>
 #include <QTimeZone>
 
 #include <climits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,6 +23,7 @@ struct IcsStoredSeries
     QString path;
     IcsSeriesData data;
     quint64 revision = 0;
+    IcsSeriesSpan span;
 
     // Where its calendar stands in folders (-1: gone); the folders never
     // change without every series being derived again.
@@ -57,4 +60,18 @@ struct IcsStoredSeries
     {
         return allDay ? QDateTime::fromSecsSinceEpoch(instant).date().toJulianDay() : instant;
     }
+};
+
+// A series in the store's index: where its instances can fall, how often
+// they come (a file's rare series are expanded first), the file that holds
+// it, and its contents once loaded. A start from the cache of parsed files
+// indexes outlines only; a query loads the series that reach the weeks it
+// builds, an edit the series it changes, and most series of a big calendar
+// never are.
+struct IcsSeriesSlot
+{
+    IcsSeriesSpan span;
+    double dailyRate = 0;
+    QString path;
+    std::shared_ptr<IcsStoredSeries> series; // null until loaded
 };

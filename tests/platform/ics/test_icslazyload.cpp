@@ -1,0 +1,241 @@
+// A start from the cache of parsed files indexes each file by its outline
+// and loads a series only when a query reaches its weeks or an edit or a
+// look-up needs it: what it answers is what a start that reads every file
+// answers; a file changed or removed after the start is seen when its weeks
+// are asked for; a cache of an earlier layout is made anew.
+
+#include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <mutex>
+
+#include <sqlite3.h>
+
+namespace {
+
+// One series of uid in a file of its own.
+QByteArray series(const QByteArray &uid, const QByteArray &lines)
+{
+    return icstest::calendar(icstest::event(uid, lines));
+}
+
+QString describe(const CalendarEvent &event)
+{
+    return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
+                       event.endDate().toString(Qt::ISODate), event.occurrenceDate().toString(Qt::ISODate),
+                       QString::number(event.isDetached()), QString::number(event.storeState().revision)}
+        .join(QLatin1Char('|'));
+}
+
+QStringList week(IcsFolderStore &store, const QDate &monday)
+{
+    QStringList lines;
+    for (const CalendarEvent &event : store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+             monday.startOfDay(), QDateTime(monday.addDays(6), QTime(23, 59, 59)), std::nullopt)))
+        lines.append(describe(event));
+    return lines;
+}
+
+class IcsLazyLoadTest : public ::testing::Test
+{
+protected:
+    IcsLazyLoadTest()
+    {
+        calendar = dir.path() + QStringLiteral("/root/calendar/");
+        cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        QDir().mkpath(calendar);
+        QDir().mkpath(QFileInfo(cachePath).path());
+        // Series of January, of June, and one without an end.
+        write("jan1.ics", series("jan1", "SUMMARY:January one\nDTSTART:20260106T090000Z\nDURATION:PT1H"));
+        write("jan2.ics", series("jan2", "SUMMARY:January daily\nDTSTART;TZID=Europe/Berlin:20260105T080000\n"
+                                         "DURATION:PT30M\nRRULE:FREQ=DAILY;COUNT=5"));
+        write("jun1.ics", series("jun1", "SUMMARY:June one\nDTSTART;VALUE=DATE:20260602"));
+        write("jun2.ics", icstest::calendar(icstest::event("jun2", "SUMMARY:June weekly\nDTSTART:20260601T120000\n"
+                                                                  "DURATION:PT1H\nRRULE:FREQ=WEEKLY;UNTIL=20260615T120000")
+                                            + icstest::event("jun2", "SUMMARY:June moved to January\n"
+                                                                     "RECURRENCE-ID:20260608T120000\n"
+                                                                     "DTSTART:20260107T120000\nDURATION:PT1H")));
+        write("open.ics", series("open", "SUMMARY:Every Monday\nDTSTART:20250106T070000Z\nDURATION:PT1H\n"
+                                         "RRULE:FREQ=WEEKLY"));
+    }
+
+    void write(const char *name, const QByteArray &content)
+    {
+        QFile file(calendar + QLatin1String(name));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    }
+
+    IcsFolderStore::Options options(bool cached)
+    {
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        if (cached)
+            options.cachePath = cachePath;
+        options.fileRead = [this](const QString &path) {
+            std::lock_guard lock(mutex);
+            read.append(QFileInfo(path).fileName());
+        };
+        return options;
+    }
+
+    QStringList takeRead()
+    {
+        std::lock_guard lock(mutex);
+        QStringList taken = read;
+        read.clear();
+        taken.sort();
+        return taken;
+    }
+
+    std::unique_ptr<IcsFolderStore> open(bool cached)
+    {
+        return std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options(cached));
+    }
+
+    void sql(const char *statement)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir dir;
+    QString calendar;
+    QString cachePath;
+    std::mutex mutex;
+    QStringList read;
+};
+
+const QDate kJanuary(2026, 1, 5);
+const QDate kJune(2026, 6, 1);
+
+// With every cached series damaged, a series read from its file shows that
+// it was loaded: a query loads the series that reach its weeks, no other.
+TEST_F(IcsLazyLoadTest, AQueryLoadsOnlyTheSeriesThatReachItsWeeks)
+{
+    QStringList uncachedJanuary;
+    QStringList uncachedJune;
+    {
+        const auto uncached = open(false);
+        uncachedJanuary = week(*uncached, kJanuary);
+        uncachedJune = week(*uncached, kJune);
+    }
+    open(true); // fills the cache
+    takeRead();
+    sql("UPDATE files SET data = x'00'");
+
+    const auto store = open(true);
+    EXPECT_EQ(takeRead(), QStringList());
+    EXPECT_EQ(week(*store, kJanuary), uncachedJanuary);
+    // June's weekly series has an occurrence moved into January.
+    EXPECT_EQ(takeRead(), (QStringList{QStringLiteral("jan1.ics"), QStringLiteral("jan2.ics"),
+                                       QStringLiteral("jun2.ics"), QStringLiteral("open.ics")}));
+    EXPECT_EQ(week(*store, kJune), uncachedJune);
+    EXPECT_EQ(takeRead(), QStringList{QStringLiteral("jun1.ics")});
+    week(*store, kJanuary.addDays(7));
+    EXPECT_EQ(takeRead(), QStringList());
+
+    // What was read is kept in the cache again.
+    const auto again = open(true);
+    EXPECT_EQ(week(*again, kJanuary), uncachedJanuary);
+    EXPECT_EQ(week(*again, kJune), uncachedJune);
+    EXPECT_EQ(takeRead(), QStringList());
+}
+
+TEST_F(IcsLazyLoadTest, AnEventAskedForByItsIdentifierIsLoadedAndCanBeChanged)
+{
+    QString identifier;
+    {
+        const auto uncached = open(false);
+        for (const CalendarEvent &event : uncached->eventsMatchingPredicate(uncached->predicateForEventsWithStartDate(
+                 kJune.startOfDay(), kJune.addDays(1).startOfDay(), std::nullopt))) {
+            if (event.title() == QStringLiteral("June weekly"))
+                identifier = event.eventIdentifier();
+        }
+    }
+    ASSERT_FALSE(identifier.isEmpty());
+    open(true);
+    const auto store = open(true);
+    CalendarEvent event = store->eventWithIdentifier(identifier);
+    ASSERT_FALSE(event.isNull()) << qPrintable(identifier);
+    EXPECT_EQ(event.title(), QStringLiteral("June weekly"));
+    event.setTitle(QStringLiteral("June weekly renamed"));
+    StoreError error;
+    ASSERT_TRUE(store->saveEvent(event, EventSpan::FutureEvents, true, &error)) << qPrintable(error.localizedDescription());
+    EXPECT_TRUE(icstest::readAll(calendar + QStringLiteral("jun2.ics")).contains("SUMMARY:June weekly renamed"));
+    EXPECT_FALSE(week(*store, kJune).filter(QStringLiteral("|June weekly renamed|")).isEmpty());
+}
+
+// Files changed or removed after the start, whose rows another process
+// (a second store) renewed meanwhile: the series loaded for the weeks asked
+// for are those of the files as they are now, not stale ones.
+TEST_F(IcsLazyLoadTest, AFileChangedOrRemovedAfterTheStartIsSeenWhenItsWeeksAreAsked)
+{
+    open(true);
+    const auto store = open(true);
+    write("jun1.ics", series("jun1", "SUMMARY:June one longer now\nDTSTART;VALUE=DATE:20260603"));
+    QFile::remove(calendar + QStringLiteral("jan1.ics"));
+    open(true);
+    takeRead();
+
+    const QStringList june = week(*store, kJune);
+    EXPECT_FALSE(june.filter(QStringLiteral("|June one longer now|2026-06-03")).isEmpty()) << june.join('\n').toStdString();
+    EXPECT_TRUE(june.filter(QStringLiteral("|June one|")).isEmpty());
+    const QStringList january = week(*store, kJanuary);
+    EXPECT_TRUE(january.filter(QStringLiteral("|January one|")).isEmpty()) << january.join('\n').toStdString();
+    EXPECT_FALSE(january.filter(QStringLiteral("|January daily|")).isEmpty());
+    EXPECT_EQ(takeRead(), (QStringList{QStringLiteral("jan1.ics"), QStringLiteral("jun1.ics")}));
+
+    const auto uncached = open(false);
+    EXPECT_EQ(week(*store, kJune).size(), week(*uncached, kJune).size());
+    EXPECT_EQ(week(*store, kJanuary).size(), week(*uncached, kJanuary).size());
+}
+
+// Rows of an earlier layout (no outlines) are not used: the cache is made
+// anew from the files, and answers as the files do.
+TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
+{
+    sql("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE files (folder TEXT, name TEXT, size INTEGER, modified INTEGER, changed INTEGER, "
+        "inode INTEGER, data BLOB, PRIMARY KEY (folder, name));"
+        "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, x'00');"
+        "PRAGMA user_version=2");
+    LogCapture log;
+    const auto store = open(true);
+    EXPECT_FALSE(log.messages().filter(QStringLiteral("made anew")).isEmpty());
+    EXPECT_EQ(takeRead().size(), 5);
+    const auto uncached = open(false);
+    EXPECT_EQ(week(*store, kJanuary).size(), week(*uncached, kJanuary).size());
+    EXPECT_EQ(week(*store, kJune).size(), week(*uncached, kJune).size());
+    takeRead();
+    const auto again = open(true);
+    week(*again, kJanuary);
+    week(*again, kJune);
+    EXPECT_EQ(takeRead(), QStringList());
+}
+
+// Cached and uncached starts answer alike in any zone, whichever weeks are
+// asked first.
+TEST_F(IcsLazyLoadTest, CachedAndUncachedStartsAnswerAlikeInAnyZone)
+{
+    open(true);
+    for (const char *zone : {"Pacific/Kiritimati", "Pacific/Pago_Pago", "Europe/Berlin"}) {
+        testenv::ScopedTimeZone scoped(zone);
+        const auto cached = open(true);
+        const auto uncached = open(false);
+        for (const QDate &monday : {kJune, kJanuary, kJanuary.addDays(-7), kJune.addDays(14)})
+            EXPECT_EQ(week(*cached, monday), week(*uncached, monday)) << zone;
+    }
+}
+
+} // namespace
