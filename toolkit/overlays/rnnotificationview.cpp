@@ -4,14 +4,16 @@
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/overlays/bannerdraghandle.h"
+#include "toolkit/overlays/bannertextlabel.h"
+#include "toolkit/overlays/bannerwindowdock.h"
 #include "toolkit/style/skinfont.h"
-#include "toolkit/util/textblock.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +26,6 @@ constexpr int kDragHeight = 3;
 constexpr int kIconLeft = 15;
 constexpr int kIconGap = 10;
 constexpr int kDefaultWidth = 375;
-// How far a finger moves before a touch is a drag rather than a tap.
-constexpr int kPanSlop = 10;
 const QString kSlideKey = QStringLiteral("slide");
 
 struct Shared
@@ -64,58 +64,6 @@ QPixmap iconPicture(const QPixmap &image, const QSize &size)
 
 } // namespace
 
-// A plain-text label of a limited number of lines, drawn vertically centred
-// in its frame as the platform's labels are.
-class RNNotificationView::TextLabel : public QWidget
-{
-public:
-    TextLabel(int maxLines, QWidget *parent) : QWidget(parent), m_maxLines(maxLines)
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    void setText(const QString &text)
-    {
-        m_text = text;
-        update();
-    }
-    QString text() const { return m_text; }
-    void setTextFont(const QFont &font)
-    {
-        m_font = font;
-        update();
-    }
-    QFont textFont() const { return m_font; }
-    void setColor(const QColor &color)
-    {
-        m_color = color;
-        update();
-    }
-    QColor color() const { return m_color; }
-
-    qreal heightThatFits(qreal width) const
-    {
-        return TextBlock(m_text, m_font, width).size(TextBlock::kUnbounded, m_maxLines).height();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setPen(m_color);
-        const TextBlock block(m_text, m_font, width());
-        const qreal used = block.size(height(), m_maxLines).height();
-        block.draw(p, QPointF(0, (height() - used) / 2), height(), m_maxLines);
-    }
-
-private:
-    int m_maxLines;
-    QString m_text;
-    QFont m_font;
-    QColor m_color = Qt::white;
-};
-
 RNNotificationView *RNNotificationView::sharedInstance()
 {
     if (!shared().banner)
@@ -150,22 +98,22 @@ int RNNotificationView::bannerHeight()
     return kBaseHeight + topInset();
 }
 
-RNNotificationView::RNNotificationView() : QWidget(nullptr)
+RNNotificationView::RNNotificationView()
+    : QWidget(nullptr), m_touch({[this] { didTap(); }, [this] { panBegan(); },
+                                 [this](int translationY) { return panChanged(translationY); }, [this] { panEnded(); }})
 {
     setAttribute(Qt::WA_NoSystemBackground);
-    m_titleLabel = new TextLabel(1, this);
+    m_titleLabel = new BannerTextLabel(1, this);
     m_titleLabel->setTextFont(SkinFont{QString(), 14}.font());
-    m_subtitleLabel = new TextLabel(2, this);
+    m_subtitleLabel = new BannerTextLabel(2, this);
     m_subtitleLabel->setTextFont(SkinFont{QStringLiteral("Helvetica"), 13}.font());
     m_imageView = new QLabel(this);
     m_imageView->setAttribute(Qt::WA_TransparentForMouseEvents);
     m_imageView->setScaledContents(false);
-    m_dragView = new QWidget(this);
-    m_dragView->setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_dragView->setAttribute(Qt::WA_NoSystemBackground);
-    m_dragView->installEventFilter(this);
+    m_dragView = new BannerDragHandle(this);
     m_dismissTimer = new AnimationClockTimer(this);
     connect(m_dismissTimer, &AnimationClockTimer::timeout, this, &RNNotificationView::scheduledDismiss);
+    m_dock = new BannerWindowDock(*this, [this] { layoutBanner(); });
     setGeometry(0, 0, bannerWidth(), bannerHeight());
     layoutBanner();
 }
@@ -248,8 +196,8 @@ QSize RNNotificationView::sizeHint() const
 
 int RNNotificationView::bannerWidth() const
 {
-    if (m_window)
-        return m_window->width();
+    if (QWidget *window = m_dock ? m_dock->window() : nullptr)
+        return window->width();
     return kDefaultWidth;
 }
 
@@ -293,7 +241,7 @@ void RNNotificationView::showNotification(const QPixmap &image, const QString &t
 
     QWidget *window = shared().windowSource();
     if (window)
-        attachTo(window);
+        m_dock->attachTo(window);
     move(x(), -bannerHeight());
     layoutBanner();
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
@@ -333,7 +281,7 @@ void RNNotificationView::hideNotification(std::function<void()> completion)
         .start(kSlideKey, [this, generation, completion = std::move(completion)] {
             if (generation != m_generation)
                 return;
-            detach();
+            m_dock->detach();
             m_isAnimating = false;
             if (completion)
                 completion();
@@ -350,30 +298,6 @@ void RNNotificationView::dropDismissTimer()
     m_dismissTimer->stop();
 }
 
-void RNNotificationView::attachTo(QWidget *window)
-{
-    if (m_window != window) {
-        if (m_window)
-            m_window->removeEventFilter(this);
-        m_window = window;
-        window->installEventFilter(this);
-    }
-    if (parentWidget() != window)
-        setParent(window);
-    // Above every sibling, like a window raised to the status bar's level.
-    raise();
-    QWidget::show();
-}
-
-void RNNotificationView::detach()
-{
-    QWidget::hide();
-    if (m_window)
-        m_window->removeEventFilter(this);
-    m_window = nullptr;
-    setParent(nullptr);
-}
-
 void RNNotificationView::didTap()
 {
     setAttribute(Qt::WA_TransparentForMouseEvents, true);
@@ -387,18 +311,18 @@ void RNNotificationView::panBegan()
     m_isDragging = true;
 }
 
-void RNNotificationView::panChanged(int translationY)
+bool RNNotificationView::panChanged(int translationY)
 {
     QWidget *superview = parentWidget();
     if (!superview)
-        return;
+        return false;
     const qreal H = bannerHeight();
     const qreal centreY = y() + H / 2.0;
     const qreal newY = translationY + centreY;
     if (newY < -H / 2.0 || newY > H / 2.0)
-        return;
+        return false;
     move(int(std::lround(superview->width() / 2.0 - width() / 2.0)), int(std::lround(newY - H / 2.0)));
-    m_panAnchor.ry() += translationY;
+    return true;
 }
 
 void RNNotificationView::panEnded()
@@ -410,62 +334,21 @@ void RNNotificationView::panEnded()
 
 void RNNotificationView::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
-        return;
-    m_pressed = true;
-    m_panning = false;
-    m_pressGlobal = event->globalPosition().toPoint();
+    m_touch.press(*event);
 }
 
 void RNNotificationView::mouseMoveEvent(QMouseEvent *event)
 {
-    if (!m_pressed)
-        return;
-    const QPoint global = event->globalPosition().toPoint();
-    if (!m_panning) {
-        if ((global - m_pressGlobal).manhattanLength() <= kPanSlop)
-            return;
-        m_panning = true;
-        m_panAnchor = m_pressGlobal;
-        panBegan();
-    }
-    panChanged(global.y() - m_panAnchor.y());
+    m_touch.move(*event);
 }
 
 void RNNotificationView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (!m_pressed || event->button() != Qt::LeftButton)
-        return;
-    m_pressed = false;
-    if (m_panning) {
-        m_panning = false;
-        panEnded();
-    } else if (rect().contains(event->position().toPoint())) {
-        didTap();
-    }
+    m_touch.release(*event, rect());
 }
 
 void RNNotificationView::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.fillRect(rect(), QColor(0, 0, 0, 217));
-}
-
-bool RNNotificationView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == m_dragView && event->type() == QEvent::Paint) {
-        QPainter p(m_dragView);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 255, 255, 89));
-        p.drawRoundedRect(m_dragView->rect(), 1.5, 1.5);
-        return true;
-    }
-    if (watched == m_window) {
-        if (event->type() == QEvent::Resize)
-            layoutBanner();
-        else if (event->type() == QEvent::ChildAdded && parentWidget() == m_window)
-            raise();
-    }
-    return QWidget::eventFilter(watched, event);
 }

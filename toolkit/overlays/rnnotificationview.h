@@ -1,15 +1,18 @@
 #pragma once
 
+#include "toolkit/overlays/bannertouch.h"
+
 #include <QColor>
 #include <QFont>
 #include <QPixmap>
-#include <QPointer>
 #include <QSize>
 #include <QWidget>
 
 #include <functional>
 
 class AnimationClockTimer;
+class BannerTextLabel;
+class BannerWindowDock;
 class QLabel;
 
 // The in-app banner: a dark translucent bar that slides down over the top of
@@ -19,7 +22,9 @@ class QLabel;
 // message while one is shown replaces it and slides in again. Main thread only.
 //
 // The banner knows nothing of its owner: whoever owns the window tells it
-// where to go with setWindowSource().
+// where to go with setWindowSource(). Its parts: the lines (BannerTextLabel),
+// the drag handle (BannerDragHandle), the tell of a tap from a drag
+// (BannerTouch) and its place on the window (BannerWindowDock).
 class RNNotificationView : public QWidget
 {
     Q_OBJECT
@@ -83,7 +88,6 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     RNNotificationView();
@@ -91,16 +95,14 @@ private:
     void scheduledDismiss();
     void didTap();
     void panBegan();
-    void panChanged(int translationY);
+    // True when the banner followed the drag.
+    bool panChanged(int translationY);
     void panEnded();
     void dropDismissTimer();
-    void attachTo(QWidget *window);
-    void detach();
     int bannerWidth() const;
 
-    class TextLabel;
-    TextLabel *m_titleLabel = nullptr;
-    TextLabel *m_subtitleLabel = nullptr;
+    BannerTextLabel *m_titleLabel = nullptr;
+    BannerTextLabel *m_subtitleLabel = nullptr;
     QLabel *m_imageView = nullptr;
     QWidget *m_dragView = nullptr;
     AnimationClockTimer *m_dismissTimer = nullptr;
@@ -111,11 +113,6 @@ private:
     QSize m_iconSize{22, 22};
     // A show cancels the end of a slide-out that is still running.
     int m_generation = 0;
-    QPointer<QWidget> m_window;
-
-    // The touch in progress: a tap until it moves beyond the slop, then a pan.
-    bool m_pressed = false;
-    bool m_panning = false;
-    QPoint m_pressGlobal;
-    QPoint m_panAnchor;
+    BannerWindowDock *m_dock = nullptr;
+    BannerTouch m_touch;
 };
