@@ -15,12 +15,15 @@
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QLoggingCategory>
 #include <QPointer>
 #include <QVariantAnimation>
 
 #include <cmath>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcPostponeOpener, "plovik.postpone", QtInfoMsg)
 
 // The opening under way: one at a time in the application. Held by its run,
 // so a run that is gone with its view never leaves the menu shut.
@@ -129,6 +132,8 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
         if (view && phone)
             ViewLayer::of(view)->resetTransform();
         s_opening = nullptr;
+        // Its buttons are where they stay from here on.
+        qCInfo(lcPostponeOpener) << "postpone menu settled";
     });
     s_starting = false;
     if (backdrop) {

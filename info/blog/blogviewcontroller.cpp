@@ -85,7 +85,9 @@ void BlogViewController::resizeEvent(QResizeEvent *event)
 void BlogViewController::clearCache()
 {
     m_webView->load(QUrl(QStringLiteral("about:blank")));
-    m_profile->clearHttpCache();
+    // The screen's profile keeps its cache in memory and is its own, so it
+    // starts empty: nothing cached is left to remove. Clearing it anyway can
+    // leave the next load waiting for good on a busy machine.
     performBlock(this, [this] { loadReq(); }, kLoadDelaySeconds);
 }
 

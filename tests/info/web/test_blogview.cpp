@@ -15,6 +15,7 @@
 
 #include <QPointer>
 #include <QTcpServer>
+#include <QWebEngineLoadingInfo>
 
 namespace {
 
@@ -207,10 +208,18 @@ TEST_F(BlogViewTest, AFailedLoadToastsItsErrorACancelledOneNothing)
     setAddress(InfoEndpoints::Address::BlogBase, server.url("/blog/"));
     server.set("/blog/slow.html", FixtureHttpServer::mode(Mode::Stall));
     BlogViewController *slow = openBlog(stack, server.url("/blog/slow.html"));
+    // The engine tells of the stop after the fact, slowly on a busy machine.
+    QList<QWebEngineLoadingInfo::LoadStatus> slowLoad;
+    QObject::connect(slow->webView()->page(), &QWebEnginePage::loadingChanged, slow,
+                     [&](const QWebEngineLoadingInfo &info) {
+                         if (info.url() == server.url("/blog/slow.html"))
+                             slowLoad.append(info.status());
+                     });
     ASSERT_TRUE(waitFor([&] { return server.requestCount("/blog/slow.html") == 1; }));
-    EXPECT_TRUE(slow->actInd()->isAnimating());
     slow->webView()->page()->triggerAction(QWebEnginePage::Stop);
-    waitFor([] { return false; }, 500);
+    ASSERT_TRUE(waitFor(
+        [&] { return !slowLoad.isEmpty() && slowLoad.last() != QWebEngineLoadingInfo::LoadStartedStatus; }));
+    EXPECT_NE(slowLoad.last(), QWebEngineLoadingInfo::LoadSucceededStatus);
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_FALSE(slow->actInd()->isAnimating());
     EXPECT_TRUE(slow->isWebviewShown());

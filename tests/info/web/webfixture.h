@@ -11,6 +11,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
+#include <memory>
 #include <optional>
 
 class WebScreenTest : public InfoScreenTest
@@ -42,10 +43,12 @@ protected:
     // The script's value in the page's own world.
     QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 15000)
     {
-        std::optional<QVariant> result;
-        view->page()->runJavaScript(script, [&](const QVariant &value) { result = value; });
-        testenv::pumpUntil([&] { return result.has_value(); }, timeoutMs);
-        return result.value_or(QVariant());
+        // The answer can come after the wait has given up: it must not land in a
+        // frame that is gone.
+        auto result = std::make_shared<std::optional<QVariant>>();
+        view->page()->runJavaScript(script, [result](const QVariant &value) { *result = value; });
+        testenv::pumpUntil([&] { return result->has_value(); }, timeoutMs);
+        return result->value_or(QVariant());
     }
 
     // Whether the page has finished loading and shows a document.

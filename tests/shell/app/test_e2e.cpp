@@ -136,8 +136,9 @@ protected:
                             "mousemove", "--window", window, "215", "106", "sleep", "0.03",
                             "mousemove", "--window", window, "175", "106", "sleep", "0.03",
                             "mousemove", "--window", window, "150", "106", "sleep", "0.2", "mouseup", "1"});
+            // Clicks go where its buttons stay once it has risen.
             if (waitForLog("postpone menu shown", 3000))
-                return true;
+                return waitForLog("postpone menu settled");
         }
         return false;
     }
@@ -613,7 +614,6 @@ protected:
     {
         if (!openPostponeMenuOnTodaysRow())
             return QStringLiteral("(no menu)");
-        testenv::pumpFor(1200);
         // The panel (300 x 322) centred across and 24 above the middle; the
         // link button 14 + 22 across and 272 + 22 down in it.
         run("xdotool", {"mousemove", "--window", window, "73", "442", "click", "1"});
@@ -686,8 +686,6 @@ TEST_F(PlovikEndToEnd, ALeftDragOnTodaysRowOpensThePostponeMenuWhoseTomorrowMove
 {
     ASSERT_NO_FATAL_FAILURE(startPlovik());
     ASSERT_TRUE(openPostponeMenuOnTodaysRow()) << startLog.toStdString();
-    // Touches come back once it has settled.
-    testenv::pumpFor(1200);
 
     // The first skin is a flat one: the panel (300 x 322) is centred across,
     // 24 above the middle and 15 higher; "tomorrow" is the day row's second
