@@ -56,16 +56,16 @@ TEST(LaunchImage, IsDrawnAtTheWindowsSizeOffTheMainThreadAndHandedToIt)
 
 TEST(LaunchImage, AReceiverAskingLaterGetsTheDrawnImageAtOnce)
 {
-    std::atomic_bool drawn{false};
-    LaunchImage launch(QSize(20, 30), 1.0, [&drawn](QSize window, qreal) {
+    LaunchImage launch(QSize(20, 30), 1.0, [](QSize window, qreal) {
         QImage image(window, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::green);
-        drawn = true;
         return image;
     });
-    ASSERT_TRUE(testenv::pumpUntil([&] { return drawn.load(); }));
-    testenv::pumpFor(20);
+    // A first receiver hears of it only once the drawing is handed over.
     QObject context;
+    bool first = false;
+    launch.whenDrawn(&context, [&first](const QImage &) { first = true; });
+    ASSERT_TRUE(testenv::pumpUntil([&] { return first; }));
     QImage received;
     launch.whenDrawn(&context, [&](const QImage &image) { received = image; });
     EXPECT_EQ(received.size(), QSize(20, 30)) << "without a turn of the event loop";
