@@ -149,7 +149,7 @@ bool KeyUtil::isOldEventKey(const QString &key)
         return false;
     if (key.at(kOldDatePartLength) != u' ' || !isAsciiDigits(QStringView(key).left(8)))
         return false;
-    const QString identifier = key.mid(kOldDatePartLength + 1);
+    const QStringView identifier = QStringView(key).mid(kOldDatePartLength + 1);
     return !isEmptyIdentifierPart(identifier) && isPrintableWithoutControls(identifier);
 }
 
