@@ -152,12 +152,13 @@ TEST_F(WatchSessionAtPath, ANewWatchTakesThePlaceOfTheOneSilentLongest)
     for (int i = 0; i < WatchSession::kMaxPeers; ++i) {
         silent.push_back(std::make_unique<WatchPeer>(path, WatchPeer::Greeting::None));
         ASSERT_TRUE(silent.back()->isConnected());
-        testenv::pumpFor(10);
+        // Taken in once it has the context.
+        ASSERT_FALSE(silent.back()->context().isEmpty());
         advance(1000);
     }
-    // The last to speak keeps its place longest.
-    silent.front()->sendRaw(FrameStream::encode(R"({"kind":"hello"})", WatchSession::kMaxIncomingBytes));
-    testenv::pumpFor(20);
+    // The last to speak keeps its place longest (heard once it is answered).
+    silent.front()->sendMessage(2, {{"COMMAND", "ping"}});
+    ASSERT_FALSE(silent.front()->replyTo(2).isEmpty());
 
     WatchPeer watch(path);
     ASSERT_TRUE(watch.isConnected());
@@ -201,16 +202,16 @@ TEST_F(WatchSessionAtPath, ANewWatchGetsTheContextOnceWhenTheConnectionBringsANe
     QObject::connect(session.get(), &WatchSession::peerConnected, session.get(),
                      [&] { session->updateApplicationContext({{"VALUE", QJsonObject{{"n", ++n}}}}); });
     WatchPeer first(path);
-    ASSERT_TRUE(waitForPeers(1));
+    EXPECT_EQ(first.context().value("VALUE").toObject().value("n").toInt(), 1);
     testenv::pumpFor(50);
     ASSERT_EQ(first.contexts().size(), 1);
-    EXPECT_EQ(first.context().value("VALUE").toObject().value("n").toInt(), 1);
 
     WatchPeer second(path);
     EXPECT_EQ(second.context().value("VALUE").toObject().value("n").toInt(), 2);
+    EXPECT_EQ(first.context(2).value("VALUE").toObject().value("n").toInt(), 2) << "the first gets the new one too";
     testenv::pumpFor(50);
     EXPECT_EQ(second.contexts().size(), 1);
-    EXPECT_EQ(first.contexts().size(), 2) << "the first gets the new one too, once";
+    EXPECT_EQ(first.contexts().size(), 2) << "once";
     // The same context again goes to nobody.
     session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 2}}}});
     testenv::pumpFor(50);
