@@ -8,9 +8,14 @@
 #include "core/settings/userdefmanager.h"
 #include "shell/timer/tickscheduler.h"
 
+#include <QLoggingCategory>
+
 #include <utility>
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcOneTimeMessages, "plovik.messages", QtInfoMsg)
+
 
 struct Tip
 {
@@ -98,6 +103,7 @@ void OneTimeMessages::openMessage()
         if (!calendar.isNull())
             settings->setString(calendar.calendarIdentifier(), kDefaultCalendarKey);
     }
+    qCInfo(lcOneTimeMessages) << "first-run values in place";
 
     if (CommonLangTools::isJa())
         m_japaneseTip = m_scheduler.singleShot(kJapaneseTipDelayMs, [this] { showFirstJapaneseTip(); });

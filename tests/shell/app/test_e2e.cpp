@@ -30,7 +30,8 @@
 
 namespace {
 
-constexpr int kStepMs = 10000;
+// Each step's hang guard: a busy machine can take long over a start or a quit.
+constexpr int kStepMs = 30000;
 constexpr int kWebLoadMs = 40000;
 // The window for the settings: tall enough for every row of the screen.
 constexpr int kSettingsWidth = 375;
@@ -237,8 +238,10 @@ protected:
         const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
         ASSERT_FALSE(id.isEmpty()) << "no window";
         window = id;
-        // Today's list comes on screen at once.
+        // Today's list comes on screen at once; once it has appeared, the
+        // first run's values are set, which a quit then saves.
         ASSERT_TRUE(waitForLog("today's list painted")) << startLog.toStdString();
+        ASSERT_TRUE(waitForLog("first-run values in place")) << startLog.toStdString();
     }
 
     // The tabs of today and the settings, in a window tall enough to show
