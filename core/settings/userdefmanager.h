@@ -1,6 +1,8 @@
 #pragma once
 
+#include "core/settings/dataerrorexit.h"
 #include "core/settings/keyvaluestore.h"
+#include "core/settings/mirroredsettings.h"
 
 #include <functional>
 #include <memory>
@@ -15,6 +17,10 @@
 //
 // A few keys belong to the user defaults alone and never reach the mirror
 // (isStandardDefaultsOnlyKey()); callers reach them through userDefault().
+//
+// Its parts: the routing between the two stores (MirroredSettings), the
+// first-run values (SettingsFirstRun) and the end after a data error
+// (DataErrorExit).
 //
 // Safe to use from any thread.
 class UserDefManager
@@ -62,7 +68,7 @@ public:
     // Writes a probe value and reads it back.
     bool checkKeyChainAvailable();
 
-    bool isBackupMode() const { return m_backupMode; }
+    bool isBackupMode() const { return m_store.isBackupMode(); }
     bool isBackFetch() const;
 
     // The value behind a stored option index (minutes for the date-picker
@@ -89,7 +95,7 @@ public:
     // How the process ends after a data error: the status is never 0. Tests
     // record the call instead of ending, and may shorten the time the alert
     // is kept up when nobody answers it.
-    static constexpr int kDataErrorAlertWaitMs = 10000;
+    static constexpr int kDataErrorAlertWaitMs = DataErrorExit::kAlertWaitMs;
     static void setProcessTerminator(std::function<void(int status)> terminator,
                                      int alertWaitMs = kDataErrorAlertWaitMs);
 
@@ -105,19 +111,11 @@ public:
 
 private:
     UserDefManager();
-    void attachMirror();
-    void reportStoreFaults();
-    void rebuildMirrorFromDefaults();
-
-    // nullptr before the mirror is attached and during a background fetch.
-    KeyValueStore *keychainaccess() const;
-    QVariant read(const QString &key) const;
-    void write(const QString &key, const QVariant &value);
 
     std::shared_ptr<KeyValueStore> m_defaults;
     std::shared_ptr<KeyValueStore> m_mirror;
-    bool m_mirrorAttached = false;
-    bool m_backupMode = false;
+    MirroredSettings m_store;
+    DataErrorExit m_dataError;
 
     std::mutex m_cloudMutex;
     std::shared_ptr<KeyValueStore> m_cloud;
