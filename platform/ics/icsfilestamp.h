@@ -18,4 +18,6 @@ struct IcsFileStamp
     bool exists() const { return size >= 0; }
     // The stamp of the file at path; one that does not exist when there is none.
     static IcsFileStamp of(const QString &path);
+    // The same of the file of that name in the open folder.
+    static IcsFileStamp at(int folder, QStringView name);
 };

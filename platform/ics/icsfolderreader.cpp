@@ -6,9 +6,13 @@
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icsseriescodec.h"
 
+#include <QFile>
 #include <QSet>
 
 #include <algorithm>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -28,6 +32,17 @@ bool inCodePointOrder(QStringView a, QStringView b)
 }
 
 } // namespace
+
+IcsOpenFolder::IcsOpenFolder(const QString &path)
+    : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+{
+}
+
+IcsOpenFolder::~IcsOpenFolder()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
 
 IcsFolderReader::IcsFolderReader(const IcsFolderStoreOptions &options, const IcsKnownFiles &known)
     : m_options(options), m_known(known)
@@ -51,6 +66,7 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
             *cacheDamaged = true;
     }
     qsizetype rowsTaken = 0;
+    const auto open = std::make_shared<const IcsOpenFolder>(folder.path);
     listing.paths.reserve(names.size());
     listing.reads.reserve(size_t(names.size()));
     // Names and rows come in the order of the names' UTF-8 bytes: one pass
@@ -71,6 +87,8 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
             continue;
         IcsFileRead read;
         read.path = path;
+        if (open->fd() >= 0)
+            read.folder = open;
         read.calendarIdentifier = folder.calendar.calendarIdentifier();
         if (const std::optional<IcsFileStamp> known = m_known.stampRead(path, read.calendarIdentifier))
             read.known = known;
@@ -93,7 +111,8 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
 {
     const qint64 maxFileSize = m_options.maxFileSize;
     // On a worker thread: nothing of the store is touched here.
-    read.stamp = IcsFileStamp::of(read.path);
+    read.stamp = read.folder ? IcsFileStamp::at(read.folder->fd(), QStringView(read.path).mid(read.path.lastIndexOf(QLatin1Char('/')) + 1))
+                             : IcsFileStamp::of(read.path);
     if (read.known && *read.known == read.stamp)
         return;
     read.changed = true;

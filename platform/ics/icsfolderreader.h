@@ -20,10 +20,27 @@ struct IcsOutlinedSeries
     IcsSeriesOutline outline;
 };
 
+// A calendar folder held open while its files are stamped, so that each
+// stamp looks up a name in it rather than the whole path.
+class IcsOpenFolder
+{
+public:
+    explicit IcsOpenFolder(const QString &path);
+    ~IcsOpenFolder();
+    IcsOpenFolder(const IcsOpenFolder &) = delete;
+    IcsOpenFolder &operator=(const IcsOpenFolder &) = delete;
+
+    int fd() const { return m_fd; } // -1: not open
+
+private:
+    int m_fd;
+};
+
 // A calendar file as listed, and what the reader found there.
 struct IcsFileRead
 {
     QString path;
+    std::shared_ptr<const IcsOpenFolder> folder; // the listed folder, when open
     QString calendarIdentifier;
     std::optional<IcsFileStamp> known; // when it was read before for this calendar
     IcsFileStamp stamp;

@@ -233,27 +233,25 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     for (const FolderListing &listing : listings)
         total += listing.reads.size();
     // Files the store knows of and that are no longer listed go.
-    const bool mayDrop = !files.isEmpty();
+    const bool mayDrop = index.fileCount() > 0;
     QSet<QString> seen;
     if (!mayDrop)
-        files.reserve(qsizetype(total));
+        index.reserve(qsizetype(total));
     std::vector<FileRead> reads;
     reads.reserve(total);
-    QStringList listedOrder;
-    listedOrder.reserve(qsizetype(total));
     for (FolderListing &listing : listings) {
         if (mayDrop) {
             for (const QString &path : std::as_const(listing.paths))
                 seen.insert(path);
         }
         uncachedPaths += listing.uncached;
-        listedOrder += listing.paths;
         std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
     }
     // Files are read and parsed side by side, and taken in one by one in
     // the order of the listing, as if read one after the other.
-    if (seriesByKey.isEmpty())
-        seriesByKey.reserve(qsizetype(reads.size()));
+    Files taken;
+    if (!mayDrop)
+        taken.reserve(total);
     QList<std::pair<QString, IcsParseCache::Row>> toCache;
     qsizetype parsed = 0;
     const int readers = workers().runInOrder(
@@ -268,7 +266,9 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             if (!read.encoded.isEmpty())
                 toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded),
                                                               std::move(read.encodedOutline)}});
-            loadFile(read);
+            FileEntry &entry = loadFile(read);
+            if (!mayDrop)
+                taken.push_back(&entry);
             read = FileRead();
             changed = true;
         },
@@ -279,7 +279,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         reads.clear();
         IcsWorkers::releaseFreedMemory();
     }
-    const QStringList known = mayDrop ? files.keys() : QStringList();
+    const QStringList known = mayDrop ? index.paths() : QStringList();
     for (const QString &path : known) {
         if (!seen.contains(path) && !stagedFiles.contains(path)) {
             dropFile(path);
@@ -287,11 +287,9 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             changed = true;
         }
     }
-    // Every file as listed: the listing is already in the order of files.
-    if (!orderedPathsValid && listedOrder.size() == files.size()) {
-        orderedPaths = std::move(listedOrder);
-        orderedPathsValid = true;
-    }
+    // Every file taken in as listed: the listing is in the order of work.
+    if (!mayDrop)
+        index.setOrder(std::move(taken));
     if (cache) {
         // Rows of files no longer there go, and so do the rows of earlier
         // runs that no file listed now has.
@@ -314,8 +312,8 @@ bool IcsFolderStore::Private::isStaged(const QString &path) const
 std::optional<IcsFileStamp> IcsFolderStore::Private::stampRead(const QString &path,
                                                                const QString &calendarIdentifier) const
 {
-    const auto known = files.constFind(path);
-    if (known != files.constEnd() && known->onDisk && known->calendarIdentifier == calendarIdentifier)
+    const FileEntry *known = index.file(path);
+    if (known && known->onDisk && known->calendarIdentifier == calendarIdentifier)
         return known->stamp;
     return std::nullopt;
 }
@@ -324,8 +322,8 @@ std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &pa
 {
     if (const IcsStagedFile *staged = stagedFiles.find(path))
         return staged->text;
-    const auto entry = files.constFind(path);
-    if (entry == files.constEnd() || !entry->onDisk)
+    const FileEntry *entry = index.file(path);
+    if (!entry || !entry->onDisk)
         return std::nullopt;
     QByteArray text;
     if (Stamp::of(path) != entry->stamp || !AtomicFile::read(path, &text, options.maxFileSize))
@@ -334,11 +332,10 @@ std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &pa
     return text;
 }
 
-void IcsFolderStore::Private::loadFile(FileRead &read)
+IcsFolderStore::Private::FileEntry &IcsFolderStore::Private::loadFile(FileRead &read)
 {
-    FileEntry &entry = files[read.path];
+    FileEntry &entry = index.fileAt(read.path);
     const bool known = !entry.path.isEmpty();
-    orderedPathsValid = orderedPathsValid && known;
     entry.path = read.path;
     entry.calendarIdentifier = read.calendarIdentifier;
     entry.stamp = read.stamp;
@@ -356,6 +353,7 @@ void IcsFolderStore::Private::loadFile(FileRead &read)
         warnOnce(read.path, read.warning);
         noteCut();
     }
+    return entry;
 }
 
 void IcsFolderStore::Private::indexText(FileEntry &entry)
@@ -372,24 +370,18 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, QList<std::shared_ptr<
 {
     // Kept alive until the occurrence blocks no longer point at them.
     QList<std::shared_ptr<Series>> removed;
-    const QStringList previousKeys = entry.seriesKeys;
-    for (const QString &key : previousKeys) {
-        if (std::shared_ptr<Series> series = seriesByKey.take(key).series)
-            removed.append(std::move(series));
-    }
-    entry.seriesKeys.clear();
-    forgetRepeats(entry);
+    const QStringList previousKeys = index.release(entry, &removed);
     QList<std::shared_ptr<Series>> added;
     for (std::shared_ptr<Series> &series : loaded) {
         series->revision = entry.revision;
-        if (indexSeries(entry, series->key, IcsSeriesSlot{series->span, series->dailyRate, entry.path, series},
-                        series->uid))
+        if (indexSeries(entry, IcsSeriesSlot{series->key, series->span, series->dailyRate, series}, series->uid))
             added.append(std::move(series));
     }
     bool outlinedIndexed = false;
-    for (const IcsOutlinedSeries &series : std::as_const(outlined)) {
-        outlinedIndexed = indexSeries(entry, series.key,
-                                      IcsSeriesSlot{series.outline.span, series.outline.dailyRate, entry.path, {}},
+    for (IcsOutlinedSeries &series : outlined) {
+        outlinedIndexed = indexSeries(entry,
+                                      IcsSeriesSlot{std::move(series.key), series.outline.span,
+                                                    series.outline.dailyRate, {}},
                                       series.outline.uid)
             || outlinedIndexed;
     }
@@ -405,55 +397,49 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, QList<std::shared_ptr<
     updateBlocks(removed, added);
     QStringList released;
     for (const QString &key : previousKeys) {
-        if (!seriesByKey.contains(key))
+        if (!index.holds(key))
             released.append(key);
     }
     handOver(released, entry.path);
 }
 
-bool IcsFolderStore::Private::indexSeries(FileEntry &entry, const QString &key, IcsSeriesSlot slot, const QString &uid)
+bool IcsFolderStore::Private::indexSeries(FileEntry &entry, IcsSeriesSlot slot, const QString &uid)
 {
-    IcsSeriesSlot &indexed = seriesByKey[key]; // one look-up; empty when new
-    if (!indexed.path.isEmpty()) {
-        qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-                 qPrintable(uid));
-        // Kept in mind: when the other file lets go, this one takes over.
-        repeats[key].insert(entry.path);
-        entry.repeatedKeys.append(key);
-        return false;
-    }
-    indexed = std::move(slot);
-    entry.seriesKeys.append(key);
-    return true;
+    if (index.add(entry, std::move(slot)))
+        return true;
+    qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
+             qPrintable(uid));
+    return false;
 }
 
-bool IcsFolderStore::Private::loadSeriesOf(const QStringList &paths)
+bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)
 {
     std::vector<IcsSeriesLoader::Request> requests;
-    requests.reserve(size_t(paths.size()));
-    for (const QString &path : paths) {
-        const auto entry = files.constFind(path);
-        if (entry != files.constEnd())
-            requests.push_back({path, entry->calendarIdentifier, entry->stamp, entry->cacheRow, entry->seriesKeys});
+    requests.reserve(toLoad.size());
+    for (const FileEntry *entry : toLoad) {
+        QStringList keys;
+        for (const IcsSeriesSlot &slot : entry->series)
+            keys.append(slot.key);
+        requests.push_back({entry->path, entry->calendarIdentifier, entry->stamp, entry->cacheRow, keys});
     }
     const IcsSeriesLoader loader(reader, workers(), cache ? cache->path() : QString());
     std::vector<IcsSeriesLoader::Loaded> loaded = loader.load(requests);
     QList<std::pair<QString, IcsParseCache::Row>> reread;
     std::vector<FileRead> changed;
     for (size_t i = 0; i < loaded.size(); ++i) {
-        const IcsSeriesLoader::Request &request = requests[i];
         if (loaded[i].row)
-            reread.append({request.path, std::move(*loaded[i].row)});
+            reread.append({requests[i].path, std::move(*loaded[i].row)});
         if (loaded[i].changed) {
             changed.push_back(std::move(*loaded[i].changed));
             continue;
         }
-        const quint64 revision = files.value(request.path).revision;
+        FileEntry &entry = *toLoad[i];
         for (std::shared_ptr<Series> &series : loaded[i].series) {
-            const auto slot = seriesByKey.find(series->key);
-            if (slot == seriesByKey.end() || slot->series || slot->path != request.path)
+            IcsSeriesSlot *slot = entry.slot(series->key);
+            if (!slot || slot->series)
                 continue; // held by another file, or loaded already
-            series->revision = revision;
+            series->key = slot->key; // one copy of the text
+            series->revision = entry.revision;
             slot->series = series;
             underived.append(std::move(series));
         }
@@ -478,25 +464,13 @@ bool IcsFolderStore::Private::loadSeriesOf(const QStringList &paths)
 
 std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
 {
-    const auto slot = seriesByKey.constFind(key);
-    if (slot == seriesByKey.constEnd())
+    FileEntry *holder = index.holder(key);
+    if (!holder)
         return nullptr;
-    if (!slot->series)
-        loadSeriesOf({slot->path});
-    return seriesByKey.value(key).series;
-}
-
-void IcsFolderStore::Private::forgetRepeats(FileEntry &entry)
-{
-    for (const QString &key : std::as_const(entry.repeatedKeys)) {
-        auto found = repeats.find(key);
-        if (found == repeats.end())
-            continue;
-        found->remove(entry.path);
-        if (found->isEmpty())
-            repeats.erase(found);
-    }
-    entry.repeatedKeys.clear();
+    if (const IcsSeriesSlot *slot = holder->slot(key); slot && !slot->series)
+        loadSeriesOf({holder});
+    const IcsSeriesSlot *slot = index.slot(key);
+    return slot ? slot->series : nullptr;
 }
 
 void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QString &fromPath)
@@ -504,17 +478,17 @@ void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QS
     // A sync tool that writes the new file before it deletes the old one
     // leaves two files with one UID for a while; the one that stays counts.
     for (const QString &key : releasedKeys) {
-        if (seriesByKey.contains(key))
+        if (index.holds(key))
             continue;
-        QStringList holders = repeats.value(key).values();
+        QStringList holders = index.repeaters(key);
         holders.removeAll(fromPath);
         holders.sort();
         for (const QString &path : std::as_const(holders)) {
-            const auto found = files.find(path);
-            if (found == files.end())
+            FileEntry *found = index.file(path);
+            if (!found)
                 continue;
             indexText(*found);
-            if (seriesByKey.contains(key))
+            if (index.holds(key))
                 break;
         }
     }
@@ -529,11 +503,12 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         return;
     }
     // One file changed: its occurrences are swapped in the blocks already built.
-    QStringList paths;
+    Files changedFiles;
     for (const std::shared_ptr<Series> &series : added) {
         deriveSeries(*series);
-        if (!paths.contains(series->path))
-            paths.append(series->path);
+        FileEntry *entry = index.file(series->path);
+        if (entry && std::find(changedFiles.begin(), changedFiles.end(), entry) == changedFiles.end())
+            changedFiles.push_back(entry);
     }
     QSet<const Series *> gone;
     for (const std::shared_ptr<Series> &series : removed)
@@ -545,24 +520,18 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
         b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                      [&](const Occurrence &item) { return gone.contains(item.series); }),
                       b.items.end());
-        fillBlock(b, from, to, seriesInOrder(paths, from, to), Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+        fillBlock(b, from, to, seriesInOrder(from, to, &changedFiles), Allowance{kWorkPerBlock, kOccurrencesPerBlock});
     }
 }
 
 void IcsFolderStore::Private::dropFile(const QString &path)
 {
-    const auto found = files.find(path);
-    if (found == files.end())
+    FileEntry *found = index.file(path);
+    if (!found)
         return;
     QList<std::shared_ptr<Series>> removed;
-    const QStringList released = found->seriesKeys;
-    for (const QString &key : released) {
-        if (std::shared_ptr<Series> series = seriesByKey.take(key).series)
-            removed.append(std::move(series));
-    }
-    forgetRepeats(*found);
-    files.erase(found);
-    orderedPathsValid = false;
+    const QStringList released = index.release(*found, &removed);
+    index.removeFile(path);
     updateBlocks(removed, {});
     skipped.removeAll(path);
     handOver(released, path);

@@ -130,69 +130,31 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
     return cut;
 }
 
-const QStringList &IcsFolderStore::Private::pathsInOrder() const
-{
-    if (!orderedPathsValid) {
-        // By calendar folder, then by file name: the order of a scan.
-        QHash<QString, int> folderOrder;
-        for (qsizetype i = 0; i < folders.size(); ++i)
-            folderOrder.insert(folders[i].calendar.calendarIdentifier(), int(i));
-        struct Key
-        {
-            int folder;
-            QStringView name;
-            const QString *path;
-        };
-        std::vector<Key> keys;
-        keys.reserve(size_t(files.size()));
-        for (auto it = files.cbegin(); it != files.cend(); ++it) {
-            const QString &path = it.key();
-            keys.push_back({folderOrder.value(it->calendarIdentifier, -1),
-                            QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1), &path});
-        }
-        std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
-            if (a.folder != b.folder)
-                return a.folder < b.folder;
-            const int names = a.name.compare(b.name);
-            return names != 0 ? names < 0 : *a.path < *b.path;
-        });
-        orderedPaths.clear();
-        orderedPaths.reserve(qsizetype(keys.size()));
-        for (const Key &key : keys)
-            orderedPaths.append(*key.path);
-        orderedPathsValid = true;
-    }
-    return orderedPaths;
-}
-
-IcsFolderStore::Private::SeriesInOrder IcsFolderStore::Private::seriesInOrder(const QStringList &paths, qint64 from,
-                                                                             qint64 to)
+IcsFolderStore::Private::SeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to,
+                                                                             const Files *only)
 {
     std::vector<IcsSeriesSlot *> reaching;
     std::vector<FileRun> runs;
-    // Twice at most: loading may find files changed since they were indexed,
-    // and indexing them again moves the slots.
+    // Twice at most: loading may find files changed since they were
+    // indexed, and indexing them again changes the index.
     for (int pass = 0; pass < 2; ++pass) {
         reaching.clear();
         runs.clear();
-        QStringList toLoad;
-        for (const QString &path : paths) {
-            const auto file = files.constFind(path);
-            if (file == files.constEnd())
-                continue;
+        Files toLoad;
+        for (FileEntry *file : only ? *only : index.inOrder(folders)) {
             const qsizetype first = qsizetype(reaching.size());
-            for (const QString &key : file->seriesKeys) {
-                const auto slot = seriesByKey.find(key);
-                if (slot == seriesByKey.end() || !slot->span.reaches(from, to))
+            for (IcsSeriesSlot &slot : file->series) {
+                if (!slot.span.reaches(from, to))
                     continue;
-                reaching.push_back(&slot.value());
-                if (!slot->series && (toLoad.isEmpty() || toLoad.constLast() != path))
-                    toLoad.append(path);
+                reaching.push_back(&slot);
+                if (!slot.series && (toLoad.empty() || toLoad.back() != file))
+                    toLoad.push_back(file);
             }
             if (qsizetype(reaching.size()) > first)
-                runs.push_back({first, qsizetype(reaching.size()), file->seriesKeys.size()});
+                runs.push_back({first, qsizetype(reaching.size()), file->series.size()});
         }
-        if (toLoad.isEmpty() || !loadSeriesOf(toLoad))
+        // Files given are those just indexed, loaded whole.
+        if (only || toLoad.empty() || !loadSeriesOf(toLoad))
             break;
     }
     SeriesInOrder ordered;
@@ -361,7 +323,7 @@ std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::b
     const qint64 from = index * kBlockSeconds;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
     const qint64 to = from + kBlockSeconds - 1;
-    const SeriesInOrder series = seriesInOrder(pathsInOrder(), from, to);
+    const SeriesInOrder series = seriesInOrder(from, to);
     const Filled filled = fillBlock(*built, from, to, series, budget);
     query->work -= filled.work;
     // What filling a block of a big calendar took for a while (the copies of
@@ -404,7 +366,8 @@ void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
 void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
 {
     // One warning per file as it stands; a new version of it may warn again.
-    const quint64 revision = files.value(path).revision;
+    const FileEntry *file = index.file(path);
+    const quint64 revision = file ? file->revision : 0;
     const auto found = warned.constFind(path);
     if (found != warned.constEnd() && found.value() == revision)
         return;

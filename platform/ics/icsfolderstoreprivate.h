@@ -15,6 +15,7 @@
 #include "platform/ics/icsfolderwatcher.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsseriesindex.h"
 #include "platform/ics/icsstagedfiles.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsstoredseries.h"
@@ -73,19 +74,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     using Stamp = IcsFileStamp;
     using Folder = IcsCalendarFolder;
     using Series = IcsStoredSeries;
-    struct FileEntry
-    {
-        QString path;
-        QString calendarIdentifier;
-        Stamp stamp;       // on disk when read or written by us
-        bool onDisk = false;
-        quint64 revision = 0;
-        QStringList seriesKeys;
-        QStringList repeatedKeys; // held by another file first
-        // Its row in the cache of parsed files, when its series were indexed
-        // from their outlines there (0: parsed, or no cache).
-        qint64 cacheRow = 0;
-    };
+    using FileEntry = IcsSeriesIndex::File;
+    using Files = std::vector<FileEntry *>;
     // The series of files in their order that reach some weeks, loaded,
     // in runs of one file each.
     struct FileRun
@@ -145,23 +135,22 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     // while the disk still holds the version that was read; none when the
     // file changed on disk since.
     std::optional<QByteArray> currentText(const QString &path) const;
-    void loadFile(FileRead &read);
+    FileEntry &loadFile(FileRead &read);
     // Indexes the file's series, parsing its current text unless they are
     // given, loaded or outlined.
     void indexText(FileEntry &entry);
     void indexText(FileEntry &entry, QList<std::shared_ptr<Series>> loaded, QList<IcsOutlinedSeries> outlined);
     // Takes a series of the file into the index; false when another file
     // holds its event already.
-    bool indexSeries(FileEntry &entry, const QString &key, IcsSeriesSlot slot, const QString &uid);
+    bool indexSeries(FileEntry &entry, IcsSeriesSlot slot, const QString &uid);
     // Loads the indexed series of these files that are not loaded yet, and
     // derives them. A file that changed on disk since it was indexed is
     // read and indexed again, as a scan would: true when that changed the
     // index.
-    bool loadSeriesOf(const QStringList &paths);
+    bool loadSeriesOf(const Files &files);
     // The series of that key, loaded; null when there is none.
     std::shared_ptr<Series> seriesFor(const QString &key);
     void dropFile(const QString &path);
-    void forgetRepeats(FileEntry &entry);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const override;
@@ -198,10 +187,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     void warnOnce(const QString &path, const QString &text) const;
     // Tells the application, once, that something was cut.
     void noteCut() const;
-    const QStringList &pathsInOrder() const;
-    // The series of these files whose instances can reach the instants from
-    // to to, loaded, each file's rare ones first.
-    SeriesInOrder seriesInOrder(const QStringList &paths, qint64 from, qint64 to);
+    // The series of every file, or of only these (loaded whole), whose
+    // instances can reach the instants from to to, loaded, in the order of
+    // work with each file's rare ones first.
+    SeriesInOrder seriesInOrder(qint64 from, qint64 to, const Files *only = nullptr);
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
                             qint64 end) const;
     QDateTime localDateTime(qint64 secs) const;
@@ -250,9 +239,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
 
     mutable std::recursive_mutex mutex;
     QList<Folder> folders;
-    QHash<QString, FileEntry> files;
-    QHash<QString, IcsSeriesSlot> seriesByKey;
-    QHash<QString, QSet<QString>> repeats; // series key: other files that hold it too
+    IcsSeriesIndex index;
     QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
     QStringList skipped;
     quint64 nextRevision = 1;
@@ -262,8 +249,6 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     mutable QHash<QString, quint64> warned; // file: the revision it was warned about
     mutable bool warnedQueryCut = false;
     mutable std::atomic_bool announcedCut{false};
-    mutable QStringList orderedPaths; // files by path, for a stable order of work
-    mutable bool orderedPathsValid = false;
     mutable QList<std::shared_ptr<Series>> underived;
     mutable QHash<qint64, QDateTime> localTimes;
 

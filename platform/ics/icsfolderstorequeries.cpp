@@ -73,11 +73,7 @@ void IcsFolderStore::Private::ensureZoneCurrent() const
         zoneKey = key;
         blocks.clear();
         localTimes.clear();
-        underived.clear();
-        for (const IcsSeriesSlot &slot : seriesByKey) {
-            if (slot.series)
-                underived.append(slot.series);
-        }
+        underived = index.loadedSeries();
     }
     deriveLoaded();
 }

@@ -72,12 +72,11 @@ bool IcsFolderStore::Private::checkBinding(const CalendarEvent &event, StoreErro
     EventIdentifier id;
     if (!IcsEventIdentifier::parse(event.eventIdentifier(), &id))
         return fail(error, StoreError::StaleData);
-    const auto found = seriesByKey.constFind(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
-    if (found == seriesByKey.constEnd())
+    const FileEntry *holder = index.holder(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
+    if (!holder)
         return fail(error, StoreError::StaleData);
     const quint64 revision = event.storeState().revision;
-    const QString &path = found->path;
-    if (files.value(path).revision != revision && !lineage.value(path).contains(revision))
+    if (holder->revision != revision && !lineage.value(holder->path).contains(revision))
         return fail(error, StoreError::StaleData);
     return true;
 }
@@ -91,21 +90,20 @@ QString IcsFolderStore::Private::newFilePath(const QString &calendarIdentifier) 
     for (;;) {
         const QString path = owner->path + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)
             + QStringLiteral(".ics");
-        if (!files.contains(path) && !QFileInfo::exists(path))
+        if (!index.file(path) && !QFileInfo::exists(path))
             return path;
     }
 }
 
 void IcsFolderStore::Private::stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text)
 {
-    const auto known = files.constFind(path);
-    const bool onDisk = known != files.constEnd() && known->onDisk;
+    const FileEntry *known = index.file(path);
+    const bool onDisk = known && known->onDisk;
     stagedFiles.stage(path, calendarIdentifier, text, onDisk ? std::optional(known->stamp) : std::nullopt);
-    FileEntry &entry = files[path];
+    FileEntry &entry = index.fileAt(path);
     if (entry.path.isEmpty()) {
         entry.path = path;
         entry.revision = nextRevision++;
-        orderedPathsValid = false;
     }
     entry.calendarIdentifier = calendarIdentifier;
     indexText(entry);
@@ -193,7 +191,8 @@ bool IcsFolderStore::Private::moveToCalendar(SaveTarget &target, const QString &
     // Moving to another calendar moves the whole file of the series. A file
     // of this series alone moves whole; a shared one gives up its part.
     const QString uid = target.series->uid;
-    const bool alone = files.value(target.path).seriesKeys.size() == 1;
+    const FileEntry *file = index.file(target.path);
+    const bool alone = file && file->series.size() == 1;
     const QByteArray moved = alone ? target.text : IcsAdapter::extractSeries(target.text, uid);
     const QString newPath = newFilePath(targetId);
     stage(target.path, target.series->calendarIdentifier,
@@ -381,15 +380,17 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
 
 void IcsFolderStore::Private::fileWritten(const QString &path)
 {
-    FileEntry &entry = files[path];
-    lineage[path].append(entry.revision);
-    entry.revision = nextRevision++;
-    entry.stamp = Stamp::of(path);
-    entry.onDisk = true;
-    for (const QString &key : std::as_const(entry.seriesKeys)) {
-        if (const std::shared_ptr<Series> series = seriesByKey.value(key).series) {
-            series->revision = entry.revision;
-            underived.append(series);
+    FileEntry *entry = index.file(path);
+    if (!entry)
+        return;
+    lineage[path].append(entry->revision);
+    entry->revision = nextRevision++;
+    entry->stamp = Stamp::of(path);
+    entry->onDisk = true;
+    for (const IcsSeriesSlot &slot : entry->series) {
+        if (slot.series) {
+            slot.series->revision = entry->revision;
+            underived.append(slot.series);
         }
     }
 }

@@ -53,6 +53,19 @@ QString columnText(sqlite3_stmt *statement, int column)
     return QString::fromLatin1(text, size);
 }
 
+// Connections of several threads read side by side; SQLite's count of the
+// memory it holds would make them wait on one lock for every allocation.
+// Set before SQLite's first use in the process (later it is refused, and
+// the count stays).
+void prepareSqlite()
+{
+    static const bool prepared = [] {
+        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
+        return true;
+    }();
+    Q_UNUSED(prepared);
+}
+
 bool isDamage(int code)
 {
     const int primary = code & 0xff;
@@ -63,6 +76,7 @@ bool isDamage(int code)
 
 IcsParseCache::IcsParseCache(const QString &path) : m_path(path)
 {
+    prepareSqlite();
     const int code = open();
     // A damaged database, or one of another layout, is made anew; one that
     // another process holds is left alone (this run goes without).
@@ -291,11 +305,17 @@ IcsParseCache::BytesReader::BytesReader(const QString &cachePath)
                            &m_select, nullptr)
         != SQLITE_OK)
         m_select = nullptr;
+    // All rows from one snapshot: one look at the log and its locks, not
+    // one for each row.
+    else if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
+        m_inTransaction = true;
 }
 
 IcsParseCache::BytesReader::~BytesReader()
 {
     sqlite3_finalize(m_select);
+    if (m_inTransaction)
+        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(m_db);
 }
 

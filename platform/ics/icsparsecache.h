@@ -78,6 +78,7 @@ public:
     private:
         sqlite3 *m_db = nullptr;
         sqlite3_stmt *m_select = nullptr;
+        bool m_inTransaction = false;
     };
     // Writes the rows and removes the paths, all or nothing.
     void update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);

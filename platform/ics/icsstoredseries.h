@@ -62,16 +62,16 @@ struct IcsStoredSeries
     }
 };
 
-// A series in the store's index: where its instances can fall, how often
-// they come (a file's rare series are expanded first), the file that holds
-// it, and its contents once loaded. A start from the cache of parsed files
+// A series in the store's index: its event key, where its instances can
+// fall, how often they come (a file's rare series are expanded first), and
+// its contents once loaded. A start from the cache of parsed files
 // indexes outlines only; a query loads the series that reach the weeks it
 // builds, an edit the series it changes, and most series of a big calendar
 // never are.
 struct IcsSeriesSlot
 {
+    QString key;
     IcsSeriesSpan span;
     double dailyRate = 0;
-    QString path;
     std::shared_ptr<IcsStoredSeries> series; // null until loaded
 };
