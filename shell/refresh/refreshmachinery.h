@@ -2,17 +2,18 @@
 
 #include "core/interfaces/plovikappdelegatedelegate.h"
 #include "daylist/host/daylistlocks.h"
+#include "shell/refresh/daylocktable.h"
+#include "shell/refresh/detachabledaylisthost.h"
+#include "shell/refresh/loadeddaydelivery.h"
+#include "shell/refresh/markcountqueue.h"
+#include "shell/refresh/refreshorders.h"
 
 #include <QList>
-#include <QSet>
 
 #include <functional>
 #include <memory>
-#include <mutex>
 
 class DayListHost;
-class DayListView;
-class QueueOperation;
 class SerialQueue;
 struct LoadedDay;
 
@@ -27,6 +28,11 @@ struct LoadedDay;
 // hand back reaches the main thread while the queue's thread waits. The main
 // thread never waits for the queue: cancelling and draining it runs on
 // another thread (cancelAllInBackground).
+//
+// Its parts: the locks (DayLockTable), the refresh orders (RefreshOrders),
+// the mark counts (MarkCountQueue), the hand-out of loaded days
+// (LoadedDayDelivery) and the screens until the host detaches
+// (DetachableDayListHost).
 class RefreshMachinery : public PlovikAppDelegateDelegate,
                          public DayListLocks,
                          public std::enable_shared_from_this<RefreshMachinery>
@@ -35,8 +41,7 @@ public:
     // Makes the mark-count operation of one day; it reports through the
     // delegate's finishRefreshCalDot on the main thread. The machinery counts
     // with CalendarDotsOperation unless told otherwise.
-    using MarkCountFactory =
-        std::function<std::shared_ptr<QueueOperation>(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate)>;
+    using MarkCountFactory = MarkCountQueue::Factory;
 
     // Main thread. The host either outlives the machinery or detaches
     // itself before it goes (work still on the queue may keep the machinery).
@@ -81,8 +86,8 @@ public:
     QList<int> arRefreshOrderList() const;
     // Seconds since 1970 of the last order; 0 for none since the wait view was
     // last taken down.
-    double lastRefreshOrderTime() const { return m_lastRefreshOrderTime; }
-    void setLastRefreshOrderTime(double secondsSince1970) { m_lastRefreshOrderTime = secondsSince1970; }
+    double lastRefreshOrderTime() const { return m_orders.lastOrderTime(); }
+    void setLastRefreshOrderTime(double secondsSince1970) { m_orders.setLastOrderTime(secondsSince1970); }
 
     // --- Mini-calendar mark counts --------------------------------------------
     void setMarkCountFactory(MarkCountFactory factory);
@@ -115,29 +120,14 @@ public:
     void finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt) override;
 
 private:
-    class OrderOperation;
-    class MarkStepOperation;
-
     explicit RefreshMachinery(DayListHost &host);
-    void deliverRefreshOrder(int dayOffset);
-    void queueMarkStep();
-    void handOverTomorrow(const LoadedDay &day);
     static LoadedDay loadedDayOf(EventRenewOperation &operation);
 
-    DayListHost *m_host;
+    DetachableDayListHost m_host;
     std::unique_ptr<SerialQueue> m_queue;
-
-    // Main thread only.
-    QSet<int> m_lockR1;
-    QSet<int> m_lockR2;
-    std::function<void(int)> m_onListApplied;
-    QList<int> m_refreshOrders;
-    double m_lastRefreshOrderTime = 0;
-
+    DayLockTable m_locks;
+    RefreshOrders m_orders;
     // Shared with the queue's thread.
-    mutable std::mutex m_dotMutex;
-    QList<int> m_opeDotBox;
-    // Mark steps queued and not yet run: a day added meanwhile is taken by one of them.
-    int m_pendingMarkSteps = 0;
-    MarkCountFactory m_markCountFactory;
+    MarkCountQueue m_markCounts;
+    LoadedDayDelivery m_delivery;
 };

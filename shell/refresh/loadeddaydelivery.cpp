@@ -1,0 +1,52 @@
+#include "shell/refresh/loadeddaydelivery.h"
+
+#include "core/dayquery/loadedday.h"
+#include "core/reminders/localnotifmanager.h"
+#include "daylist/host/daylistview.h"
+#include "shell/refresh/daylisthost.h"
+#include "shell/refresh/notificationrebuild.h"
+#include "shell/refresh/refreshlog.h"
+
+void LoadedDayDelivery::deliver(const LoadedDay &day)
+{
+    if (lcRefresh().isDebugEnabled()) {
+        QStringList calendars;
+        for (const CalendarEvent &event : day.arEventLists) {
+            if (!calendars.contains(event.calendar().title()))
+                calendars << event.calendar().title();
+        }
+        qCDebug(lcRefresh).noquote() << "day" << day.dayOffset << "loaded:" << day.arEventLists.size()
+                                     << "events of" << calendars.join(QStringLiteral(", "));
+    }
+
+    // The modal list first, then the first tab list of the day; other lists
+    // of that day are not served.
+    if (DayListView *modal = m_host.modalCalView(); modal && modal->flgDayOffset() == day.dayOffset) {
+        modal->setLoadedDay(day);
+        modal->refresh2();
+    }
+    for (DayListView *list : m_host.arViewControllers()) {
+        if (list->flgDayOffset() == day.dayOffset) {
+            list->setLoadedDay(day);
+            list->refresh2();
+            break;
+        }
+    }
+    if (day.dayOffset == 1)
+        handOverTomorrow(day);
+}
+
+void LoadedDayDelivery::handOverTomorrow(const LoadedDay &day)
+{
+    // A load cut short counted only part of tomorrow.
+    if (day.cancelled)
+        return;
+    auto notifications = LocalNotifManager::sharedManager();
+    notifications->setTomBudgeNumber(day.arAlldayEventLists_NoCheck.size() + day.arNoAlldayEventLists_NoCheck.size());
+    // This removes every pending request, the per-event reminders too. While
+    // the window is active they come back when it resigns; an application
+    // left in the background for hours would otherwise remind of nothing.
+    notifications->resetNotification();
+    if (!m_host.isApplicationActive())
+        NotificationRebuild::rebuildAsOnResignActive();
+}
