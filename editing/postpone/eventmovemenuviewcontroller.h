@@ -1,7 +1,9 @@
 #pragma once
 
 #include "daylist/host/eventmovemenu.h"
+#include "editing/postpone/postponecontrols.h"
 #include "editing/postpone/postponemover.h"
+#include "editing/postpone/postponemoves.h"
 #include "editing/postpone/postponerules.h"
 
 #include <QObject>
@@ -27,7 +29,10 @@ class SkinButton;
 // page); the arrow keys do what a swipe in their direction does.
 //
 // Made by the application delegate and reaching it as a ListAppDelegate;
-// the wrapper is asked for at each use. Main thread only.
+// the wrapper is asked for at each use. Its parts: the views
+// (PostponeMenuFrame), what the controls do (PostponeControls), the moves as
+// the user starts them (PostponeMoves) and their store work (PostponeMover).
+// Main thread only.
 class EventMoveMenuViewController final : public QObject, public EventMoveMenu
 {
 public:
@@ -57,7 +62,9 @@ public:
     bool flgSecViewActive() const;
     bool flgTrdViewActive() const;
     // A move has started; nothing else moves until the menu closes.
-    bool isMoving() const { return m_moving; }
+    bool isMoving() const { return m_moves.isMoving(); }
+    // In a list and not closing: a move may start.
+    bool isOpen() const;
     const CalendarEvent &targetEvent() const { return m_mover.targetEvent(); }
 
     PostponeFirstPage *firstPage() const;
@@ -89,27 +96,18 @@ public:
 
 private:
     void build();
-    void connectActions();
-    void addGesture();
-    bool keyPressed(int key);
     void viewHidden();
     bool isMovableSelection() const;
-    // A move starts when the menu is open and nothing moves yet: the sound
-    // and the tapped button's pop.
-    bool beginMove(SkinButton *sender, const QString &popKey);
-    // Runs the store work of a move once the fade and the wait view are painted.
-    void afterPaint(std::function<void()> work);
-    void scheduleClose();
-    void commitEvent(CalendarEvent &event);
     void finishClosing();
 
     ListAppDelegate &m_appdel;
     PostponeMover m_mover;
     std::shared_ptr<PostponeHandOver> m_handOver;
     PostponeSettings m_settings;
+    PostponeControls m_controls;
+    PostponeMoves m_moves;
     bool m_fourARow = false;
     bool m_flgCopyCheck = false;
-    bool m_moving = false;
     bool m_closing = false;
 
     std::unique_ptr<PostponeMenuFrame> m_frame;
