@@ -3,13 +3,10 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/delayedblock.h"
-#include "core/foundation/localizer.h"
 #include "core/foundation/postnames.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/snippetlibrary.h"
-#include "daylist/host/calendarpicker.h"
-#include "daylist/list/daylistkeys.h"
 #include "editing/editor/eventeditviewcontroller.h"
 #include "editing/history/titlehistoryviewcontroller.h"
 #include "editing/presenting/editlook.h"
@@ -17,26 +14,17 @@
 #include "editing/textentry/cursorswipe.h"
 #include "editing/textentry/textentryhistory.h"
 #include "editing/textentry/textentryoverlays.h"
-#include "toolkit/animation/utilanime.h"
-#include "toolkit/animation/viewanimation.h"
 #include "toolkit/controls/restartnotice.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/subscreen.h"
-#include "toolkit/style/calendarcolor.h"
-#include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
-#include <QGuiApplication>
-#include <QInputMethod>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
 #include <QSpacerItem>
 #include <QTextCursor>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace {
 
@@ -51,8 +39,9 @@ const QString TextViewInputViewController::kSwipeHintShownKey = QStringLiteral("
 
 TextViewInputViewController::TextViewInputViewController(QWidget *parent)
     : ViewController(parent), m_layout(new QVBoxLayout(this)), m_textView(new QPlainTextEdit(this)),
-      m_keyboardSpacer(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed)),
-      m_overlays(new TextEntryOverlays(m_textView)), m_swipe(new CursorSwipe(m_textView))
+      m_keyboardSpacer(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Fixed)), m_bar(*this),
+      m_overlays(new TextEntryOverlays(m_textView)), m_swipe(new CursorSwipe(m_textView)),
+      m_quickMode(*this, *m_overlays), m_keyboard(new KeyboardRoom(*this, *m_layout, *m_keyboardSpacer))
 {
     setObjectName(QStringLiteral("TextViewInputViewController"));
     setAutoFillBackground(true);
@@ -73,7 +62,7 @@ TextViewInputViewController::TextViewInputViewController(QWidget *parent)
 
 TextViewInputViewController::~TextViewInputViewController()
 {
-    stopKeyboardObservers();
+    m_keyboard->stopObserving();
 }
 
 // --- Set-up ---------------------------------------------------------------------------------
@@ -103,7 +92,7 @@ QString TextViewInputViewController::text() const
 
 void TextViewInputViewController::viewDidLoad()
 {
-    buildToolbar();
+    m_bar.build(!arHistory().isEmpty(), m_flgAddressBtnDisp, m_layout);
     m_layout->addSpacerItem(m_keyboardSpacer);
     if (!m_strStartupInfo.isEmpty()) {
         const QString caption = std::exchange(m_strStartupInfo, QString());
@@ -113,41 +102,14 @@ void TextViewInputViewController::viewDidLoad()
             [self, caption] {
                 self->m_overlays->showCaption(caption, [self] {
                     if (self)
-                        self->captionGone();
+                        self->m_quickMode.captionGone();
                 });
             },
             kCaptionDelaySeconds);
     }
     if (UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_TE_0523) == 1)
         m_textExpander = new SnippetExpander(m_textView, SnippetLibrary::sharedLibrary());
-    startKeyboardObservers();
-}
-
-void TextViewInputViewController::buildToolbar()
-{
-    m_topbar = new SubScreenToolbar(this);
-    m_cancelItem = m_topbar->addCancelItem();
-    connect(m_cancelItem, &QAbstractButton::clicked, this, &TextViewInputViewController::tapCancel);
-    m_topbar->addFlexibleSpace();
-    if (!arHistory().isEmpty()) {
-        m_historyItem = m_topbar->addImageItem(kHistoryImage, L(QStringLiteral("History")));
-        connect(m_historyItem, &QAbstractButton::clicked, this, &TextViewInputViewController::tapOpenHistory);
-        m_topbar->addFlexibleSpace();
-    }
-    if (m_flgAddressBtnDisp) {
-        m_contactItem = m_topbar->addImageItem(EventEditViewController::kContactImage, L(QStringLiteral("Contacts")));
-        connect(m_contactItem, &QAbstractButton::clicked, this, &TextViewInputViewController::tapAddress_tx);
-        m_topbar->addFlexibleSpace();
-    }
-    if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
-        m_bellItem = m_topbar->addImageItem(EventEditViewController::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
-        connect(m_bellItem, &QAbstractButton::clicked, this, &TextViewInputViewController::tapAlarm);
-        resetAlarmbtnDisp(m_bellItem);
-        m_topbar->addFlexibleSpace();
-    }
-    m_doneItem = m_topbar->addDoneItem();
-    connect(m_doneItem, &QAbstractButton::clicked, this, &TextViewInputViewController::tapOk);
-    m_topbar->placeIn(m_layout);
+    m_keyboard->startObserving();
 }
 
 void TextViewInputViewController::viewWillAppear()
@@ -186,79 +148,21 @@ void TextViewInputViewController::openMessage()
     settings->setInteger(1, kSwipeHintShownKey);
 }
 
-// --- The caption and quick mode ----------------------------------------------------------------
-
-void TextViewInputViewController::captionGone()
-{
-    EventEditViewController *editor = getParentEventEditViewCont();
-    if (!editor || !editor->flgQuickMode())
-        return;
-    dispCalBtn();
-    QPointer<TextViewInputViewController> self(this);
-    m_overlays->addToDetailButton(L(QStringLiteral("DETAILEDIT")), [self] {
-        if (self)
-            self->tapOkToDetail();
-    });
-}
+// --- Quick mode -----------------------------------------------------------------------------------
 
 void TextViewInputViewController::dispCalBtn()
 {
-    EventEditViewController *editor = getParentEventEditViewCont();
-    if (!editor) {
-        m_overlays->removeCalendarButton();
-        return;
-    }
-    const EventCalendar calendar = editor->targetEvent().calendar();
-    QPointer<TextViewInputViewController> self(this);
-    m_overlays->replaceCalendarButton(calendar.isNull() ? QStringLiteral("---") : calendar.title(),
-                                      CalendarColor::displayColor(calendar), [self] {
-                                          if (self)
-                                              self->choiceCal();
-                                      });
+    m_quickMode.dispCalBtn();
 }
 
 void TextViewInputViewController::tapOkToDetail()
 {
-    if (m_answered || m_toDetailPending)
-        return;
-    m_toDetailPending = true;
-    if (QPushButton *button = m_overlays->toDetailButton())
-        UtilAnime::animationFukuramu2Btn(button, QStringLiteral("key"));
-    if (EventEditViewController *editor = getParentEventEditViewCont())
-        editor->setFlgQuickMode(false);
-    performBlock(this, [this] { tapOk(); }, kToDetailDelaySeconds);
+    m_quickMode.tapOkToDetail();
 }
 
 void TextViewInputViewController::choiceCal()
 {
-    if (m_answered)
-        return;
-    if (QPushButton *button = m_overlays->calendarButton())
-        UtilAnime::animationFukuramu2Btn(button, QStringLiteral("key"));
-    EventEditViewController *editor = getParentEventEditViewCont();
-    CalendarPicker *picker = editor ? editor->makeCalendarPicker() : nullptr;
-    if (!picker)
-        return;
-    picker->setUseNoAvailableCalendar(false);
-    picker->setSelectedCalId(editor->targetEvent().calendar().calendarIdentifier());
-    QPointer<TextViewInputViewController> self(this);
-    QPointer<EventEditViewController> owner(editor);
-    QPointer<QWidget> view(picker->view());
-    auto answered = std::make_shared<bool>(false);
-    picker->setCompletionBlock([self, owner, view, answered](const std::optional<QString> &calendarId) {
-        if (std::exchange(*answered, true))
-            return;
-        if (owner && calendarId) {
-            owner->editedEvent().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(*calendarId));
-            // A calendar gone meanwhile: the first that takes events.
-            owner->ensureCalendar();
-        }
-        if (self)
-            self->dispCalBtn();
-        if (view)
-            SubScreen::close(view);
-    });
-    presentOver(picker->view());
+    m_quickMode.choiceCal();
 }
 
 // --- The toolbar ----------------------------------------------------------------------------------
@@ -266,9 +170,7 @@ void TextViewInputViewController::choiceCal()
 void TextViewInputViewController::answer(const TextEntryResult &result)
 {
     m_answered = true;
-    for (ToolbarItem *item : {m_cancelItem, m_doneItem, m_historyItem, m_contactItem, m_bellItem})
-        if (item)
-            item->setEnabled(false);
+    m_bar.setItemsEnabled(false);
     for (QPushButton *button : {m_overlays->toDetailButton(), m_overlays->calendarButton()})
         if (button)
             button->setEnabled(false);
@@ -281,7 +183,7 @@ void TextViewInputViewController::tapOk()
 {
     if (m_answered)
         return;
-    stopKeyboardObservers();
+    m_keyboard->stopObserving();
     const QString entered = text();
     if (!m_saveHistoryKey.isEmpty()) {
         if (const std::optional<QStringList> history =
@@ -295,7 +197,7 @@ void TextViewInputViewController::tapCancel()
 {
     if (m_answered)
         return;
-    stopKeyboardObservers();
+    m_keyboard->stopObserving();
     if (m_completionBlock) {
         answer(TextEntryResult::cancelled());
         return;
@@ -318,7 +220,7 @@ void TextViewInputViewController::tapAlarm()
         return;
     if (EventEditViewController *editor = getParentEventEditViewCont())
         editor->tapNowAlarmSet();
-    resetAlarmbtnDisp(m_bellItem);
+    resetAlarmbtnDisp(bellItem());
 }
 
 void TextViewInputViewController::resetAlarmbtnDisp(ToolbarItem *button)
@@ -372,72 +274,22 @@ void TextViewInputViewController::presentOver(QWidget *screen)
 
 // --- The keyboard -------------------------------------------------------------------------------------
 
-void TextViewInputViewController::startKeyboardObservers()
-{
-    if (m_observingKeyboard)
-        return;
-    m_observingKeyboard = true;
-    QInputMethod *input = QGuiApplication::inputMethod();
-    connect(input, &QInputMethod::keyboardRectangleChanged, this, [this] {
-        const QRectF frame = QGuiApplication::inputMethod()->keyboardRectangle();
-        if (frame.isEmpty())
-            keyboardWasHidden();
-        else
-            keyboardWasShown(frame);
-    });
-    connect(input, &QInputMethod::visibleChanged, this, [this] {
-        if (!QGuiApplication::inputMethod()->isVisible())
-            keyboardWasHidden();
-    });
-}
-
-void TextViewInputViewController::stopKeyboardObservers()
-{
-    if (!m_observingKeyboard)
-        return;
-    m_observingKeyboard = false;
-    disconnect(QGuiApplication::inputMethod(), nullptr, this, nullptr);
-}
-
 int TextViewInputViewController::dockedKeyboardSize(const QRectF &endFrame, qreal screenHeight)
 {
-    if (endFrame.isEmpty())
-        return 0;
-    // Above where a docked keyboard of its height would start: floating or split.
-    if (endFrame.top() < screenHeight - endFrame.height() - 0.5)
-        return 0;
-    return int(std::min(endFrame.width(), endFrame.height()));
+    return KeyboardRoom::dockedKeyboardSize(endFrame, screenHeight);
 }
 
 void TextViewInputViewController::keyboardWasShown(const QRectF &endFrame)
 {
-    const QScreen *shown = screen();
-    const qreal screenHeight = shown ? shown->geometry().height() : height();
-    const int k = dockedKeyboardSize(endFrame, screenHeight);
-    resizeTopBarWithKeybordsize(QSize(k, k));
+    m_keyboard->keyboardWasShown(endFrame);
 }
 
 void TextViewInputViewController::keyboardWasHidden()
 {
-    resizeTopBarWithKeybordsize(QSize());
+    m_keyboard->keyboardWasHidden();
 }
 
 void TextViewInputViewController::resizeTopBarWithKeybordsize(const QSize &keyboard)
 {
-    const int k = std::max(0, std::min(keyboard.width(), keyboard.height()));
-    if (k == m_keyboardSpace)
-        return;
-    const int from = m_keyboardSpace;
-    m_keyboardSpace = k;
-    QPointer<TextViewInputViewController> self(this);
-    ViewAnimation(this)
-        .step(kToolbarMoveSeconds)
-        .value(from, k,
-               [self](qreal space) {
-                   if (!self)
-                       return;
-                   self->m_keyboardSpacer->changeSize(0, int(space), QSizePolicy::Minimum, QSizePolicy::Fixed);
-                   self->m_layout->invalidate();
-               })
-        .start(QStringLiteral("keyboard"));
+    m_keyboard->resizeTo(keyboard);
 }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "editing/textentry/keyboardroom.h"
+#include "editing/textentry/textentrybar.h"
+#include "editing/textentry/textentryquickmode.h"
 #include "toolkit/controls/viewcontroller.h"
 
 #include <QPointer>
@@ -41,7 +44,10 @@ struct TextEntryResult
 // it. A sideways drag moves the cursor; abbreviations expand when snippet
 // expansion is on. It never writes the event: the opener's completion gets
 // the result once and dismisses it. Without a completion it closes itself.
-// Texts are plain text. Main thread only.
+// Texts are plain text. Its parts: the toolbar (TextEntryBar), what lies
+// over the text (TextEntryOverlays), quick mode's buttons
+// (TextEntryQuickMode), the keyboard's room (KeyboardRoom) and the cursor's
+// swipe (CursorSwipe). Main thread only.
 class TextViewInputViewController final : public ViewController
 {
     Q_OBJECT
@@ -53,7 +59,7 @@ public:
     static const QString kSwipeHintShownKey;
     static constexpr double kCaptionDelaySeconds = 0.5;
     static constexpr double kToDetailDelaySeconds = 0.1;
-    static constexpr double kToolbarMoveSeconds = 0.2;
+    static constexpr double kToolbarMoveSeconds = KeyboardRoom::kMoveSeconds;
 
     explicit TextViewInputViewController(QWidget *parent = nullptr);
     ~TextViewInputViewController() override;
@@ -78,6 +84,9 @@ public:
     void setPresentingViewController(QWidget *presenter) { m_presenter = presenter; }
     // The editor that presented this screen, or nullptr.
     EventEditViewController *getParentEventEditViewCont() const;
+    // Presents a picker over this screen: through the editor that presented
+    // it, else on its own.
+    void presentOver(QWidget *screen);
 
     QPlainTextEdit *textView() const { return m_textView; }
     // Set after presenting.
@@ -98,23 +107,21 @@ public:
     // The one-time hint that a sideways swipe moves the cursor.
     void openMessage();
 
-    // --- Keyboard: the end frame of the input method's keyboard on the screen.
+    // --- Keyboard (see KeyboardRoom): the end frame of the input method's
+    // keyboard on the screen.
     void keyboardWasShown(const QRectF &endFrame);
     void keyboardWasHidden();
-    // The part of the keyboard the toolbar stands above: its smaller side,
-    // or zero for a floating or split keyboard (its top above where a
-    // docked one of its height would start) and for none at all.
     static int dockedKeyboardSize(const QRectF &endFrame, qreal screenHeight);
     void resizeTopBarWithKeybordsize(const QSize &keyboard);
-    int keyboardSpace() const { return m_keyboardSpace; }
+    int keyboardSpace() const { return m_keyboard->space(); }
 
     // --- The screen's parts, for the opener and tests.
-    SubScreenToolbar *topbar() const { return m_topbar; }
-    ToolbarItem *cancelItem() const { return m_cancelItem; }
-    ToolbarItem *doneItem() const { return m_doneItem; }
-    ToolbarItem *historyItem() const { return m_historyItem; }
-    ToolbarItem *contactItem() const { return m_contactItem; }
-    ToolbarItem *bellItem() const { return m_bellItem; }
+    SubScreenToolbar *topbar() const { return m_bar.topbar(); }
+    ToolbarItem *cancelItem() const { return m_bar.cancelItem(); }
+    ToolbarItem *doneItem() const { return m_bar.doneItem(); }
+    ToolbarItem *historyItem() const { return m_bar.historyItem(); }
+    ToolbarItem *contactItem() const { return m_bar.contactItem(); }
+    ToolbarItem *bellItem() const { return m_bar.bellItem(); }
     TextEntryOverlays *overlays() const { return m_overlays; }
     CursorSwipe *cursorSwipe() const { return m_swipe; }
     SnippetExpander *textExpander() const { return m_textExpander; }
@@ -128,13 +135,8 @@ protected:
     void viewWillDisappear() override;
 
 private:
-    void buildToolbar();
-    void captionGone();
-    void startKeyboardObservers();
-    void stopKeyboardObservers();
     // Hands the result on once; the buttons take no more clicks.
     void answer(const TextEntryResult &result);
-    void presentOver(QWidget *screen);
 
     CompletionBlock m_completionBlock;
     QString m_strStartupInfo;
@@ -145,20 +147,14 @@ private:
     bool m_flgHistoryOpen = false;
     QPointer<QWidget> m_presenter;
     bool m_answered = false;
-    bool m_toDetailPending = false;
-    bool m_observingKeyboard = false;
-    int m_keyboardSpace = 0;
 
     QVBoxLayout *m_layout;
     QPlainTextEdit *m_textView;
     QSpacerItem *m_keyboardSpacer;
-    SubScreenToolbar *m_topbar = nullptr;
-    ToolbarItem *m_cancelItem = nullptr;
-    ToolbarItem *m_doneItem = nullptr;
-    ToolbarItem *m_historyItem = nullptr;
-    ToolbarItem *m_contactItem = nullptr;
-    ToolbarItem *m_bellItem = nullptr;
+    TextEntryBar m_bar;
     TextEntryOverlays *m_overlays;
     CursorSwipe *m_swipe;
     SnippetExpander *m_textExpander = nullptr;
+    TextEntryQuickMode m_quickMode;
+    KeyboardRoom *m_keyboard;
 };
