@@ -183,6 +183,9 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
         filled = fillBlockInTurn(b, from, to, series, budget);
     std::stable_sort(b.items.begin(), b.items.end(),
                      [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+    // Kept while the block is: not the room its growth left.
+    if (b.items.capacity() > b.items.size() + b.items.size() / 4)
+        b.items.shrink_to_fit();
     b.maxLength = 0;
     for (const Occurrence &item : b.items)
         b.maxLength = std::max(b.maxLength, item.end - item.start);

@@ -56,14 +56,12 @@ void IcsSeriesIndex::reserve(qsizetype files)
 
 IcsSeriesIndex::File *IcsSeriesIndex::holder(const QString &key)
 {
-    const auto found = m_holders.constFind(key);
-    return found != m_holders.constEnd() ? file(*found) : nullptr;
+    return m_holders.value(key);
 }
 
 const IcsSeriesIndex::File *IcsSeriesIndex::holder(const QString &key) const
 {
-    const auto found = m_holders.constFind(key);
-    return found != m_holders.constEnd() ? file(*found) : nullptr;
+    return m_holders.value(key);
 }
 
 IcsSeriesSlot *IcsSeriesIndex::slot(const QString &key)
@@ -74,14 +72,14 @@ IcsSeriesSlot *IcsSeriesIndex::slot(const QString &key)
 
 bool IcsSeriesIndex::add(File &file, IcsSeriesSlot slot)
 {
-    QString &holder = m_holders[slot.key]; // one look-up; empty when new
-    if (!holder.isEmpty()) {
+    File *&holder = m_holders[slot.key]; // one look-up; null when new
+    if (holder) {
         // Kept in mind: when the other file lets go, this one takes over.
         m_repeats[slot.key].insert(file.path);
-        file.repeatedKeys.append(slot.key);
+        m_repeated[file.path].append(slot.key);
         return false;
     }
-    holder = file.path;
+    holder = &file;
     file.series.append(std::move(slot));
     return true;
 }
@@ -120,7 +118,10 @@ QList<std::shared_ptr<IcsStoredSeries>> IcsSeriesIndex::loadedSeries() const
 
 void IcsSeriesIndex::forgetRepeats(File &file)
 {
-    for (const QString &key : std::as_const(file.repeatedKeys)) {
+    if (m_repeated.isEmpty())
+        return;
+    const QStringList keys = m_repeated.take(file.path);
+    for (const QString &key : keys) {
         auto found = m_repeats.find(key);
         if (found == m_repeats.end())
             continue;
@@ -128,7 +129,6 @@ void IcsSeriesIndex::forgetRepeats(File &file)
         if (found->isEmpty())
             m_repeats.erase(found);
     }
-    file.repeatedKeys.clear();
 }
 
 const std::vector<IcsSeriesIndex::File *> &IcsSeriesIndex::inOrder(const QList<IcsCalendarFolder> &folders) const

@@ -25,13 +25,12 @@ public:
         QString path;
         QString calendarIdentifier;
         IcsFileStamp stamp; // on disk when read or written by the store
-        bool onDisk = false;
         quint64 revision = 0;
         // Its row in the cache of parsed files when its series were indexed
         // from their outlines there (0: parsed, or no cache).
         qint64 cacheRow = 0;
         QVarLengthArray<IcsSeriesSlot, 1> series; // in the order of the file
-        QStringList repeatedKeys;                 // held by another file first
+        bool onDisk = false;
 
         IcsSeriesSlot *slot(const QString &key);
     };
@@ -70,8 +69,9 @@ private:
     void forgetRepeats(File &file);
 
     QHash<QString, std::shared_ptr<File>> m_files; // one owner: shared only as QHash copies values
-    QHash<QString, QString> m_holders;        // event key: the path of the file that holds it
+    QHash<QString, File *> m_holders;         // event key: the file that holds it
     QHash<QString, QSet<QString>> m_repeats;  // event key: other files that hold it too
+    QHash<QString, QStringList> m_repeated;   // the keys of a file that other files hold first, by path
     mutable std::vector<File *> m_ordered;
     mutable bool m_orderValid = false;
 };

@@ -4,6 +4,7 @@
 #include "platform/ics/icsworkers.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <algorithm>
 
@@ -17,10 +18,13 @@ constexpr qsizetype kMostPerConnection = 512;
 // Whether every key indexed from the file is among the series loaded.
 bool holdsEvery(const QList<std::shared_ptr<IcsStoredSeries>> &series, const QStringList &keys)
 {
-    return std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) {
-        return std::any_of(series.cbegin(), series.cend(),
-                           [&](const std::shared_ptr<IcsStoredSeries> &s) { return s->key == key; });
-    });
+    if (keys.size() == 1 && series.size() == 1)
+        return series.constFirst()->key == keys.constFirst();
+    QSet<QString> loaded;
+    loaded.reserve(series.size());
+    for (const std::shared_ptr<IcsStoredSeries> &s : series)
+        loaded.insert(s->key);
+    return std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return loaded.contains(key); });
 }
 
 } // namespace
