@@ -4,7 +4,7 @@ namespace {
 const QString kRidMarker = QStringLiteral("/RID=");
 }
 
-QString EventIdentifier::make(const QString &calendarIdentifier, const QString &uid, const QString &recurrenceId)
+QString EventIdentifier::make(QStringView calendarIdentifier, QStringView uid, QStringView recurrenceId)
 {
     QString text;
     text.reserve(calendarIdentifier.size() + 1 + uid.size()

@@ -10,7 +10,7 @@ struct EventIdentifier
     QString uid;
     QString recurrenceId; // empty for the event or series itself
 
-    static QString make(const QString &calendarIdentifier, const QString &uid, const QString &recurrenceId = {});
+    static QString make(QStringView calendarIdentifier, QStringView uid, QStringView recurrenceId = {});
     // False when the text is not of that form.
     static bool parse(const QString &text, EventIdentifier *out);
 

@@ -9,13 +9,13 @@ const QChar kEncodedMark = QLatin1Char('!');
 
 } // namespace
 
-QString IcsEventIdentifier::make(const QString &calendarIdentifier, const QString &uid, const QString &recurrenceId)
+QString IcsEventIdentifier::make(QStringView calendarIdentifier, QStringView uid, QStringView recurrenceId)
 {
     if (!uid.contains(kRidMarker))
         return EventIdentifier::make(calendarIdentifier, uid, recurrenceId);
-    QString encoded = uid;
+    QString encoded = uid.toString();
     encoded.replace(QLatin1Char('%'), QLatin1String("%25")).replace(QLatin1Char('/'), QLatin1String("%2F"));
-    return EventIdentifier::make(calendarIdentifier + kEncodedMark, encoded, recurrenceId);
+    return EventIdentifier::make(calendarIdentifier.toString() + kEncodedMark, encoded, recurrenceId);
 }
 
 bool IcsEventIdentifier::parse(const QString &text, EventIdentifier *out)

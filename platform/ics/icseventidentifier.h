@@ -11,7 +11,7 @@
 // UID's "%" and "/".
 namespace IcsEventIdentifier {
 
-QString make(const QString &calendarIdentifier, const QString &uid, const QString &recurrenceId = {});
+QString make(QStringView calendarIdentifier, QStringView uid, QStringView recurrenceId = {});
 // The calendar, the UID as the file has it, and the RECURRENCE-ID text.
 bool parse(const QString &text, EventIdentifier *out);
 

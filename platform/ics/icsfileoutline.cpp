@@ -49,25 +49,23 @@ QByteArray IcsFileOutline::encode() const
     return IcsBytes::framed(kMark, kFormat, payload.bytes);
 }
 
-std::optional<IcsFileOutline> IcsFileOutline::decode(const QByteArray &bytes)
+bool IcsFileOutline::decode(const QByteArray &bytes, QString *error, QString *warning, const EachSeries &each)
 {
     const auto framed = IcsBytes::payload(bytes, kMark, kFormat);
     if (!framed)
-        return std::nullopt;
+        return false;
     IcsBytes::Reader in(framed->first, framed->second);
-    IcsFileOutline outline;
-    outline.error = in.text();
-    outline.warning = in.text();
+    *error = in.text();
+    *warning = in.text();
     const qsizetype count = in.count(kSeriesBytes);
-    outline.series.reserve(count);
     for (qsizetype i = 0; i < count && !in.failed(); ++i) {
-        IcsSeriesOutline &s = outline.series.emplace_back();
-        s.uid = in.text();
-        s.span.firstWall = in.number<qint64>();
-        s.span.lastWall = in.number<qint64>();
-        s.dailyRate = in.number<double>();
+        const auto [units, size] = in.textUnits();
+        IcsSeriesSpan span;
+        span.firstWall = in.number<qint64>();
+        span.lastWall = in.number<qint64>();
+        const double dailyRate = in.number<double>();
+        if (!in.failed())
+            each(QStringView(reinterpret_cast<const QChar *>(units), size), span, dailyRate);
     }
-    if (in.failed() || !in.atEnd())
-        return std::nullopt;
-    return outline;
+    return !in.failed() && in.atEnd();
 }

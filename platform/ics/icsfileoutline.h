@@ -3,7 +3,7 @@
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsseriesspan.h"
 
-#include <optional>
+#include <functional>
 
 // What the store's index keeps of a series without its contents: its UID,
 // where its instances can fall, and about how many a day its rules make.
@@ -28,5 +28,10 @@ struct IcsFileOutline
 
     static IcsFileOutline of(const IcsCalendarFile &file);
     QByteArray encode() const;
-    static std::optional<IcsFileOutline> decode(const QByteArray &bytes);
+    // Reads what encode() wrote: the texts, and each series in turn (its
+    // UID as it lies in the bytes, valid during the call), so that a reader
+    // makes of it only what it keeps. False when the bytes do not read (and
+    // what was handed on so far is to be dropped).
+    using EachSeries = std::function<void(QStringView uid, const IcsSeriesSpan &span, double dailyRate)>;
+    static bool decode(const QByteArray &bytes, QString *error, QString *warning, const EachSeries &each);
 };

@@ -120,17 +120,8 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
         read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
         return;
     }
-    if (read.cached && read.cached->stamp == read.stamp) {
-        if (std::optional<IcsFileOutline> outline = IcsFileOutline::decode(read.cached->outline)) {
-            read.error = std::move(outline->error);
-            read.warning = std::move(outline->warning);
-            read.cacheRow = read.cached->id;
-            read.outlined.reserve(outline->series.size());
-            for (IcsSeriesOutline &series : outline->series)
-                read.outlined.append({IcsEventIdentifier::make(read.calendarIdentifier, series.uid), std::move(series)});
-            return;
-        }
-    }
+    if (read.cached && read.cached->stamp == read.stamp && readOutline(read))
+        return;
     read.parsed = true;
     if (m_options.fileRead)
         m_options.fileRead(read.path);
@@ -144,7 +135,39 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
     }
     read.error = std::move(file.error);
     read.warning = std::move(file.warning);
-    read.series = prepareSeries(read.path, read.calendarIdentifier, std::move(file.series));
+    read.file = indexedFile(read, prepareSeries(read.path, read.calendarIdentifier, std::move(file.series)));
+}
+
+bool IcsFolderReader::readOutline(IcsFileRead &read)
+{
+    std::shared_ptr<IcsSeriesIndex::File> file = indexedFile(read, {});
+    file->cacheRow = read.cached->id;
+    // Each key made once, straight from the bytes.
+    const bool decoded =
+        IcsFileOutline::decode(read.cached->outline, &read.error, &read.warning,
+                               [&](QStringView uid, const IcsSeriesSpan &span, double dailyRate) {
+                                   file->series.append(
+                                       {IcsEventIdentifier::make(read.calendarIdentifier, uid), span, dailyRate, nullptr});
+                               });
+    if (!decoded) {
+        read.error.clear();
+        read.warning.clear();
+        return false;
+    }
+    read.file = std::move(file);
+    return true;
+}
+
+std::shared_ptr<IcsSeriesIndex::File> IcsFolderReader::indexedFile(const IcsFileRead &read,
+                                                                  const QList<std::shared_ptr<IcsStoredSeries>> &series)
+{
+    auto file = std::make_shared<IcsSeriesIndex::File>();
+    file->path = read.path;
+    file->calendarIdentifier = read.calendarIdentifier;
+    file->stamp = read.stamp;
+    file->onDisk = true;
+    file->series = IcsSeriesIndex::slotsOf(series);
+    return file;
 }
 
 QList<std::shared_ptr<IcsStoredSeries>> IcsFolderReader::prepareSeries(const QString &path,

@@ -5,20 +5,13 @@
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsseriesindex.h"
 #include "platform/ics/icsstoredseries.h"
 
 #include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
-
-// A series of a file as its outline in the cache of parsed files tells it,
-// not decoded yet.
-struct IcsOutlinedSeries
-{
-    QString key;
-    IcsSeriesOutline outline;
-};
 
 // A calendar folder held open while its files are stamped, so that each
 // stamp looks up a name in it rather than the whole path.
@@ -47,11 +40,10 @@ struct IcsFileRead
     bool changed = false; // read again: what follows is what it holds now
     QString error;        // why it is skipped
     QString warning;
-    // Its series as parsed now; or, when its row in the cache of parsed
-    // files is of this very version, their outlines and that row.
-    QList<std::shared_ptr<IcsStoredSeries>> series;
-    QList<IcsOutlinedSeries> outlined;
-    qint64 cacheRow = 0;
+    // What it holds now, as the index keeps it (made on the reading
+    // thread): its series as parsed now, or, when its row in the cache of
+    // parsed files is of this very version, their outlines and that row.
+    std::shared_ptr<IcsSeriesIndex::File> file;
     // What the cache holds for it (null: nothing), and what to keep there
     // after reading it (empty: nothing new).
     const IcsParseCache::Row *cached = nullptr;
@@ -103,6 +95,16 @@ public:
     static QList<std::shared_ptr<IcsStoredSeries>> prepareSeries(const QString &path,
                                                                  const QString &calendarIdentifier,
                                                                  QList<IcsSeriesData> parsed);
+    // The file as the index keeps it, with these series loaded.
+    static std::shared_ptr<IcsSeriesIndex::File> indexedFile(const IcsFileRead &read,
+                                                            const QList<std::shared_ptr<IcsStoredSeries>> &series);
+
+private:
+    // Its series from the outline of its row in the cache; false when the
+    // outline does not read.
+    static bool readOutline(IcsFileRead &read);
+
+public:
 
 private:
     const IcsFolderStoreOptions &m_options;

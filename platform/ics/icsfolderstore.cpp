@@ -4,6 +4,7 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsinputguard.h"
 #include "platform/ics/icsseriesloader.h"
 #include "platform/ics/icstimerules.h"
@@ -334,18 +335,27 @@ std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &pa
 
 IcsFolderStore::Private::FileEntry &IcsFolderStore::Private::loadFile(FileRead &read)
 {
-    FileEntry &entry = index.fileAt(read.path);
-    const bool known = !entry.path.isEmpty();
+    // What the reading thread made of the file, and the entry: the one the
+    // store knew, or the one made there.
+    IcsSeriesIndex::Slots seriesSlots;
+    qint64 cacheRow = 0;
+    if (read.file) {
+        seriesSlots = std::move(read.file->series);
+        read.file->series.clear();
+        cacheRow = read.file->cacheRow;
+    }
+    FileEntry *known = index.file(read.path);
+    FileEntry &entry = known ? *known : read.file ? index.adopt(std::move(read.file)) : index.fileAt(read.path);
     entry.path = read.path;
     entry.calendarIdentifier = read.calendarIdentifier;
     entry.stamp = read.stamp;
     entry.onDisk = true;
     entry.revision = nextRevision++;
-    entry.cacheRow = read.cacheRow;
+    entry.cacheRow = cacheRow;
     // Only a file the store knew can be among the skipped ones.
     if (known)
         skipped.removeAll(read.path);
-    indexText(entry, std::move(read.series), std::move(read.outlined));
+    indexText(entry, std::move(seriesSlots));
     if (!read.error.isEmpty()) {
         qWarning("Skipping calendar file %s: %s", qPrintable(read.path), qPrintable(read.error));
         skipped.append(read.path);
@@ -359,31 +369,33 @@ IcsFolderStore::Private::FileEntry &IcsFolderStore::Private::loadFile(FileRead &
 void IcsFolderStore::Private::indexText(FileEntry &entry)
 {
     const QByteArray text = currentText(entry.path).value_or(QByteArray());
-    indexText(entry,
-              IcsFolderReader::prepareSeries(entry.path, entry.calendarIdentifier,
-                                             text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series),
-              {});
+    indexText(entry, IcsSeriesIndex::slotsOf(IcsFolderReader::prepareSeries(
+                         entry.path, entry.calendarIdentifier,
+                         text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series)));
 }
 
-void IcsFolderStore::Private::indexText(FileEntry &entry, QList<std::shared_ptr<Series>> loaded,
-                                        QList<IcsOutlinedSeries> outlined)
+void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots)
 {
     // Kept alive until the occurrence blocks no longer point at them.
     QList<std::shared_ptr<Series>> removed;
     const QStringList previousKeys = index.release(entry, &removed);
     QList<std::shared_ptr<Series>> added;
-    for (std::shared_ptr<Series> &series : loaded) {
-        series->revision = entry.revision;
-        if (indexSeries(entry, IcsSeriesSlot{series->key, series->span, series->dailyRate, series}, series->uid))
-            added.append(std::move(series));
-    }
     bool outlinedIndexed = false;
-    for (IcsOutlinedSeries &series : outlined) {
-        outlinedIndexed = indexSeries(entry,
-                                      IcsSeriesSlot{std::move(series.key), series.outline.span,
-                                                    series.outline.dailyRate, {}},
-                                      series.outline.uid)
-            || outlinedIndexed;
+    for (IcsSeriesSlot &slot : seriesSlots) {
+        std::shared_ptr<Series> series = slot.series;
+        if (series)
+            series->revision = entry.revision;
+        const QString key = slot.key;
+        if (!index.add(entry, std::move(slot))) {
+            EventIdentifier id;
+            IcsEventIdentifier::parse(key, &id);
+            qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
+                     qPrintable(series ? series->uid : id.uid));
+        } else if (series) {
+            added.append(std::move(series));
+        } else {
+            outlinedIndexed = true;
+        }
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
         // A file new to the store (every file at the first scan): nothing
@@ -401,15 +413,6 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, QList<std::shared_ptr<
             released.append(key);
     }
     handOver(released, entry.path);
-}
-
-bool IcsFolderStore::Private::indexSeries(FileEntry &entry, IcsSeriesSlot slot, const QString &uid)
-{
-    if (index.add(entry, std::move(slot)))
-        return true;
-    qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-             qPrintable(uid));
-    return false;
 }
 
 bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)

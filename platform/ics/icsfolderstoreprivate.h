@@ -137,12 +137,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     std::optional<QByteArray> currentText(const QString &path) const;
     FileEntry &loadFile(FileRead &read);
     // Indexes the file's series, parsing its current text unless they are
-    // given, loaded or outlined.
+    // given, loaded or outlined (a repeat of another file's event is kept
+    // in mind instead).
     void indexText(FileEntry &entry);
-    void indexText(FileEntry &entry, QList<std::shared_ptr<Series>> loaded, QList<IcsOutlinedSeries> outlined);
-    // Takes a series of the file into the index; false when another file
-    // holds its event already.
-    bool indexSeries(FileEntry &entry, IcsSeriesSlot slot, const QString &uid);
+    void indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots);
     // Loads the indexed series of these files that are not loaded yet, and
     // derives them. A file that changed on disk since it was indexed is
     // read and indexed again, as a scan would: true when that changed the

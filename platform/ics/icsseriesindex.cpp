@@ -2,6 +2,15 @@
 
 #include <algorithm>
 
+IcsSeriesIndex::Slots IcsSeriesIndex::slotsOf(const QList<std::shared_ptr<IcsStoredSeries>> &series)
+{
+    Slots seriesSlots;
+    seriesSlots.reserve(series.size());
+    for (const std::shared_ptr<IcsStoredSeries> &s : series)
+        seriesSlots.append({s->key, s->span, s->dailyRate, s});
+    return seriesSlots;
+}
+
 IcsSeriesSlot *IcsSeriesIndex::File::slot(const QString &key)
 {
     for (IcsSeriesSlot &s : series) {
@@ -31,6 +40,14 @@ IcsSeriesIndex::File &IcsSeriesIndex::fileAt(const QString &path)
         m_orderValid = false;
     }
     return *slot;
+}
+
+IcsSeriesIndex::File &IcsSeriesIndex::adopt(std::shared_ptr<File> file)
+{
+    File &adopted = *file;
+    m_files.insert(adopted.path, std::move(file));
+    m_orderValid = false;
+    return adopted;
 }
 
 void IcsSeriesIndex::removeFile(const QString &path)

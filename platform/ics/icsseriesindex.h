@@ -20,6 +20,9 @@
 class IcsSeriesIndex
 {
 public:
+    using Slots = QVarLengthArray<IcsSeriesSlot, 1>; // a file mostly holds one
+    static Slots slotsOf(const QList<std::shared_ptr<IcsStoredSeries>> &series);
+
     struct File
     {
         QString path;
@@ -29,7 +32,7 @@ public:
         // Its row in the cache of parsed files when its series were indexed
         // from their outlines there (0: parsed, or no cache).
         qint64 cacheRow = 0;
-        QVarLengthArray<IcsSeriesSlot, 1> series; // in the order of the file
+        Slots series; // in the order of the file
         bool onDisk = false;
 
         IcsSeriesSlot *slot(const QString &key);
@@ -39,6 +42,8 @@ public:
     const File *file(const QString &path) const;
     // The file at path; a new one (with an empty path) when it was not known.
     File &fileAt(const QString &path);
+    // Takes in a file not known yet, made elsewhere, without its series.
+    File &adopt(std::shared_ptr<File> file);
     void removeFile(const QString &path);
     QStringList paths() const;
     qsizetype fileCount() const { return m_files.size(); }

@@ -84,9 +84,11 @@ IcsSeriesLoader::Loaded IcsSeriesLoader::fromFile(const Request &request) const
     m_reader.readChanged(read, !m_cachePath.isEmpty());
     if (!read.encoded.isEmpty())
         loaded.row = IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)};
-    if (read.stamp != request.stamp)
+    if (read.stamp != request.stamp) {
         loaded.changed = std::move(read);
-    else
-        loaded.series = std::move(read.series);
+    } else if (read.file) {
+        for (const IcsSeriesSlot &slot : std::as_const(read.file->series))
+            loaded.series.append(slot.series);
+    }
     return loaded;
 }
