@@ -66,20 +66,20 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
             *cacheDamaged = true;
     }
     qsizetype rowsTaken = 0;
-    const auto open = std::make_shared<const IcsOpenFolder>(folder.path);
+    listing.folder = std::make_unique<IcsOpenFolder>(folder.path);
     listing.paths.reserve(names.size());
     listing.reads.reserve(size_t(names.size()));
     // Names and rows come in the order of the names' UTF-8 bytes: one pass
     // over both finds each file's row (a name that is no UTF-8 may miss its
     // row, and that file is read).
-    const std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
+    std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
     size_t nextRow = 0;
     for (const QString &name : names) {
         const QString path = folder.path + QLatin1Char('/') + name;
         listing.paths.append(path);
         while (nextRow < rows.size() && inCodePointOrder(rows[nextRow].name, name))
             ++nextRow;
-        const IcsParseCache::Row *row = nullptr;
+        IcsParseCache::Row *row = nullptr;
         if (nextRow < rows.size() && rows[nextRow].name == name)
             row = &rows[nextRow++].row;
         rowsTaken += row != nullptr;
@@ -87,8 +87,7 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
             continue;
         IcsFileRead read;
         read.path = path;
-        if (open->fd() >= 0)
-            read.folder = open;
+        read.folder = listing.folder->fd();
         read.calendarIdentifier = folder.calendar.calendarIdentifier();
         if (const std::optional<IcsFileStamp> known = m_known.stampRead(path, read.calendarIdentifier))
             read.known = known;
@@ -111,8 +110,9 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
 {
     const qint64 maxFileSize = m_options.maxFileSize;
     // On a worker thread: nothing of the store is touched here.
-    read.stamp = read.folder ? IcsFileStamp::at(read.folder->fd(), QStringView(read.path).mid(read.path.lastIndexOf(QLatin1Char('/')) + 1))
-                             : IcsFileStamp::of(read.path);
+    read.stamp = read.folder >= 0
+        ? IcsFileStamp::at(read.folder, QStringView(read.path).mid(read.path.lastIndexOf(QLatin1Char('/')) + 1))
+        : IcsFileStamp::of(read.path);
     if (read.known && *read.known == read.stamp)
         return;
     read.changed = true;
@@ -149,6 +149,8 @@ bool IcsFolderReader::readOutline(IcsFileRead &read)
                                    file->series.append(
                                        {IcsEventIdentifier::make(read.calendarIdentifier, uid), span, dailyRate, nullptr});
                                });
+    // Let go here, on the reading thread, not all at once after the scan.
+    read.cached->outline = QByteArray();
     if (!decoded) {
         read.error.clear();
         read.warning.clear();

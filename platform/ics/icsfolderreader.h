@@ -33,7 +33,7 @@ private:
 struct IcsFileRead
 {
     QString path;
-    std::shared_ptr<const IcsOpenFolder> folder; // the listed folder, when open
+    int folder = -1; // the listed folder, while its listing holds it open
     QString calendarIdentifier;
     std::optional<IcsFileStamp> known; // when it was read before for this calendar
     IcsFileStamp stamp;
@@ -46,7 +46,7 @@ struct IcsFileRead
     std::shared_ptr<IcsSeriesIndex::File> file;
     // What the cache holds for it (null: nothing), and what to keep there
     // after reading it (empty: nothing new).
-    const IcsParseCache::Row *cached = nullptr;
+    IcsParseCache::Row *cached = nullptr; // its outline is let go once read
     QByteArray encoded;
     QByteArray encodedOutline;
     bool parsed = false; // read and parsed, not taken from the cache
@@ -56,6 +56,7 @@ struct IcsFileRead
 // but the ones with staged changes).
 struct IcsFolderListing
 {
+    std::unique_ptr<IcsOpenFolder> folder;
     QStringList paths;
     std::vector<IcsFileRead> reads;
     // The cache's rows of the folder in the order of the names (the

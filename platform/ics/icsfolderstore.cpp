@@ -248,36 +248,45 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         uncachedPaths += listing.uncached;
         std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
     }
-    // Files are read and parsed side by side, and taken in one by one in
-    // the order of the listing, as if read one after the other.
-    Files taken;
-    if (!mayDrop)
-        taken.reserve(total);
+    // Files are read and parsed side by side, and taken in as if read one
+    // after the other, in the order of the listing: at the first scan all
+    // at once, later one by one as they come.
     QList<std::pair<QString, IcsParseCache::Row>> toCache;
     qsizetype parsed = 0;
-    const int readers = workers().runInOrder(
-        qsizetype(reads.size()),
-        [&](qsizetype i) { reader.readChanged(reads[size_t(i)], cache != nullptr); },
-        [&](qsizetype i) {
-            FileRead &read = reads[size_t(i)];
-            if (!read.changed)
-                return;
-            if (read.parsed)
-                ++parsed;
-            if (!read.encoded.isEmpty())
-                toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded),
-                                                              std::move(read.encodedOutline)}});
-            FileEntry &entry = loadFile(read);
-            if (!mayDrop)
-                taken.push_back(&entry);
-            read = FileRead();
-            changed = true;
-        },
-        kFilesPerThread);
-    listings.clear();
+    auto keepForCache = [&](FileRead &read) {
+        if (read.parsed)
+            ++parsed;
+        if (!read.encoded.isEmpty())
+            toCache.append(
+                {read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+    };
+    auto readJob = [&](qsizetype i) { reader.readChanged(reads[size_t(i)], cache != nullptr); };
+    int readers = 0;
+    if (!mayDrop && blocks.isEmpty()) {
+        readers = workers().run(qsizetype(reads.size()), readJob, kFilesPerThread);
+        for (FileRead &read : reads)
+            keepForCache(read);
+        takeInAll(reads);
+        changed = changed || !reads.empty();
+    } else {
+        readers = workers().runInOrder(
+            qsizetype(reads.size()), readJob,
+            [&](qsizetype i) {
+                FileRead &read = reads[size_t(i)];
+                if (!read.changed)
+                    return;
+                keepForCache(read);
+                loadFile(read);
+                read = FileRead();
+                changed = true;
+            },
+            kFilesPerThread);
+    }
+    // What the listing and reading made and nobody keeps goes side by side.
+    workers().run(qsizetype(listings.size()), [&](qsizetype i) { listings[size_t(i)] = FolderListing(); });
+    reads.clear();
     // What the reading threads parsed or decoded and freed stays with them.
     if (readers > 1 && (parsed > 0 || withRows)) {
-        reads.clear();
         IcsWorkers::releaseFreedMemory();
     }
     const QStringList known = mayDrop ? index.paths() : QStringList();
@@ -288,9 +297,6 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             changed = true;
         }
     }
-    // Every file taken in as listed: the listing is in the order of work.
-    if (!mayDrop)
-        index.setOrder(std::move(taken));
     if (cache) {
         // Rows of files no longer there go, and so do the rows of earlier
         // runs that no file listed now has.
@@ -331,6 +337,57 @@ std::optional<QByteArray> IcsFolderStore::Private::currentText(const QString &pa
         return std::nullopt;
     IcsInputGuard::dropByteOrderMark(&text);
     return text;
+}
+
+void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
+{
+    std::vector<std::shared_ptr<FileEntry>> files;
+    files.reserve(reads.size());
+    for (FileRead &read : reads) {
+        std::shared_ptr<FileEntry> file = read.file ? std::move(read.file) : std::make_shared<FileEntry>();
+        file->path = read.path;
+        file->calendarIdentifier = read.calendarIdentifier;
+        file->stamp = read.stamp;
+        file->onDisk = true;
+        file->revision = nextRevision++;
+        for (const IcsSeriesSlot &slot : file->series) {
+            if (slot.series)
+                slot.series->revision = file->revision;
+        }
+        files.push_back(std::move(file));
+    }
+    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(files, workers());
+    // What loadFile() tells of each file, in the same order.
+    auto repeat = repeats.cbegin();
+    Files inOrder;
+    inOrder.reserve(files.size());
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const FileRead &read = reads[i];
+        for (; repeat != repeats.cend() && repeat->file == i; ++repeat)
+            warnRepeat(read.path, repeat->slot);
+        for (const IcsSeriesSlot &slot : files[i]->series) {
+            if (slot.series)
+                underived.append(slot.series);
+        }
+        if (!read.error.isEmpty()) {
+            qWarning("Skipping calendar file %s: %s", qPrintable(read.path), qPrintable(read.error));
+            skipped.append(read.path);
+        } else if (!read.warning.isEmpty()) {
+            warnOnce(read.path, read.warning);
+            noteCut();
+        }
+        inOrder.push_back(files[i].get());
+    }
+    index.setOrder(std::move(inOrder));
+}
+
+void IcsFolderStore::Private::warnRepeat(const QString &path, const IcsSeriesSlot &slot) const
+{
+    EventIdentifier id;
+    if (!slot.series)
+        IcsEventIdentifier::parse(slot.key, &id);
+    qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(path),
+             qPrintable(slot.series ? slot.series->uid : id.uid));
 }
 
 IcsFolderStore::Private::FileEntry &IcsFolderStore::Private::loadFile(FileRead &read)
@@ -385,12 +442,9 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
         std::shared_ptr<Series> series = slot.series;
         if (series)
             series->revision = entry.revision;
-        const QString key = slot.key;
+        const IcsSeriesSlot kept = slot;
         if (!index.add(entry, std::move(slot))) {
-            EventIdentifier id;
-            IcsEventIdentifier::parse(key, &id);
-            qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(entry.path),
-                     qPrintable(series ? series->uid : id.uid));
+            warnRepeat(entry.path, kept);
         } else if (series) {
             added.append(std::move(series));
         } else {
@@ -417,39 +471,13 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
 
 bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)
 {
-    std::vector<IcsSeriesLoader::Request> requests;
-    requests.reserve(toLoad.size());
-    for (const FileEntry *entry : toLoad) {
-        QStringList keys;
-        for (const IcsSeriesSlot &slot : entry->series)
-            keys.append(slot.key);
-        requests.push_back({entry->path, entry->calendarIdentifier, entry->stamp, entry->cacheRow, keys});
-    }
-    const IcsSeriesLoader loader(reader, workers(), cache ? cache->path() : QString());
-    std::vector<IcsSeriesLoader::Loaded> loaded = loader.load(requests);
-    QList<std::pair<QString, IcsParseCache::Row>> reread;
-    std::vector<FileRead> changed;
-    for (size_t i = 0; i < loaded.size(); ++i) {
-        if (loaded[i].row)
-            reread.append({requests[i].path, std::move(*loaded[i].row)});
-        if (loaded[i].changed) {
-            changed.push_back(std::move(*loaded[i].changed));
-            continue;
-        }
-        FileEntry &entry = *toLoad[i];
-        for (std::shared_ptr<Series> &series : loaded[i].series) {
-            IcsSeriesSlot *slot = entry.slot(series->key);
-            if (!slot || slot->series)
-                continue; // held by another file, or loaded already
-            series->key = slot->key; // one copy of the text
-            series->revision = entry.revision;
-            slot->series = series;
-            underived.append(std::move(series));
-        }
-    }
+    // Each series derived as it is loaded, on its thread. The loader's
+    // connections to the cache close before the cache is written.
+    IcsSeriesLoader::Loaded loaded = IcsSeriesLoader(reader, workers(), cache ? cache->path() : QString())
+                                         .load(toLoad, [this](Series &series) { deriveSeries(series); });
     // Files that changed since they were indexed, as a scan takes them in.
     QStringList gone;
-    for (FileRead &read : changed) {
+    for (FileRead &read : loaded.changed) {
         if (read.stamp.exists()) {
             loadFile(read);
         } else {
@@ -459,10 +487,10 @@ bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)
     }
     deriveLoaded();
     if (cache)
-        cache->update(reread, gone);
-    if (!changed.empty())
+        cache->update(loaded.rows, gone);
+    if (!loaded.changed.empty())
         folderWatcher.scheduleAnnouncement();
-    return !changed.empty();
+    return !loaded.changed.empty();
 }
 
 std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)

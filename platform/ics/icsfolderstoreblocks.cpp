@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <queue>
 
 namespace {
 
@@ -179,10 +180,10 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
                                                                    const Allowance &budget) const
 {
     std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
-    if (!filled)
+    if (!filled) {
         filled = fillBlockInTurn(b, from, to, series, budget);
-    std::stable_sort(b.items.begin(), b.items.end(),
-                     [](const Occurrence &a, const Occurrence &c) { return a.start < c.start; });
+        std::stable_sort(b.items.begin(), b.items.end(), startsBefore);
+    }
     // Kept while the block is: not the room its growth left.
     if (b.items.capacity() > b.items.size() + b.items.size() / 4)
         b.items.shrink_to_fit();
@@ -223,6 +224,40 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &
     return filled;
 }
 
+std::vector<IcsFolderStore::Private::Occurrence>
+IcsFolderStore::Private::mergeInOrder(const std::vector<std::vector<Occurrence>> &runs)
+{
+    // The run of the next start to take; among equal starts the earlier run.
+    struct Next
+    {
+        qint64 start;
+        size_t run;
+        size_t at;
+        bool operator>(const Next &other) const
+        {
+            return start != other.start ? start > other.start : run > other.run;
+        }
+    };
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> next;
+    size_t total = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        total += runs[run].size();
+        if (!runs[run].empty())
+            next.push({runs[run].front().start, run, 0});
+    }
+    std::vector<Occurrence> merged;
+    merged.reserve(total);
+    while (!next.empty()) {
+        const Next taken = next.top();
+        next.pop();
+        const std::vector<Occurrence> &run = runs[taken.run];
+        merged.push_back(run[taken.at]);
+        if (taken.at + 1 < run.size())
+            next.push({run[taken.at + 1].start, taken.run, taken.at + 1});
+    }
+    return merged;
+}
+
 std::optional<IcsFolderStore::Private::Filled>
 IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, const SeriesInOrder &ordered,
                                              const Allowance &budget) const
@@ -248,8 +283,6 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
         first = last;
     }
     std::vector<std::vector<IcsRuleCursor>> cursors(size_t(series.size()));
-    for (qsizetype i = 0; i < series.size(); ++i)
-        cursors[size_t(i)] = series[i]->cursors;
     struct RunResult
     {
         std::vector<Occurrence> items;
@@ -262,6 +295,9 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     workers().run(qsizetype(runs.size()), [&](qsizetype r) {
         RunResult &result = results[size_t(r)];
         const qint64 unbounded = LLONG_MAX / 4;
+        // Where the rules' walks stood, should the run have to be undone.
+        for (qsizetype i = files[runs[size_t(r)].first].first; i < files[runs[size_t(r)].second - 1].last; ++i)
+            cursors[size_t(i)] = series[i]->cursors;
         for (size_t f = runs[size_t(r)].first; f < runs[size_t(r)].second; ++f) {
             Allowance file = fileAllowance(files[f].held);
             for (qsizetype i = files[f].first; i < files[f].last; ++i) {
@@ -277,17 +313,24 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
                     over = true;
             }
         }
+        std::stable_sort(result.items.begin(), result.items.end(), startsBefore);
     });
     if (over) {
         for (qsizetype i = 0; i < series.size(); ++i)
             series[i]->cursors = std::move(cursors[size_t(i)]);
         return std::nullopt;
     }
+    // The runs' items after what the block held, each in order already: as
+    // a stable sort of all of them one after the other would order them.
+    std::vector<std::vector<Occurrence>> sorted;
+    sorted.reserve(results.size() + 1);
+    sorted.push_back(std::move(b.items));
     for (RunResult &result : results) {
-        b.items.insert(b.items.end(), result.items.begin(), result.items.end());
+        sorted.push_back(std::move(result.items));
         for (const auto &[s, cut] : result.cuts)
             warnCut(*s, cut);
     }
+    b.items = mergeInOrder(sorted);
     Filled filled;
     filled.work = budget.work - workLeft;
     return filled;

@@ -97,6 +97,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
         int overrideIndex; // -1: the series' own instance
         qint64 occurrence;
     };
+    static bool startsBefore(const Occurrence &a, const Occurrence &b) { return a.start < b.start; }
+    // Runs each in the order of their starts, merged as a stable sort of all
+    // of them one after the other would order them.
+    static std::vector<Occurrence> mergeInOrder(const std::vector<std::vector<Occurrence>> &runs);
     struct Block
     {
         std::vector<Occurrence> items; // by start
@@ -136,6 +140,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     // file changed on disk since.
     std::optional<QByteArray> currentText(const QString &path) const;
     FileEntry &loadFile(FileRead &read);
+    // Takes in the files of a first scan at once, as loadFile() one by one.
+    void takeInAll(std::vector<FileRead> &reads);
+    void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
     // Indexes the file's series, parsing its current text unless they are
     // given, loaded or outlined (a repeat of another file's event is kept
     // in mind instead).

@@ -1,5 +1,7 @@
 #include "platform/ics/icsseriesindex.h"
 
+#include "platform/ics/icsworkers.h"
+
 #include <algorithm>
 
 IcsSeriesIndex::Slots IcsSeriesIndex::slotsOf(const QList<std::shared_ptr<IcsStoredSeries>> &series)
@@ -22,19 +24,17 @@ IcsSeriesSlot *IcsSeriesIndex::File::slot(const QString &key)
 
 IcsSeriesIndex::File *IcsSeriesIndex::file(const QString &path)
 {
-    const auto found = m_files.constFind(path);
-    return found != m_files.constEnd() ? found->get() : nullptr;
+    return m_files[shareOf(path)].value(path).get();
 }
 
 const IcsSeriesIndex::File *IcsSeriesIndex::file(const QString &path) const
 {
-    const auto found = m_files.constFind(path);
-    return found != m_files.constEnd() ? found->get() : nullptr;
+    return m_files[shareOf(path)].value(path).get();
 }
 
 IcsSeriesIndex::File &IcsSeriesIndex::fileAt(const QString &path)
 {
-    std::shared_ptr<File> &slot = m_files[path];
+    std::shared_ptr<File> &slot = m_files[shareOf(path)][path];
     if (!slot) {
         slot = std::make_shared<File>();
         m_orderValid = false;
@@ -45,40 +45,122 @@ IcsSeriesIndex::File &IcsSeriesIndex::fileAt(const QString &path)
 IcsSeriesIndex::File &IcsSeriesIndex::adopt(std::shared_ptr<File> file)
 {
     File &adopted = *file;
-    m_files.insert(adopted.path, std::move(file));
+    m_files[shareOf(adopted.path)].insert(adopted.path, std::move(file));
     m_orderValid = false;
     return adopted;
 }
 
+std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(const std::vector<std::shared_ptr<File>> &files,
+                                                             IcsWorkers &workers)
+{
+    // Each share on a thread of its own, over every file in order: a key
+    // falls in one share, so its first holder there is its first holder.
+    struct Found
+    {
+        size_t file;
+        qsizetype slot;
+    };
+    // The share of each path and key, worked out once: files by path, and
+    // their keys in a row after the place of each file's first.
+    std::vector<quint8> pathShares(files.size());
+    std::vector<size_t> firstKey(files.size() + 1, 0);
+    for (size_t i = 0; i < files.size(); ++i)
+        firstKey[i + 1] = firstKey[i] + size_t(files[i]->series.size());
+    std::vector<quint8> keyShares(firstKey.back());
+    constexpr qsizetype kFilesPerJob = 512;
+    workers.run(qsizetype((files.size() + kFilesPerJob - 1) / kFilesPerJob), [&](qsizetype job) {
+        const size_t end = std::min<size_t>(files.size(), size_t(job + 1) * kFilesPerJob);
+        for (size_t i = size_t(job) * kFilesPerJob; i < end; ++i) {
+            pathShares[i] = quint8(shareOf(files[i]->path));
+            for (qsizetype j = 0; j < files[i]->series.size(); ++j)
+                keyShares[firstKey[i] + size_t(j)] = quint8(shareOf(files[i]->series[j].key));
+        }
+    });
+    std::array<std::vector<Found>, kShares> repeated;
+    workers.run(qsizetype(kShares), [&](qsizetype share) {
+        QHash<QString, std::shared_ptr<File>> &byPath = m_files[size_t(share)];
+        QHash<QString, File *> &holders = m_holders[size_t(share)];
+        byPath.reserve(byPath.size() + qsizetype(files.size() / kShares));
+        holders.reserve(holders.size() + qsizetype(files.size() / kShares));
+        for (size_t i = 0; i < files.size(); ++i) {
+            File &file = *files[i];
+            if (pathShares[i] == share)
+                byPath.insert(file.path, files[i]);
+            for (qsizetype j = 0; j < file.series.size(); ++j) {
+                if (keyShares[firstKey[i] + size_t(j)] != share)
+                    continue;
+                const QString &key = file.series[j].key;
+                File *&holder = holders[key];
+                if (holder)
+                    repeated[size_t(share)].push_back({i, j});
+                else
+                    holder = &file;
+            }
+        }
+    });
+    m_orderValid = false;
+    std::vector<Found> all;
+    for (const std::vector<Found> &found : repeated)
+        all.insert(all.end(), found.begin(), found.end());
+    std::sort(all.begin(), all.end(),
+              [](const Found &a, const Found &b) { return a.file != b.file ? a.file < b.file : a.slot < b.slot; });
+    std::vector<Repeat> repeats;
+    repeats.reserve(all.size());
+    for (const Found &found : all)
+        repeats.push_back({found.file, files[found.file]->series[found.slot]});
+    // Out of their files, the last first so that the places hold.
+    for (auto it = all.rbegin(); it != all.rend(); ++it) {
+        File &file = *files[it->file];
+        keepRepeat(file, file.series[it->slot].key);
+        file.series.remove(it->slot);
+    }
+    return repeats;
+}
+
 void IcsSeriesIndex::removeFile(const QString &path)
 {
-    const auto found = m_files.find(path);
-    if (found == m_files.end())
+    QHash<QString, std::shared_ptr<File>> &byPath = m_files[shareOf(path)];
+    const auto found = byPath.find(path);
+    if (found == byPath.end())
         return;
     release(**found, nullptr);
-    m_files.erase(found);
+    byPath.erase(found);
     m_orderValid = false;
 }
 
 QStringList IcsSeriesIndex::paths() const
 {
-    return m_files.keys();
+    QStringList paths;
+    paths.reserve(fileCount());
+    for (const auto &byPath : m_files)
+        paths += byPath.keys();
+    return paths;
+}
+
+qsizetype IcsSeriesIndex::fileCount() const
+{
+    qsizetype count = 0;
+    for (const auto &byPath : m_files)
+        count += byPath.size();
+    return count;
 }
 
 void IcsSeriesIndex::reserve(qsizetype files)
 {
-    m_files.reserve(files);
-    m_holders.reserve(files);
+    for (size_t share = 0; share < kShares; ++share) {
+        m_files[share].reserve(files / qsizetype(kShares) + 1);
+        m_holders[share].reserve(files / qsizetype(kShares) + 1);
+    }
 }
 
 IcsSeriesIndex::File *IcsSeriesIndex::holder(const QString &key)
 {
-    return m_holders.value(key);
+    return m_holders[shareOf(key)].value(key);
 }
 
 const IcsSeriesIndex::File *IcsSeriesIndex::holder(const QString &key) const
 {
-    return m_holders.value(key);
+    return m_holders[shareOf(key)].value(key);
 }
 
 IcsSeriesSlot *IcsSeriesIndex::slot(const QString &key)
@@ -89,11 +171,9 @@ IcsSeriesSlot *IcsSeriesIndex::slot(const QString &key)
 
 bool IcsSeriesIndex::add(File &file, IcsSeriesSlot slot)
 {
-    File *&holder = m_holders[slot.key]; // one look-up; null when new
+    File *&holder = m_holders[shareOf(slot.key)][slot.key]; // one look-up; null when new
     if (holder) {
-        // Kept in mind: when the other file lets go, this one takes over.
-        m_repeats[slot.key].insert(file.path);
-        m_repeated[file.path].append(slot.key);
+        keepRepeat(file, slot.key);
         return false;
     }
     holder = &file;
@@ -101,12 +181,19 @@ bool IcsSeriesIndex::add(File &file, IcsSeriesSlot slot)
     return true;
 }
 
+void IcsSeriesIndex::keepRepeat(File &file, const QString &key)
+{
+    // Kept in mind: when the other file lets go, this one takes over.
+    m_repeats[key].insert(file.path);
+    m_repeated[file.path].append(key);
+}
+
 QStringList IcsSeriesIndex::release(File &file, QList<std::shared_ptr<IcsStoredSeries>> *loaded)
 {
     QStringList keys;
     keys.reserve(file.series.size());
     for (IcsSeriesSlot &slot : file.series) {
-        m_holders.remove(slot.key);
+        m_holders[shareOf(slot.key)].remove(slot.key);
         keys.append(std::move(slot.key));
         if (loaded && slot.series)
             loaded->append(std::move(slot.series));
@@ -124,10 +211,12 @@ QStringList IcsSeriesIndex::repeaters(const QString &key) const
 QList<std::shared_ptr<IcsStoredSeries>> IcsSeriesIndex::loadedSeries() const
 {
     QList<std::shared_ptr<IcsStoredSeries>> loaded;
-    for (const std::shared_ptr<File> &file : m_files) {
-        for (const IcsSeriesSlot &slot : file->series) {
-            if (slot.series)
-                loaded.append(slot.series);
+    for (const auto &byPath : m_files) {
+        for (const std::shared_ptr<File> &file : byPath) {
+            for (const IcsSeriesSlot &slot : file->series) {
+                if (slot.series)
+                    loaded.append(slot.series);
+            }
         }
     }
     return loaded;
@@ -163,11 +252,13 @@ const std::vector<IcsSeriesIndex::File *> &IcsSeriesIndex::inOrder(const QList<I
         File *file;
     };
     std::vector<Key> keys;
-    keys.reserve(size_t(m_files.size()));
-    for (const std::shared_ptr<File> &file : m_files) {
-        const QString &path = file->path;
-        keys.push_back({folderOrder.value(file->calendarIdentifier, -1),
-                        QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1), file.get()});
+    keys.reserve(size_t(fileCount()));
+    for (const auto &byPath : m_files) {
+        for (const std::shared_ptr<File> &file : byPath) {
+            const QString &path = file->path;
+            keys.push_back({folderOrder.value(file->calendarIdentifier, -1),
+                            QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1), file.get()});
+        }
     }
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.folder != b.folder)
@@ -185,7 +276,7 @@ const std::vector<IcsSeriesIndex::File *> &IcsSeriesIndex::inOrder(const QList<I
 
 void IcsSeriesIndex::setOrder(std::vector<File *> files)
 {
-    if (files.size() != size_t(m_files.size()))
+    if (files.size() != size_t(fileCount()))
         return;
     m_ordered = std::move(files);
     m_orderValid = true;

@@ -9,14 +9,19 @@
 #include <QStringList>
 #include <QVarLengthArray>
 
+#include <array>
 #include <memory>
 #include <vector>
+
+class IcsWorkers;
 
 // The calendar store's index: every calendar file it knows, by path, with
 // the series it holds (loaded or outlined only); the file that holds each
 // event key, and the other files that hold it too; and the files in the
 // order of work, by calendar and then by name. A file stays where it is in
 // memory until it is removed, so that the order of work can point at files.
+// Paths and keys are kept in shares by their hash, so that a start takes in
+// all its files on several threads at once.
 class IcsSeriesIndex
 {
 public:
@@ -44,9 +49,19 @@ public:
     File &fileAt(const QString &path);
     // Takes in a file not known yet, made elsewhere, without its series.
     File &adopt(std::shared_ptr<File> file);
+    // Takes in files not known yet, in the order of work, with their series,
+    // side by side on the workers; as if added one after the other, the
+    // first file to hold an event holds it. The repeats taken out of their
+    // files, by the file's place in files, in order.
+    struct Repeat
+    {
+        size_t file;
+        IcsSeriesSlot slot;
+    };
+    std::vector<Repeat> adoptAll(const std::vector<std::shared_ptr<File>> &files, IcsWorkers &workers);
     void removeFile(const QString &path);
     QStringList paths() const;
-    qsizetype fileCount() const { return m_files.size(); }
+    qsizetype fileCount() const;
     void reserve(qsizetype files);
 
     // The file that holds the event of key, and its slot there; null when
@@ -54,7 +69,7 @@ public:
     File *holder(const QString &key);
     const File *holder(const QString &key) const;
     IcsSeriesSlot *slot(const QString &key);
-    bool holds(const QString &key) const { return m_holders.contains(key); }
+    bool holds(const QString &key) const { return m_holders[shareOf(key)].contains(key); }
     // Takes the series into the file; false (kept in mind as a repeat)
     // when another file holds its key already.
     bool add(File &file, IcsSeriesSlot slot);
@@ -71,10 +86,14 @@ public:
     void setOrder(std::vector<File *> files);
 
 private:
+    static constexpr size_t kShares = 16;
+    static size_t shareOf(const QString &text) { return qHash(text, 0) % kShares; }
     void forgetRepeats(File &file);
+    void keepRepeat(File &file, const QString &key);
 
-    QHash<QString, std::shared_ptr<File>> m_files; // one owner: shared only as QHash copies values
-    QHash<QString, File *> m_holders;         // event key: the file that holds it
+    // By path; one owner each (shared only as QHash copies values).
+    std::array<QHash<QString, std::shared_ptr<File>>, kShares> m_files;
+    std::array<QHash<QString, File *>, kShares> m_holders; // event key: the file that holds it
     QHash<QString, QSet<QString>> m_repeats;  // event key: other files that hold it too
     QHash<QString, QStringList> m_repeated;   // the keys of a file that other files hold first, by path
     mutable std::vector<File *> m_ordered;

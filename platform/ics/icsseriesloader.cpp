@@ -4,28 +4,17 @@
 #include "platform/ics/icsworkers.h"
 
 #include <QFileInfo>
-#include <QSet>
+#include <QHash>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
-// Files loaded through one connection to the cache: enough that opening it
+// Files loaded by one job: enough that opening a connection to the cache
 // costs little beside them, few enough that the threads share the work.
-constexpr qsizetype kFewestPerConnection = 16;
-constexpr qsizetype kMostPerConnection = 512;
-
-// Whether every key indexed from the file is among the series loaded.
-bool holdsEvery(const QList<std::shared_ptr<IcsStoredSeries>> &series, const QStringList &keys)
-{
-    if (keys.size() == 1 && series.size() == 1)
-        return series.constFirst()->key == keys.constFirst();
-    QSet<QString> loaded;
-    loaded.reserve(series.size());
-    for (const std::shared_ptr<IcsStoredSeries> &s : series)
-        loaded.insert(s->key);
-    return std::all_of(keys.cbegin(), keys.cend(), [&](const QString &key) { return loaded.contains(key); });
-}
+constexpr qsizetype kFewestPerJob = 16;
+constexpr qsizetype kMostPerJob = 512;
 
 } // namespace
 
@@ -34,61 +23,93 @@ IcsSeriesLoader::IcsSeriesLoader(const IcsFolderReader &reader, IcsWorkers &work
 {
 }
 
-std::vector<IcsSeriesLoader::Loaded> IcsSeriesLoader::load(const std::vector<Request> &requests) const
+IcsSeriesLoader::Loaded IcsSeriesLoader::load(const std::vector<File *> &files, const Prepare &prepare) const
 {
-    std::vector<Loaded> loaded(requests.size());
-    const qsizetype count = qsizetype(requests.size());
-    const qsizetype perConnection =
-        std::clamp<qsizetype>(count / (4 * std::max(1, IcsWorkers::defaultThreads())), kFewestPerConnection,
-                              kMostPerConnection);
-    const qsizetype connections = (count + perConnection - 1) / perConnection;
-    m_workers.run(connections, [&](qsizetype c) {
-        std::optional<IcsParseCache::BytesReader> rows;
-        for (qsizetype i = c * perConnection; i < std::min(count, (c + 1) * perConnection); ++i) {
-            const Request &request = requests[size_t(i)];
-            if (request.cacheRow > 0 && !m_cachePath.isEmpty()) {
-                if (!rows)
-                    rows.emplace(m_cachePath);
-                loaded[size_t(i)] = fromCache(request, *rows);
-                if (!loaded[size_t(i)].series.isEmpty() || request.keys.isEmpty())
+    const qsizetype count = qsizetype(files.size());
+    std::vector<std::optional<IcsParseCache::Row>> rows(files.size());
+    std::vector<std::optional<IcsFileRead>> changed(files.size());
+    const qsizetype perJob = std::clamp<qsizetype>(count / (4 * std::max(1, IcsWorkers::defaultThreads())),
+                                                   kFewestPerJob, kMostPerJob);
+    m_workers.run((count + perJob - 1) / perJob, [&](qsizetype job) {
+        std::optional<IcsParseCache::BytesReader> cached;
+        for (qsizetype i = job * perJob; i < std::min(count, (job + 1) * perJob); ++i) {
+            File &file = *files[size_t(i)];
+            if (file.cacheRow > 0 && !m_cachePath.isEmpty()) {
+                if (!cached)
+                    cached.emplace(m_cachePath);
+                if (fromCache(file, *cached, prepare))
                     continue;
             }
-            loaded[size_t(i)] = fromFile(request);
+            IcsFileRead read;
+            read.path = file.path;
+            read.calendarIdentifier = file.calendarIdentifier;
+            m_reader.readChanged(read, !m_cachePath.isEmpty());
+            if (!read.encoded.isEmpty())
+                rows[size_t(i)] = IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)};
+            if (read.stamp != file.stamp) {
+                changed[size_t(i)] = std::move(read);
+            } else if (read.file) {
+                QList<std::shared_ptr<IcsStoredSeries>> series;
+                for (const IcsSeriesSlot &slot : std::as_const(read.file->series))
+                    series.append(slot.series);
+                attach(file, series, prepare);
+            }
         }
     });
-    return loaded;
-}
-
-IcsSeriesLoader::Loaded IcsSeriesLoader::fromCache(const Request &request, IcsParseCache::BytesReader &rows) const
-{
     Loaded loaded;
-    const std::optional<IcsParseCache::Row> row = rows.row(request.cacheRow, QFileInfo(request.path).fileName());
-    if (!row || row->stamp != request.stamp)
-        return loaded;
-    std::optional<IcsCalendarFile> file = IcsSeriesCodec::decode(row->bytes);
-    if (!file)
-        return loaded;
-    QList<std::shared_ptr<IcsStoredSeries>> series =
-        IcsFolderReader::prepareSeries(request.path, request.calendarIdentifier, std::move(file->series));
-    if (holdsEvery(series, request.keys))
-        loaded.series = std::move(series);
-    return loaded;
-}
-
-IcsSeriesLoader::Loaded IcsSeriesLoader::fromFile(const Request &request) const
-{
-    Loaded loaded;
-    IcsFileRead read;
-    read.path = request.path;
-    read.calendarIdentifier = request.calendarIdentifier;
-    m_reader.readChanged(read, !m_cachePath.isEmpty());
-    if (!read.encoded.isEmpty())
-        loaded.row = IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)};
-    if (read.stamp != request.stamp) {
-        loaded.changed = std::move(read);
-    } else if (read.file) {
-        for (const IcsSeriesSlot &slot : std::as_const(read.file->series))
-            loaded.series.append(slot.series);
+    for (size_t i = 0; i < files.size(); ++i) {
+        if (rows[i])
+            loaded.rows.append({files[i]->path, std::move(*rows[i])});
+        if (changed[i])
+            loaded.changed.push_back(std::move(*changed[i]));
     }
     return loaded;
+}
+
+bool IcsSeriesLoader::fromCache(File &file, IcsParseCache::BytesReader &rows, const Prepare &prepare) const
+{
+    const std::optional<IcsParseCache::Row> row = rows.row(file.cacheRow, QFileInfo(file.path).fileName());
+    if (!row || row->stamp != file.stamp)
+        return false;
+    std::optional<IcsCalendarFile> decoded = IcsSeriesCodec::decode(row->bytes);
+    return decoded
+        && attach(file, IcsFolderReader::prepareSeries(file.path, file.calendarIdentifier, std::move(decoded->series)),
+                  prepare);
+}
+
+bool IcsSeriesLoader::attach(File &file, const QList<std::shared_ptr<IcsStoredSeries>> &series,
+                             const Prepare &prepare)
+{
+    // The series of each empty slot, by its key (a file mostly holds one).
+    std::vector<qsizetype> found(size_t(file.series.size()), -1);
+    QHash<QString, qsizetype> byKey;
+    if (series.size() > 8) {
+        for (qsizetype i = 0; i < series.size(); ++i)
+            byKey.insert(series[i]->key, i);
+    }
+    for (qsizetype i = 0; i < file.series.size(); ++i) {
+        const IcsSeriesSlot &slot = file.series[i];
+        if (slot.series)
+            continue;
+        if (!byKey.isEmpty()) {
+            found[size_t(i)] = byKey.value(slot.key, -1);
+        } else {
+            for (qsizetype j = 0; j < series.size() && found[size_t(i)] < 0; ++j) {
+                if (series[j]->key == slot.key)
+                    found[size_t(i)] = j;
+            }
+        }
+        if (found[size_t(i)] < 0)
+            return false;
+    }
+    for (qsizetype i = 0; i < file.series.size(); ++i) {
+        if (found[size_t(i)] < 0)
+            continue;
+        IcsSeriesSlot &slot = file.series[i];
+        slot.series = series[found[size_t(i)]];
+        slot.series->key = slot.key; // one copy of the text
+        slot.series->revision = file.revision;
+        prepare(*slot.series);
+    }
+    return true;
 }

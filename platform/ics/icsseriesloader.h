@@ -1,52 +1,44 @@
 #pragma once
 
-#include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icsparsecache.h"
-#include "platform/ics/icsstoredseries.h"
+#include "platform/ics/icsseriesindex.h"
 
-#include <memory>
-#include <optional>
+#include <functional>
 #include <vector>
 
 class IcsWorkers;
 
-// Loads the series of files that the store indexed from their outlines in
-// the cache of parsed files: each file's row is read and decoded on the
-// worker threads, side by side. A row that is gone, damaged, or no longer
-// of the version of the file that was indexed gives way to the file itself;
-// a file that changed since it was indexed is read as it is now, for the
-// store to index again. Touches nothing of the store.
+// Loads the series of indexed files that are not loaded yet into the files'
+// slots, on the worker threads side by side, each file on one: from the
+// file's row in the cache of parsed files while that is of the version
+// indexed, or else from the file itself while it is that version. A file
+// that changed since it was indexed is read as it is now, for the store to
+// index again. Touches nothing of the store but those slots.
 class IcsSeriesLoader
 {
 public:
-    struct Request
-    {
-        QString path;
-        QString calendarIdentifier;
-        IcsFileStamp stamp; // the version indexed
-        qint64 cacheRow = 0;
-        QStringList keys; // of the series indexed from it
-    };
+    using File = IcsSeriesIndex::File;
     struct Loaded
     {
-        QList<std::shared_ptr<IcsStoredSeries>> series;
-        // Read from the file: what the cache should hold for it now.
-        std::optional<IcsParseCache::Row> row;
-        // The file is no longer the version indexed (or is gone): what it
-        // holds now, and nothing loaded.
-        std::optional<IcsFileRead> changed;
+        // Read from the files: what the cache should hold for them now.
+        QList<std::pair<QString, IcsParseCache::Row>> rows;
+        // Files no longer the version indexed (or gone): what they hold now.
+        std::vector<IcsFileRead> changed;
     };
+    // What each series loaded needs before a query, done on its thread.
+    using Prepare = std::function<void(IcsStoredSeries &series)>;
 
     // Without a cache path, every file is read.
     IcsSeriesLoader(const IcsFolderReader &reader, IcsWorkers &workers, const QString &cachePath);
 
-    // One result for each request, in their order.
-    std::vector<Loaded> load(const std::vector<Request> &requests) const;
+    Loaded load(const std::vector<File *> &files, const Prepare &prepare) const;
 
 private:
-    Loaded fromCache(const Request &request, IcsParseCache::BytesReader &rows) const;
-    Loaded fromFile(const Request &request) const;
+    bool fromCache(File &file, IcsParseCache::BytesReader &rows, const Prepare &prepare) const;
+    // Puts the series into the file's empty slots; false (nothing put) when
+    // one of those has no series of its key.
+    static bool attach(File &file, const QList<std::shared_ptr<IcsStoredSeries>> &series, const Prepare &prepare);
 
     const IcsFolderReader &m_reader;
     IcsWorkers &m_workers;
