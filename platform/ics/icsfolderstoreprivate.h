@@ -1,7 +1,8 @@
 #pragma once
 
-// The inside of IcsFolderStore, shared by its source files: the scanning and
-// indexing (icsfolderstore.cpp), the occurrence queries
+// The inside of IcsFolderStore, shared by its source files: the scanning
+// (icsfolderstore.cpp), the taking of files into the index and the loading
+// of their series (icsfolderstoreindexing.cpp), the occurrence queries
 // (icsfolderstorequeries.cpp) and their blocks (icsfolderstoreblocks.cpp),
 // and the saves (icsfolderstoresaves.cpp). Its parts: the calendars in the
 // roots (IcsCalendarFolders), the listing and reading of their files
@@ -139,7 +140,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     // while the disk still holds the version that was read; none when the
     // file changed on disk since.
     std::optional<QByteArray> currentText(const QString &path) const;
+    // Indexing (icsfolderstoreindexing.cpp).
     FileEntry &loadFile(FileRead &read);
+    // Why a file read is skipped, or what of it is cut.
+    void reportRead(const FileRead &read);
     // Takes in the files of a first scan at once, as loadFile() one by one.
     void takeInAll(std::vector<FileRead> &reads);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;

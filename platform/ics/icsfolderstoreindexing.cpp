@@ -1,0 +1,243 @@
+#include "platform/ics/icsfolderstoreprivate.h"
+
+#include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icseventidentifier.h"
+#include "platform/ics/icsseriesloader.h"
+#include "platform/ics/icstimerules.h"
+
+#include <algorithm>
+
+namespace {
+using namespace IcsStore;
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Taking files into the index, and their series out of it
+
+void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
+{
+    std::vector<std::shared_ptr<FileEntry>> files;
+    files.reserve(reads.size());
+    for (FileRead &read : reads) {
+        std::shared_ptr<FileEntry> file = read.file ? std::move(read.file) : std::make_shared<FileEntry>();
+        file->path = read.path;
+        file->calendarIdentifier = read.calendarIdentifier;
+        file->stamp = read.stamp;
+        file->onDisk = true;
+        file->revision = nextRevision++;
+        for (const IcsSeriesSlot &slot : file->series) {
+            if (slot.series)
+                slot.series->revision = file->revision;
+        }
+        files.push_back(std::move(file));
+    }
+    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(files, workers());
+    // What loadFile() tells of each file, in the same order.
+    auto repeat = repeats.cbegin();
+    Files inOrder;
+    inOrder.reserve(files.size());
+    for (size_t i = 0; i < reads.size(); ++i) {
+        const FileRead &read = reads[i];
+        for (; repeat != repeats.cend() && repeat->file == i; ++repeat)
+            warnRepeat(read.path, repeat->slot);
+        for (const IcsSeriesSlot &slot : files[i]->series) {
+            if (slot.series)
+                underived.append(slot.series);
+        }
+        reportRead(read);
+        inOrder.push_back(files[i].get());
+    }
+    index.setOrder(std::move(inOrder));
+}
+
+void IcsFolderStore::Private::warnRepeat(const QString &path, const IcsSeriesSlot &slot) const
+{
+    EventIdentifier id;
+    if (!slot.series)
+        IcsEventIdentifier::parse(slot.key, &id);
+    qWarning("Calendar file %s repeats the event %s of another file; ignored", qPrintable(path),
+             qPrintable(slot.series ? slot.series->uid : id.uid));
+}
+
+IcsFolderStore::Private::FileEntry &IcsFolderStore::Private::loadFile(FileRead &read)
+{
+    // What the reading thread made of the file, and the entry: the one the
+    // store knew, or the one made there.
+    IcsSeriesIndex::Slots seriesSlots;
+    qint64 cacheRow = 0;
+    if (read.file) {
+        seriesSlots = std::move(read.file->series);
+        read.file->series.clear();
+        cacheRow = read.file->cacheRow;
+    }
+    FileEntry *known = index.file(read.path);
+    FileEntry &entry = known ? *known : read.file ? index.adopt(std::move(read.file)) : index.fileAt(read.path);
+    entry.path = read.path;
+    entry.calendarIdentifier = read.calendarIdentifier;
+    entry.stamp = read.stamp;
+    entry.onDisk = true;
+    entry.revision = nextRevision++;
+    entry.cacheRow = cacheRow;
+    // Only a file the store knew can be among the skipped ones.
+    if (known)
+        skipped.removeAll(read.path);
+    indexText(entry, std::move(seriesSlots));
+    reportRead(read);
+    return entry;
+}
+
+void IcsFolderStore::Private::reportRead(const FileRead &read)
+{
+    if (!read.error.isEmpty()) {
+        qWarning("Skipping calendar file %s: %s", qPrintable(read.path), qPrintable(read.error));
+        skipped.append(read.path);
+    } else if (!read.warning.isEmpty()) {
+        warnOnce(read.path, read.warning);
+        noteCut();
+    }
+}
+
+void IcsFolderStore::Private::indexText(FileEntry &entry)
+{
+    const QByteArray text = currentText(entry.path).value_or(QByteArray());
+    indexText(entry, IcsSeriesIndex::slotsOf(IcsFolderReader::prepareSeries(
+                         entry.path, entry.calendarIdentifier,
+                         text.isEmpty() ? QList<IcsSeriesData>() : IcsCalendarFile::parse(text).series)));
+}
+
+void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots)
+{
+    // Kept alive until the occurrence blocks no longer point at them.
+    QList<std::shared_ptr<Series>> removed;
+    const QStringList previousKeys = index.release(entry, &removed);
+    QList<std::shared_ptr<Series>> added;
+    bool outlinedIndexed = false;
+    for (IcsSeriesSlot &slot : seriesSlots) {
+        std::shared_ptr<Series> series = slot.series;
+        if (series)
+            series->revision = entry.revision;
+        const IcsSeriesSlot kept = slot;
+        if (!index.add(entry, std::move(slot))) {
+            warnRepeat(entry.path, kept);
+        } else if (series) {
+            added.append(std::move(series));
+        } else {
+            outlinedIndexed = true;
+        }
+    }
+    if (previousKeys.isEmpty() && blocks.isEmpty()) {
+        // A file new to the store (every file at the first scan): nothing
+        // to take out, no block to change, nothing to hand over.
+        underived += added;
+        return;
+    }
+    // Series not loaded cannot be swapped into the blocks built.
+    if (outlinedIndexed)
+        blocks.clear();
+    updateBlocks(removed, added);
+    QStringList released;
+    for (const QString &key : previousKeys) {
+        if (!index.holds(key))
+            released.append(key);
+    }
+    handOver(released, entry.path);
+}
+
+bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)
+{
+    // Each series derived as it is loaded, on its thread. The loader's
+    // connections to the cache close before the cache is written.
+    IcsSeriesLoader::Loaded loaded = IcsSeriesLoader(reader, workers(), cache ? cache->path() : QString())
+                                         .load(toLoad, [this](Series &series) { deriveSeries(series); });
+    // Files that changed since they were indexed, as a scan takes them in.
+    QStringList gone;
+    for (FileRead &read : loaded.changed) {
+        if (read.stamp.exists()) {
+            loadFile(read);
+        } else {
+            dropFile(read.path);
+            gone.append(read.path);
+        }
+    }
+    deriveLoaded();
+    if (cache)
+        cache->update(loaded.rows, gone);
+    if (!loaded.changed.empty())
+        folderWatcher.scheduleAnnouncement();
+    return !loaded.changed.empty();
+}
+
+std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
+{
+    FileEntry *holder = index.holder(key);
+    if (!holder)
+        return nullptr;
+    if (const IcsSeriesSlot *slot = holder->slot(key); slot && !slot->series)
+        loadSeriesOf({holder});
+    const IcsSeriesSlot *slot = index.slot(key);
+    return slot ? slot->series : nullptr;
+}
+
+void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QString &fromPath)
+{
+    // A sync tool that writes the new file before it deletes the old one
+    // leaves two files with one UID for a while; the one that stays counts.
+    for (const QString &key : releasedKeys) {
+        if (index.holds(key))
+            continue;
+        QStringList holders = index.repeaters(key);
+        holders.removeAll(fromPath);
+        holders.sort();
+        for (const QString &path : std::as_const(holders)) {
+            FileEntry *found = index.file(path);
+            if (!found)
+                continue;
+            indexText(*found);
+            if (index.holds(key))
+                break;
+        }
+    }
+}
+
+void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> &removed,
+                                           const QList<std::shared_ptr<Series>> &added)
+{
+    if (blocks.isEmpty() || IcsTimeRules::localZoneKey() != zoneKey) {
+        blocks.clear();
+        underived += added;
+        return;
+    }
+    // One file changed: its occurrences are swapped in the blocks already built.
+    Files changedFiles;
+    for (const std::shared_ptr<Series> &series : added) {
+        deriveSeries(*series);
+        FileEntry *entry = index.file(series->path);
+        if (entry && std::find(changedFiles.begin(), changedFiles.end(), entry) == changedFiles.end())
+            changedFiles.push_back(entry);
+    }
+    QSet<const Series *> gone;
+    for (const std::shared_ptr<Series> &series : removed)
+        gone.insert(series.get());
+    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+        Block &b = *it.value();
+        const qint64 from = it.key() * kBlockSeconds;
+        const qint64 to = from + kBlockSeconds - 1;
+        b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
+                                     [&](const Occurrence &item) { return gone.contains(item.series); }),
+                      b.items.end());
+        fillBlock(b, from, to, seriesInOrder(from, to, &changedFiles), Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+    }
+}
+
+void IcsFolderStore::Private::dropFile(const QString &path)
+{
+    FileEntry *found = index.file(path);
+    if (!found)
+        return;
+    QList<std::shared_ptr<Series>> removed;
+    const QStringList released = index.release(*found, &removed);
+    index.removeFile(path);
+    updateBlocks(removed, {});
+    skipped.removeAll(path);
+    handOver(released, path);
+}
