@@ -1,32 +1,24 @@
 #include "platform/notifications/desktopnotificationcenter.h"
 
-#include "core/foundation/atomicfile.h"
 #include "core/foundation/clock.h"
-#include "core/foundation/datapaths.h"
 #include "platform/notifications/freedesktopnotifier.h"
 #include "platform/notifications/launcherentrybadge.h"
 
 #include <QDBusConnection>
 #include <QFileInfo>
 #include <QLoggingCategory>
-#include <QRegularExpression>
 #include <QThread>
 
 #include <algorithm>
 
 Q_LOGGING_CATEGORY(lcScheduler, "plovik.notifications.scheduler", QtWarningMsg)
 
-namespace {
-
-const QString desktopSound = QStringLiteral("message-new-instant");
-const QString kFallbackIcon = QStringLiteral("plovik");
-
-} // namespace
-
 DesktopNotificationCenter::DesktopNotificationCenter(Options options, QObject *parent)
     : QObject(parent),
       m_options(std::move(options)),
       m_file(m_options.stateFile),
+      m_sounds(m_options.soundDirectory),
+      m_serverIcon(m_options.appIcon),
       m_notifier(new FreedesktopNotifier(QDBusConnection::sessionBus(), this)),
       m_badge(std::make_unique<LauncherEntryBadge>(QDBusConnection::sessionBus(),
                                                    m_options.desktopEntry))
@@ -263,10 +255,10 @@ void DesktopNotificationCenter::deliver(const NotificationRequest &request)
 
     FreedesktopNotifier::Notification notification;
     notification.appName = m_options.appName;
-    notification.appIcon = serverIcon();
+    notification.appIcon = m_serverIcon.icon();
     notification.summary = content.title.isEmpty() ? m_options.appName : content.title;
     notification.body = content.body;
-    notification.hints = soundHints(content.sound);
+    notification.hints = m_sounds.hints(content.sound);
     notification.hints.insert(QStringLiteral("desktop-entry"),
                               QFileInfo(m_options.desktopEntry).completeBaseName());
     {
@@ -374,68 +366,4 @@ void DesktopNotificationCenter::onOwnThread(std::function<void()> fn)
         fn();
     else
         QMetaObject::invokeMethod(this, std::move(fn), Qt::QueuedConnection);
-}
-
-QString DesktopNotificationCenter::soundFile(const QString &sound) const
-{
-    // Only a plain name of our own sounds, never a path.
-    static const QRegularExpression plainName(QStringLiteral("^[A-Za-z0-9_-]{1,64}$"));
-    const QString base = sound.section(QLatin1Char('.'), 0, 0);
-    if (!plainName.match(base).hasMatch() || sound.contains(QLatin1Char('/')))
-        return {};
-    const QString directory = m_options.soundDirectory.isEmpty()
-                                  ? DataPaths::stateDir() + QStringLiteral("/sounds")
-                                  : m_options.soundDirectory;
-    const QString file = directory + QLatin1Char('/') + base + QStringLiteral(".wav");
-    if (QFileInfo::exists(file))
-        return file;
-    // The server needs a file it can open: the built-in sound is copied out once.
-    QByteArray content;
-    if (!AtomicFile::read(QStringLiteral(":/sounds/") + base + QStringLiteral(".wav"), &content, 8 * 1024 * 1024)
-        || !DataPaths::ensureUserOnlyDir(directory) || !AtomicFile::write(file, content))
-        return {};
-    return file;
-}
-
-QString DesktopNotificationCenter::serverIcon() const
-{
-    if (!m_serverIcon.isEmpty())
-        return m_serverIcon;
-    const QString icon = resolveServerIcon();
-    // A resource not registered yet may be there at the next delivery.
-    if (icon != kFallbackIcon)
-        m_serverIcon = icon;
-    return icon;
-}
-
-QString DesktopNotificationCenter::resolveServerIcon() const
-{
-    const QString &fallback = kFallbackIcon;
-    const QString icon = m_options.appIcon;
-    if (!icon.startsWith(QLatin1Char(':')))
-        return icon.isEmpty() || (icon.contains(QLatin1Char('/')) && !QFileInfo::exists(icon)) ? fallback : icon;
-    // The server runs in another process: it needs a file of its own.
-    const QString directory = DataPaths::stateDir() + QStringLiteral("/icons");
-    const QString file = directory + QLatin1Char('/') + QFileInfo(icon).fileName();
-    QByteArray content;
-    if (!AtomicFile::read(icon, &content, 1024 * 1024))
-        return fallback;
-    QByteArray onDisk;
-    if (QFileInfo::exists(file) && AtomicFile::read(file, &onDisk, 1024 * 1024) && onDisk == content)
-        return file;
-    if (!DataPaths::ensureUserOnlyDir(directory) || !AtomicFile::write(file, content))
-        return fallback;
-    return file;
-}
-
-QVariantMap DesktopNotificationCenter::soundHints(const QString &sound) const
-{
-    if (sound.isEmpty())
-        return {{QStringLiteral("suppress-sound"), true}};
-    if (sound != NotificationContent::defaultSound()) {
-        const QString file = soundFile(sound);
-        if (!file.isEmpty())
-            return {{QStringLiteral("sound-file"), file}};
-    }
-    return {{QStringLiteral("sound-name"), desktopSound}};
 }

@@ -2,6 +2,8 @@
 
 #include "core/interfaces/usernotificationcenter.h"
 #include "platform/notifications/notificationrequestfile.h"
+#include "platform/notifications/notificationservericon.h"
+#include "platform/notifications/notificationsounds.h"
 
 #include <QHash>
 #include <QObject>
@@ -42,6 +44,9 @@ struct DesktopNotificationOptions
 // until any were ever registered, a request naming a category waits for them.
 // A notification acted on is closed (no second action can follow it); its
 // body (the "default" action) asks for the window with activationRequested().
+// Its parts: the state file (NotificationRequestFile), the server
+// (FreedesktopNotifier), the sounds (NotificationSounds), the icon
+// (NotificationServerIcon) and the launcher's badge (LauncherEntryBadge).
 //
 // Lives on the main thread; its operations may be called from any thread.
 class DesktopNotificationCenter : public QObject, public UserNotificationCenter
@@ -96,17 +101,14 @@ private:
     void armTimer();
     void scheduleSave();
     void onOwnThread(std::function<void()> fn);
-    QVariantMap soundHints(const QString &sound) const;
-    // A file the server can play for one of our sounds; empty when none.
-    QString soundFile(const QString &sound) const;
-    // The icon as the server can show it (see Options::appIcon); resolved once.
-    QString serverIcon() const;
-    QString resolveServerIcon() const;
     // A request that waits for its category to be registered; caller holds m_mutex.
     bool awaitsCategories(const NotificationRequest &request) const;
 
     Options m_options;
     NotificationRequestFile m_file;
+    NotificationSounds m_sounds;
+    // Main thread only: resolved at the first delivery.
+    NotificationServerIcon m_serverIcon;
     FreedesktopNotifier *m_notifier = nullptr;
     std::unique_ptr<LauncherEntryBadge> m_badge;
     QTimer m_timer;
@@ -118,5 +120,4 @@ private:
     // Requests shown but not yet answered by the server; true once withdrawn.
     QHash<QString, bool> m_inFlight;
     bool m_saveQueued = false;
-    mutable QString m_serverIcon; // resolved at the first delivery
 };
