@@ -4,13 +4,11 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/delayedblock.h"
 #include "daylist/add/quickaddtime.h"
-#include "daylist/host/calendarpicker.h"
-#include "daylist/host/listappdelegate.h"
-#include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/quickbar/quickbarband.h"
 #include "daylist/quickbar/quickbarkeys.h"
+#include "daylist/quickbar/quickhourdrag.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
 #include "daylist/widgets/skinimageview.h"
 #include "toolkit/animation/utilanime.h"
@@ -19,12 +17,8 @@
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
-#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
-
-#include <QCoreApplication>
-#include <QMouseEvent>
 
 #include <cmath>
 #include <utility>
@@ -63,16 +57,14 @@ void setCentreX(QWidget *widget, qreal x)
 } // namespace
 
 QuickBarMenus::QuickBarMenus(PlovikViewController &list, ListGestureHost &host, QObject *parent)
-    : QObject(parent), m_list(list), m_host(host)
+    : QObject(parent), m_list(list),
+      m_hourDrag(new QuickHourDrag(
+          kPanDistance, [this](QuickMenuButton *hourButton) { qb_open_min_menu(hourButton); }, this)),
+      m_calendarFirst(*this, list, host)
 {
 }
 
-QuickBarMenus::~QuickBarMenus()
-{
-    // The menus are children of the list's view, which may outlive this.
-    delete m_sideOpenMenu2.data();
-    delete m_sideOpenMenu.data();
-}
+QuickBarMenus::~QuickBarMenus() = default;
 
 QList<QuickMenuButton *> QuickBarMenus::sideMeni1Tbns() const
 {
@@ -101,14 +93,13 @@ QList<int> QuickBarMenus::minuteChoices()
 void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
 {
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_SIDEMENU);
-    removeMenuNow();
+    m_open.removeAllNow();
     m_choiceMade = false;
     const int count = int(titles.size());
     const int w = count == 1 ? 100 : 50;
 
     auto *overlay = new QuickMenuPanel(kDimColor, 0, &m_list);
     overlay->setGeometry(m_list.rect());
-    m_sideOpenMenu = overlay;
     auto *dismiss = new QuickMenuDismissArea(overlay);
     dismiss->setGeometry(overlay->rect());
     connect(dismiss, &QAbstractButton::clicked, this, [this] { hideSideOpenMenu(); });
@@ -120,7 +111,7 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
     bar->setTag(kBandBarTag);
     // It ends at the table's right edge, centred on the side button's centre line.
     bar->setGeometry(m_list.myTableView()->width() - barWidth, sideCentreY - kBarHeight / 2, barWidth, kBarHeight);
-    m_bandBar = bar;
+    m_open.setBandMenu(overlay, bar);
     m_sideMeni1Tbns.clear();
 
     const bool hours = QuickBarBand::isBandSlot(slot);
@@ -142,7 +133,7 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
                 });
         }
         if (hours) {
-            button->installEventFilter(this);
+            m_hourDrag->watch(button);
             auto *marker = new SkinImageView(button);
             SkinImage image;
             image.name = QStringLiteral("sankaku10.png");
@@ -210,16 +201,16 @@ void QuickBarMenus::addToList(const QuickAddTime &time)
 
 void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
 {
-    if (!hourButton || !m_sideOpenMenu)
+    if (!hourButton || !m_open.bandMenu())
         return;
     const int slot = hourButton->tag() / 100;
     const int index = hourButton->tag() % 100;
     // Only the band menus' hour buttons open the minute bar.
     const qint64 hour = QuickBarBand::hourAt(slot, index);
-    if (m_sideOpenMenu2) {
+    if (m_open.minuteBar()) {
         if (hour == m_parentHour)
             return;
-        removeMinuteBarNow();
+        m_open.removeMinuteBarNow();
     }
 
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_SIDEMENU);
@@ -234,7 +225,7 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     bar->setTag(kMinuteBarTag);
     // From p - 90 to p - 30: above the hour, clear of its finger.
     bar->setGeometry(20, p - 90, (kMinuteButtonWidth + kGap) * k + kGap, kBarHeight);
-    m_sideOpenMenu2 = bar;
+    m_open.setMinuteBar(bar);
     m_sideMeni2Tbns.clear();
     const bool longPressForCalendar = calendarFirst();
     for (int j = 0; j < k; ++j) {
@@ -272,41 +263,6 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     ViewAnimation(bar).step(0.2).scale(1.1, 1.1).step(0.1).scale(1.0, 1.0).start(QStringLiteral("appear"));
 }
 
-bool QuickBarMenus::eventFilter(QObject *watched, QEvent *event)
-{
-    auto *button = dynamic_cast<QuickMenuButton *>(watched);
-    if (!button)
-        return false;
-    if (event->type() == QEvent::MouseButtonPress) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        m_panButton = button;
-        m_panStart = mouse->globalPosition();
-        m_panClaimed = false;
-    } else if (event->type() == QEvent::MouseMove && m_panButton == button) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->buttons() & Qt::LeftButton)
-            handlePan(button, mouse->globalPosition() - m_panStart);
-    } else if (event->type() == QEvent::MouseButtonRelease && m_panButton == button && !m_panClaimed) {
-        m_panButton = nullptr;
-    }
-    return false;
-}
-
-void QuickBarMenus::handlePan(QuickMenuButton *button, const QPointF &translation)
-{
-    if (std::abs(translation.y()) <= kPanDistance)
-        return;
-    if (!m_panClaimed) {
-        // The drag takes the press: the button hears of a release far
-        // outside it, so letting go on it later adds nothing.
-        m_panClaimed = true;
-        const QPointF far(-1.0e6, -1.0e6);
-        QMouseEvent release(QEvent::MouseButtonRelease, far, far, Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-        QCoreApplication::sendEvent(button, &release);
-    }
-    qb_open_min_menu(button);
-}
-
 void QuickBarMenus::tapQbMinBtn(QuickMenuButton *button)
 {
     if (!button || std::exchange(m_choiceMade, true))
@@ -322,48 +278,7 @@ void QuickBarMenus::tapQbMinBtn(QuickMenuButton *button)
 
 void QuickBarMenus::qb_btn_hour_long(QuickMenuButton *button, bool isHour)
 {
-    if (!button)
-        return;
-    UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
-    if (m_picker)
-        return;
-    ListAppDelegate &appdel = m_list.appdel();
-    NavigationStack *navigation = appdel.myNavigationController();
-    CalendarPicker *picker = navigation ? appdel.makeCalendarPicker() : nullptr;
-    if (!picker)
-        return;
-    picker->setUseNoAvailableCalendar(false);
-    QWidget *view = picker->view();
-    m_picker = view;
-    picker->setCompletionBlock([this, guard = QPointer<QuickBarMenus>(this), navigation = QPointer<NavigationStack>(navigation),
-                                view = QPointer<QWidget>(view), button = QPointer<QuickMenuButton>(button),
-                                isHour](const std::optional<QString> &calendarIdentifier) {
-        const bool presented = navigation && view && navigation->presentedScreen() == view;
-        if (!guard) {
-            if (presented)
-                navigation->dismiss(true);
-            return;
-        }
-        m_picker = nullptr;
-        // Without its button the choice has nothing left to add.
-        if (!calendarIdentifier || !button) {
-            hideSideOpenMenu();
-            if (presented)
-                navigation->dismiss(true);
-            return;
-        }
-        if (ListGestureHandler *adds = m_list.gestureHandler())
-            adds->setNextAddDefCalID(*calendarIdentifier);
-        m_host.upScreenDuration(1.0);
-        if (presented)
-            navigation->dismiss(false);
-        // Gone: the choice goes on as if the button had been tapped.
-        if (isHour)
-            tapQbHourBtn(button);
-        else
-            tapQbMinBtn(button);
-    });
-    navigation->presentFullScreen(view, true);
+    m_calendarFirst.pressHeld(button, isHour);
 }
 
 // --- Highlight and closing ------------------------------------------------------------
@@ -380,59 +295,10 @@ void QuickBarMenus::highlight(const QList<QPointer<QuickMenuButton>> &buttons, Q
 
 void QuickBarMenus::hideSideOpenMenu2Speed(double seconds)
 {
-    QuickMenuPanel *bar = m_sideOpenMenu2;
-    if (!bar)
-        return;
-    const double duration = seconds == 0 ? 0.3 : seconds;
-    ViewLayer::of(bar)->removeAllAnimations();
-    const QPoint to(int(std::lround((bar->x() + bar->width() / 2.0) * 1.2 - bar->width() / 2.0)), bar->y());
-    QPointer<QuickMenuPanel> guard(bar);
-    ViewAnimation(bar).step(duration).scale(0.5, 0.0).moveTo(to).opacity(0.0).start(QStringLiteral("hide"), [this, guard] {
-        if (!guard)
-            return;
-        if (m_sideOpenMenu2 == guard)
-            m_sideOpenMenu2 = nullptr;
-        guard->deleteLater();
-    });
+    m_open.hideMinuteBar(seconds);
 }
 
 void QuickBarMenus::hideSideOpenMenu()
 {
-    hideSideOpenMenu2Speed(0.2);
-    QWidget *overlay = m_sideOpenMenu;
-    if (!overlay)
-        return;
-    if (m_bandBar)
-        UtilAnime::pop(m_bandBar, {ViewLayer::kScaleX, {1.05, 0.1}, 0.5}, QStringLiteral("animation_scale_basemenu"));
-    ViewLayer::of(overlay)->removeAllAnimations();
-    QPointer<QWidget> guard(overlay);
-    ViewAnimation(overlay).step(0.5).opacity(0.0).start(QStringLiteral("hide"), [this, guard] {
-        if (!guard)
-            return;
-        if (m_sideOpenMenu == guard)
-            m_sideOpenMenu = nullptr;
-        guard->hide();
-        guard->deleteLater();
-    });
-}
-
-void QuickBarMenus::removeMinuteBarNow()
-{
-    QuickMenuPanel *bar = m_sideOpenMenu2;
-    m_sideOpenMenu2 = nullptr;
-    if (bar) {
-        bar->hide();
-        bar->deleteLater();
-    }
-}
-
-void QuickBarMenus::removeMenuNow()
-{
-    removeMinuteBarNow();
-    QWidget *overlay = m_sideOpenMenu;
-    m_sideOpenMenu = nullptr;
-    if (overlay) {
-        overlay->hide();
-        overlay->deleteLater();
-    }
+    m_open.hideAll();
 }

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "daylist/quickbar/quickbarcalendarfirst.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
+#include "daylist/quickbar/quickopenmenus.h"
 
 #include <QList>
 #include <QObject>
@@ -14,13 +16,16 @@
 class ListGestureHost;
 class PlovikViewController;
 class QuickAddTime;
+class QuickHourDrag;
 
 // The quick bar's menus over a day list: a tap on side button n opens a grey
 // bar of start times beside it over a dimmed screen (the band menu); a tap on
 // one of its buttons adds an event at that start to the list's day through
 // the list's add action. On the hour bands a long press or a vertical drag
 // on an hour opens the minute bar above it, whose buttons add at that hour
-// and minute. Main thread only.
+// and minute. Its parts: the menus now open and their going
+// (QuickOpenMenus), the drag on an hour (QuickHourDrag) and the calendar
+// picker before an add (QuickBarCalendarFirst). Main thread only.
 class QuickBarMenus : public QObject
 {
     Q_OBJECT
@@ -72,10 +77,10 @@ public:
     // Closes the minute bar only, in the given time (0: 0.3 s).
     void hideSideOpenMenu2Speed(double seconds);
 
-    bool isOpen() const { return !m_sideOpenMenu.isNull(); }
-    QWidget *sideOpenMenu() const { return m_sideOpenMenu; }
-    QWidget *sideOpenMenu2() const { return m_sideOpenMenu2; }
-    QuickMenuPanel *bandBar() const { return m_bandBar; }
+    bool isOpen() const { return m_open.bandMenu() != nullptr; }
+    QWidget *sideOpenMenu() const { return m_open.bandMenu(); }
+    QWidget *sideOpenMenu2() const { return m_open.minuteBar(); }
+    QuickMenuPanel *bandBar() const { return m_open.bandBar(); }
     QList<QuickMenuButton *> sideMeni1Tbns() const;
     QList<QuickMenuButton *> sideMeni2Tbns() const;
     qint64 parentHour() const { return m_parentHour; }
@@ -89,27 +94,17 @@ public:
 
 private:
     void addToList(const QuickAddTime &time);
-    void handlePan(QuickMenuButton *button, const QPointF &translation);
     static void highlight(const QList<QPointer<QuickMenuButton>> &buttons, QuickMenuButton *button);
     static void popIn(QWidget *button);
-    void removeMenuNow();
-    void removeMinuteBarNow();
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     PlovikViewController &m_list;
-    ListGestureHost &m_host;
-    QPointer<QWidget> m_sideOpenMenu;
-    QPointer<QuickMenuPanel> m_bandBar;
-    QPointer<QuickMenuPanel> m_sideOpenMenu2;
     QList<QPointer<QuickMenuButton>> m_sideMeni1Tbns;
     QList<QPointer<QuickMenuButton>> m_sideMeni2Tbns;
     qint64 m_parentHour = 0;
     // A menu takes one choice: further clicks while it closes add nothing.
     bool m_choiceMade = false;
-
-    // A drag on an hour button, from where it was pressed (list coordinates).
-    QPointer<QWidget> m_picker;
-    QPointer<QuickMenuButton> m_panButton;
-    QPointF m_panStart;
-    bool m_panClaimed = false;
+    QuickHourDrag *m_hourDrag;
+    QuickBarCalendarFirst m_calendarFirst;
+    // Last, so that the open menus go first.
+    QuickOpenMenus m_open;
 };
