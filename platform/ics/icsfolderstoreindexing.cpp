@@ -18,6 +18,8 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
 {
     std::vector<std::shared_ptr<FileEntry>> files;
     files.reserve(reads.size());
+    Files inOrder;
+    inOrder.reserve(reads.size());
     for (FileRead &read : reads) {
         std::shared_ptr<FileEntry> file = read.file ? std::move(read.file) : std::make_shared<FileEntry>();
         file->path = read.path;
@@ -29,23 +31,21 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
             if (slot.series)
                 slot.series->revision = file->revision;
         }
+        inOrder.push_back(file.get());
         files.push_back(std::move(file));
     }
-    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(files, workers());
+    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(std::move(files), workers());
     // What loadFile() tells of each file, in the same order.
     auto repeat = repeats.cbegin();
-    Files inOrder;
-    inOrder.reserve(files.size());
     for (size_t i = 0; i < reads.size(); ++i) {
         const FileRead &read = reads[i];
         for (; repeat != repeats.cend() && repeat->file == i; ++repeat)
             warnRepeat(read.path, repeat->slot);
-        for (const IcsSeriesSlot &slot : files[i]->series) {
+        for (const IcsSeriesSlot &slot : inOrder[i]->series) {
             if (slot.series)
                 underived.append(slot.series);
         }
         reportRead(read);
-        inOrder.push_back(files[i].get());
     }
     index.setOrder(std::move(inOrder));
 }

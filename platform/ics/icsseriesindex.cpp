@@ -50,30 +50,33 @@ IcsSeriesIndex::File &IcsSeriesIndex::adopt(std::shared_ptr<File> file)
     return adopted;
 }
 
-std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(const std::vector<std::shared_ptr<File>> &files,
+std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<File>> files,
                                                              IcsWorkers &workers)
 {
-    // Each share on a thread of its own, over every file in order: a key
-    // falls in one share, so its first holder there is its first holder.
     struct Found
     {
         size_t file;
         qsizetype slot;
     };
-    // The share of each path and key, worked out once: files by path, and
-    // their keys in a row after the place of each file's first.
-    std::vector<quint8> pathShares(files.size());
-    std::vector<size_t> firstKey(files.size() + 1, 0);
-    for (size_t i = 0; i < files.size(); ++i)
-        firstKey[i + 1] = firstKey[i] + size_t(files[i]->series.size());
-    std::vector<quint8> keyShares(firstKey.back());
-    constexpr qsizetype kFilesPerJob = 512;
-    workers.run(qsizetype((files.size() + kFilesPerJob - 1) / kFilesPerJob), [&](qsizetype job) {
-        const size_t end = std::min<size_t>(files.size(), size_t(job + 1) * kFilesPerJob);
-        for (size_t i = size_t(job) * kFilesPerJob; i < end; ++i) {
-            pathShares[i] = quint8(shareOf(files[i]->path));
-            for (qsizetype j = 0; j < files[i]->series.size(); ++j)
-                keyShares[firstKey[i] + size_t(j)] = quint8(shareOf(files[i]->series[j].key));
+    // Which paths and keys fall in each share, worked out side by side in
+    // parts of the files; then each share on a thread of its own, part by
+    // part: a key falls in one share, so its first holder there is its first
+    // holder.
+    struct Part
+    {
+        std::array<std::vector<size_t>, kShares> paths;
+        std::array<std::vector<Found>, kShares> keys;
+    };
+    constexpr size_t kFilesPerPart = 512;
+    std::vector<File *> raw(files.size());
+    std::vector<Part> parts((files.size() + kFilesPerPart - 1) / kFilesPerPart);
+    workers.run(qsizetype(parts.size()), [&](qsizetype part) {
+        const size_t end = std::min<size_t>(files.size(), size_t(part + 1) * kFilesPerPart);
+        for (size_t i = size_t(part) * kFilesPerPart; i < end; ++i) {
+            raw[i] = files[i].get();
+            parts[size_t(part)].paths[shareOf(raw[i]->path)].push_back(i);
+            for (qsizetype j = 0; j < raw[i]->series.size(); ++j)
+                parts[size_t(part)].keys[shareOf(raw[i]->series[j].key)].push_back({i, j});
         }
     });
     std::array<std::vector<Found>, kShares> repeated;
@@ -82,19 +85,15 @@ std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(const std::vector<s
         QHash<QString, File *> &holders = m_holders[size_t(share)];
         byPath.reserve(byPath.size() + qsizetype(files.size() / kShares));
         holders.reserve(holders.size() + qsizetype(files.size() / kShares));
-        for (size_t i = 0; i < files.size(); ++i) {
-            File &file = *files[i];
-            if (pathShares[i] == share)
-                byPath.insert(file.path, files[i]);
-            for (qsizetype j = 0; j < file.series.size(); ++j) {
-                if (keyShares[firstKey[i] + size_t(j)] != share)
-                    continue;
-                const QString &key = file.series[j].key;
-                File *&holder = holders[key];
+        for (const Part &part : parts) {
+            for (size_t i : part.paths[size_t(share)])
+                byPath.insert(raw[i]->path, std::move(files[i]));
+            for (const Found &found : part.keys[size_t(share)]) {
+                File *&holder = holders[raw[found.file]->series[found.slot].key];
                 if (holder)
-                    repeated[size_t(share)].push_back({i, j});
+                    repeated[size_t(share)].push_back(found);
                 else
-                    holder = &file;
+                    holder = raw[found.file];
             }
         }
     });
@@ -107,10 +106,10 @@ std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(const std::vector<s
     std::vector<Repeat> repeats;
     repeats.reserve(all.size());
     for (const Found &found : all)
-        repeats.push_back({found.file, files[found.file]->series[found.slot]});
+        repeats.push_back({found.file, raw[found.file]->series[found.slot]});
     // Out of their files, the last first so that the places hold.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
-        File &file = *files[it->file];
+        File &file = *raw[it->file];
         keepRepeat(file, file.series[it->slot].key);
         file.series.remove(it->slot);
     }

@@ -58,7 +58,7 @@ public:
         size_t file;
         IcsSeriesSlot slot;
     };
-    std::vector<Repeat> adoptAll(const std::vector<std::shared_ptr<File>> &files, IcsWorkers &workers);
+    std::vector<Repeat> adoptAll(std::vector<std::shared_ptr<File>> files, IcsWorkers &workers);
     void removeFile(const QString &path);
     QStringList paths() const;
     qsizetype fileCount() const;
