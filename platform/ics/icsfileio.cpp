@@ -202,6 +202,19 @@ QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<boo
     return names;
 }
 
+bool IcsFileIo::inNameOrder(QStringView a, QStringView b)
+{
+    const auto weight = [](char16_t unit) {
+        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : int(unit);
+    };
+    const qsizetype common = std::min(a.size(), b.size());
+    for (qsizetype i = 0; i < common; ++i) {
+        if (a[i] != b[i])
+            return weight(a[i].unicode()) < weight(b[i].unicode());
+    }
+    return a.size() < b.size();
+}
+
 QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::chrono::seconds> staleTemporaries)
 {
     // Sorted by the bytes of their names, which orders plain names as their

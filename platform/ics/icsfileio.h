@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <chrono>
 #include <functional>
@@ -34,6 +35,10 @@ public:
     // The calendar files of a folder (visible plain files named *.ics in any
     // case), sorted by name; with a minimum age, also removes the
     // temporaries of interrupted writes there (removeStaleTemporaries()).
+    // Whether file name a comes before b in calendarFiles' order: that of
+    // their code points (their UTF-8 bytes), which UTF-16 order is not
+    // beyond U+FFFF.
+    static bool inNameOrder(QStringView a, QStringView b);
     static QStringList calendarFiles(const QString &folder,
                                      std::optional<std::chrono::seconds> staleTemporaries = std::nullopt);
 };

@@ -30,5 +30,5 @@ IcsFileStamp IcsFileStamp::of(const QString &path)
 IcsFileStamp IcsFileStamp::at(int folder, QStringView name)
 {
     struct stat info;
-    return stampOf(::fstatat(folder, name.toLocal8Bit().constData(), &info, AT_SYMLINK_NOFOLLOW), info);
+    return stampOf(::fstatat(folder, QFile::encodeName(name.toString()).constData(), &info, AT_SYMLINK_NOFOLLOW), info);
 }

@@ -14,25 +14,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// Whether a comes before b in the order of their code points (that of their
-// UTF-8 bytes), which UTF-16 order is not beyond U+FFFF.
-bool inCodePointOrder(QStringView a, QStringView b)
-{
-    const auto weight = [](char16_t unit) {
-        return unit >= 0xE000 ? unit - 0x800 : unit >= 0xD800 ? unit + 0x2000 : int(unit);
-    };
-    const qsizetype common = std::min(a.size(), b.size());
-    for (qsizetype i = 0; i < common; ++i) {
-        if (a[i] != b[i])
-            return weight(a[i].unicode()) < weight(b[i].unicode());
-    }
-    return a.size() < b.size();
-}
-
-} // namespace
-
 IcsOpenFolder::IcsOpenFolder(const QString &path)
     : m_fd(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
 {
@@ -77,7 +58,7 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
     for (const QString &name : names) {
         const QString path = folder.path + QLatin1Char('/') + name;
         listing.paths.append(path);
-        while (nextRow < rows.size() && inCodePointOrder(rows[nextRow].name, name))
+        while (nextRow < rows.size() && IcsFileIo::inNameOrder(rows[nextRow].name, name))
             ++nextRow;
         IcsParseCache::Row *row = nullptr;
         if (nextRow < rows.size() && rows[nextRow].name == name)

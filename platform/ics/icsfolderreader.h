@@ -105,9 +105,7 @@ private:
     // outline does not read.
     static bool readOutline(IcsFileRead &read);
 
-public:
 
-private:
     const IcsFolderStoreOptions &m_options;
     const IcsKnownFiles &m_known;
 };

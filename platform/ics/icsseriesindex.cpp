@@ -1,5 +1,7 @@
 #include "platform/ics/icsseriesindex.h"
 
+#include "platform/ics/icsfileio.h"
+
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
@@ -262,8 +264,9 @@ const std::vector<IcsSeriesIndex::File *> &IcsSeriesIndex::inOrder(const QList<I
     std::sort(keys.begin(), keys.end(), [](const Key &a, const Key &b) {
         if (a.folder != b.folder)
             return a.folder < b.folder;
-        const int names = a.name.compare(b.name);
-        return names != 0 ? names < 0 : a.file->path < b.file->path;
+        if (a.name != b.name)
+            return IcsFileIo::inNameOrder(a.name, b.name);
+        return a.file->path < b.file->path;
     });
     m_ordered.clear();
     m_ordered.reserve(keys.size());
