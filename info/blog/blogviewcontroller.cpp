@@ -84,10 +84,10 @@ void BlogViewController::resizeEvent(QResizeEvent *event)
 
 void BlogViewController::clearCache()
 {
-    m_webView->load(QUrl(QStringLiteral("about:blank")));
     // The screen's profile keeps its cache in memory and is its own, so it
-    // starts empty: nothing cached is left to remove. Clearing it anyway can
-    // leave the next load waiting for good on a busy machine.
+    // starts empty: nothing cached is left to remove, and no blank page is
+    // loaded first. A load started while another runs can leave the engine
+    // silent about the second one's end, and the cover would never lift.
     performBlock(this, [this] { loadReq(); }, kLoadDelaySeconds);
 }
 
@@ -233,8 +233,6 @@ void BlogViewController::webViewDidStartLoad()
 void BlogViewController::webViewDidFinishLoad()
 {
     m_actInd->stopAnimating();
-    if (m_webView->url() == QUrl(QStringLiteral("about:blank")))
-        return;
     const QString footer = HidingScripts::footerIdFor(BlogRouting::Addresses::current().blog.value_or(m_targetURL));
     const QList<HidingScripts::Batch> batches = HidingScripts::batches(footer);
     for (qsizetype i = 0; i < batches.size(); ++i) {
@@ -247,6 +245,8 @@ void BlogViewController::webViewDidFinishLoad()
         }, batches[i].delayMs / 1000.0);
     }
     showWebview();
+    if (m_pageShown)
+        m_pageShown(m_webView->url(), m_webView->title());
 }
 
 void BlogViewController::didFailLoad(int code, const QString &description)

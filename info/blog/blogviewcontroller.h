@@ -6,6 +6,8 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
+
 class ActivityIndicator;
 class QVariantAnimation;
 class QWebEngineLoadingInfo;
@@ -19,9 +21,10 @@ class ToolbarItem;
 // hidden by scripts. Its links keep the user inside the blog (another entry
 // opens a new blog screen on the stack), send store, advertising and the
 // application's own links out through the URL route, report the blog's
-// error page with a toast and load nothing else (BlogRouting). The view's
-// own cache is emptied before each page. A failed load shows its error as
-// a toast, a cancelled one nothing.
+// error page with a toast and load nothing else (BlogRouting). Each screen
+// has a profile of its own whose cache starts empty. The end of every load
+// lifts the cover; a failed load shows its error as a toast, a cancelled
+// one nothing.
 class BlogViewController : public QWidget
 {
 public:
@@ -34,6 +37,11 @@ public:
     ~BlogViewController() override;
 
     void setTargetURL(const QUrl &url) { m_targetURL = url; }
+    // Told after each page that loaded and is shown (for the log).
+    void setPageShownHandler(std::function<void(const QUrl &url, const QString &title)> handler)
+    {
+        m_pageShown = std::move(handler);
+    }
     QUrl targetURL() const { return m_targetURL; }
 
     void clearCache();
@@ -79,6 +87,7 @@ private:
     void pushEntry(const QUrl &url);
 
     QUrl m_targetURL;
+    std::function<void(const QUrl &, const QString &)> m_pageShown;
     bool m_hideOnNextLoad = false;
     bool m_shown = true;
     int m_hiddenLoads = 0;

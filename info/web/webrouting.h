@@ -57,7 +57,7 @@ bool isPackagedContent(const QUrl &url);
 //  6. a page of the blog (same scheme, host and port as the blog's address,
 //     below its path): a click opens a new blog screen, anything else loads;
 //  7. anything else: refused.
-// The blank page the viewer clears itself with loads when not clicked.
+// A blank page (an empty frame) loads when not clicked.
 namespace BlogRouting {
 
 struct Addresses

@@ -1,6 +1,7 @@
 #include "shell/screens/settingsservices.h"
 
 #include "daylist/host/daylistview.h"
+#include "info/blog/blogviewcontroller.h"
 #include "info/help/helpviewcon.h"
 #include "platform/desktop/sleepinhibitor.h"
 #include "info/infoscreens.h"
@@ -131,7 +132,14 @@ QWidget *SettingsServices::makeHelpScreen()
 
 QWidget *SettingsServices::makeRecommendedSettingsScreen(const QString &title)
 {
-    return InfoScreens::makeRecommendedSettingsBlog(title);
+    QWidget *screen = InfoScreens::makeRecommendedSettingsBlog(title);
+    if (auto *blog = dynamic_cast<BlogViewController *>(screen)) {
+        blog->setPageShownHandler([](const QUrl &, const QString &pageTitle) {
+            qCInfo(lcSettingsServices).noquote() << "blog page shown:" << pageTitle;
+        });
+        logWhenShown(screen, "blog");
+    }
+    return screen;
 }
 
 QWidget *SettingsServices::makeLicenceScreen()

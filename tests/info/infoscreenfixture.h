@@ -36,6 +36,12 @@ class InfoScreenTest : public EnvironmentTest
 {
 protected:
     static constexpr QSize kPhone{375, 667};
+    // The time limit of the outside requests: long enough for any answer on
+    // a busy machine, or short for a case that waits for it.
+    static constexpr int kLongRequestMs = 60000;
+    static constexpr int kShortRequestMs = 500;
+    // A hang guard for waits on requests under the long limit.
+    static constexpr int kRequestGuardMs = kLongRequestMs + 30000;
 
     void SetUp() override
     {
@@ -50,10 +56,11 @@ protected:
                                                         [this](const QVariantMap &info) {
                                                             toasts << info.value(PostNames::toastMessage).toString();
                                                         });
-        InfoNetwork::setTimeoutMs(500);
+        InfoNetwork::setTimeoutMs(kLongRequestMs);
         RemoteImages::clearMemoryCache();
         ASSERT_TRUE(server.isListening());
-        time.start();
+        if (!realTime)
+            time.start();
     }
 
     void TearDown() override
@@ -115,11 +122,24 @@ protected:
         step(NavigationStack::kPresentMs + 50);
     }
 
-    // Moves the clock and every animation, serving the events on the way.
+    // Moves the clock and every animation, serving the events on the way;
+    // in real time, serves the events that long.
     void step(qint64 ms)
     {
+        if (realTime) {
+            testenv::pumpFor(int(ms));
+            return;
+        }
         time.advance(ms);
         QCoreApplication::processEvents();
+    }
+
+    // The system clock and real time instead of the stepped clock: for a
+    // fixture's constructor.
+    void useRealTime()
+    {
+        realTime = true;
+        standIns.clock = nullptr;
     }
 
     void click(QWidget *widget)
@@ -172,5 +192,6 @@ protected:
     FixtureHttpServer server;
     MouseDriver mouse;
     SteppedTime time{clock};
+    bool realTime = false;
     std::vector<std::unique_ptr<QWidget>> windows;
 };

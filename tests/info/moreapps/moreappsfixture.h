@@ -100,7 +100,7 @@ protected:
         return list;
     }
 
-    bool settle(FTMoreAppsViewController *list, int timeoutMs = 3000)
+    bool settle(FTMoreAppsViewController *list, int timeoutMs = kRequestGuardMs)
     {
         const bool done = testenv::pumpUntil(
             [&] {

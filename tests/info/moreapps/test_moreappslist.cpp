@@ -71,6 +71,7 @@ TEST_F(MoreAppsTest, FailedLookupsKeepTheRowsAndANonJsonSuccessEmptiesThem)
     };
     for (const auto &p : pulls) {
         server.set("/lookup", p.reply);
+        InfoNetwork::setTimeoutMs(p.reply.mode == Mode::Stall ? kShortRequestMs : kLongRequestMs);
         const int asked = server.requestCount("/lookup");
         // A pull far enough down, let go.
         SectionedList *table = list->tableView();
@@ -130,7 +131,6 @@ TEST_F(MoreAppsTest, EveryWayOfClosingTakesTheDonePathOnce)
     for (const auto &w : ways) {
         calls.clear();
         server.set("/lookup", FixtureHttpServer::json(lookupReply()));
-        InfoNetwork::setTimeoutMs(5000);
         QPointer<FTMoreAppsViewController> list = open();
         ASSERT_TRUE(settle(list));
         QPointer<FTMoreAppsCell> cell = cellAt(list, 0);
@@ -150,7 +150,7 @@ TEST_F(MoreAppsTest, EveryWayOfClosingTakesTheDonePathOnce)
         EXPECT_EQ(list ? list->pendingRequests() : 0, 0) << w.way << ": replies aborted";
         EXPECT_EQ(cell ? cell->delegate() : nullptr, nullptr) << w.way;
         step(5);
-        ASSERT_TRUE(testenv::pumpUntil([&] { return list.isNull(); }, 2000)) << w.way;
+        ASSERT_TRUE(testenv::pumpUntil([&] { return list.isNull(); }, 60000)) << w.way;
         EXPECT_EQ(calls, (QStringList{"willDismiss", "didDismiss"})) << w.way;
         EXPECT_EQ(FTMoreApps::sharedManager().moreAppsVC(), nullptr) << w.way;
         windows.clear();

@@ -75,7 +75,7 @@ protected:
     }
 
     // Until nothing is under way (the list, then its icons).
-    bool settle(OsusumeAppTableViewController *screen, int timeoutMs = 3000)
+    bool settle(OsusumeAppTableViewController *screen, int timeoutMs = kRequestGuardMs)
     {
         const bool done = testenv::pumpUntil([&] { return screen->pendingRequests() == 0; }, timeoutMs);
         step(20);

@@ -68,6 +68,7 @@ TEST_F(OsusumeScreenTest, FailingRepliesKeepTheCacheInItsOrderOrNoData)
     };
     for (const auto &f : failures) {
         server.set(kListPath, f.reply);
+        InfoNetwork::setTimeoutMs(f.reply.mode == Mode::Stall ? kShortRequestMs : kLongRequestMs);
         for (const bool cached : {true, false}) {
             settings()->userDefault()->remove(kListKey);
             if (cached)
@@ -104,7 +105,6 @@ TEST_F(OsusumeScreenTest, AnEmptyListDocumentEmptiesTheList)
 
 TEST_F(OsusumeScreenTest, ClicksAreAnsweredWhileAReplyStallsAndOnlyHttpsOpens)
 {
-    InfoNetwork::setTimeoutMs(5000);
     server.set(kListPath, FixtureHttpServer::mode(Mode::Stall));
     seedCache({"alpha", "beta"});
     QList<OsusumeEntry> entries = OsusumeList::fromStored(settings()->userDefault()->value(kListKey));

@@ -76,6 +76,15 @@ protected:
         return waitFor([&] { return blog->webView()->url() == url && pageReady(blog->webView()); });
     }
 
+    // The page at url loaded, its hiding scripts sent and the cover gone.
+    bool shown(BlogViewController *blog, const QUrl &url)
+    {
+        return waitFor([&] {
+            return blog->webView()->url() == url && blog->hiddenLoads() >= 1 && blog->isWebviewShown() &&
+                   blog->fadeCover()->isHidden() && !blog->actInd()->isAnimating() && pageReady(blog->webView());
+        });
+    }
+
     QString displayOf(BlogViewController *blog, const QString &selector)
     {
         return evaluate(blog->webView(),
@@ -230,14 +239,41 @@ TEST_F(BlogViewTest, Sheet)
     Pictures pictures;
     pictureEachLook(pictures, [&]() -> QWidget * {
         BlogViewController *blog = openBlog(openStack(), server.url("/blog/entry1.html"));
-        EXPECT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
-        EXPECT_TRUE(waitFor([&] { return blog->hiddenLoads() >= 1; }));
-        step(BlogViewController::kFadeMs + 100);
+        EXPECT_TRUE(shown(blog, server.url("/blog/entry1.html")));
         letItDraw();
         return blog;
     });
     EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_blog.png"), pictures.panels,
                                    pictures.captions, kPhone));
+}
+
+} // namespace
+
+namespace {
+
+// On the system clock, as in the application: the first load waits its 0.1 s
+// in real time, however long the engine takes to start.
+class BlogViewRealTimeTest : public BlogViewTest
+{
+protected:
+    BlogViewRealTimeTest() { useRealTime(); }
+};
+
+TEST_F(BlogViewRealTimeTest, EachOfTwoScreensOneAfterTheOtherShowsItsPage)
+{
+    NavigationStack *stack = openStack();
+    QList<QUrl> shownPages;
+    for (int opening = 1; opening <= 2; ++opening) {
+        BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+        blog->setPageShownHandler([&](const QUrl &url, const QString &) { shownPages << url; });
+        ASSERT_TRUE(shown(blog, server.url("/blog/entry1.html"))) << "opening " << opening;
+        EXPECT_EQ(displayOf(blog, ".header"), "none") << "opening " << opening;
+        EXPECT_EQ(shownPages.size(), opening);
+        click(blog->doneItem());
+        ASSERT_TRUE(waitFor([&] { return stack->depth() == 1; }));
+    }
+    EXPECT_EQ(server.requestCount("/blog/entry1.html"), 2);
+    EXPECT_TRUE(toasts.isEmpty());
 }
 
 } // namespace

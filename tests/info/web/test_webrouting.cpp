@@ -118,7 +118,7 @@ TEST(BlogRouting, TheSevenRulesInOrder)
         {"https://other.example/", false, true, 7, Action::Refuse},
         {"file:///etc/passwd", false, true, 7, Action::Refuse},
         {"javascript:alert(1)", true, true, 7, Action::Refuse},
-        // The blank page the viewer clears itself with.
+        // A blank page: an empty frame loads, a click on it does nothing.
         {"about:blank", false, true, 0, Action::Load},
         {"about:blank", true, true, 7, Action::Refuse},
     };

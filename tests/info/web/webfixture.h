@@ -26,7 +26,7 @@ protected:
 
     // Runs the event loop and the clock until pred holds; the limit is only a
     // hang guard (the page loads in real time, slowly on a busy machine).
-    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 30000)
+    bool waitFor(const std::function<bool()> &pred, int timeoutMs = 60000)
     {
         return testenv::pumpUntil(
             [&] {
@@ -41,7 +41,7 @@ protected:
     void letItDraw() { testenv::pumpFor(300); }
 
     // The script's value in the page's own world.
-    QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 15000)
+    QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 60000)
     {
         // The answer can come after the wait has given up: it must not land in a
         // frame that is gone.

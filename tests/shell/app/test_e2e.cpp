@@ -3,9 +3,10 @@
 // takes a second start's URL, quits through its window and through a
 // termination signal, and leaves its data saved; a drag on today's row opens
 // the postpone menu, whose button moves the event in its file; the settings
-// tab shows its screen, whose rows open the acknowledgements and the help
-// page (a web view). Skipped without Xvfb.
+// tab shows its screen, whose rows open the acknowledgements, the help page
+// and, at every opening, the blog's page (web views). Skipped without Xvfb.
 
+#include "tests/support/fixturehttpserver.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDate>
@@ -738,6 +739,32 @@ TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
     // The web engine starts for it: slow on a busy machine.
     EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ", kWebLoadMs)) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
+}
+
+TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
+{
+    // The blog on a server in this process, which serves while the test waits.
+    FixtureHttpServer blog;
+    ASSERT_TRUE(blog.isListening());
+    blog.set("/blog/entry.html",
+             FixtureHttpServer::html("<!DOCTYPE html><html><head><title>Recommended settings entry</title></head>"
+                                     "<body><div class=\"header\">HEADER</div><p>Tomorrow, next week.</p></body></html>"));
+    extraEnvironment.insert("PLOVIK_BLOG_BASE_URL", blog.url("/blog/").toString());
+    extraEnvironment.insert("PLOVIK_BLOG_SETTINGS_PAGE_URL", blog.url("/blog/entry.html").toString());
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    for (int opening = 1; opening <= 2; ++opening) {
+        clickSettingsRow(0, 1);
+        ASSERT_TRUE(waitForLog("blog on screen", kStepMs, opening)) << startLog.toStdString();
+        // The cover lifts once the page has loaded.
+        ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kWebLoadMs, opening))
+            << "opening " << opening << ": " << startLog.toStdString();
+        ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+        // Back to the settings through the navigation bar's back button.
+        clickAt(30, 22);
+        ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows", kStepMs, opening + 1)) << startLog.toStdString();
+    }
+    EXPECT_EQ(blog.requestCount("/blog/entry.html"), 2);
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
