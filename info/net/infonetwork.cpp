@@ -22,12 +22,19 @@ constexpr qint64 kDiskCacheBytes = qint64(20) << 20;
 
 std::atomic_int g_timeoutMs{InfoNetwork::kDefaultTimeoutMs};
 
-// An HTTP answer that came whole: no error, or an error that only names the
-// status (404, 500, ...). A connection that broke after the headers is not.
-bool isWholeHttpAnswer(QNetworkReply::NetworkError error)
+// An HTTP answer that came whole: no error, or, for a status that is no
+// success, an error that only names that status (404, 500, ...). A
+// connection that broke after the headers is not, nor a success with any
+// error: a body that the access manager refused to unpack (a compression
+// bomb) ends with the same code as an unnamed error status.
+bool isWholeHttpAnswer(int status, QNetworkReply::NetworkError error)
 {
+    if (error == QNetworkReply::NoError)
+        return true;
+    if (status >= 200 && status < 300)
+        return false;
     const int code = int(error);
-    return error == QNetworkReply::NoError || (code >= 201 && code < 300) || (code >= 401 && code < 500);
+    return (code >= 201 && code < 300) || (code >= 401 && code < 500);
 }
 
 bool isAllowedRedirect(const QUrl &from, const QUrl &to)
@@ -149,7 +156,7 @@ void InfoNetwork::get(const QUrl &url, qint64 maxBytes, Done done, bool preferCa
             return;
         }
         const QVariant status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (status.isValid() && isWholeHttpAnswer(r->error()))
+        if (status.isValid() && isWholeHttpAnswer(status.toInt(), r->error()))
             finish(pending, {FetchReply::Outcome::Received, status.toInt(), pending->body, {}});
         else
             finish(pending, {FetchReply::Outcome::Failed, 0, {}, r->errorString()});

@@ -26,7 +26,9 @@ protected:
     {
         EnvironmentTest::SetUp();
         ASSERT_TRUE(server.isListening());
-        InfoNetwork::setTimeoutMs(400);
+        // Long enough for any answer on a busy machine; the cases that wait
+        // for the time limit shorten it.
+        InfoNetwork::setTimeoutMs(kLongMs);
         RemoteImages::clearMemoryCache();
     }
     void TearDown() override
@@ -35,12 +37,16 @@ protected:
         EnvironmentTest::TearDown();
     }
 
+    static constexpr int kLongMs = 60000;
+    static constexpr int kShortMs = 400;
+
     // One GET to its answer.
     FetchReply fetch(const QUrl &url, qint64 cap = InfoNetwork::kJsonCap)
     {
         std::optional<FetchReply> answer;
         network.get(url, cap, [&](const FetchReply &reply) { answer = reply; });
-        EXPECT_TRUE(testenv::pumpUntil([&] { return answer.has_value(); }, 5000)) << url.toString().toStdString();
+        EXPECT_TRUE(testenv::pumpUntil([&] { return answer.has_value(); }, kLongMs + 10000))
+            << url.toString().toStdString();
         return answer.value_or(FetchReply{});
     }
 
@@ -74,6 +80,7 @@ TEST_F(InfoNetworkTest, EachWayOfAnsweringHasItsOutcome)
         {"/stall", Outcome::TimedOut, 0, false},
     };
     for (const auto &c : cases) {
+        InfoNetwork::setTimeoutMs(c.outcome == Outcome::TimedOut ? kShortMs : kLongMs);
         const FetchReply reply = fetch(server.url(QString::fromLatin1(c.path)));
         EXPECT_EQ(reply.outcome, c.outcome) << c.path;
         EXPECT_EQ(reply.status, c.status) << c.path;
@@ -93,6 +100,23 @@ TEST_F(InfoNetworkTest, ABodyPastItsCapEndsTheRequest)
     const FetchReply whole = fetch(server.url("/big"), 2048);
     EXPECT_EQ(whole.outcome, Outcome::Received);
     EXPECT_EQ(whole.body.size(), 2048);
+}
+
+TEST_F(InfoNetworkTest, ACompressionBombIsNoAnswer)
+{
+    // 64 MiB of spaces packed into some 64 KiB: the access manager stops
+    // unpacking it early and ends the reply with an error after a 200.
+    FixtureHttpServer::Reply bomb = FixtureHttpServer::json(qCompress(QByteArray(qsizetype(64) << 20, ' '), 9).mid(4));
+    bomb.headers.append(qMakePair(QByteArray("Content-Encoding"), QByteArray("deflate")));
+    server.set("/bomb", bomb);
+    // Caps past what is unpacked before the stop, the image cap among them.
+    for (const qint64 cap : {InfoNetwork::kImageCap, qint64(128) << 20}) {
+        const FetchReply reply = fetch(server.url("/bomb"), cap);
+        EXPECT_EQ(reply.outcome, Outcome::Failed) << cap;
+        EXPECT_FALSE(reply.isSuccess()) << cap;
+        EXPECT_TRUE(reply.body.isEmpty()) << cap;
+        EXPECT_FALSE(reply.error.isEmpty()) << cap;
+    }
 }
 
 TEST_F(InfoNetworkTest, OnlyServiceAddressesAreAskedAndRedirectsStayThere)
@@ -148,7 +172,7 @@ TEST_F(InfoNetworkTest, AbortedAndDestroyedRequestsAnswerNothing)
         answered = true;
         delete owner;
     });
-    EXPECT_TRUE(testenv::pumpUntil([&] { return answered; }));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return answered; }, kLongMs));
     testenv::pumpFor(50);
 }
 
@@ -173,18 +197,22 @@ TEST_F(InfoNetworkTest, AnImageIsAskedOnceAndGoesToTheViewThatAskedLast)
 
     RemoteImages images;
     ImageView view;
-    images.setImage(&view, server.url("/slow.png"));
+    InfoNetwork::setTimeoutMs(kShortMs);
+    std::optional<QImage> slow;
+    images.setImage(&view, server.url("/slow.png"), [&](const QImage &image) { slow = image; });
+    InfoNetwork::setTimeoutMs(kLongMs);
     images.setImage(&view, server.url("/red.png"));
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }, kLongMs));
     EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::red));
     // The stalled one times out without touching the view.
-    testenv::pumpFor(600);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return slow.has_value(); }, kLongMs));
+    EXPECT_TRUE(slow->isNull());
     EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::red));
 
     // A second ask for the same address is answered from memory.
     std::optional<QImage> again;
     images.download(server.url("/red.png"), [&](const QImage &image) { again = image; });
-    ASSERT_TRUE(testenv::pumpUntil([&] { return again.has_value(); }));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return again.has_value(); }, kLongMs));
     EXPECT_FALSE(again->isNull());
     EXPECT_EQ(server.requestCount("/red.png"), 1);
 
@@ -192,11 +220,11 @@ TEST_F(InfoNetworkTest, AnImageIsAskedOnceAndGoesToTheViewThatAskedLast)
     images.setImage(&view, server.url("/broken.png"));
     EXPECT_TRUE(view.image().isNull());
     images.setImage(&view, server.url("/blue.png"));
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }, kLongMs));
     EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::blue));
     std::optional<QImage> broken;
     images.download(server.url("/broken.png"), [&](const QImage &image) { broken = image; });
-    ASSERT_TRUE(testenv::pumpUntil([&] { return broken.has_value(); }));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return broken.has_value(); }, kLongMs));
     EXPECT_TRUE(broken->isNull());
 }
 
