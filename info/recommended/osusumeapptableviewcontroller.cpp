@@ -166,9 +166,14 @@ ListRow *OsusumeAppTableViewController::rowAt(SectionedList &list, const IndexPa
 void OsusumeAppTableViewController::loadIcon(OsusumeAppCell *cell, const QString &address)
 {
     if (const auto cached = m_dicImages.constFind(address); cached != m_dicImages.cend()) {
-        m_images.setImage(cell->iconView(), QUrl()); // forget what the reused row waited for
-        cell->iconView()->setImage(RemoteImages::decode(*cached));
-        return;
+        const QImage icon = RemoteImages::decode(*cached);
+        if (!icon.isNull()) {
+            m_images.setImage(cell->iconView(), QUrl()); // forget what the reused row waited for
+            cell->iconView()->setImage(icon);
+            return;
+        }
+        // Kept data that is no picture is dropped, and the icon asked for again.
+        storeIcon(address, QImage());
     }
     if (address.isEmpty()) {
         m_images.setImage(cell->iconView(), QUrl());

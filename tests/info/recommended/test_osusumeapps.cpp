@@ -124,34 +124,44 @@ TEST_F(OsusumeScreenTest, ClicksAreAnsweredWhileAReplyStallsAndOnlyHttpsOpens)
 
 TEST_F(OsusumeScreenTest, ACachedIconCostsNoRequestAndNewOnesAreKept)
 {
-    server.set(kListPath, FixtureHttpServer::json(document({"alpha", "gamma"})));
+    server.set(kListPath, FixtureHttpServer::json(document({"alpha", "gamma", "delta"})));
     server.set("/icons/gamma.png", FixtureHttpServer::html("gone", 404));
+    server.set("/icons/delta.png", FixtureHttpServer::png({120, 120}, Qt::magenta));
     const QString alphaIcon = server.url("/icons/alpha.png").toString();
     const QString betaIcon = server.url("/icons/beta.png").toString();
     const QString gammaIcon = server.url("/icons/gamma.png").toString();
+    const QString deltaIcon = server.url("/icons/delta.png").toString();
     settings()->userDefault()->setValue(
         kImagesKey, QVariantMap{{alphaIcon, QString::fromLatin1(FixtureHttpServer::pngBytes({40, 40}, Qt::black).toBase64())},
-                                {gammaIcon, QStringLiteral("not a picture")}});
+                                {gammaIcon, QStringLiteral("not a picture")},
+                                {deltaIcon, QString::fromLatin1(QByteArray("<html>a cut picture</html>").toBase64())}});
     seedCache({"beta"});
 
     OsusumeAppTableViewController *screen = open();
     ASSERT_TRUE(settle(screen));
     EXPECT_EQ(server.requestCount("/icons/alpha.png"), 0);
     EXPECT_EQ(server.requestCount("/icons/beta.png"), 1) << "the cached list's icon, before the reply";
+    // Kept data that is no picture is asked for again.
+    EXPECT_GE(server.requestCount("/icons/gamma.png"), 1);
+    EXPECT_EQ(server.requestCount("/icons/delta.png"), 1);
+    QMap<QString, QColor> shown;
     for (ListRow *row : screen->tableView()->visibleRows()) {
         auto *cell = static_cast<OsusumeAppCell *>(row);
-        if (cell->nameLabel()->text().startsWith("alpha")) {
-            EXPECT_EQ(cell->iconView()->image().pixelColor(5, 5), QColor(Qt::black)) << "the cached icon";
-        }
+        const QImage icon = cell->iconView()->image();
+        shown.insert(cell->nameLabel()->text().section(' ', 0, 0), icon.isNull() ? QColor() : icon.pixelColor(5, 5));
     }
-    // A cached entry that is no picture still costs no request; an icon
-    // that cannot be had is not kept.
-    EXPECT_EQ(server.requestCount("/icons/gamma.png"), 0);
+    EXPECT_EQ(shown.value("alpha"), QColor(Qt::black)) << "the cached icon";
+    EXPECT_EQ(shown.value("delta"), QColor(Qt::magenta)) << "fetched again";
+    EXPECT_FALSE(shown.value("gamma").isValid()) << "no icon to be had";
+    // Kept: what came; not kept: an icon that cannot be had.
     const QVariantMap stored = settings()->userDefault()->dictionaryForKey(kImagesKey).value_or(QVariantMap{});
     EXPECT_TRUE(stored.contains(alphaIcon));
-    ASSERT_TRUE(stored.contains(betaIcon));
-    const QImage beta = RemoteImages::decode(QByteArray::fromBase64(stored.value(betaIcon).toString().toLatin1()));
-    EXPECT_EQ(beta.size(), QSize(120, 120));
+    EXPECT_FALSE(stored.contains(gammaIcon));
+    for (const QString &icon : {betaIcon, deltaIcon}) {
+        ASSERT_TRUE(stored.contains(icon)) << icon.toStdString();
+        const QImage kept = RemoteImages::decode(QByteArray::fromBase64(stored.value(icon).toString().toLatin1()));
+        EXPECT_EQ(kept.size(), QSize(120, 120)) << icon.toStdString();
+    }
 }
 
 TEST_F(OsusumeScreenTest, OfflineShowsTheCacheAndAToastAndAsksNothing)
