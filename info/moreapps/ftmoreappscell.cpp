@@ -12,6 +12,7 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QTextLayout>
 
 #include <cmath>
 
@@ -33,6 +34,29 @@ constexpr double kAreaRatio = 1.125;
 constexpr double kPortraitRatio = 0.5625;
 constexpr double kLandscapeRatio = 1.7777777777777777;
 constexpr double kHeightBelow = 20;
+
+// The title's height: 18 for a title that fits on its line, else 34; more
+// when the lines as laid out need it (the font that draws Japanese, say,
+// has taller lines than the one asked for), so that no line is cut.
+double titleHeightFor(const QString &text, const QFont &font, double width)
+{
+    const bool twoLines = QFontMetricsF(font).horizontalAdvance(text) > width;
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    double laidOut = 0;
+    layout.beginLayout();
+    for (int lines = 0; lines < (twoLines ? 2 : 1); ++lines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        laidOut += (lines > 0 ? std::max(0.0, QFontMetricsF(font).leading()) : 0.0) + line.height();
+    }
+    layout.endLayout();
+    return std::max(twoLines ? 34.0 : 18.0, std::ceil(laidOut));
+}
 
 QRect rounded(double x, double y, double w, double h)
 {
@@ -168,10 +192,7 @@ void FTMoreAppsCell::layoutSubviews()
     MainThread::later([self] {
         if (!self)
             return;
-        const double wanted =
-            QFontMetricsF(self->m_title->font()).horizontalAdvance(self->m_title->text()) > self->m_title->width()
-                ? 34.0
-                : 18.0;
+        const double wanted = titleHeightFor(self->m_title->text(), self->m_title->font(), self->m_title->width());
         if (wanted != self->m_titleHeight) {
             self->m_titleHeight = wanted;
             self->layoutSubviews();

@@ -4,6 +4,7 @@
 #include "info/moreapps/ftmoreappsnavigationcontroller.h"
 #include "info/moreapps/moreappslookup.h"
 #include "info/widgets/imageview.h"
+#include "info/widgets/infolook.h"
 
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
@@ -15,9 +16,10 @@
 #include "core/interfaces/urlopening.h"
 #include "core/settings/infoendpoints.h"
 
+#include <QFontMetrics>
 #include <QJsonArray>
-#include <QResizeEvent>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QUrlQuery>
 #include <QVBoxLayout>
 
@@ -41,6 +43,10 @@ qint64 trackIdOf(const QJsonObject &record)
 {
     return qint64(record.value(QLatin1String("trackId")).toDouble());
 }
+
+// The line that says a lookup failed, above the rows.
+constexpr int kFailureMargin = 15;
+
 
 } // namespace
 
@@ -133,8 +139,11 @@ void FTMoreAppsViewController::generateDatasource()
     if (!address) {
         InfoEndpoints::reportOffline();
         MainThread::later([self] {
-            if (self && self->m_refControl)
-                self->m_refControl->endRefreshing();
+            if (!self || !self->m_refControl)
+                return;
+            self->m_lookupFailed = true;
+            self->m_refControl->endRefreshing();
+            self->m_tableView->reloadData();
         });
         return;
     }
@@ -148,6 +157,7 @@ void FTMoreAppsViewController::handleReply(const FetchReply &reply)
     if (std::optional<QList<QJsonObject>> rows =
             MoreAppsLookup::rowsFromReply(reply, !m_developerName.isEmpty(), StyleInputs::isPad(), kOwnBundleId))
         m_datasource = *rows;
+    m_lookupFailed = !reply.isSuccess();
     m_refControl->endRefreshing();
     m_tableView->reloadData();
 }
@@ -174,6 +184,32 @@ bool FTMoreAppsViewController::isNewHeight(const QHash<int, double> &heights, in
 int FTMoreAppsViewController::rowHeight(const IndexPath &indexPath) const
 {
     return int(std::lround(heightFor(m_heightsDict, indexPath.row, size())));
+}
+
+int FTMoreAppsViewController::headerHeight(int section) const
+{
+    if (section != 0 || !m_lookupFailed || !m_tableView)
+        return 0;
+    const QRect text = QFontMetrics(InfoLook::font(13))
+                           .boundingRect(QRect(0, 0, std::max(1, m_tableView->viewport()->width() - 2 * kFailureMargin), 10000),
+                                         Qt::TextWordWrap | Qt::AlignHCenter, L(QStringLiteral("MOREAPPS_LOOKUP_FAILED")));
+    return text.height() + 2 * kFailureMargin;
+}
+
+QWidget *FTMoreAppsViewController::headerAt(SectionedList &, int section)
+{
+    if (headerHeight(section) == 0)
+        return nullptr;
+    auto *header = new QLabel(L(QStringLiteral("MOREAPPS_LOOKUP_FAILED")));
+    header->setTextFormat(Qt::PlainText);
+    header->setWordWrap(true);
+    header->setAlignment(Qt::AlignCenter);
+    header->setContentsMargins(kFailureMargin, 0, kFailureMargin, 0);
+    header->setFont(InfoLook::font(13));
+    QPalette palette = header->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x40, 0x40, 0x40));
+    header->setPalette(palette);
+    return header;
 }
 
 ListRow *FTMoreAppsViewController::rowAt(SectionedList &list, const IndexPath &indexPath)

@@ -33,8 +33,10 @@ public:
 // by the description type, nothing more (0), the description (1) or up to two
 // screenshots (2). A tap on a row or its button opens the application's
 // store page (the store's web address, with the affiliate and campaign
-// tokens in its query). A pull repeats the lookup; a failed lookup keeps
-// the rows. Closing by Done, Esc or the window aborts every reply.
+// tokens in its query). The spinning pull control is in sight while a lookup
+// runs, the first one too; a pull repeats the lookup; a failed lookup keeps
+// the rows and says above them that the list could not be loaded. Closing by
+// Done, Esc or the window aborts every reply.
 class FTMoreAppsViewController : public QWidget, public ListDataSource, public FTMoreAppsCellDelegate
 {
 public:
@@ -69,6 +71,8 @@ public:
     SectionedList *tableView() const { return m_tableView; }
     PullControl *refControl() const { return m_refControl; }
     bool isClosed() const { return m_closed; }
+    // Whether the last lookup failed (the list says so above its rows).
+    bool lookupFailed() const { return m_lookupFailed; }
     int pendingRequests() const { return m_network.pendingCount() + m_images.pendingCount(); }
     // Whether rows show their separators (single line) or not.
     bool showsSeparators() const { return m_separators; }
@@ -78,6 +82,8 @@ public:
     int numberOfRows(int section) const override;
     ListRow *rowAt(SectionedList &list, const IndexPath &indexPath) override;
     int rowHeight(const IndexPath &indexPath) const override;
+    int headerHeight(int section) const override;
+    QWidget *headerAt(SectionedList &list, int section) override;
 
     // FTMoreAppsCellDelegate.
     void moreAppsCellButtonPressed(FTMoreAppsCell *cell, QAbstractButton *button) override;
@@ -116,4 +122,5 @@ private:
     bool m_loaded = false;
     bool m_closed = false;
     bool m_separators = true;
+    bool m_lookupFailed = false;
 };

@@ -16,8 +16,15 @@ void ListPull::setControl(PullControl *control, QWidget *viewport)
     if (control) {
         control->setParent(viewport);
         QObject::connect(control, &PullControl::refreshingChanged, &m_list, [this](bool refreshing) {
-            if (!refreshing && !m_dragging)
+            if (m_dragging)
+                return;
+            if (!refreshing)
                 animatePullTo(restingPull());
+            else if (m_pull < restingPull()) {
+                // Started without a pull: the spinning control comes into sight at once.
+                ViewAnimation::interrupt(m_animation);
+                setPull(restingPull());
+            }
         });
     }
     m_moved();

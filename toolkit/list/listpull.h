@@ -12,7 +12,8 @@ class QWidget;
 // The pull of a list's content down past its top: how far it is pulled
 // (half as far as the finger), the control above the first row that a far
 // enough pull starts refreshing, and the way back to rest (the control's
-// height while it refreshes). Main thread only.
+// height while it refreshes; a control that starts refreshing without a
+// pull comes into sight at once). Main thread only.
 class ListPull
 {
 public:

@@ -59,7 +59,7 @@ protected:
     }
 
     QJsonObject record(qint64 id, const QString &name, double rating, int count, const QStringList &shots,
-                       const QString &bundle = {}) const
+                       const QString &bundle = {}, bool japanese = false) const
     {
         QJsonArray urls;
         for (const QString &shot : shots)
@@ -72,19 +72,29 @@ protected:
                 {"averageUserRating", rating},
                 {"userRatingCount", count},
                 {"formattedPrice", "¥250"},
-                {"description", QStringLiteral("%1 keeps the day's errands in one short list.").arg(name)},
+                {"description", japanese ? QStringLiteral("%1は、その日の用事を短い一覧にまとめます。").arg(name)
+                                         : QStringLiteral("%1 keeps the day's errands in one short list.").arg(name)},
                 {"screenshotUrls", urls}};
     }
 
-    QByteArray lookupReply() const
+    // The store's answer; in Japanese as the store of Japan gives it.
+    QByteArray lookupReply(bool japanese = false) const
     {
+        const auto name = [japanese](const char *english, const char *inJapanese) {
+            return QString::fromUtf8(japanese ? inJapanese : english);
+        };
+        const QString own = FTMoreAppsViewController::kOwnBundleId;
         QJsonArray results{
             QJsonObject{{"wrapperType", "artist"}, {"artistId", 1234.0}, {"artistName", "Plovik Works"}},
-            record(901, "Plovik Countdown", 4.5, 120, {"/shot/tall-a.png", "/shot/tall-b.png"}),
-            record(999, "Plovik itself", 5, 10, {"/shot/tall-a.png"}, FTMoreAppsViewController::kOwnBundleId),
-            record(902, "Plovik Memo: a notebook that turns notes into events", 4.3, 35, {"/shot/wide.png"}),
-            record(904, "No screenshots", 3, 2, {}),
-            record(903, "Plovik Timer", 3.0, 8, {"/shot/tall-b.png"}),
+            record(901, name("Plovik Countdown", "Plovik カウントダウン"), 4.5, 120,
+                   {"/shot/tall-a.png", "/shot/tall-b.png"}, {}, japanese),
+            record(999, name("Plovik itself", "Plovik そのもの"), 5, 10, {"/shot/tall-a.png"}, own, japanese),
+            record(902,
+                   name("Plovik Memo: a notebook that turns notes into events",
+                        "Plovik メモ：思いつきを予定に変えるノート"),
+                   4.3, 35, {"/shot/wide.png"}, {}, japanese),
+            record(904, name("No screenshots", "スクリーンショットなし"), 3, 2, {}, {}, japanese),
+            record(903, name("Plovik Timer", "Plovik タイマー"), 3.0, 8, {"/shot/tall-b.png"}, {}, japanese),
         };
         return QJsonDocument(QJsonObject{{"resultCount", results.size()}, {"results", results}}).toJson();
     }
@@ -105,7 +115,8 @@ protected:
         const bool done = testenv::pumpUntil(
             [&] {
                 step(5);
-                return list->pendingRequests() == 0 && !list->refControl()->isRefreshing();
+                return list->pendingRequests() == 0 && !list->refControl()->isRefreshing() &&
+                       list->tableView()->pullOffset() == 0;
             },
             timeoutMs);
         for (int i = 0; i < 5; ++i)

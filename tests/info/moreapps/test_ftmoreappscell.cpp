@@ -122,6 +122,16 @@ TEST_F(MoreAppsCellTest, TheButtonsWidthAndTheTitlesLines)
     settleCell();
     EXPECT_EQ(cell->titleHeight(), 34);
     EXPECT_EQ(cell->labelTitle()->height(), 34);
+
+    // The font that draws Japanese has taller lines: both still whole.
+    for (const QString &title : {QStringLiteral("予定"), QStringLiteral("思いついたことをそのまま予定に変えるノート")}) {
+        cell->labelTitle()->setText(title);
+        cell->layoutSubviews();
+        settleCell();
+        QLabel *label = cell->labelTitle();
+        EXPECT_GE(label->height(), label->heightForWidth(label->width())) << title.toStdString();
+        EXPECT_LE(label->geometry().bottom(), cell->labelSubtitle()->y()) << title.toStdString();
+    }
 }
 
 TEST_F(MoreAppsCellTest, TheButtonStaysHighlightedATenthOfASecondAfterRelease)

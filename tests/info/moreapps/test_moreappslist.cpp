@@ -1,8 +1,9 @@
 // The more-apps list opened as the settings screen opens it, driven with the
 // mouse and the keyboard against the fixture lookup service: the rows in the
 // store's order without the developer, this application and the ones
-// without screenshots; failed lookups keep the rows; a click opens the
-// product page; every way of closing takes the Done path.
+// without screenshots; the spinning control in sight while a lookup runs;
+// failed lookups keep the rows and say so; a click opens the product page;
+// every way of closing takes the Done path.
 
 #include "tests/info/moreapps/moreappsfixture.h"
 
@@ -48,6 +49,65 @@ TEST_F(MoreAppsTest, ListsTheMakersOtherAppsInTheStoresOrder)
     EXPECT_TRUE(list->heightsDict().contains(0));
 }
 
+TEST_F(MoreAppsTest, TheSpinnerIsInSightWhileTheFirstLookupRunsAndAFailureIsSaid)
+{
+    const struct
+    {
+        const char *language;
+        QString failure;
+    } languages[] = {
+        {"en", QStringLiteral("The list could not be loaded. Pull down to try again.")},
+        {"ja", QStringLiteral("一覧を読み込めませんでした。下に引くと、もう一度読み込みます。")},
+    };
+    for (const auto &l : languages) {
+        setLanguage(QString::fromLatin1(l.language));
+        // A lookup that stalls until its time limit.
+        server.set("/lookup", FixtureHttpServer::mode(Mode::Stall));
+        InfoNetwork::setTimeoutMs(kShortRequestMs);
+        const int asked = server.requestCount("/lookup");
+        FTMoreAppsViewController *list = open();
+        SectionedList *table = list->tableView();
+        PullControl *control = list->refControl();
+        auto spinnerInSight = [&] {
+            return control->isRefreshing() && control->isVisible() &&
+                   control->geometry().intersected(table->viewport()->rect()).height() == PullControl::kRefreshingHeight;
+        };
+        step(5);
+        EXPECT_TRUE(spinnerInSight()) << l.language << ": at the start";
+        ASSERT_TRUE(testenv::pumpUntil([&] { return server.requestCount("/lookup") > asked; }, kRequestGuardMs));
+        step(100);
+        ASSERT_GT(list->pendingRequests(), 0) << l.language;
+        EXPECT_TRUE(spinnerInSight()) << l.language << ": while it runs";
+        ASSERT_TRUE(settle(list)) << l.language;
+        EXPECT_FALSE(control->isVisible()) << l.language << ": gone once it ended";
+        EXPECT_TRUE(list->lookupFailed()) << l.language;
+        auto *said = qobject_cast<QLabel *>(table->headerWidget(0));
+        ASSERT_NE(said, nullptr) << l.language;
+        EXPECT_EQ(said->text(), l.failure);
+        EXPECT_TRUE(said->isVisible()) << l.language;
+        EXPECT_GE(said->height(), said->heightForWidth(said->width())) << l.language << ": all of it in sight";
+        EXPECT_EQ(table->numberOfRows(0), 0) << l.language;
+
+        // A lookup that comes takes the words away.
+        InfoNetwork::setTimeoutMs(kLongRequestMs);
+        server.set("/lookup", FixtureHttpServer::json(lookupReply()));
+        mouse.drag(table->viewport(), {180, 60}, {180, 60 + 2 * PullControl::kTriggerDistance + 40}, 8);
+        ASSERT_TRUE(settle(list)) << l.language;
+        EXPECT_FALSE(list->lookupFailed()) << l.language;
+        EXPECT_EQ(table->headerWidget(0), nullptr) << l.language;
+        EXPECT_EQ(table->numberOfRows(0), 3) << l.language;
+        QPointer<FTMoreAppsViewController> closing = list;
+        list->buttonDonePressed();
+        ASSERT_TRUE(testenv::pumpUntil(
+            [&] {
+                step(5);
+                return closing.isNull();
+            },
+            60000));
+        windows.clear();
+    }
+}
+
 TEST_F(MoreAppsTest, FailedLookupsKeepTheRowsAndANonJsonSuccessEmptiesThem)
 {
     FTMoreAppsViewController *list = open();
@@ -55,19 +115,25 @@ TEST_F(MoreAppsTest, FailedLookupsKeepTheRowsAndANonJsonSuccessEmptiesThem)
     ASSERT_EQ(list->datasource().size(), 3);
     FixtureHttpServer::Reply half = FixtureHttpServer::json(lookupReply());
     half.mode = Mode::CloseMidBody;
+    // A good reply past the cap of lists, within that of images.
+    const FixtureHttpServer::Reply large =
+        FixtureHttpServer::json(lookupReply() + QByteArray(InfoNetwork::kJsonCap, ' '));
+    ASSERT_LT(large.body.size(), InfoNetwork::kImageCap);
     const struct
     {
         const char *what;
         FixtureHttpServer::Reply reply;
         int rows;
+        bool failed;
     } pulls[] = {
-        {"500", FixtureHttpServer::json(lookupReply(), 500), 3},
-        {"stall", FixtureHttpServer::mode(Mode::Stall), 3},
-        {"closed", FixtureHttpServer::mode(Mode::CloseAtOnce), 3},
-        {"broken off", half, 3},
-        {"only the developer", FixtureHttpServer::json(R"({"results": [{"wrapperType": "artist"}]})"), 0},
-        {"good again", FixtureHttpServer::json(lookupReply()), 3},
-        {"HTML", FixtureHttpServer::html("<html>maintenance</html>"), 0},
+        {"500", FixtureHttpServer::json(lookupReply(), 500), 3, true},
+        {"stall", FixtureHttpServer::mode(Mode::Stall), 3, true},
+        {"closed", FixtureHttpServer::mode(Mode::CloseAtOnce), 3, true},
+        {"broken off", half, 3, true},
+        {"only the developer", FixtureHttpServer::json(R"({"results": [{"wrapperType": "artist"}]})"), 0, false},
+        {"good again", FixtureHttpServer::json(lookupReply()), 3, false},
+        {"HTML", FixtureHttpServer::html("<html>maintenance</html>"), 0, false},
+        {"past the cap of lists", large, 0, true},
     };
     for (const auto &p : pulls) {
         server.set("/lookup", p.reply);
@@ -83,6 +149,8 @@ TEST_F(MoreAppsTest, FailedLookupsKeepTheRowsAndANonJsonSuccessEmptiesThem)
         EXPECT_GT(server.requestCount("/lookup"), asked) << p.what;
         EXPECT_EQ(list->datasource().size(), p.rows) << p.what;
         EXPECT_EQ(table->numberOfRows(0), p.rows) << p.what;
+        EXPECT_EQ(list->lookupFailed(), p.failed) << p.what;
+        EXPECT_EQ(table->headerWidget(0) != nullptr, p.failed) << p.what;
     }
     EXPECT_TRUE(calls.isEmpty());
 }

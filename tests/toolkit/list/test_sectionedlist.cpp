@@ -449,6 +449,20 @@ TEST_F(SectionedListTest, PullingPastTheTopTriggersTheControlOnlyWhenFarEnough)
     }
 }
 
+TEST_F(SectionedListTest, ARefreshStartedWithoutAPullShowsTheControlAtOnce)
+{
+    auto *control = new PullControl;
+    list->setPullControl(control);
+    control->beginRefreshing();
+    EXPECT_EQ(list->pullOffset(), PullControl::kRefreshingHeight);
+    EXPECT_TRUE(control->isVisible());
+    EXPECT_EQ(list->rowWidget({0, 0})->y(), PullControl::kRefreshingHeight);
+    control->endRefreshing();
+    time.advance(SectionedList::kPullReturnMs);
+    EXPECT_EQ(list->pullOffset(), 0);
+    EXPECT_FALSE(control->isVisible());
+}
+
 TEST_F(SectionedListTest, PushingAPulledListBackUpScrollsOnWithoutAJump)
 {
     list->setPullControl(new PullControl);
