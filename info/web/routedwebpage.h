@@ -7,6 +7,7 @@
 #include <functional>
 
 // A web page that asks its screen about every navigation before it starts.
+// Links to javascript: URLs, which the engine runs without asking, do nothing.
 class RoutedWebPage : public QWebEnginePage
 {
 public:

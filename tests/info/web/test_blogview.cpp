@@ -40,7 +40,7 @@ protected:
     QByteArray entry(int number) const
     {
         const QString port = QString::number(server.port());
-        return QStringLiteral(R"(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Entry %1</title>
+        return QStringLiteral(R"HTML(<!DOCTYPE html><html><head><meta charset="utf-8"><title>Entry %1</title>
 <style>body{font-family:sans-serif;margin:0} .header{background:#c33;color:#fff;padding:30px;font-size:22px}
 #content{padding:14px;font-size:16px;line-height:1.6} a{display:block;padding:8px 14px;font-size:16px}</style></head>
 <body><div class="header">BLOG HEADER</div><div id="127_footer">BLOG FOOTER</div><div name="ad">ADVERT</div>
@@ -56,7 +56,9 @@ protected:
 <a id="advert" href="http://127.0.0.1:%2/ads/sp/click_sticky_ad?c=1">advert</a>
 <a id="own" href="plovik3://SETTING?menu=23">a setting</a>
 <a id="error" href="/blog/error.html">broken link</a>
-</body></html>)")
+<a id="script" href="javascript:document.title='changed';void(0)">a script</a>
+<a id="mark" href="#" onclick="document.body.dataset.marks=String(Number(document.body.dataset.marks||0)+1);return false;">mark</a>
+</body></html>)HTML")
             .arg(number)
             .arg(port)
             .toUtf8();
@@ -83,6 +85,16 @@ protected:
             return blog->webView()->url() == url && blog->hiddenLoads() >= 1 && blog->isWebviewShown() &&
                    blog->fadeCover()->isHidden() && !blog->actInd()->isAnimating() && pageReady(blog->webView());
         });
+    }
+
+    // Clicks the page's mark link and waits for its script: every click
+    // before it has been handled by then.
+    bool markClicked(QWebEngineView *view)
+    {
+        const int before = evaluate(view, QStringLiteral("Number(document.body.dataset.marks||0)")).toInt();
+        return clickElement(view, QStringLiteral("#mark")) && waitFor([&] {
+                   return evaluate(view, QStringLiteral("Number(document.body.dataset.marks||0)")).toInt() > before;
+               });
     }
 
     QString displayOf(BlogViewController *blog, const QString &selector)
@@ -138,6 +150,8 @@ TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
         {"#advert", "http://127.0.0.1:%1/ads/sp/click_sticky_ad?c=1", false},
         {"#own", "plovik3://SETTING?menu=23", false},
         {"#error", nullptr, true},
+        // The engine runs such links without asking the routing.
+        {"#script", nullptr, false},
     };
     for (const auto &l : links) {
         urls->opened.clear();
@@ -145,13 +159,13 @@ TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
         ASSERT_TRUE(clickElement(blog->webView(), QString::fromLatin1(l.link))) << l.link;
         if (l.opened || l.toast)
             ASSERT_TRUE(waitFor([&] { return !urls->opened.isEmpty() || !toasts.isEmpty(); })) << l.link;
-        else
-            waitFor([] { return false; }, 400);
+        ASSERT_TRUE(markClicked(blog->webView())) << l.link;
         EXPECT_EQ(urls->opened, l.opened ? QList<QUrl>{QUrl(QString::fromLatin1(l.opened).arg(port))} : QList<QUrl>{})
             << l.link;
         EXPECT_EQ(toasts, l.toast ? QStringList{QStringLiteral("エラーページです")} : QStringList{}) << l.link;
-        // The page stays, and nothing is pushed.
+        // The page stays as it was, and nothing is pushed.
         EXPECT_EQ(blog->webView()->url(), server.url("/blog/entry1.html")) << l.link;
+        EXPECT_EQ(evaluate(blog->webView(), "document.title").toString(), "Entry 1") << l.link;
         EXPECT_EQ(stack->depth(), 2) << l.link;
     }
     EXPECT_EQ(server.requestCount("/blog/error.html"), 0);

@@ -53,9 +53,22 @@ TEST_F(HelpViewTest, ShowsThePackagedPageAndItsLinksRunCommands)
     EXPECT_TRUE(pageReady(view));
 
     // A web page inside the help loads in place.
-    server.set("/guide.html", FixtureHttpServer::html("<html><head><title>Guide</title></head><body>g</body></html>"));
+    server.set("/guide.html",
+               FixtureHttpServer::html(R"HTML(<html><head><title>Guide</title></head><body>
+<a id="script" href="javascript:document.title='changed';void(0)">a script</a>
+<a id="mark" href="#" onclick="document.body.dataset.marked='yes';return false;">mark</a></body></html>)HTML"));
     evaluate(view, QStringLiteral("location.href = '%1'; 1").arg(server.url("/guide.html").toString()));
-    ASSERT_TRUE(waitFor([&] { return view->url() == server.url("/guide.html") && view->title() == "Guide"; }));
+    ASSERT_TRUE(waitFor([&] {
+        return view->url() == server.url("/guide.html") && view->title() == "Guide" && pageReady(view);
+    }));
+    EXPECT_EQ(urls->opened.size(), 2);
+    // A javascript: link, which the engine runs without asking the routing,
+    // changes nothing; the mark's script runs after it.
+    ASSERT_TRUE(clickElement(view, "#script"));
+    ASSERT_TRUE(clickElement(view, "#mark"));
+    ASSERT_TRUE(waitFor([&] { return evaluate(view, "document.body.dataset.marked").toString() == "yes"; }));
+    EXPECT_EQ(evaluate(view, "document.title").toString(), "Guide");
+    EXPECT_EQ(view->url(), server.url("/guide.html"));
     EXPECT_EQ(urls->opened.size(), 2);
 
     click(help->closeItem());

@@ -52,7 +52,6 @@ TEST(HelpRouting, OwnSchemesGoOutOnlyFromClicksOrThePackagedPage)
         {"about:blank", false, true, false, Action::Load},
         {"file:///etc/passwd", true, true, true, Action::Refuse},
         {"data:text/html,<b>x</b>", true, true, true, Action::Refuse},
-        {"javascript:alert(1)", true, true, true, Action::Refuse},
         {"qrc:/i18n/en.json", true, true, true, Action::Refuse},
         {"mailto:help@plovik.example", true, true, true, Action::Refuse},
     };
@@ -117,7 +116,6 @@ TEST(BlogRouting, TheSevenRulesInOrder)
         {"https://other.example/", true, true, 7, Action::Refuse},
         {"https://other.example/", false, true, 7, Action::Refuse},
         {"file:///etc/passwd", false, true, 7, Action::Refuse},
-        {"javascript:alert(1)", true, true, 7, Action::Refuse},
         // A blank page: an empty frame loads, a click on it does nothing.
         {"about:blank", false, true, 0, Action::Load},
         {"about:blank", true, true, 7, Action::Refuse},
