@@ -1,6 +1,8 @@
 #include "info/blog/blogviewcontroller.h"
 
+#include "info/web/pageloadlimit.h"
 #include "info/web/routedwebpage.h"
+#include "info/web/webloadfailure.h"
 #include "info/widgets/infolook.h"
 
 #include "toolkit/animation/viewanimation.h"
@@ -19,13 +21,6 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-namespace {
-
-// A load that ended before its end: stopped, or given up by the engine.
-constexpr int kEngineAborted = -3;
-
-} // namespace
-
 BlogViewController::BlogViewController(QWidget *parent)
     : QWidget(parent), m_profile(new QWebEngineProfile(this)), m_webView(new QWebEngineView(this)),
       m_cover(new QWidget(this)), m_actInd(new ActivityIndicator(this)), m_toolbar(new SubScreenToolbar(this))
@@ -37,6 +32,11 @@ BlogViewController::BlogViewController(QWidget *parent)
                                          [this](const WebNavigation &navigation) { return route(navigation); }));
     connect(m_webView->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) { loadingChanged(info); });
+    // The engine then tells of a stopped load, which toasts nothing more.
+    new PageLoadLimit(m_webView->page(), [this](PageLoadLimit::Exceeded why) {
+        using Kind = WebLoadFailure::Kind;
+        didFailLoad(WebLoadFailure::toastFor(why == PageLoadLimit::Exceeded::Time ? Kind::TimedOut : Kind::TooLarge));
+    });
 
     // The fade of the view is a cover in the screen's colour over it: the
     // web view draws itself apart from the widgets' effects.
@@ -213,10 +213,10 @@ void BlogViewController::loadingChanged(const QWebEngineLoadingInfo &info)
         webViewDidFinishLoad();
         break;
     case QWebEngineLoadingInfo::LoadStoppedStatus:
-        didFailLoad(kCancelledCode, {});
+        didFailLoad({});
         break;
     case QWebEngineLoadingInfo::LoadFailedStatus:
-        didFailLoad(info.errorCode() == kEngineAborted ? kCancelledCode : info.errorCode(), info.errorString());
+        didFailLoad(WebLoadFailure::toastFor(WebLoadFailure::kindOf(info.errorCode())));
         break;
     }
 }
@@ -249,10 +249,10 @@ void BlogViewController::webViewDidFinishLoad()
         m_pageShown(m_webView->url(), m_webView->title());
 }
 
-void BlogViewController::didFailLoad(int code, const QString &description)
+void BlogViewController::didFailLoad(const QString &toast)
 {
     showWebview();
     m_actInd->stopAnimating();
-    if (code != kCancelledCode)
-        PostNames::postToast(description);
+    if (!toast.isEmpty())
+        PostNames::postToast(toast);
 }

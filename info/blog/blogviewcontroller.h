@@ -22,14 +22,13 @@ class ToolbarItem;
 // opens a new blog screen on the stack), send store, advertising and the
 // application's own links out through the URL route, report the blog's
 // error page with a toast and load nothing else (BlogRouting). Each screen
-// has a profile of its own whose cache starts empty. The end of every load
-// lifts the cover; a failed load shows its error as a toast, a cancelled
-// one nothing.
+// has a profile of its own whose cache starts empty. A load is bounded in
+// time and size (PageLoadLimit). The end of every load lifts the cover; a
+// failed load toasts what failed in the user's language (WebLoadFailure), a
+// cancelled one nothing.
 class BlogViewController : public QWidget
 {
 public:
-    // A load stopped before its end (the platform's "cancelled").
-    static constexpr int kCancelledCode = -999;
     static constexpr double kLoadDelaySeconds = 0.1;
     static constexpr int kFadeMs = 200;
 
@@ -82,7 +81,8 @@ private:
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void webViewDidStartLoad();
     void webViewDidFinishLoad();
-    void didFailLoad(int code, const QString &description);
+    // Shows the view again and toasts the text, when there is one.
+    void didFailLoad(const QString &toast);
     void fadeTo(bool shown);
     void pushEntry(const QUrl &url);
 

@@ -2,9 +2,10 @@
 
 // A small HTTP server on 127.0.0.1 for tests of the outside services: canned
 // replies by path, or a connection that closes at once, breaks off in the
-// middle of its body, or never answers. It serves on the main thread, so a
-// test runs the event loop (testenv::pumpUntil) while a request is under way.
-// Every reply closes its connection.
+// middle of its body, never answers, or sends its body over and over (up to
+// kEndlessBytes). It serves on the main thread, so a test runs the event
+// loop (testenv::pumpUntil) while a request is under way. Every reply closes
+// its connection.
 
 #include <QBuffer>
 #include <QColor>
@@ -32,6 +33,7 @@ public:
             CloseAtOnce,  // the connection closes without a word
             CloseMidBody, // the headers and half the body, then the connection closes
             Stall,        // the request is read and never answered
+            Endless,      // the headers without a length, then the body over and over
         };
 
         int status = 200;
@@ -60,6 +62,9 @@ public:
         return bytes;
     }
     static Reply png(QSize size, const QColor &colour) { return {200, "image/png", pngBytes(size, colour), {}, {}}; }
+
+    // Where an endless reply stops and closes its connection.
+    static constexpr qint64 kEndlessBytes = qint64(256) << 20;
 
     FixtureHttpServer()
     {
@@ -128,12 +133,17 @@ private:
         }
         QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + " Fixture\r\n";
         head += "Content-Type: " + reply.contentType + "\r\n";
-        head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (reply.mode != Mode::Endless)
+            head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
         head += "Cache-Control: no-store\r\nConnection: close\r\n";
         for (const auto &[name, value] : reply.headers)
             head += name + ": " + value + "\r\n";
         head += "\r\n";
         socket->write(head);
+        if (reply.mode == Mode::Endless) {
+            sendOverAndOver(socket, reply.body);
+            return;
+        }
         if (reply.mode == Mode::CloseMidBody) {
             socket->write(reply.body.left(reply.body.size() / 2));
             socket->flush();
@@ -142,6 +152,29 @@ private:
         }
         socket->write(reply.body);
         socket->disconnectFromHost();
+    }
+
+    // The body again whenever little is left to send, until the client goes
+    // or kEndlessBytes are sent.
+    static void sendOverAndOver(QTcpSocket *socket, const QByteArray &body)
+    {
+        if (body.isEmpty()) {
+            socket->disconnectFromHost();
+            return;
+        }
+        auto sent = std::make_shared<qint64>(0);
+        auto more = [socket, body, sent] {
+            while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < (qint64(1) << 20)) {
+                if (*sent >= kEndlessBytes) {
+                    socket->disconnectFromHost();
+                    return;
+                }
+                socket->write(body);
+                *sent += body.size();
+            }
+        };
+        QObject::connect(socket, &QTcpSocket::bytesWritten, socket, more);
+        more();
     }
 
     std::unique_ptr<QTcpServer> m_server;

@@ -1,8 +1,10 @@
 // The blog viewer in its web view on a virtual display against a blog on
 // the fixture server: the entry loads with its header and advertising
 // hidden; clicked links push another entry, go out or do nothing by the
-// rules; the error page and failed loads toast, a cancelled load does not;
-// back loads in place; and its pictures (build/gallery/info_blog.png).
+// rules, javascript: links nothing; the error page and failed loads toast in
+// the user's language, a cancelled load does not; a load past its time or
+// size ends with a toast; back loads in place; two screens one after the
+// other on the real clock; and its pictures (build/gallery/info_blog.png).
 
 #include "info/blog/blogviewcontroller.h"
 
@@ -220,12 +222,25 @@ TEST_F(BlogViewTest, AFailedLoadToastsItsErrorACancelledOneNothing)
     closed.close();
     setAddress(InfoEndpoints::Address::BlogBase, gone.resolved(QUrl("/blog/")));
     NavigationStack *stack = openStack();
-    BlogViewController *blog = openBlog(stack, gone);
-    ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }));
-    EXPECT_NE(toasts.first(), QStringLiteral("エラーページです"));
-    EXPECT_FALSE(toasts.first().isEmpty());
-    EXPECT_FALSE(blog->actInd()->isAnimating());
-    EXPECT_TRUE(blog->isWebviewShown());
+    // The failure in the user's language, not the engine's code.
+    const struct
+    {
+        const char *language;
+        QString toast;
+    } languages[] = {
+        {"en", QStringLiteral("The server refused the connection.")},
+        {"ja", QStringLiteral("サーバーに接続を拒否されました。")},
+    };
+    for (const auto &l : languages) {
+        setLanguage(QString::fromLatin1(l.language));
+        toasts.clear();
+        BlogViewController *blog = openBlog(stack, gone);
+        ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); })) << l.language;
+        EXPECT_EQ(toasts, QStringList{l.toast});
+        EXPECT_FALSE(blog->actInd()->isAnimating()) << l.language;
+        EXPECT_TRUE(blog->isWebviewShown()) << l.language;
+    }
+    setLanguage(QStringLiteral("en"));
 
     toasts.clear();
     setAddress(InfoEndpoints::Address::BlogBase, server.url("/blog/"));
@@ -246,6 +261,38 @@ TEST_F(BlogViewTest, AFailedLoadToastsItsErrorACancelledOneNothing)
     EXPECT_TRUE(toasts.isEmpty());
     EXPECT_FALSE(slow->actInd()->isAnimating());
     EXPECT_TRUE(slow->isWebviewShown());
+}
+
+TEST_F(BlogViewTest, ALoadPastItsTimeOrItsSizeEndsWithTheToast)
+{
+    // A page that never ends, and one that never comes.
+    FixtureHttpServer::Reply endless = FixtureHttpServer::html("<p>" + QByteArray("more text ").repeated(409) + "</p>\n");
+    endless.mode = Mode::Endless;
+    server.set("/blog/endless.html", endless);
+    server.set("/blog/silent.html", FixtureHttpServer::mode(Mode::Stall));
+    const struct
+    {
+        const char *page;
+        int limitMs;
+        QString toast;
+    } cases[] = {
+        {"/blog/endless.html", kLongRequestMs, QStringLiteral("The server sent more data than allowed.")},
+        {"/blog/silent.html", 1000, QStringLiteral("The server did not answer in time.")},
+    };
+    NavigationStack *stack = openStack();
+    for (const auto &c : cases) {
+        toasts.clear();
+        InfoNetwork::setTimeoutMs(c.limitMs);
+        BlogViewController *blog = openBlog(stack, server.url(QString::fromLatin1(c.page)));
+        ASSERT_TRUE(waitFor([&] { return !toasts.isEmpty(); }, kRequestGuardMs)) << c.page;
+        EXPECT_EQ(toasts.first(), c.toast);
+        // Stopped: the cover lifts over what came, and the stop toasts nothing more.
+        EXPECT_TRUE(waitFor([&] {
+            return !blog->actInd()->isAnimating() && blog->isWebviewShown() && blog->fadeCover()->isHidden();
+        })) << c.page;
+        EXPECT_EQ(toasts.size(), 1) << c.page;
+    }
+    EXPECT_LT(server.requestCount("/blog/endless.html"), 3);
 }
 
 TEST_F(BlogViewTest, Sheet)

@@ -1,7 +1,8 @@
 // The web screens' decisions as tables, without a web view: the help
 // page's links, the blog viewer's seven rules in order, and the hiding
-// scripts with their names as string literals.
+// scripts with their names as string literals; what a failed load toasts.
 
+#include "info/web/webloadfailure.h"
 #include "info/web/webrouting.h"
 
 #include <QJsonArray>
@@ -210,6 +211,29 @@ TEST(HidingScripts, ThreeBatchesAfterEachLoad)
     EXPECT_EQ(batches[2].names,
               (QStringList{"adfunnel_sp", "footer_contents", "footer_menu", "address", "ad_footer"}));
     EXPECT_EQ(HidingScripts::footerIdFor(QUrl("https://blog.example.net/derur/")), "blog_footer");
+}
+
+} // namespace
+
+namespace {
+
+// The engine's network error codes a failed page load reports, by the text
+// it toasts (the texts themselves: test_blogview).
+TEST(WebLoadFailure, TheCommonEngineErrorsHaveTextsOfTheirOwn)
+{
+    using Kind = WebLoadFailure::Kind;
+    const struct
+    {
+        int code;
+        Kind kind;
+    } cases[] = {
+        {-3, Kind::Cancelled},       {-102, Kind::Refused},       {-105, Kind::NameNotFound},
+        {-137, Kind::NameNotFound},  {-7, Kind::TimedOut},        {-118, Kind::TimedOut},
+        {-311, Kind::UnsafeRedirect}, {-8, Kind::TooLarge},       {-325, Kind::TooLarge},
+        {-2, Kind::Other},           {-200, Kind::Other},         {404, Kind::Other},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebLoadFailure::kindOf(c.code), c.kind) << c.code;
 }
 
 } // namespace
