@@ -7,6 +7,8 @@
 #include "info/moreapps/ftmoreapps.h"
 #include "info/recommended/osusumeapptableviewcontroller.h"
 #include "info/review/onegaiviewcontroller.h"
+#include "info/web/webengineavailability.h"
+#include "info/web/webunavailableview.h"
 
 #include "toolkit/util/util.h"
 
@@ -16,6 +18,8 @@ namespace InfoScreens {
 
 QWidget *makeHelp()
 {
+    if (!WebEngineAvailability::canRunHere())
+        return new WebUnavailableView(QStringLiteral("HELP"));
     return new HelpViewCon;
 }
 
@@ -26,6 +30,8 @@ QWidget *makeRecommendedSettingsBlog(const QString &title)
         InfoEndpoints::reportOffline();
         return nullptr;
     }
+    if (!WebEngineAvailability::canRunHere())
+        return new WebUnavailableView(title);
     auto *blog = new BlogViewController;
     blog->setWindowTitle(title);
     blog->setTargetURL(*page);

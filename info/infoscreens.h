@@ -6,7 +6,8 @@ class QWidget;
 // The information screens as the settings screen opens them, made for the
 // shell (the settings layer cannot reach this library). A screen that
 // needs an outside service which has no address shows the offline toast
-// instead, and its maker answers nullptr.
+// instead, and its maker answers nullptr. Where the web engine cannot run,
+// the web screens are a page that says so (WebUnavailableView).
 namespace InfoScreens {
 
 // The help page; to push.

@@ -11,7 +11,8 @@ class QSoundEffect;
 // belong to the application object, so they go with it even when this player
 // outlives it. Before the application quits, loads still under way are given
 // a moment to finish: the sample cache's loader thread deadlocks with the
-// cache's destruction at exit when a load is still running. Main thread.
+// cache's destruction at exit when a load is still running. At an exit()
+// while the application runs, the effects are left alone. Main thread.
 class SoundEffectPlayer : public SoundPlayer
 {
 public:

@@ -3,8 +3,11 @@
 // other-apps page with its store buttons; and the review operations of Util.
 
 #include "info/etcapp/etcappviewcontroller.h"
+#include "info/infoscreens.h"
 #include "info/licence/licenceviewcontroller.h"
 #include "info/review/onegaiviewcontroller.h"
+#include "info/web/webengineavailability.h"
+#include "info/web/webunavailableview.h"
 #include "info/widgets/imageview.h"
 
 #include "toolkit/controls/subscreentoolbar.h"
@@ -30,6 +33,46 @@ protected:
     qint64 counter() const { return settings()->integerForKey(SettingsKeys::keyOnegaiStrCnt); }
     bool marked() const { return Util().isReviewed(); }
 };
+
+// The engine ends the whole application where its sandbox cannot start
+// (root, a container without user namespaces) unless it is turned off.
+TEST(WebEngineAvailability, TheEngineRunsWithItsSandboxOrWithItTurnedOff)
+{
+    using WebEngineAvailability::Conditions;
+    const struct
+    {
+        Conditions conditions;
+        bool runs;
+    } cases[] = {
+        {{false, false, true}, true},  {{false, true, true}, false}, {{false, false, false}, false},
+        {{true, true, true}, true},    {{true, false, false}, true},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(WebEngineAvailability::canRun(c.conditions), c.runs)
+            << c.conditions.sandboxDisabled << c.conditions.runsAsRoot << c.conditions.userNamespaces;
+}
+
+TEST_F(FixedScreensTest, WhereTheWebEngineCannotRunTheWebScreensSaySoAndHowToAllowIt)
+{
+    WebEngineAvailability::overrideForTests(false);
+    setAddress(InfoEndpoints::Address::BlogSettingsPage, server.url("/blog/entry.html"));
+    for (const char *language : {"en", "ja"}) {
+        setLanguage(QString::fromLatin1(language));
+        NavigationStack *stack = openStack();
+        for (QWidget *screen : {InfoScreens::makeHelp(), InfoScreens::makeRecommendedSettingsBlog("Recommended")}) {
+            auto *notice = dynamic_cast<WebUnavailableView *>(screen);
+            ASSERT_NE(notice, nullptr) << language;
+            push(stack, notice);
+            EXPECT_TRUE(notice->message()->isVisible());
+            EXPECT_TRUE(notice->message()->text().contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << language;
+            EXPECT_EQ(stack->topScreen(), notice);
+        }
+        EXPECT_EQ(stack->navigationBar()->title(), "Recommended");
+        windows.clear();
+    }
+    EXPECT_EQ(server.requestCount("/blog/entry.html"), 0);
+    WebEngineAvailability::overrideForTests(std::nullopt);
+}
 
 TEST_F(FixedScreensTest, TheAcknowledgementsNameWhatThisBuildShips)
 {

@@ -1,8 +1,11 @@
 // Pictures of the fixed information screens for review, in a light skin and
 // a dark one, in English and Japanese: build/gallery/info_licence.png,
-// info_request.png and info_otherapps.png.
+// info_request.png, info_otherapps.png and info_webunavailable.png (what
+// stands for the help where the web engine cannot run).
 
 #include "info/etcapp/etcappviewcontroller.h"
+#include "info/infoscreens.h"
+#include "info/web/webengineavailability.h"
 #include "info/licence/licenceviewcontroller.h"
 #include "info/review/onegaiviewcontroller.h"
 
@@ -42,6 +45,15 @@ protected:
         EXPECT_TRUE(gallery::saveSheet(file, pictures.panels, pictures.captions, kPhone));
     }
 };
+
+TEST_F(FixedScreensSheet, WebPagesUnavailable)
+{
+    WebEngineAvailability::overrideForTests(false);
+    drawSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_webunavailable.png"),
+              [this](NavigationStack *stack, QWidget *screen) { push(stack, screen); },
+              [] { return InfoScreens::makeHelp(); });
+    WebEngineAvailability::overrideForTests(std::nullopt);
+}
 
 TEST_F(FixedScreensSheet, Acknowledgements)
 {

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 
 namespace {
 
@@ -173,7 +174,10 @@ protected:
         env.insert("QT_LOGGING_RULES", "plovik.refresh.debug=true");
         env.remove("DBUS_SESSION_BUS_ADDRESS");
         // The web views' sandbox refuses to run as root, as in CI.
-        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        if (!keepSandbox)
+            env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+        else
+            env.remove("QTWEBENGINE_DISABLE_SANDBOX");
         env.insert("QTWEBENGINE_CHROMIUM_FLAGS", "--disable-gpu --disable-dev-shm-usage");
 #if defined(__SANITIZE_ADDRESS__)
         // The web engine the help and licence rows open frees some objects
@@ -261,6 +265,19 @@ protected:
         // The second of two tabs, in the bar at the bottom.
         clickAt(kSettingsWidth * 3 / 4, kSettingsHeight - 24);
         ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows")) << startLog.toStdString();
+    }
+
+    // Back to the settings through the navigation bar's back button, there
+    // for the given time. Input held a moment after a slide may take a
+    // click: it is tried again then.
+    bool backToSettings(int appearance)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            clickAt(30, 22);
+            if (waitForLog("settings on screen: 9 + 6 rows", 3000, appearance))
+                return true;
+        }
+        return false;
     }
 
     // A click on a row of the settings screen: below the navigation bar and
@@ -372,6 +389,8 @@ protected:
     QString log;
     // Set for plovik and the helpers besides the fixture's own.
     QMap<QString, QString> extraEnvironment;
+    // The web engine's sandbox left on, as a user's start has it.
+    bool keepSandbox = false;
 };
 
 TEST_F(PlovikEndToEnd, ShowsItsWindowTakesASecondStartAndQuitsThroughTheWindow)
@@ -760,11 +779,27 @@ TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
         ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kWebLoadMs, opening))
             << "opening " << opening << ": " << startLog.toStdString();
         ASSERT_NO_FATAL_FAILURE(findWindowAgain());
-        // Back to the settings through the navigation bar's back button.
-        clickAt(30, 22);
-        ASSERT_TRUE(waitForLog("settings on screen: 9 + 6 rows", kStepMs, opening + 1)) << startLog.toStdString();
+        ASSERT_TRUE(backToSettings(opening + 1)) << startLog.toStdString();
     }
     EXPECT_EQ(blog.requestCount("/blog/entry.html"), 2);
+    ASSERT_NO_FATAL_FAILURE(quitCleanly());
+}
+
+// As root the web engine cannot start its sandbox and would end the whole
+// application: the help says why it shows no page, and Plovik goes on.
+TEST_F(PlovikEndToEnd, WhereTheWebEngineCannotStartItsSandboxTheHelpSaysSoAndPlovikGoesOn)
+{
+    if (geteuid() != 0)
+        GTEST_SKIP() << "the sandbox starts for this user";
+    keepSandbox = true;
+    extraEnvironment.insert("LANGUAGE", "ja");
+    ASSERT_NO_FATAL_FAILURE(startWithSettingsTab({{"DISPLAYED_buildIntro", true}}));
+    clickSettingsRow(0, 0);
+    EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("web pages cannot be shown here")) << startLog.toStdString();
+    // Still there: the settings come back (input held a moment after the
+    // slide may take the first click), and a quit saves as ever.
+    ASSERT_TRUE(backToSettings(2)) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 

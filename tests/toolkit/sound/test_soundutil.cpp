@@ -11,7 +11,9 @@
 #include "tests/support/environmentfixture.h"
 #include "tests/support/recordingsoundplayer.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QProcess>
 #include <QSet>
 #include <QtEndian>
 
@@ -236,6 +238,36 @@ TEST(SoundEffectPlayerTest, PlaysAndGoesAwayWithoutHanging)
     player->play(path);
     player->play(path);
     player.reset();
+}
+
+// An exit() while the application runs (the web engine's, when it cannot
+// start) ends the process with a player still held by a static: the exit
+// ends normally, with its own status, instead of crashing in the effects'
+// destructor after Qt's sample cache has gone. The exiting process is this
+// executable again, running only the case below.
+TEST(SoundEffectPlayerTest, AnExitWhileTheApplicationRunsEndsWithItsStatus)
+{
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PLOVIK_SOUND_EXIT_CHILD"), QStringLiteral("1"));
+    child.setProcessEnvironment(env);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_filter=SoundEffectPlayerTest.ExitingChild")});
+    ASSERT_TRUE(child.waitForFinished(60000));
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << child.readAllStandardError().toStdString();
+    EXPECT_EQ(child.exitCode(), 7);
+}
+
+TEST(SoundEffectPlayerTest, ExitingChild)
+{
+    if (!qEnvironmentVariableIsSet("PLOVIK_SOUND_EXIT_CHILD"))
+        GTEST_SKIP() << "run by AnExitWhileTheApplicationRunsEndsWithItsStatus";
+    // Held by a static made before the player, as the sound utility holds it.
+    static std::shared_ptr<SoundEffectPlayer> held;
+    held = std::make_shared<SoundEffectPlayer>();
+    held->play(SoundUtil::pathForResource(QStringLiteral("_click"), QStringLiteral("caf")));
+    held->waitForLoads(10000);
+    std::exit(7);
 }
 
 } // namespace
