@@ -1,11 +1,16 @@
 #include "toolkit/controls/datepicker.h"
 
+#include "core/dates/commondateformtools.h"
+#include "core/foundation/commonlangtools.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 
 #include <QDateEdit>
 #include <QHBoxLayout>
+#include <QLineEdit>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QTimeEdit>
 
 namespace {
@@ -21,11 +26,30 @@ bool isValidInterval(int minutes)
 } // namespace
 
 // The time field: its minute section steps by the interval and keeps to the
-// minutes a wheel of that interval shows, within the hour.
+// minutes a wheel of that interval shows, within the hour; a click picks the
+// part under it, so that typed digits replace it instead of being refused
+// beside it.
 class DatePickerTimeField : public QTimeEdit
 {
 public:
-    explicit DatePickerTimeField(QWidget *parent) : QTimeEdit(parent) {}
+    explicit DatePickerTimeField(QWidget *parent) : QTimeEdit(parent) { lineEdit()->installEventFilter(this); }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // Once the click has placed the cursor in a part.
+        if (watched == lineEdit() && event->type() == QEvent::MouseButtonRelease
+            && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton && !lineEdit()->hasSelectedText()) {
+            QPointer<DatePickerTimeField> self(this);
+            QMetaObject::invokeMethod(
+                this,
+                [self] {
+                    if (self && self->hasFocus())
+                        self->setSelectedSection(self->currentSection());
+                },
+                Qt::QueuedConnection);
+        }
+        return QTimeEdit::eventFilter(watched, event);
+    }
 
     void setMinuteInterval(int minutes) { m_interval = minutes; }
 
@@ -69,8 +93,8 @@ DatePicker::DatePicker(QWidget *parent)
     m_day->setCalendarPopup(true);
     m_day->setLocale(locale);
     m_day->setDisplayFormat(ja ? QStringLiteral("yyyy/MM/dd (ddd)") : QStringLiteral("ddd, MMM d, yyyy"));
-    m_time->setLocale(locale);
-    m_time->setDisplayFormat(QStringLiteral("HH:mm"));
+    m_time->setLocale(CommonLangTools::regionLocale());
+    m_time->setDisplayFormat(CommonDateFormTools::eventTimePattern());
     m_time->setWrapping(true);
     m_time->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
     for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(m_day), static_cast<QAbstractSpinBox *>(m_time)}) {
@@ -88,6 +112,13 @@ DatePicker::DatePicker(QWidget *parent)
     connect(m_day, &QDateEdit::dateChanged, this, &DatePicker::dayEdited);
     connect(m_time, &QTimeEdit::timeChanged, this, &DatePicker::timeEdited);
     setDate(QDateTime::currentDateTime());
+}
+
+DatePicker::~DatePicker()
+{
+    // The focused field interprets its text as it goes, after this object.
+    m_day->disconnect(this);
+    m_time->disconnect(this);
 }
 
 int DatePicker::configuredMinuteInterval()
@@ -114,6 +145,20 @@ void DatePicker::setDate(const QDateTime &date)
 {
     m_date = date.toLocalTime();
     showDate();
+}
+
+QDateTime DatePicker::date()
+{
+    takeTypedInput();
+    return m_date;
+}
+
+void DatePicker::takeTypedInput()
+{
+    for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(m_day), static_cast<QAbstractSpinBox *>(m_time)}) {
+        if (field->isVisibleTo(this))
+            field->interpretText();
+    }
 }
 
 void DatePicker::setMinimumDate(const QDateTime &date)

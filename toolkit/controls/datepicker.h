@@ -10,8 +10,12 @@ class QTimeEdit;
 // A date picker as the screens ask for one: the day on a field with a
 // calendar pop-up, the time on a spin field whose arrows, keys and mouse wheel
 // step the hour, and the minute by the minute interval (as a wheel that
-// shows only those minutes). The date is in the system time zone and shown in
-// the current locale. A date set in code is kept as it is, seconds too, until
+// shows only those minutes). A click on a part of the time picks it, so that
+// digits typed next replace it; a typed time is taken when Enter is pressed,
+// when the field loses the focus, or when the date is read. The time reads
+// as the event rows beside the picker do (CommonDateFormTools::
+// eventTimePattern()). The date is in the system time zone and shown in the
+// current locale. A date set in code is kept as it is, seconds too, until
 // the user changes a field. Main thread only.
 class DatePicker : public QWidget
 {
@@ -20,6 +24,8 @@ public:
     enum class Mode { Date, Time, DateAndTime };
 
     explicit DatePicker(QWidget *parent = nullptr);
+    // A time still being typed is dropped, not reported.
+    ~DatePicker() override;
 
     void setDatePickerMode(Mode mode);
     Mode datePickerMode() const { return m_mode; }
@@ -32,7 +38,11 @@ public:
     static int configuredMinuteInterval();
 
     void setDate(const QDateTime &date);
-    QDateTime date() const { return m_date; }
+    // The date as the fields show it: what is still being typed into a field
+    // is taken first (and reported by dateChanged, as a turn is).
+    QDateTime date();
+    // Takes what is still being typed into the fields.
+    void takeTypedInput();
 
     // The earliest date the user can turn to: a turn below it stops there.
     // A date set in code is shown as it is. Invalid: none.
