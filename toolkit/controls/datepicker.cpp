@@ -17,6 +17,10 @@ namespace {
 
 constexpr int kFieldHeight = 40;
 constexpr int kFieldPixelSize = 17;
+// Narrower than both fields need at full size, the texts get smaller, to this.
+constexpr int kSmallestFieldPixelSize = 12;
+constexpr int kMargin = 8;
+constexpr int kSpacing = 6;
 
 bool isValidInterval(int minutes)
 {
@@ -97,16 +101,15 @@ DatePicker::DatePicker(QWidget *parent)
     m_time->setDisplayFormat(CommonDateFormTools::eventTimePattern());
     m_time->setWrapping(true);
     m_time->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
-    for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(m_day), static_cast<QAbstractSpinBox *>(m_time)}) {
-        QFont font = field->font();
-        font.setPixelSize(kFieldPixelSize);
-        field->setFont(font);
+    for (QAbstractSpinBox *field : fields()) {
         field->setMinimumHeight(kFieldHeight);
         // The picker is read as a whole: its fields never spill a typed half date.
         field->setKeyboardTracking(false);
     }
+    setFieldPixelSize(kFieldPixelSize);
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setContentsMargins(kMargin, kMargin, kMargin, kMargin);
+    layout->setSpacing(kSpacing);
     layout->addWidget(m_day, 1);
     layout->addWidget(m_time);
     connect(m_day, &QDateEdit::dateChanged, this, &DatePicker::dayEdited);
@@ -133,6 +136,44 @@ void DatePicker::setDatePickerMode(Mode mode)
     m_mode = mode;
     m_day->setVisible(mode != Mode::Time);
     m_time->setVisible(mode != Mode::Date);
+    fitFields();
+}
+
+QList<QAbstractSpinBox *> DatePicker::fields() const
+{
+    return {m_day, m_time};
+}
+
+void DatePicker::setFieldPixelSize(int pixelSize)
+{
+    for (QAbstractSpinBox *field : fields()) {
+        QFont font = field->font();
+        font.setPixelSize(pixelSize);
+        field->setFont(font);
+    }
+}
+
+void DatePicker::fitFields()
+{
+    // The largest texts whose fields stand side by side whole (the widest
+    // day and time a field can show decide its size).
+    const int room = width() - 2 * kMargin;
+    for (int pixelSize = kFieldPixelSize; pixelSize >= kSmallestFieldPixelSize; --pixelSize) {
+        setFieldPixelSize(pixelSize);
+        int needed = 0;
+        for (QAbstractSpinBox *field : fields()) {
+            if (!field->isHidden())
+                needed += field->sizeHint().width() + (needed > 0 ? kSpacing : 0);
+        }
+        if (needed <= room)
+            return;
+    }
+}
+
+void DatePicker::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitFields();
 }
 
 void DatePicker::setMinuteInterval(int minutes)

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 class DatePickerTimeField;
+class QAbstractSpinBox;
 class QDateEdit;
 class QTimeEdit;
 
@@ -14,8 +15,9 @@ class QTimeEdit;
 // digits typed next replace it; a typed time is taken when Enter is pressed,
 // when the field loses the focus, or when the date is read. The time reads
 // as the event rows beside the picker do (CommonDateFormTools::
-// eventTimePattern()). The date is in the system time zone and shown in the
-// current locale. A date set in code is kept as it is, seconds too, until
+// eventTimePattern()); where the picker is too narrow for both fields at
+// their full size, their texts get smaller, never cut. The date is in the
+// system time zone and shown in the current locale. A date set in code is kept as it is, seconds too, until
 // the user changes a field. Main thread only.
 class DatePicker : public QWidget
 {
@@ -58,7 +60,15 @@ signals:
     // The user changed the day or the time.
     void dateChanged(const QDateTime &date);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QList<QAbstractSpinBox *> fields() const;
+    void setFieldPixelSize(int pixelSize);
+    // The texts as large as lets both fields stand whole side by side.
+    void fitFields();
+
     void showDate();
     void dayEdited(const QDate &day);
     void timeEdited(const QTime &time);

@@ -177,6 +177,40 @@ TEST_F(DatePickerTest, ATypedTimeCountsWhenTheDateIsReadAndReadsAsTheRowsDo)
     }
 }
 
+// As narrow as the postpone menu's date page, the texts get smaller rather
+// than cut; as wide as the date editor, they keep their size.
+TEST_F(DatePickerTest, BothFieldsStandWholeSideBySide)
+{
+    const struct
+    {
+        const char *language;
+        const char *region;
+        int width;
+    } cases[] = {{"en", "en_US.UTF-8", 288}, {"ja", "ja_JP.UTF-8", 288}, {"en", "en_US.UTF-8", 375}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        setLanguage(QString::fromLatin1(c.language));
+        setRegion(c.region);
+        setLocale(QLocale(QString::fromLatin1(c.region).left(5)));
+        QWidget page; // a page that places the picker, as the date page does
+        page.resize(400, 100);
+        auto &picker = *new DatePicker(&page);
+        picker.setDate(at(2024, 12, 25, 12, 30));
+        picker.setGeometry(0, 0, c.width, 64);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        ASSERT_EQ(picker.width(), c.width);
+        for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(picker.dayField()),
+                                        static_cast<QAbstractSpinBox *>(picker.timeField())}) {
+            EXPECT_GE(field->width(), field->sizeHint().width()) << field->text().toStdString();
+            EXPECT_GE(field->font().pixelSize(), 12);
+            if (c.width == 375)
+                EXPECT_EQ(field->font().pixelSize(), 17);
+        }
+        EXPECT_LE(picker.timeField()->geometry().right(), picker.width()) << "in sight";
+    }
+}
+
 // A screen closed while a time is still being typed (Cancel, or the
 // editor's own cancel) takes the picker away; the field's last word on its
 // way out reaches no one.
