@@ -172,17 +172,16 @@ QString CommonDateFormTools::formatstringEventStartEnd(const QDateTime &date, bo
     const QDateTime d = date.toLocalTime();
     if (CommonLangTools::isJa())
         return locale.toString(d, allDay ? QStringLiteral("yyyy/MM/dd (ddd)")
-                                         : QStringLiteral("MM/dd (ddd) HH:mm"));
+                                         : QStringLiteral("MM/dd (ddd) ") + eventTimePattern());
     const QString day = locale.toString(d, QStringLiteral("ddd, MMM dd, yyyy"));
     if (allDay)
         return day;
-    // Twelve-hour clock counting 0 to 11.
-    const int hour = d.time().hour();
-    return QStringLiteral("%1 %2:%3 %4")
-        .arg(day)
-        .arg(hour % 12)
-        .arg(d.time().minute(), 2, 10, QLatin1Char('0'))
-        .arg(hour < 12 ? locale.amText() : locale.pmText());
+    return day + QLatin1Char(' ') + locale.toString(d, eventTimePattern());
+}
+
+QString CommonDateFormTools::eventTimePattern()
+{
+    return CommonLangTools::isJa() ? QStringLiteral("HH:mm") : QStringLiteral("h:mm AP");
 }
 
 QString CommonDateFormTools::monthDayPattern(const QLocale &locale)

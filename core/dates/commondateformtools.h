@@ -32,6 +32,10 @@ public:
 
     // Start or end of an event in the editor; uses the region of the moment.
     static QString formatstringEventStartEnd(const QDateTime &date, bool allDay);
+    // The time of day in those texts, as a pattern of QDateTime and the time
+    // fields beside them: the 24-hour clock on a Japanese device, else the
+    // 12-hour clock, whose hours run 12, 1 ... 11 (half past noon is 12:30 PM).
+    static QString eventTimePattern();
 
     // The locale's own order of month and day ("M/d", "d.M.", ...).
     static QString monthDayPattern(const QLocale &locale);

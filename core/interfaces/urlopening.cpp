@@ -1,6 +1,8 @@
 #include "core/interfaces/urlopening.h"
 
 #include "core/foundation/installedinstance.h"
+#include "core/foundation/localizer.h"
+#include "core/interfaces/coreshell.h"
 
 #include <QLoggingCategory>
 
@@ -39,4 +41,18 @@ void UrlOpening::install(std::shared_ptr<UrlOpening> route)
 std::shared_ptr<UrlOpening> UrlOpening::current()
 {
     return slot().current<LoggingRoute>();
+}
+
+bool UrlOpening::openInApplication(const QUrl &url, const QString &applicationName)
+{
+    if (current()->openURLSilently(url))
+        return true;
+    tellNotOpened(applicationName);
+    return false;
+}
+
+void UrlOpening::tellNotOpened(const QString &name)
+{
+    CoreShell::current()->showAlert(QStringLiteral("ERROR"), L(QStringLiteral("A_is_not_installed.")).arg(name),
+                                    QStringLiteral("OK"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QString>
 #include <QUrl>
 
 #include <memory>
@@ -28,4 +29,9 @@ public:
     static bool open(const QUrl &url) { return current()->openURL(url); }
     static bool openSilently(const QUrl &url) { return current()->openURLSilently(url); }
     static bool canOpen(const QUrl &url) { return current()->canOpenURL(url); }
+    // Hands a URL to another application; a refusal is told naming that
+    // application, never the URL (which may carry a whole text).
+    static bool openInApplication(const QUrl &url, const QString &applicationName);
+    // The "ERROR" alert that what name names could not be opened.
+    static void tellNotOpened(const QString &name);
 };

@@ -45,12 +45,25 @@ void LocalNotifManager::cancelAllNotif()
 
 void LocalNotifManager::resetNotification()
 {
+    UserNotificationCenter::currentNotificationCenter()->removeAllDeliveredNotifications();
+    renewPendingNotifications();
+}
+
+QStringList LocalNotifManager::bandSettingKeys()
+{
+    QStringList keys;
+    for (const Band &band : bands)
+        keys << band.switchKey << SettingsKeys::zurasiTimezone(band.band);
+    return keys;
+}
+
+void LocalNotifManager::renewPendingNotifications()
+{
     const DateUtil dateUtil;
     const QDateTime midnight = dateUtil.dateByAddingDay(dateUtil.getDateNoTimeFromDate(Clock::now()), 1);
 
     auto center = UserNotificationCenter::currentNotificationCenter();
     center->removeAllPendingNotificationRequests();
-    center->removeAllDeliveredNotifications();
 
     NotificationRequest badge;
     badge.identifier = kZeroEventIdentifier;

@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <atomic>
 #include <memory>
@@ -27,9 +28,14 @@ public:
 
     // Cancels the older scheduled notifications, when there are any.
     void cancelAllNotif();
-    // Removes every request (per-event reminders too) and schedules the
-    // midnight badge and the switched-on band reminders.
+    // Removes every request (per-event reminders too) and every delivered
+    // notification, and schedules the midnight badge and the switched-on
+    // band reminders.
     void resetNotification();
+    // The same, but delivered notifications stay where the user sees them.
+    void renewPendingNotifications();
+    // The settings the band reminders are made from.
+    static QStringList bandSettingKeys();
     // One band reminder at date.
     void set3TimesAlarmBody(const QString &body, const QDateTime &date);
     // Today at hour:minute:00.

@@ -162,6 +162,9 @@ void DateEditViewController::changeAllDay(bool allDay)
 
 void DateEditViewController::tapOk()
 {
+    // A time still being typed counts (Done takes no focus from the field).
+    if (!m_finished)
+        m_picker->takeTypedInput();
     finish(m_startDate, m_endDate, m_allDay);
 }
 

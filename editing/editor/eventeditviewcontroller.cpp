@@ -104,9 +104,11 @@ void EventEditViewController::viewDidLoad()
 
 void EventEditViewController::viewWillAppear()
 {
-    if (NavigationStack *stack = NavigationStack::of(this))
+    if (NavigationStack *stack = NavigationStack::of(this)) {
         connect(stack, &NavigationStack::willRemove, this, &EventEditViewController::stackWillRemove,
                 Qt::UniqueConnection);
+        connect(stack, &NavigationStack::didShow, this, &EventEditViewController::stackDidShow, Qt::UniqueConnection);
+    }
     const IndexPath selected = m_list->selectedIndexPath();
     m_list->deselect();
     if (selected.isValid())
@@ -385,6 +387,15 @@ void EventEditViewController::leaveByBack()
     if (m_closed || !stack || stack->presentedScreen() || stack->topScreen() != this || stack->depth() < 2)
         return;
     stack->pop(true);
+}
+
+void EventEditViewController::stackDidShow(QWidget *screen)
+{
+    // On top again, after its own slide or a sub-screen's: the keys go to the
+    // table, never to a switch or button that a stray key would change the
+    // event with (a closing sub-screen hands the focus on to the next widget).
+    if (screen == this && !m_closed)
+        m_list->setFocus(Qt::OtherFocusReason);
 }
 
 void EventEditViewController::stackWillRemove(QWidget *screen)

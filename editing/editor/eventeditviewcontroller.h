@@ -156,6 +156,7 @@ private:
     void deleteSpan(EventSpan span);
     void leaveByBack();
     void stackWillRemove(QWidget *screen);
+    void stackDidShow(QWidget *screen);
 
     EventEditServices m_services;
     std::unique_ptr<EventEditPresets> m_presets;

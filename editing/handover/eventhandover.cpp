@@ -100,7 +100,7 @@ void EventHandOver::call_countdown()
         AlertPresenter::current().present(host, sheet);
         return;
     }
-    UrlOpening::open(*url);
+    UrlOpening::openInApplication(*url, L(QStringLiteral("VRLLINK BTN ON")));
 }
 
 void EventHandOver::actionSheet(int clickedButtonAtIndex)
@@ -118,7 +118,8 @@ void EventHandOver::call_due()
     const CalendarEvent event = selectedEvent();
     if (event.isNull())
         return;
-    UrlOpening::open(HandOverUrls::dueUrl(event, Clock::now(), QString::fromUtf8(QTimeZone::systemTimeZoneId())));
+    UrlOpening::openInApplication(HandOverUrls::dueUrl(event, Clock::now(), QString::fromUtf8(QTimeZone::systemTimeZoneId())),
+                                  L(QStringLiteral("VRLLINK BTN DUE")));
 }
 
 void EventHandOver::call_ringvale()
@@ -127,11 +128,8 @@ void EventHandOver::call_ringvale()
     if (event.isNull())
         return;
     const QUrl url = HandOverUrls::ringvaleUrl(event);
-    if (!UrlOpening::canOpen(url)) {
+    if (!UrlOpening::canOpen(url) || !UrlOpening::openSilently(url))
         Util().alertMsg(L(QStringLiteral("Ringvale is not installed.")));
-        return;
-    }
-    UrlOpening::open(url);
 }
 
 // --- The share dialog ------------------------------------------------------------------------
@@ -151,7 +149,9 @@ void EventHandOver::shareEvent()
             if (self)
                 self->copyText(QStringLiteral("%1\n%2").arg(title, body));
         },
-        [title, body] { UrlOpening::open(HandOverUrls::mailtoUrl(title, body)); });
+        [title, body] {
+            UrlOpening::openInApplication(HandOverUrls::mailtoUrl(title, body), L(QStringLiteral("HANDOVER_MAIL_PROGRAM")));
+        });
     m_shareSheet->open();
 }
 
@@ -256,17 +256,15 @@ void EventHandOver::tweetSelectedEvent()
 
 bool EventHandOver::kickTwitter(const QUrl &url)
 {
-    if (!UrlOpening::canOpen(url))
+    if (!UrlOpening::canOpen(url) || !UrlOpening::openSilently(url))
         Util().alertMsg(kClientMissing);
-    else
-        UrlOpening::open(url);
     return true;
 }
 
 void EventHandOver::sendPost(const QString &text)
 {
     if (const std::optional<QUrl> page = InfoEndpoints::address(InfoEndpoints::Address::TweetComposer))
-        UrlOpening::open(HandOverUrls::composerUrl(*page, text));
+        UrlOpening::openInApplication(HandOverUrls::composerUrl(*page, text), L(QStringLiteral("HANDOVER_WEB_BROWSER")));
     else
         copyText(text);
 }

@@ -22,9 +22,10 @@ class ListAppDelegate;
 // dialog or a client's URL, then closes the menu. The right swipe shows the
 // share dialog over the open menu.
 //
-// Every URL goes through UrlOpening. A failed open tells the user once: for
+// Every URL goes through UrlOpening. A failed open tells the user once,
+// naming the application (never the URL, which carries the texts): for
 // Vintrel on a phone the not-installed sheet (which offers the store page),
-// for Ringvale and the post clients a banner, otherwise the router's alert.
+// for Ringvale and the post clients a banner, otherwise the "ERROR" alert.
 // Made by the menu, which it serves; main thread only.
 class EventHandOver final : public QObject, public PostponeHandOver
 {

@@ -7,6 +7,8 @@
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilregularexpression.h"
 
+#include <QTextBoundaryFinder>
+
 namespace {
 
 QString encoded(const QString &text)
@@ -31,6 +33,23 @@ HandOverSettings HandOverSettings::read()
     out.tweetApp = integer(SettingsKeys::USERDEF_SWIPEUP_TWEET_APP);
     out.tweetWithNotes = integer(SettingsKeys::USERDEF_SWIPEUP_TWEET_NOTE) == 1;
     return out;
+}
+
+QString HandOverUrls::bounded(const QString &text)
+{
+    if (text.size() <= kMaxTextUnits)
+        return text;
+    QTextBoundaryFinder characters(QTextBoundaryFinder::Grapheme, text);
+    characters.setPosition(kMaxTextUnits);
+    qsizetype end = characters.isAtBoundary() ? kMaxTextUnits : characters.toPreviousBoundary();
+    // One character longer than the bound (a letter under thousands of
+    // marks): cut between code points.
+    if (end <= 0) {
+        end = kMaxTextUnits;
+        if (text.at(end - 1).isHighSurrogate())
+            --end;
+    }
+    return text.left(end);
 }
 
 QByteArray HandOverUrls::percentEncoded(const QString &text)
@@ -72,7 +91,7 @@ std::optional<QUrl> HandOverUrls::countdownUrl(const CalendarEvent &event, bool 
 
 QString HandOverUrls::dueText(const CalendarEvent &event, const QDateTime &now)
 {
-    const QString text = QStringLiteral("%1 ( %2r )").arg(event.title(), kOwnReturnUrl);
+    const QString text = QStringLiteral("%1 ( %2r )").arg(bounded(event.title()), kOwnReturnUrl);
     const QDateTime date = watasuDate(event, now).value_or(event.startDate());
     if (date == event.startDate())
         return text;
@@ -91,7 +110,7 @@ QUrl HandOverUrls::dueUrl(const CalendarEvent &event, const QDateTime &now, cons
 QUrl HandOverUrls::ringvaleUrl(const CalendarEvent &event)
 {
     return fromBytes(QStringLiteral("ringvale://add?title=%1,date=%2,group=%3,url_scheme=%4")
-                         .arg(encoded(event.title()), number(event.startDate().toSecsSinceEpoch()), kOwnSource,
+                         .arg(encoded(bounded(event.title())), number(event.startDate().toSecsSinceEpoch()), kOwnSource,
                               kOwnReturnUrl));
 }
 
@@ -113,7 +132,7 @@ std::optional<QUrl> HandOverUrls::tweetClientUrl(int app, const QString &text)
     case 5: pattern = QStringLiteral("echofon:///post?%1"); break;
     default: return std::nullopt;
     }
-    return fromBytes(pattern.arg(encoded(text)));
+    return fromBytes(pattern.arg(encoded(bounded(text))));
 }
 
 QUrl HandOverUrls::composerUrl(const QUrl &page, const QString &text)
@@ -121,7 +140,7 @@ QUrl HandOverUrls::composerUrl(const QUrl &page, const QString &text)
     const QUrl base = page.adjusted(QUrl::RemoveFragment);
     const QString joint = base.hasQuery() ? QStringLiteral("&") : QStringLiteral("?");
     return fromBytes(QStringLiteral("%1%2text=%3")
-                         .arg(QString::fromLatin1(base.toEncoded()), joint, encoded(text)));
+                         .arg(QString::fromLatin1(base.toEncoded()), joint, encoded(bounded(text))));
 }
 
 QString HandOverUrls::shareBody(const CalendarEvent &event)
@@ -135,7 +154,7 @@ QString HandOverUrls::shareBody(const CalendarEvent &event)
 
 QUrl HandOverUrls::mailtoUrl(const QString &subject, const QString &body)
 {
-    return fromBytes(QStringLiteral("mailto:?subject=%1&body=%2").arg(encoded(subject), encoded(body)));
+    return fromBytes(QStringLiteral("mailto:?subject=%1&body=%2").arg(encoded(bounded(subject)), encoded(bounded(body))));
 }
 
 qsizetype TweetLength::counted(const QString &text)

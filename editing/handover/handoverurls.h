@@ -31,10 +31,19 @@ struct HandOverSettings
 // byte outside RFC 3986's unreserved characters percent-encoded, and the URL
 // is made from those bytes as they are: a title can neither add, override nor
 // cut a parameter. Each template is filled in one step, so outside text is
-// never read as a template ("%1" in a title stays "%1").
+// never read as a template ("%1" in a title stays "%1"). Each outside text
+// (a title, notes, a post, a mail's subject and body) is first cut to
+// kMaxTextUnits, so that a URL stays well below what the desktop passes to a
+// handler as one argument (128 KiB): encoded, a text takes at most 9 bytes a
+// unit, 36,000 bytes, the two of a mail 72,000.
 class HandOverUrls
 {
 public:
+    // UTF-16 units (as a post is counted), cut back to the end of a whole
+    // character: never half a surrogate pair or a letter without its marks.
+    static constexpr qsizetype kMaxTextUnits = 4000;
+    static QString bounded(const QString &text);
+
     static inline const QString kVintrelScheme = QStringLiteral("vintrelbrennjp");
     static inline const QString kVintrelReturnUrl = QStringLiteral("plovikbrennjp://");
     static inline const QString kOwnSource = QStringLiteral("plovik");
@@ -53,7 +62,7 @@ public:
     // Due: the title with our URL prefix, marked when the end is handed over,
     // due at the handed date (the start when none is ahead), in the zone.
     static QUrl dueUrl(const CalendarEvent &event, const QDateTime &now, const QString &zoneId);
-    // The text Due gets before encoding.
+    // The text Due gets before encoding (its title cut to the bound).
     static QString dueText(const CalendarEvent &event, const QDateTime &now);
     // Ringvale: the title at the start.
     static QUrl ringvaleUrl(const CalendarEvent &event);

@@ -16,6 +16,7 @@
 #include "shell/hosts/walkthroughview.h"
 #include "shell/overlays/appoverlays.h"
 #include "shell/refresh/refreshmachinery.h"
+#include "shell/refresh/reminderrefresh.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/daylistservices.h"
 #include "shell/screens/settingsservices.h"
@@ -31,6 +32,7 @@
 #include "toolkit/util/util.h"
 
 #include <QLoggingCategory>
+#include <QPointer>
 
 Q_LOGGING_CATEGORY(lcDelegate, "plovik.app", QtInfoMsg)
 
@@ -80,7 +82,15 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     DayListsAtOnce &lists = m_screens->dayListsAtOnce();
     m_machinery = RefreshMachinery::create(*m_screens);
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, lists, *m_screens, *m_overlays, ticks);
+    // The reminders follow every change, also while the window stays in front.
+    m_reminders = std::make_unique<ReminderRefresh>(ticks);
+    m_reminders->observe();
+    m_machinery->setRemindersStale([reminders = QPointer<ReminderRefresh>(m_reminders.get())] {
+        if (reminders)
+            reminders->request();
+    });
     m_timer = std::make_unique<MainTimer>(*m_machinery, lists, *m_screens, *m_overlays, *m_changes, ticks);
+    m_timer->setOnTick([reminders = m_reminders.get()] { reminders->lookAtSettings(); });
     m_overlays->setOnShowWaitView([timer = m_timer.get()] { timer->resetWaitViewTimerCheckCnt(); });
     m_startupCheck = std::make_unique<StartupCheck>(lists, *m_timer, m_overlays->toasts(), ticks, m_isBackFetch);
 

@@ -25,6 +25,7 @@ class NavigationStack;
 class OneTimeMessages;
 class OtherScreens;
 class RefreshMachinery;
+class ReminderRefresh;
 class SettingsServices;
 class SleepInhibitor;
 class StartupCheck;
@@ -38,9 +39,10 @@ class WindowLifecycleFeed;
 // given the parts it works with, and they go in the reverse order: the
 // window with its navigation stack and tab bar, the tray icon and the
 // overlays; the day screens, on whose lists the refresh machinery, the
-// change handling and the timer work; the start-up check, the mini calendar,
-// the other parts' screens and the tabs; the commands from outside; the
-// lifecycle with its steps; the start; and what the day lists ask.
+// change handling, the reminders' refresh and the timer work; the start-up
+// check, the mini calendar, the other parts' screens and the tabs; the
+// commands from outside; the lifecycle with its steps; the start; and what
+// the day lists ask.
 //
 // Itself it brings the window forward for requests from outside, hides it to
 // the tray icon or quits when it is closed, and quits. Main thread only.
@@ -65,6 +67,7 @@ public:
     DayListsAtOnce &dayListsAtOnce();
     RefreshMachinery &machinery() { return *m_machinery; }
     StoreChangeHandler &changes() { return *m_changes; }
+    ReminderRefresh &reminders() { return *m_reminders; }
     MainTimer &mainTimer() { return *m_timer; }
     StartupCheck &startupCheck() { return *m_startupCheck; }
     MiniCalOverlay &miniCalendar() { return *m_miniCal; }
@@ -104,6 +107,7 @@ private:
     std::unique_ptr<DayScreens> m_screens;
     std::shared_ptr<RefreshMachinery> m_machinery;
     std::unique_ptr<StoreChangeHandler> m_changes;
+    std::unique_ptr<ReminderRefresh> m_reminders;
     std::unique_ptr<MainTimer> m_timer;
     std::unique_ptr<StartupCheck> m_startupCheck;
     std::unique_ptr<MiniCalOverlay> m_miniCal;

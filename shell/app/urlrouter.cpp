@@ -1,8 +1,6 @@
 #include "shell/app/urlrouter.h"
 
-#include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
-#include "core/interfaces/coreshell.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/desktop/schemehandlerlookup.h"
 #include "shell/commands/schemeurl.h"
@@ -75,7 +73,7 @@ bool UrlRouter::route(const QUrl &url, bool tellFailure)
     }
     const bool opened = target.isValid() && open(target);
     if (!opened && tellFailure)
-        tellNotOpened(rewritten ? kMapAppName : url.toString(QUrl::FullyEncoded));
+        UrlOpening::tellNotOpened(rewritten ? kMapAppName : url.toString(QUrl::FullyEncoded));
     return opened;
 }
 
@@ -102,8 +100,3 @@ bool UrlRouter::open(const QUrl &url)
     return m_opener->openUrl(url);
 }
 
-void UrlRouter::tellNotOpened(const QString &name)
-{
-    CoreShell::current()->showAlert(QStringLiteral("ERROR"), L(QStringLiteral("A_is_not_installed.")).arg(name),
-                                    QStringLiteral("OK"));
-}

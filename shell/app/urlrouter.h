@@ -60,7 +60,6 @@ public:
 private:
     bool route(const QUrl &url, bool tellFailure);
     bool open(const QUrl &url);
-    static void tellNotOpened(const QString &name);
 
     std::shared_ptr<DesktopUrlOpener> m_opener;
     std::shared_ptr<const SchemeHandlerLookup> m_handlers;

@@ -41,12 +41,15 @@ void LoadedDayDelivery::handOverTomorrow(const LoadedDay &day)
     // A load cut short counted only part of tomorrow.
     if (day.cancelled)
         return;
-    auto notifications = LocalNotifManager::sharedManager();
-    notifications->setTomBudgeNumber(day.arAlldayEventLists_NoCheck.size() + day.arNoAlldayEventLists_NoCheck.size());
-    // This removes every pending request, the per-event reminders too. While
-    // the window is active they come back when it resigns; an application
-    // left in the background for hours would otherwise remind of nothing.
-    notifications->resetNotification();
+    LocalNotifManager::sharedManager()->setTomBudgeNumber(day.arAlldayEventLists_NoCheck.size()
+                                                          + day.arNoAlldayEventLists_NoCheck.size());
+    // The badge with the new number, and with it every other reminder made
+    // anew: the window may stay in front or in the background for hours. In
+    // front, what the user sees stays.
     if (!m_host.isApplicationActive())
         NotificationRebuild::rebuildAsOnResignActive();
+    else if (m_remindersStale)
+        m_remindersStale();
+    else
+        NotificationRebuild::rebuildKeepingDelivered();
 }

@@ -1,21 +1,28 @@
 #pragma once
 
+#include <functional>
+
 class DayListHost;
 struct LoadedDay;
 
 // Hands a loaded day to its lists: the modal list of the day first, then
 // the first tab list of the day; other lists of that day are not served.
 // Tomorrow's day, unless its load was cut short, also feeds tomorrow's badge
-// number and starts the reminders afresh. Main thread only.
+// number and makes the reminders anew (in front, delivered notifications
+// stay). Main thread only.
 class LoadedDayDelivery
 {
 public:
     explicit LoadedDayDelivery(DayListHost &host) : m_host(host) {}
 
     void deliver(const LoadedDay &day);
+    // How the reminders are made anew while the window is in front, merged
+    // with the other asks for it; without one, at once.
+    void setRemindersStale(std::function<void()> remindersStale) { m_remindersStale = std::move(remindersStale); }
 
 private:
     void handOverTomorrow(const LoadedDay &day);
 
     DayListHost &m_host;
+    std::function<void()> m_remindersStale;
 };

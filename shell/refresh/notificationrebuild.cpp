@@ -14,3 +14,9 @@ void NotificationRebuild::resetAllNotifications()
     LocalNotifManager::sharedManager()->resetNotification();
     EventManager::sharedManager()->standBy24hLocalNotifications();
 }
+
+void NotificationRebuild::rebuildKeepingDelivered()
+{
+    LocalNotifManager::sharedManager()->renewPendingNotifications();
+    EventManager::sharedManager()->standBy24hLocalNotifications();
+}

@@ -10,4 +10,7 @@ public:
     static void rebuildAsOnResignActive();
     // The badge and band reminders, then the per-event reminders.
     static void resetAllNotifications();
+    // Every pending request made anew, as resigning does, while delivered
+    // notifications stay where the user sees them.
+    static void rebuildKeepingDelivered();
 };

@@ -80,6 +80,11 @@ void RefreshMachinery::removeLockR2_atOffset(int dayOffset)
     m_locks.removeR2(dayOffset);
 }
 
+void RefreshMachinery::setRemindersStale(std::function<void()> remindersStale)
+{
+    m_delivery.setRemindersStale(std::move(remindersStale));
+}
+
 void RefreshMachinery::setOnListApplied(std::function<void(int)> onListApplied)
 {
     m_locks.setOnListApplied(std::move(onListApplied));

@@ -76,6 +76,9 @@ public:
     // Loads tomorrow, without a lock, when no tab shows it: the result feeds
     // tomorrow's badge number and the reminders.
     void tomorrowAutoLoad();
+    // How the reminders are made anew after tomorrow's load while the window
+    // is in front (LoadedDayDelivery::setRemindersStale).
+    void setRemindersStale(std::function<void()> remindersStale);
 
     // --- Refresh orders (main thread) ------------------------------------------
     // Reloads the lists of the day after every load already queued.

@@ -74,6 +74,8 @@ void MainTimer::looptimer()
     }
     superviseWaitView();
     keepCountdownCurrent();
+    if (m_onTick)
+        m_onTick();
 }
 
 void MainTimer::reloadOneMarkedList()

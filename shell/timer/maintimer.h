@@ -2,6 +2,7 @@
 
 #include "shell/timer/starcarryover.h"
 
+#include <functional>
 #include <memory>
 
 class DayListsAtOnce;
@@ -37,6 +38,8 @@ public:
 
     // One tick.
     void looptimer();
+    // Runs at the end of every tick (the reminders look at their settings).
+    void setOnTick(std::function<void()> onTick) { m_onTick = std::move(onTick); }
     // Handles a new day; true when it did. Returns false at once when called
     // while it runs.
     bool checkDateChange();
@@ -65,4 +68,5 @@ private:
     int m_waitViewTimerCheckCnt = 0;
     int m_speedUpTickCount = 0;
     bool m_dateChangeBusy = false;
+    std::function<void()> m_onTick;
 };

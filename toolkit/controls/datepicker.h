@@ -4,14 +4,20 @@
 #include <QWidget>
 
 class DatePickerTimeField;
+class QAbstractSpinBox;
 class QDateEdit;
 class QTimeEdit;
 
 // A date picker as the screens ask for one: the day on a field with a
 // calendar pop-up, the time on a spin field whose arrows, keys and mouse wheel
 // step the hour, and the minute by the minute interval (as a wheel that
-// shows only those minutes). The date is in the system time zone and shown in
-// the current locale. A date set in code is kept as it is, seconds too, until
+// shows only those minutes). A click on a part of the time picks it, so that
+// digits typed next replace it; a typed time is taken when Enter is pressed,
+// when the field loses the focus, or when the date is read. The time reads
+// as the event rows beside the picker do (CommonDateFormTools::
+// eventTimePattern()); where the picker is too narrow for both fields at
+// their full size, their texts get smaller, never cut. The date is in the
+// system time zone and shown in the current locale. A date set in code is kept as it is, seconds too, until
 // the user changes a field. Main thread only.
 class DatePicker : public QWidget
 {
@@ -20,6 +26,8 @@ public:
     enum class Mode { Date, Time, DateAndTime };
 
     explicit DatePicker(QWidget *parent = nullptr);
+    // A time still being typed is dropped, not reported.
+    ~DatePicker() override;
 
     void setDatePickerMode(Mode mode);
     Mode datePickerMode() const { return m_mode; }
@@ -32,7 +40,11 @@ public:
     static int configuredMinuteInterval();
 
     void setDate(const QDateTime &date);
-    QDateTime date() const { return m_date; }
+    // The date as the fields show it: what is still being typed into a field
+    // is taken first (and reported by dateChanged, as a turn is).
+    QDateTime date();
+    // Takes what is still being typed into the fields.
+    void takeTypedInput();
 
     // The earliest date the user can turn to: a turn below it stops there.
     // A date set in code is shown as it is. Invalid: none.
@@ -48,7 +60,15 @@ signals:
     // The user changed the day or the time.
     void dateChanged(const QDateTime &date);
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    QList<QAbstractSpinBox *> fields() const;
+    void setFieldPixelSize(int pixelSize);
+    // The texts as large as lets both fields stand whole side by side.
+    void fitFields();
+
     void showDate();
     void dayEdited(const QDate &day);
     void timeEdited(const QTime &time);

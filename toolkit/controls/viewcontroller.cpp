@@ -1,10 +1,13 @@
 #include "toolkit/controls/viewcontroller.h"
 
 #include "toolkit/navigation/navigationstack.h"
+#include "toolkit/navigation/subscreen.h"
 
 #include <QPointer>
 #include <QShowEvent>
 #include <QTimer>
+
+#include <memory>
 
 ViewController::ViewController(QWidget *parent) : QWidget(parent) {}
 
@@ -22,13 +25,31 @@ void ViewController::showEvent(QShowEvent *event)
     }
     m_disappeared = false;
     viewWillAppear();
+    // The stack starts the transition that brings the screen in only after
+    // showing it.
     QPointer<ViewController> self(this);
     QTimer::singleShot(0, this, [self] {
-        if (self && self->isVisible() && !self->m_appeared) {
-            self->m_appeared = true;
-            self->viewDidAppear();
-        }
+        if (self)
+            self->appearWhenSettled();
     });
+}
+
+void ViewController::appearWhenSettled()
+{
+    if (!isVisible() || m_appeared || m_waitingForTransition)
+        return;
+    if (NavigationStack *stack = SubScreen::stackAround(this); stack && stack->isAnimating()) {
+        m_waitingForTransition = true;
+        auto connection = std::make_shared<QMetaObject::Connection>();
+        *connection = connect(stack, &NavigationStack::transitionEnded, this, [this, connection] {
+            QObject::disconnect(*connection);
+            m_waitingForTransition = false;
+            appearWhenSettled();
+        });
+        return;
+    }
+    m_appeared = true;
+    viewDidAppear();
 }
 
 void ViewController::hideEvent(QHideEvent *event)

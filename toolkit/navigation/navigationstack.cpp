@@ -92,9 +92,13 @@ void NavigationStack::setBarHidden(bool hidden)
 void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> step, std::function<void()> done,
                                     bool animated)
 {
+    auto ended = [this, done = std::move(done)] {
+        done();
+        emit transitionEnded();
+    };
     if (!animated) {
         step(1.0);
-        done();
+        ended();
         return;
     }
     // Ended early, a transition jumps to its end and finishes as if it had arrived.
@@ -102,7 +106,7 @@ void NavigationStack::runTransition(int durationMs, std::function<void(qreal)> s
                        .step(durationMs / 1000.0, QEasingCurve::OutCubic)
                        .value(0.0, 1.0, std::move(step))
                        .whenInterrupted(ViewAnimation::Interrupted::JumpToEnd)
-                       .startDetached(std::move(done));
+                       .startDetached(std::move(ended));
 }
 
 bool NavigationStack::runCustom(ScreenTransition *animator, QWidget *from, QWidget *to, bool animated,
@@ -116,6 +120,7 @@ bool NavigationStack::runCustom(ScreenTransition *animator, QWidget *from, QWidg
         done(finished);
         if (guard)
             guard->animationEnded(finished);
+        emit transitionEnded();
     };
     // Without animation the animator only hears that the run is over.
     if (!animated) {

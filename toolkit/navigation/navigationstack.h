@@ -68,6 +68,9 @@ signals:
     void willRemove(QWidget *screen);
     // A transition has ended with this screen on top (presented or pushed).
     void didShow(QWidget *screen);
+    // Any transition has ended (after didShow), also one without animation:
+    // the screens stand where they stay.
+    void transitionEnded();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -57,8 +57,11 @@ TEST_F(DateTexts, EnglishDevice)
     EXPECT_EQ(CommonDateFormTools::formatStringFromDateFull(d), "March 5, 2024");
     EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, true), "Tue, Mar 05, 2024");
     EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(d, false), "Tue, Mar 05, 2024 2:07 PM");
+    // A 12-hour clock counts 12, 1 ... 11.
     EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(at(2024, 3, 5, 12, 30), false),
-              "Tue, Mar 05, 2024 0:30 PM");
+              "Tue, Mar 05, 2024 12:30 PM");
+    EXPECT_EQ(CommonDateFormTools::formatstringEventStartEnd(at(2024, 3, 5, 0, 15), false),
+              "Tue, Mar 05, 2024 12:15 AM");
 }
 
 TEST_F(DateTexts, JapaneseDevice)

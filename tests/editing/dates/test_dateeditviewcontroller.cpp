@@ -233,6 +233,44 @@ TEST_F(DateEditTest, CancelReturnsNoDatesAndADateNeverTurnedIsNotRounded)
     EXPECT_EQ(results[1].end, on(10, 11, 2));
 }
 
+// Typed digits are taken, and the time field reads as the rows beside it:
+// the 24-hour clock in Japanese, the 12-hour form in English, where half past
+// noon is "12:30 PM".
+TEST_F(DateEditTest, ATypedTimeIsTakenAndTheFieldReadsAsTheRowsBesideIt)
+{
+    const struct
+    {
+        const char *language;
+        const char *typed; // after a click on the hour
+        QString fieldText;
+        QString rowTime;
+    } cases[] = {
+        {"ja", "1230", QStringLiteral("12:30"), QStringLiteral(" 12:30")},
+        {"en", "1230PM", QStringLiteral("12:30 PM"), QStringLiteral(" 12:30 PM")},
+    };
+    stack->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.language);
+        useLanguage(c.language);
+        results.clear();
+        DateEditViewController *screen = open(on(10, 9, 5), on(10, 10, 5), false);
+        QTimeEdit *field = screen->picker()->timeField();
+        mouse.tap(field, QPoint(12, field->height() / 2));
+        ASSERT_TRUE(field->hasFocus());
+        QCoreApplication::processEvents(); // the click's own turn of the event loop
+        for (const char *key = c.typed; *key; ++key)
+            QTest::keyClick(stack->windowHandle(), *key);
+        EXPECT_EQ(field->text(), c.fieldText);
+        tapWidget(screen->doneItem());
+        ASSERT_EQ(results.size(), 1);
+        EXPECT_EQ(results[0].start, on(10, 12, 30)) << results[0].start.toString().toStdString();
+        EXPECT_EQ(results[0].end, on(10, 13, 30)) << "the length kept";
+        EXPECT_TRUE(detailOf(screen, 0).endsWith(c.rowTime)) << detailOf(screen, 0).toStdString();
+        step(kSlideMs);
+    }
+}
+
 TEST_F(DateEditTest, WithoutACompletionItShowsTheRestartNoticeAndClosesItself)
 {
     for (const bool done : {true, false}) {

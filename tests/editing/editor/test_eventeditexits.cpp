@@ -155,6 +155,55 @@ TEST_F(EventEditExitsTest, AChangedRuleIsSavedOnlyForTheFutureOccurrences)
     EXPECT_EQ(storedOn(QStringLiteral("Walk"), kDay.addDays(8)).size(), 1);
 }
 
+// Whether delete and Done ask for the span is fixed when the event is handed
+// over, whatever the editor then makes of its repeat rule: a single event
+// made daily is saved at once, a series made single asks.
+TEST_F(EventEditExitsTest, TheSpanQuestionFollowsTheEventAsItWasHandedOver)
+{
+    const struct
+    {
+        const char *title;
+        bool series;
+        int chosenRepeat; // the repeat chooser's row: 0 none, 1 daily
+    } cases[] = {{"Walk", false, 1}, {"Run", true, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.title);
+        const QString title = QString::fromLatin1(c.title);
+        EventEditViewController *editor =
+            openExisting(c.series ? secondOfDaily(title) : stored(title, on(8, 0, 1)));
+        click(row(editor, Sections::Repeat));
+        step(kSideSlideMs);
+        auto *chooser = qobject_cast<ItemSelectSubViewController *>(stack->presentedScreen());
+        ASSERT_NE(chooser, nullptr);
+        tapRow(chooser->myTableview(), {0, c.chosenRepeat});
+        step(kSideSlideMs);
+        ASSERT_TRUE(pushed(editor));
+        ASSERT_EQ(editor->isRepeatEvent(), !c.series) << "the copy's rule was changed";
+
+        editor->myTableview()->setContentOffset(editor->myTableview()->maximumContentOffset());
+        click(editor->table().deleteButton());
+        ASSERT_EQ(alerts->count(), 1);
+        EXPECT_EQ(alerts->titles().size(), c.series ? 3 : 2) << "two delete actions only for the series";
+        ASSERT_TRUE(alerts->choose("cancel"));
+
+        done(editor);
+        if (c.series) {
+            ASSERT_EQ(alerts->count(), 1) << "the series asks";
+            EXPECT_EQ(alerts->titles(), (QStringList{L("Save for future events"), "cancel"}));
+            ASSERT_TRUE(alerts->choose(L("Save for future events")));
+        } else {
+            EXPECT_EQ(alerts->count(), 0) << "a single event is saved at once";
+        }
+        settle();
+        EXPECT_EQ(stack->topScreen(), host) << "saved and popped";
+        // From the edited day on: daily now, or single now.
+        EXPECT_EQ(storedOn(title, kDay.addDays(1)).size(), 1);
+        EXPECT_EQ(storedOn(title, kDay.addDays(3)).size(), c.series ? 0 : 1);
+        EXPECT_EQ(storedOn(title, kDay).size(), c.series ? 1 : 0) << "the series before it kept";
+        calls->clear();
+    }
+}
+
 TEST_F(EventEditExitsTest, DeleteOffersOneActionOrTwoForARepeatingOccurrence)
 {
     const struct

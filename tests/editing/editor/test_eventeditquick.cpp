@@ -8,7 +8,9 @@
 #include "editing/contacts/contactaccess.h"
 #include "editing/contacts/contactpickerdialog.h"
 #include "editing/contacts/utilselcontact.h"
+#include "editing/dates/dateeditviewcontroller.h"
 #include "editing/editor/eventeditcontactpath.h"
+#include "editing/items/itemselectsubviewcontroller.h"
 #include "editing/textentry/textentryoverlays.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
 #include "platform/contacts/vcardfolderbook.h"
@@ -18,6 +20,7 @@
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/style/calendarcolor.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -309,6 +312,75 @@ TEST_F(ContactPathTest, InQuickModeAChosenContactSavesAndClosesOnce)
              reader.predicateForEventsWithStartDate(kDay.startOfDay(), kDay.addDays(1).startOfDay(), std::nullopt)))
         saved += event.title().contains("Alice Smith") ? 1 : 0;
     EXPECT_EQ(saved, 1);
+}
+
+// Whatever the editor opened, once it has gone the keys go to the table: a
+// stray Space changes nothing of the event (the closing screen would hand
+// the focus on to the next widget, the all-day switch).
+TEST_F(ContactPathTest, AfterASubScreenOrTheContactPickerTheKeysGoToTheTable)
+{
+    settings()->setInteger(1, QStringLiteral("USERDEF_CONTACTS_CONSENT")); // allowed before
+    const struct
+    {
+        const char *name;
+        std::function<void(EventEditViewController *)> openAndClose;
+    } ways[] = {
+        {"the location entry, typed into and Done",
+         [this](EventEditViewController *editor) {
+             click(row(editor, Sections::TitleLocation, 1));
+             step(kSideSlideMs);
+             ASSERT_NE(shownEntry(), nullptr);
+             for (const char c : std::string("Main St"))
+                 QTest::keyClick(stack->windowHandle(), c);
+             EXPECT_EQ(shownEntry()->text(), "Main St") << "typed into the entry";
+             click(shownEntry()->doneItem());
+             step(kSideSlideMs);
+         }},
+        {"the date editor, cancelled",
+         [this](EventEditViewController *editor) {
+             click(row(editor, Sections::Dates));
+             step(kSideSlideMs);
+             auto *dates = qobject_cast<DateEditViewController *>(stack->presentedScreen());
+             ASSERT_NE(dates, nullptr);
+             click(dates->cancelItem());
+             step(kSideSlideMs);
+         }},
+        {"the repeat chooser, a choice",
+         [this](EventEditViewController *editor) {
+             click(row(editor, Sections::Repeat));
+             step(kSideSlideMs);
+             auto *chooser = qobject_cast<ItemSelectSubViewController *>(stack->presentedScreen());
+             ASSERT_NE(chooser, nullptr);
+             tapRow(chooser->myTableview(), {0, 1});
+             step(kSideSlideMs);
+         }},
+        {"the contact picker, cancelled",
+         [this](EventEditViewController *editor) {
+             click(editor->contactItem());
+             step(kPresentedMs);
+             auto *picker = qobject_cast<ContactPickerDialog *>(stack->presentedScreen());
+             ASSERT_NE(picker, nullptr);
+             click(picker->cancelItem());
+             step(kPresentedMs + kFadeMs);
+         }},
+    };
+    stack->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(stack.get()));
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.name);
+        EventEditViewController *editor = openNew(unsaved(QStringLiteral("Call"), kStart));
+        way.openAndClose(editor);
+        ASSERT_TRUE(presented(editor)) << "back on the editor";
+        EXPECT_EQ(QApplication::focusWidget(), editor->myTableview())
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->objectName().toStdString() : "none");
+        QTest::keyClick(stack->windowHandle(), Qt::Key_Space);
+        EXPECT_FALSE(editor->targetEvent().isAllDay()) << "a stray Space made it all-day";
+        EXPECT_FALSE(editor->star());
+        EXPECT_FALSE(editor->isClosed());
+        click(editor->cancelItem());
+        step(kPresentedMs + kReloadMs);
+        ASSERT_EQ(stack->presentedScreen(), nullptr);
+    }
 }
 
 } // namespace

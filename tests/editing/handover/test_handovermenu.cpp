@@ -176,13 +176,15 @@ TEST_F(HandOverMenu, EachOtherMissingApplicationIsToldOnce)
     EXPECT_EQ(banner(), QStringLiteral("Ringvale (the alarm application) is not installed."));
     EXPECT_EQ(alerts->count(), 0);
 
-    // Due: the route's own alert is the message (the route was asked to open it).
+    // Due: asked to open it, the route refused; the alert names Due.
     delete RNNotificationView::sharedInstance();
     setSetting(SettingsKeys::USERDEF_VRL_LINK_ON, 2);
     click(page().btnVrlLink());
     EXPECT_EQ(urlTexts(urls->opened), QStringList{encoded(HandOverUrls::dueUrl(dentist, on(20, 10), "Europe/Berlin"))});
     EXPECT_TRUE(banner().isEmpty());
     EXPECT_EQ(alerts->count(), 0);
+    ASSERT_EQ(shell->alerts().size(), 1u);
+    EXPECT_EQ(shell->alerts().back().message, QStringLiteral("Due is not installed."));
     menu->tapCancel();
     ASSERT_TRUE(stepUntilClosed());
 
@@ -199,6 +201,47 @@ TEST_F(HandOverMenu, EachOtherMissingApplicationIsToldOnce)
     EXPECT_EQ(banner(), EventHandOver::kClientMissing);
     EXPECT_EQ(alerts->count(), 0);
     EXPECT_TRUE(stepUntilClosed());
+}
+
+// An application the desktop has but that did not take its URL (as when a
+// URL was too long for the desktop): the alert names the application, never
+// the URL, which carries the title, cut to its bound.
+TEST_F(HandOverMenu, AFailedOpenNamesTheApplicationNeverItsUrl)
+{
+    const QString title = QString(HandOverUrls::kMaxTextUnits + 500, QChar(0x4E88));
+    addTimed(title, on(20, 12, 30));
+    urls->canOpenAnswer = true;
+    urls->answer = false;
+    const struct
+    {
+        qint64 link;
+        QString told;
+        bool banner;
+    } cases[] = {
+        {1, QStringLiteral("Vintrel is not installed."), false},
+        {2, QStringLiteral("Due is not installed."), false},
+        {3, QStringLiteral("Ringvale (the alarm application) is not installed."), true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.link);
+        urls->opened.clear();
+        shell->clear();
+        delete RNNotificationView::sharedInstance();
+        ASSERT_NO_FATAL_FAILURE(openWithLink(c.link));
+        click(page().btnVrlLink());
+        ASSERT_EQ(urls->opened.size(), 1);
+        EXPECT_LT(urls->opened.first().toEncoded().size(), 128 * 1024) << "the title cut to its bound";
+        if (c.banner) {
+            EXPECT_EQ(banner(), c.told);
+            EXPECT_TRUE(shell->alerts().empty());
+        } else {
+            ASSERT_EQ(shell->alerts().size(), 1u);
+            EXPECT_EQ(shell->alerts().back().title, QStringLiteral("ERROR"));
+            EXPECT_EQ(shell->alerts().back().message, c.told);
+        }
+        menu->tapCancel();
+        ASSERT_TRUE(stepUntilClosed());
+    }
 }
 
 TEST_F(HandOverMenu, AnEventWithNothingAheadOpensNothingAndSaysSo)

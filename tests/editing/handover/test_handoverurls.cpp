@@ -249,6 +249,52 @@ TEST_F(HandOverUrlsTest, OutsideTextParsesBackExactlyInItsOwnFieldOnly)
     }
 }
 
+// A text of any length reaches the other application: cut to the bound at
+// the end of a whole character, so that every URL stays well below the 128 KiB
+// the desktop passes to a handler as one argument.
+TEST_F(HandOverUrlsTest, AVeryLongTextIsCutToTheBoundAtTheEndOfAWholeCharacter)
+{
+    constexpr qsizetype kArgumentLimit = 128 * 1024;
+    const qsizetype bound = HandOverUrls::kMaxTextUnits;
+    const QString emoji = QStringLiteral("😀");
+    const QString accented = QStringLiteral("e\u0301");
+    const struct
+    {
+        const char *name;
+        QString text;
+        qsizetype keptUnits;
+    } cases[] = {
+        {"40,000 Latin letters", QString(40000, QLatin1Char('a')), bound},
+        {"40,000 kanji, 360 KB encoded", QString(40000, QChar(0x4E88)), bound},
+        {"a pair across the bound", QStringLiteral("a") + emoji.repeated(20000), bound - 1},
+        {"pairs ending at the bound", emoji.repeated(20000), bound},
+        {"an accent after the bound's letter", QString(bound - 1, QLatin1Char('x')) + accented.repeated(10), bound - 1},
+        {"one letter under 5,000 accents", QStringLiteral("e") + QString(5000, QChar(0x0301)), bound},
+        {"at the bound, kept whole", QString(bound, QChar(0x4E88)), bound},
+        {"short, kept whole", QStringLiteral("Tea 😀"), 6},
+    };
+    const QUrl composePage("https://compose.example/intent");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString kept = c.text.left(c.keptUnits);
+        EXPECT_EQ(HandOverUrls::bounded(c.text), kept);
+        const CalendarEvent e = event(c.text, on(21, 9), on(21, 10), c.text);
+
+        const QUrl due = HandOverUrls::dueUrl(e, now(), QStringLiteral("Europe/Berlin"));
+        EXPECT_EQ(items(due)[0].second, QStringLiteral("%1 ( plovik3://r )").arg(kept)) << "our prefix kept";
+        const QUrl ring = HandOverUrls::ringvaleUrl(e);
+        EXPECT_EQ(pieces(ring.query(QUrl::FullyEncoded), QLatin1Char(','))[0].second, kept);
+        const QUrl client = *HandOverUrls::tweetClientUrl(3, c.text);
+        EXPECT_EQ(items(client)[0].second, kept);
+        const QUrl composer = HandOverUrls::composerUrl(composePage, c.text);
+        EXPECT_EQ(items(composer)[0].second, kept);
+        const QUrl mail = HandOverUrls::mailtoUrl(c.text, c.text);
+        EXPECT_EQ(items(mail), (QList<std::pair<QString, QString>>{{"subject", kept}, {"body", kept}}));
+        for (const QUrl &url : {due, ring, client, composer, mail})
+            EXPECT_LT(url.toEncoded().size(), kArgumentLimit) << url.scheme().toStdString();
+    }
+}
+
 TEST_F(HandOverUrlsTest, AComposePageWithoutAQueryGetsTheTextAsItsOnlyItem)
 {
     const QUrl url = HandOverUrls::composerUrl(QUrl("https://compose.example/post#top"), QStringLiteral("a&b c"));

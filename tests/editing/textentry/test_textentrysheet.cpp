@@ -1,7 +1,8 @@
 // Draws the text entry (the notes entry with its history button, and title
 // entry in quick mode after its caption, with the calendar and to-detail
 // buttons) and the editor under the contact dimming, in two skins and in
-// English and Japanese, into the build's gallery folder (textentry.png).
+// English and Japanese, and the Japanese one-time swipe hint, into the
+// build's gallery folder (textentry.png).
 #include "core/calendar/eventmanager.h"
 #include "daylist/list/daylistkeys.h"
 #include "editing/contacts/contactpickerdialog.h"
@@ -10,6 +11,7 @@
 #include "editing/textentry/textviewinputviewcontroller.h"
 #include "tests/editing/editor/editorfixture.h"
 #include "tests/support/gallerysheet.h"
+#include "toolkit/overlays/toastpresenter.h"
 #include "platform/contacts/vcardfolderbook.h"
 
 #include <QFile>
@@ -111,6 +113,24 @@ TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
             editor->tapClose();
             step(kPresentedMs + kReloadMs);
         }
+
+        // The one-time swipe hint (Japanese only), once the entry has slid in.
+        useLanguage("ja");
+        settings()->setInteger(0, QStringLiteral("TEXTINPUTVIEW_UP_20130518"));
+        ToastPresenter toasts;
+        toasts.setDefaultHostSource([this] { return stack->presentedScreen(); });
+        toasts.observeToastCalls();
+        CalendarEvent event = unsaved(languages[1].title, start);
+        event.setLocation(QStringLiteral("駅前クリニック"));
+        EventEditViewController *editor = openNew(event);
+        click(row(editor, EventEditSections::TitleLocation, 1));
+        step(kSideSlideMs + 1000);
+        EXPECT_EQ(toasts.bubbles().size(), 1);
+        panels.append(stack->grab().toImage());
+        captions.append(QStringLiteral("skin %1, ja, swipe hint").arg(s.skin));
+        editor->tapClose();
+        step(kSideSlideMs + kPresentedMs + kReloadMs);
+        settings()->setInteger(1, QStringLiteral("TEXTINPUTVIEW_UP_20130518"));
     }
-    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/textentry.png"), panels, captions, kPhone, 6));
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/textentry.png"), panels, captions, kPhone, 7));
 }

@@ -19,6 +19,7 @@
 #include "toolkit/controls/restartnotice.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/subscreen.h"
+#include "toolkit/overlays/toastpresenter.h"
 
 #include <QFile>
 #include <QTextCursor>
@@ -346,6 +347,39 @@ TEST_F(TextEntryTest, TheSwipeHintShowsOnceOnAJapaneseSetupOnly)
         click(editor->cancelItem());
         step(kPresentedMs + kReloadMs);
     }
+}
+
+// The swipe hint waits until the entry has slid in and stands in the middle
+// of the entry; its once-only mark is used only when it is shown there.
+TEST_F(TextEntryTest, TheSwipeHintStandsInsideTheEntryOnceItHasSlidIn)
+{
+    useLanguage("ja");
+    ToastPresenter toasts;
+    toasts.setDefaultHostSource([this] { return stack->presentedScreen(); });
+    toasts.observeToastCalls();
+    editor = openNew(unsaved(QStringLiteral("Dentist"), kStart));
+    click(row(editor, Sections::TitleLocation, 1));
+    step(kSideSlideMs / 2);
+    TextViewInputViewController *entry = shownEntry();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_GT(entry->x(), 0) << "half way in";
+    EXPECT_TRUE(toasts.bubbles().isEmpty()) << "not while the entry slides in";
+    EXPECT_EQ(settings()->integerForKey(TextViewInputViewController::kSwipeHintShownKey), 0);
+
+    step(kSideSlideMs / 2);
+    ASSERT_EQ(toasts.bubbles().size(), 1);
+    EXPECT_EQ(settings()->integerForKey(TextViewInputViewController::kSwipeHintShownKey), 1);
+    step(1000); // the bubble's own entrance
+    QWidget *bubble = toasts.bubbles().constFirst();
+    EXPECT_EQ(bubble->parentWidget(), entry);
+    const QRect window = stack->rect();
+    const QRect entryArea(entry->mapTo(stack.get(), QPoint()), entry->size());
+    const QRect bubbleArea(bubble->mapTo(stack.get(), QPoint()), bubble->size());
+    EXPECT_EQ(entryArea, window) << "the entry stands where it stays";
+    EXPECT_TRUE(entryArea.contains(bubbleArea)) << "bubble " << bubbleArea.x() << "," << bubbleArea.y() << " "
+                                                << bubbleArea.width() << "x" << bubbleArea.height();
+    EXPECT_NEAR(bubbleArea.center().x(), entryArea.center().x(), 1) << "in the middle";
+    EXPECT_TRUE(bubble->isVisible());
 }
 
 } // namespace

@@ -11,6 +11,8 @@
 #include "shell/app/urlrouter.h"
 #include "shell/commands/extcommands.h"
 #include "shell/commands/externalcommands.h"
+#include "shell/refresh/reminderrefresh.h"
+#include "shell/timer/maintimer.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/localizer.h"
 #include "settings/tab/settingsviewcontroller.h"
@@ -179,6 +181,49 @@ TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
     }
     // Saved at the default start, the next full hour, with its notes.
     EXPECT_EQ(findEvent("Milk", at(2024, 3, 20, 11)).notes(), "two bottles");
+}
+
+// On the desktop the window may stay in front for hours: an event added
+// through the editor two minutes ahead gets its reminder while the window
+// keeps the focus, a notification the user sees stays, and a change of the
+// reminder setting counts from the next tick of the timer.
+TEST_F(DelegateCommandsTest, AnEventAddedWithTheWindowInFrontGetsItsReminder)
+{
+    settings()->setInteger(2, "USERDEF_SETTINGS_NOTIFICATIONMODE"); // every timed event
+    start();
+    becomeActive();
+    center->delivered = QStringList{QStringLiteral("seen")};
+    const auto teaReminders = [this](const QDateTime &start) {
+        const QString key = keyOf(findEvent("Tea", start));
+        QList<QDateTime> fireDates;
+        for (const NotificationRequest &request : center->pendingNotificationRequests()) {
+            if (!key.isEmpty() && InterlactiveNotificationManager::eventKeyFromRequestIdentifier(request.identifier) == key)
+                fireDates.append(request.fireDate);
+        }
+        return fireDates;
+    };
+
+    commandLine({"plovik3://add?title=Tea"});
+    time->advanceSeconds(0.6);
+    EventEditViewController *editor = presentedEditor();
+    ASSERT_NE(editor, nullptr);
+    const QDateTime start = Clock::now().addSecs(120);
+    editor->editedEvent().setStartDate(start);
+    editor->editedEvent().setEndDate(start.addSecs(1800));
+    click(editor->doneItem());
+    time->advanceSeconds(ReminderRefresh::kMergeMs / 1000.0);
+    settle();
+
+    ASSERT_TRUE(delegate->lifecycle().isActive()) << "the window kept the focus";
+    EXPECT_EQ(teaReminders(start), QList<QDateTime>{start}) << center->pendingIdentifiers().join(' ').toStdString();
+    EXPECT_EQ(center->deliveredNotificationIdentifiers(), QStringList{"seen"}) << "what the user sees stays";
+
+    // No reminders of events: gone at the next tick.
+    settings()->setInteger(0, "USERDEF_SETTINGS_NOTIFICATIONMODE");
+    time->advanceSeconds(MainTimer::kTickMs / 1000.0);
+    settle();
+    EXPECT_TRUE(teaReminders(start).isEmpty());
+    EXPECT_TRUE(delegate->lifecycle().isActive());
 }
 
 TEST_F(DelegateCommandsTest, AReturnUrlThatCannotBeOpenedIsOnlyLogged)

@@ -589,6 +589,12 @@ protected:
         // Today 00:00 to tomorrow 23:59: started, so its end is handed over.
         start = QDateTime(QDate::currentDate(), QTime(0, 0));
         end = QDateTime(QDate::currentDate().addDays(1), QTime(23, 59));
+        ASSERT_NO_FATAL_FAILURE(writeEvent());
+    }
+
+    // The event of the title, the only one today.
+    void writeEvent()
+    {
         QString summary = title;
         summary.replace("\\", "\\\\").replace(";", "\\;").replace(",", "\\,");
         QFile file(path("data/calendars/home/e2e-2.ics"));
@@ -668,6 +674,23 @@ TEST_F(PlovikHandOver, TheLinkButtonHandsTheEventsEndToVintrelIntact)
                                  .arg(end.date().month())
                                  .arg(end.date().day());
     EXPECT_EQ(clickTheLinkButton(), expected) << startLog.toStdString();
+    ASSERT_NO_FATAL_FAILURE(quit());
+}
+
+// A title far too long for one argument of a command (here 16,000 kanji,
+// 144,000 bytes encoded) reaches the application cut to the bound.
+TEST_F(PlovikHandOver, TheAlarmApplicationGetsAVeryLongTitleCutToTheBound)
+{
+    title = QString(16000, QChar(0x4E88));
+    ASSERT_NO_FATAL_FAILURE(writeEvent());
+    ASSERT_NO_FATAL_FAILURE(writeSettings({{"USERDEF_VRL_LINK_ON", 3}, {"USERDEF_SETTINGS_STYLE_SELECT", 14}}));
+    ASSERT_NO_FATAL_FAILURE(registerHandler({"ringvale"}));
+    ASSERT_NO_FATAL_FAILURE(startPlovik());
+    const QString delivered = clickTheLinkButton();
+    const QStringList fields = delivered.mid(delivered.indexOf('?') + 1).split(',');
+    ASSERT_EQ(fields.size(), 4) << delivered.left(200).toStdString() << startLog.toStdString();
+    EXPECT_EQ(QUrl::fromPercentEncoding(fields[0].mid(QStringLiteral("title=").size()).toLatin1()),
+              title.left(4000));
     ASSERT_NO_FATAL_FAILURE(quit());
 }
 

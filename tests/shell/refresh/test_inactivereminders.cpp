@@ -1,6 +1,6 @@
 // A load of tomorrow rebuilds every reminder request. On the desktop the
-// window may stay unfocused for hours; then the per-event reminders must not
-// vanish with that rebuild.
+// window may stay unfocused, or in front, for hours; either way the per-event
+// reminders must not vanish with that rebuild.
 #include "core/reminders/interlactivenotificationmanager.h"
 #include "core/reminders/localnotifmanager.h"
 #include "platform/notifications/desktopnotificationcenter.h"
@@ -62,7 +62,7 @@ protected:
     std::shared_ptr<DesktopNotificationCenter> center;
 };
 
-TEST_F(InactiveRemindersTest, AStoreChangeThatReloadsTomorrowKeepsThePerEventRemindersWhileInactive)
+TEST_F(InactiveRemindersTest, AStoreChangeThatReloadsTomorrowKeepsThePerEventRemindersActiveOrNot)
 {
     addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
     addEvent("walk", at(2024, 3, 21, 7), at(2024, 3, 21, 8));
@@ -73,20 +73,15 @@ TEST_F(InactiveRemindersTest, AStoreChangeThatReloadsTomorrowKeepsThePerEventRem
     settle();
     changes->observe();
 
-    const struct
-    {
-        bool windowActive;
-        bool perEventRemindersKept;
-    } cases[] = {{false, true}, {true, false}};
     int round = 0;
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.windowActive ? "active" : "inactive");
+    for (const bool windowActive : {false, true}) {
+        SCOPED_TRACE(windowActive ? "active" : "inactive");
         // The window lost the focus: every reminder of the next 24 hours is set.
         NotificationRebuild::rebuildAsOnResignActive();
         const QStringList atResign = pendingIdentifiers();
         ASSERT_EQ(atResign.size(), 3 + round);
 
-        host.active = c.windowActive;
+        host.active = windowActive;
         // Another program adds an event tomorrow morning.
         const QString title = QStringLiteral("call %1").arg(round);
         const QDateTime start = at(2024, 3, 21, 9, round);
@@ -100,14 +95,12 @@ TEST_F(InactiveRemindersTest, AStoreChangeThatReloadsTomorrowKeepsThePerEventRem
 
         EXPECT_EQ(midnightBadge(), 2 + round);
         QStringList expected{LocalNotifManager::kZeroEventIdentifier};
-        if (c.perEventRemindersKept) {
-            expected += atResign;
-            expected.removeDuplicates();
-            expected.append(reminderOf(title, start));
-            expected.sort();
-            EXPECT_TRUE(expected.contains(reminderOf("dentist", at(2024, 3, 20, 11))));
-            EXPECT_TRUE(expected.contains(reminderOf("walk", at(2024, 3, 21, 7))));
-        }
+        expected += atResign;
+        expected.removeDuplicates();
+        expected.append(reminderOf(title, start));
+        expected.sort();
+        EXPECT_TRUE(expected.contains(reminderOf("dentist", at(2024, 3, 20, 11))));
+        EXPECT_TRUE(expected.contains(reminderOf("walk", at(2024, 3, 21, 7))));
         EXPECT_EQ(pendingIdentifiers(), expected);
         advance(60);
         ++round;

@@ -244,9 +244,11 @@ TEST_F(ViewControllerTest, LoadsOnceAppearsAtEachShowingAndLeavesBeforeTheScreen
     log.clear();
     QPointer<LoggingScreen> colour = new LoggingScreen(QStringLiteral("colour"), log);
     navigation.push(colour);
-    time.advance(NavigationStack::kSlideMs + 50);
-    EXPECT_EQ(log, (QStringList{"colour load", "colour appear", "colour appeared", "list disappear"}))
-        << "the covered screen leaves once the push has ended";
+    time.advance(NavigationStack::kSlideMs - 50);
+    EXPECT_EQ(log, (QStringList{"colour load", "colour appear"})) << "still sliding in";
+    time.advance(100);
+    EXPECT_EQ(log, (QStringList{"colour load", "colour appear", "list disappear", "colour appeared"}))
+        << "the covered screen leaves once the push has ended, and then the new one has appeared";
 
     log.clear();
     navigation.pop();
@@ -262,7 +264,7 @@ TEST_F(ViewControllerTest, LoadsOnceAppearsAtEachShowingAndLeavesBeforeTheScreen
     picker->closeScreen();
     time.advance(NavigationStack::kPresentMs + 50);
     EXPECT_TRUE(picker.isNull()) << "closed the way it came";
-    EXPECT_EQ(log, (QStringList{"picker load", "picker appear", "picker appeared", "list disappear",
+    EXPECT_EQ(log, (QStringList{"picker load", "picker appear", "list disappear", "picker appeared",
                                 "picker disappear", "list appear", "list appeared"}));
 }
 

@@ -7,6 +7,7 @@
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/mousedriver.h"
 
 #include <QDateEdit>
 #include <QSignalSpy>
@@ -14,6 +15,8 @@
 #include <QTimeEdit>
 
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -130,13 +133,110 @@ TEST_F(DatePickerTest, ATurnBelowTheMinimumStopsThereAndACodeDateIsShownAsItIs)
     EXPECT_EQ(picker.date(), at(2024, 3, 19, 7, 0));
 }
 
+// A click on the hour and typed digits set the time, which counts once the
+// date is read (a screen's Done takes no focus from the field); the field
+// reads as the event rows do: the 24-hour clock in Japanese, the 12-hour
+// clock of 12, 1 ... 11 in English.
+TEST_F(DatePickerTest, ATypedTimeCountsWhenTheDateIsReadAndReadsAsTheRowsDo)
+{
+    const struct
+    {
+        const char *language;
+        const char *region;
+        const char *typed;
+        QString before;
+        QString after;
+        QTime time;
+    } cases[] = {
+        {"ja", "ja_JP.UTF-8", "1745", QStringLiteral("09:05"), QStringLiteral("17:45"), QTime(17, 45)},
+        {"en", "en_US.UTF-8", "545PM", QStringLiteral("9:05 AM"), QStringLiteral("5:45 PM"), QTime(17, 45)},
+        {"en", "en_US.UTF-8", "1230PM", QStringLiteral("9:05 AM"), QStringLiteral("12:30 PM"), QTime(12, 30)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        setLanguage(QString::fromLatin1(c.language));
+        setRegion(c.region);
+        setLocale(QLocale(QString::fromLatin1(c.region).left(5)));
+        DatePicker picker;
+        picker.setDate(at(2024, 3, 20, 9, 5));
+        ASSERT_NO_FATAL_FAILURE(show(picker));
+        picker.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&picker));
+        QTimeEdit *field = picker.timeField();
+        EXPECT_EQ(field->text(), c.before);
+        MouseDriver().tap(field, QPoint(10, field->height() / 2));
+        QCoreApplication::processEvents(); // the click's own turn of the event loop
+        for (const char *key = c.typed; *key; ++key)
+            QTest::keyClick(picker.windowHandle(), *key);
+        EXPECT_EQ(field->text(), c.after);
+        QSignalSpy changed(&picker, &DatePicker::dateChanged);
+        EXPECT_EQ(picker.date(), QDateTime(QDate(2024, 3, 20), c.time));
+        EXPECT_EQ(changed.count(), 1);
+        EXPECT_EQ(picker.date(), QDateTime(QDate(2024, 3, 20), c.time)) << "read again";
+        EXPECT_EQ(changed.count(), 1);
+    }
+}
+
+// As narrow as the postpone menu's date page, the texts get smaller rather
+// than cut; as wide as the date editor, they keep their size.
+TEST_F(DatePickerTest, BothFieldsStandWholeSideBySide)
+{
+    const struct
+    {
+        const char *language;
+        const char *region;
+        int width;
+    } cases[] = {{"en", "en_US.UTF-8", 288}, {"ja", "ja_JP.UTF-8", 288}, {"en", "en_US.UTF-8", 375}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width));
+        setLanguage(QString::fromLatin1(c.language));
+        setRegion(c.region);
+        setLocale(QLocale(QString::fromLatin1(c.region).left(5)));
+        QWidget page; // a page that places the picker, as the date page does
+        page.resize(400, 100);
+        auto &picker = *new DatePicker(&page);
+        picker.setDate(at(2024, 12, 25, 12, 30));
+        picker.setGeometry(0, 0, c.width, 64);
+        page.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
+        ASSERT_EQ(picker.width(), c.width);
+        for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(picker.dayField()),
+                                        static_cast<QAbstractSpinBox *>(picker.timeField())}) {
+            EXPECT_GE(field->width(), field->sizeHint().width()) << field->text().toStdString();
+            EXPECT_GE(field->font().pixelSize(), 12);
+            if (c.width == 375)
+                EXPECT_EQ(field->font().pixelSize(), 17);
+        }
+        EXPECT_LE(picker.timeField()->geometry().right(), picker.width()) << "in sight";
+    }
+}
+
+// A screen closed while a time is still being typed (Cancel, or the
+// editor's own cancel) takes the picker away; the field's last word on its
+// way out reaches no one.
+TEST_F(DatePickerTest, APickerGoneWhileATimeIsTypedReportsNothing)
+{
+    auto picker = std::make_unique<DatePicker>();
+    picker->setDate(at(2024, 3, 20, 9, 5));
+    ASSERT_NO_FATAL_FAILURE(show(*picker));
+    picker->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(picker.get()));
+    MouseDriver().tap(picker->timeField(), QPoint(10, picker->timeField()->height() / 2));
+    QCoreApplication::processEvents();
+    QTest::keyClick(picker->windowHandle(), '1');
+    QTest::keyClick(picker->windowHandle(), '1');
+    ASSERT_TRUE(picker->timeField()->hasFocus());
+    QSignalSpy changed(picker.get(), &DatePicker::dateChanged);
+    picker.reset();
+    EXPECT_EQ(changed.count(), 0);
+}
+
 TEST_F(DatePickerTest, TheModesShowTheirFieldsAndTheDayComesFromACalendar)
 {
     DatePicker picker;
     ASSERT_NO_FATAL_FAILURE(show(picker));
     EXPECT_TRUE(picker.dayField()->calendarPopup());
     EXPECT_EQ(picker.timeField()->buttonSymbols(), QAbstractSpinBox::UpDownArrows);
-    EXPECT_EQ(picker.timeField()->displayFormat(), QStringLiteral("HH:mm"));
 
     picker.setDatePickerMode(DatePicker::Mode::Date);
     EXPECT_TRUE(picker.dayField()->isVisible());
