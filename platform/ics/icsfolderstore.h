@@ -25,6 +25,8 @@ struct IcsFolderStoreOptions
     // synced beside it, just before the file's stamp is checked once more
     // and the new text takes its name.
     std::function<void(const QString &path)> beforePlacing;
+    // For tests: the work one query may spend (0: the store's own bound).
+    qint64 workPerQuery = 0;
     // For tests: told of every calendar file read from disk (on the reading
     // threads, side by side).
     std::function<void(const QString &path)> fileRead;
