@@ -2,7 +2,8 @@
 // (1,000 repeating series): the resident memory of the open store, opening
 // the roots (on every core, and with one reading thread), one day's query
 // from a warm store, 42 consecutive day queries, a save plus commit of one
-// occurrence, and a rescan after changes by another program.
+// occurrence, a rescan after changes by another program, and the time a file
+// rewritten in place in a calendar of 50,000 files takes to show.
 
 #include "bench/benchsupport.h"
 #include "platform/ics/icsfolderstore.h"
@@ -185,6 +186,53 @@ void BM_RescanAfterForeignChanges(benchmark::State &state)
     state.counters["changed_files"] = double(changed.size());
 }
 BENCHMARK(BM_RescanAfterForeignChanges)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A file of a calendar of 50,000 files rewritten in place (open, write,
+// truncate: no new entry in the folder), from the end of the write to the
+// store's change signal: the watch hears the write, the rescan stamps every
+// file and reads that one again.
+void BM_InPlaceRewriteNoticed(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    const QString calendar = dir.path() + QStringLiteral("/calendar/");
+    QDir().mkpath(calendar);
+    for (int i = 0; i < 50000; ++i) {
+        QFile file(calendar + QStringLiteral("e%1.ics").arg(i, 5, 10, QLatin1Char('0')));
+        if (file.open(QIODevice::WriteOnly))
+            file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Bench//EN\r\nBEGIN:VEVENT\r\nUID:e"
+                       + QByteArray::number(i) + "\r\nDTSTAMP:20260101T000000Z\r\nSUMMARY:Event 0\r\nDTSTART:"
+                       + QDate(2026, 1, 1).addDays(i % 365).toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                       + "T120000\r\nDURATION:PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+    }
+    IcsFolderStore store(QStringList{dir.path()});
+    dayQuery(store, kDay);
+    bool changed = false;
+    QObject::connect(&store, &EventStore::storeChanged, [&] { changed = true; });
+    const QString target = calendar + QStringLiteral("e25000.ics");
+    int round = 0;
+    for (auto _ : state) {
+        QFile file(target);
+        if (!file.open(QIODevice::ReadWrite)) {
+            state.SkipWithError("cannot open the file");
+            return;
+        }
+        QByteArray text = file.readAll();
+        text.replace("SUMMARY:Event " + QByteArray::number(round), "SUMMARY:Event " + QByteArray::number(round + 1));
+        ++round;
+        file.seek(0);
+        file.write(text);
+        file.resize(text.size());
+        file.close();
+        changed = false;
+        const auto start = std::chrono::steady_clock::now();
+        while (!changed && std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        state.SetIterationTime(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        if (!changed)
+            state.SkipWithError("not noticed within 60 s");
+    }
+}
+BENCHMARK(BM_InPlaceRewriteNoticed)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1)->Repetitions(5);
 
 } // namespace
 

@@ -11,6 +11,24 @@
 
 Q_LOGGING_CATEGORY(lcEventStoreHolder, "plovik.eventmanager")
 
+namespace {
+
+// Other programs name calendars: a banner shows a line of it at most.
+QString shortTitle(const QString &title)
+{
+    constexpr qsizetype kMost = 40;
+    QString line = title.simplified();
+    if (line.size() > kMost) {
+        qsizetype cut = kMost;
+        if (line.at(cut - 1).isHighSurrogate())
+            --cut;
+        line = line.left(cut) + QChar(0x2026);
+    }
+    return line;
+}
+
+} // namespace
+
 std::shared_ptr<EventStoreHolder> EventStoreHolder::create()
 {
     return std::shared_ptr<EventStoreHolder>(new EventStoreHolder());
@@ -38,10 +56,11 @@ std::shared_ptr<EventStore> EventStoreHolder::eventStore()
         if (!store)
             qCWarning(lcEventStoreHolder) << "no calendar store installed";
         else
-            QObject::connect(store.get(), &EventStore::occurrencesCut, store.get(), [weak = weak_from_this()] {
-                if (auto self = weak.lock())
-                    self->announceOccurrencesCut();
-            });
+            QObject::connect(store.get(), &EventStore::occurrencesCut, store.get(),
+                             [weak = weak_from_this()](const QString &calendarTitle) {
+                                 if (auto self = weak.lock())
+                                     self->announceOccurrencesCut(calendarTitle);
+                             });
         std::lock_guard lock(m_storeMutex);
         m_eventStore = store;
     });
@@ -79,10 +98,18 @@ void EventStoreHolder::refreshSourcesIfNecessary()
         store->refreshSourcesIfNecessary();
 }
 
-void EventStoreHolder::announceOccurrencesCut()
+void EventStoreHolder::announceOccurrencesCut(const QString &calendarTitle)
 {
-    // Once a run, whichever store of it cut what: the log names the files.
-    if (m_occurrencesCutAnnounced.exchange(true))
-        return;
-    MainThread::later([] { CoreShell::current()->alertMsg(L(QStringLiteral("CALENDAR_OCCURRENCES_CUT"))); });
+    // Once a run for each calendar, whichever store of it cut what: the log
+    // names the files.
+    {
+        std::lock_guard lock(m_storeMutex);
+        if (m_calendarsCut.contains(calendarTitle))
+            return;
+        m_calendarsCut.insert(calendarTitle);
+    }
+    const QString text = calendarTitle.isEmpty()
+        ? L(QStringLiteral("CALENDAR_OCCURRENCES_CUT"))
+        : L(QStringLiteral("CALENDAR_OCCURRENCES_CUT_IN")).arg(shortTitle(calendarTitle));
+    MainThread::later([text] { CoreShell::current()->alertMsg(text); });
 }

@@ -2,7 +2,9 @@
 
 #include "core/store/eventstore.h"
 
-#include <atomic>
+#include <QSet>
+#include <QString>
+
 #include <memory>
 #include <mutex>
 
@@ -29,10 +31,11 @@ public:
 
 private:
     EventStoreHolder() = default;
-    // Tells the user, once, that the store left occurrences out.
-    void announceOccurrencesCut();
+    // Tells the user, once for each calendar (or once for all, without a
+    // title), that the store left occurrences of it out.
+    void announceOccurrencesCut(const QString &calendarTitle);
 
     mutable std::mutex m_storeMutex;
     std::shared_ptr<EventStore> m_eventStore;
-    std::atomic_bool m_occurrencesCutAnnounced{false};
+    QSet<QString> m_calendarsCut; // titles announced; empty: every calendar
 };

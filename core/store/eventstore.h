@@ -91,9 +91,11 @@ public:
 
 signals:
     void storeChanged();
-    // An answer left occurrences out: files over the store's work or memory
-    // budgets were cut (they are named in the log). Any thread.
-    void occurrencesCut();
+    // An answer left occurrences out of the calendar of that title (empty:
+    // of every calendar): files over the store's work or memory budgets,
+    // or over their calendar's share, were cut (they are named in the log).
+    // Any thread.
+    void occurrencesCut(const QString &calendarTitle);
 
 protected:
     // Emits storeChanged() and posts changedNotification(); main thread only.

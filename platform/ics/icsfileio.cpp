@@ -76,7 +76,7 @@ QString temporaryBeside(const QString &path)
 
 // A temporary beside path with the content, synced; its name on success.
 bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode, const struct stat *owner,
-                    QByteArray *temporary, QString *error)
+                    QByteArray *temporary, quint64 *inode, QString *error)
 {
     *temporary = QFile::encodeName(temporaryBeside(path));
     Descriptor file(::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
@@ -87,35 +87,84 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
     if (owner && ::fchown(file.fd, owner->st_uid, owner->st_gid) != 0) {
         // Only root may give a file away; anyone else keeps it as their own.
     }
-    const bool ok = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, content) && ::fsync(file.fd) == 0;
+    struct stat written;
+    const bool ok = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, content) && ::fsync(file.fd) == 0
+        && ::fstat(file.fd, &written) == 0;
     const int failure = errno;
     if (!ok) {
         ::unlink(temporary->constData());
         *error = systemError(failure);
+        return false;
     }
-    return ok;
+    *inode = written.st_ino;
+    return true;
 }
 
 } // namespace
 
+bool IcsFileIo::writeBeside(const QString &path, const QByteArray &content, bool replacing, IcsTemporary *temporary,
+                            QString *error)
+{
+    struct stat info;
+    if (replacing) {
+        if (::lstat(QFile::encodeName(path).constData(), &info) != 0) {
+            *error = systemError(errno);
+            return false;
+        }
+        if (!S_ISREG(info.st_mode)) {
+            *error = QStringLiteral("not a plain file");
+            return false;
+        }
+    }
+    QByteArray name;
+    quint64 inode = 0;
+    if (!writeTemporary(path, content, replacing ? info.st_mode & 07777 : 0600, replacing ? &info : nullptr, &name,
+                        &inode, error))
+        return false;
+    *temporary = IcsTemporary{QFile::decodeName(name), path, inode, replacing};
+    return true;
+}
+
+IcsFileIo::Placed IcsFileIo::place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error)
+{
+    const QByteArray from = QFile::encodeName(temporary.path);
+    const QByteArray to = QFile::encodeName(temporary.target);
+    if (temporary.replaces) {
+        if (IcsFileStamp::of(temporary.target) != expected) {
+            *error = QStringLiteral("changed by another program");
+            return Placed::Stale;
+        }
+        if (::rename(from.constData(), to.constData()) != 0) {
+            *error = systemError(errno);
+            return Placed::Failed;
+        }
+        return Placed::Done;
+    }
+    // Linked under its name, which fails rather than replace a file that
+    // appeared meanwhile.
+    if (::link(from.constData(), to.constData()) != 0) {
+        const int failure = errno;
+        *error = systemError(failure);
+        return failure == EEXIST ? Placed::Stale : Placed::Failed;
+    }
+    ::unlink(from.constData());
+    return Placed::Done;
+}
+
+void IcsFileIo::discard(const IcsTemporary &temporary)
+{
+    ::unlink(QFile::encodeName(temporary.path).constData());
+}
+
 bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString *error)
 {
-    const QByteArray name = QFile::encodeName(path);
-    struct stat info;
-    if (::lstat(name.constData(), &info) != 0) {
+    IcsTemporary temporary;
+    if (!writeBeside(path, content, true, &temporary, error))
+        return false;
+    const QByteArray from = QFile::encodeName(temporary.path);
+    if (::rename(from.constData(), QFile::encodeName(path).constData()) != 0) {
         *error = systemError(errno);
-        return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        *error = QStringLiteral("not a plain file");
-        return false;
-    }
-    QByteArray temporary;
-    if (!writeTemporary(path, content, info.st_mode & 07777, &info, &temporary, error))
-        return false;
-    if (::rename(temporary.constData(), name.constData()) != 0) {
-        *error = systemError(errno);
-        ::unlink(temporary.constData());
+        ::unlink(from.constData());
         return false;
     }
     return true;
@@ -123,18 +172,13 @@ bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString 
 
 bool IcsFileIo::create(const QString &path, const QByteArray &content, QString *error)
 {
-    QByteArray temporary;
-    if (!writeTemporary(path, content, 0600, nullptr, &temporary, error))
+    IcsTemporary temporary;
+    if (!writeBeside(path, content, false, &temporary, error))
         return false;
-    // Linked under its name, which fails rather than replace a file that
-    // appeared meanwhile.
-    const QByteArray name = QFile::encodeName(path);
-    const bool linked = ::link(temporary.constData(), name.constData()) == 0;
-    const int failure = errno;
-    ::unlink(temporary.constData());
-    if (!linked)
-        *error = systemError(failure);
-    return linked;
+    if (place(temporary, IcsFileStamp(), error) == Placed::Done)
+        return true;
+    discard(temporary);
+    return false;
 }
 
 bool IcsFileIo::remove(const QString &path, QString *error)
@@ -176,11 +220,6 @@ void forEachPlainFile(const QString &folder, const std::function<bool(const QStr
     ::closedir(dir);
 }
 
-bool isTemporaryName(const QString &name)
-{
-    return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive) && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
-}
-
 void removeIfStale(const QString &folder, const QStringList &temporaries, std::chrono::seconds minAge)
 {
     const qint64 before = QDateTime::currentMSecsSinceEpoch() - qint64(minAge.count()) * 1000;
@@ -194,6 +233,11 @@ void removeIfStale(const QString &folder, const QStringList &temporaries, std::c
 }
 
 } // namespace
+
+bool IcsFileIo::isTemporaryName(const QString &name)
+{
+    return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive) && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
+}
 
 QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ics/icsfilestamp.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -8,6 +10,16 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+
+// The new text of a calendar file, written and synced beside it under a
+// temporary name, not yet under the file's own.
+struct IcsTemporary
+{
+    QString path;   // the temporary
+    QString target; // the file it is for
+    quint64 inode = 0;
+    bool replaces = false; // the file exists; else it is new
+};
 
 // Writes and listings in the calendar folders (reads go through
 // AtomicFile::read, which neither follows links nor blocks). Other programs share these folders, so a
@@ -21,6 +33,21 @@ public:
     static bool replace(const QString &path, const QByteArray &content, QString *error);
     // Writes a new user-only file; fails rather than replace one that exists.
     static bool create(const QString &path, const QByteArray &content, QString *error);
+    // The first half of replace() or create(): the content beside path
+    // under a temporary name, synced, with the mode (and, where allowed, the
+    // owner) of the file it replaces, or user-only for a new one.
+    static bool writeBeside(const QString &path, const QByteArray &content, bool replacing, IcsTemporary *temporary,
+                            QString *error);
+    enum class Placed { Done, Stale, Failed };
+    // The second half: the temporary takes its file's name, over the file
+    // only while the file still has the stamp expected (Stale otherwise,
+    // another program wrote it meanwhile), and a new one never over a file
+    // that appeared there (Stale too). The temporary stays when not Done.
+    static Placed place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error);
+    // Removes a temporary that was not placed.
+    static void discard(const IcsTemporary &temporary);
+    // Whether a name is one of a temporary of these writes.
+    static bool isTemporaryName(const QString &name);
     // Removes a file; a missing one counts as removed.
     static bool remove(const QString &path, QString *error);
     // Makes the names created, renamed or removed in a folder durable.

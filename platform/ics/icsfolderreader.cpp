@@ -2,6 +2,7 @@
 
 #include "core/foundation/atomicfile.h"
 #include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icscommitrecord.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icsseriescodec.h"
@@ -34,12 +35,14 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
                                        std::atomic_bool *cacheDamaged, bool firstScan) const
 {
     IcsFolderListing listing;
-    // At the first scan, temporaries that writes of a killed process left
-    // behind go.
+    // At the first scan, what a killed process left half done is finished
+    // or taken back, and the temporaries of its writes go.
+    const bool writable = folder.calendar.allowsContentModifications();
+    if (firstScan && writable)
+        IcsCommitRecord::recover(folder.path);
     const QStringList names = IcsFileIo::calendarFiles(
-        folder.path, firstScan && folder.calendar.allowsContentModifications()
-            ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
-            : std::nullopt);
+        folder.path, firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
+                                           : std::nullopt);
     if (!cachePath.isEmpty()) {
         bool damaged = false;
         listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);

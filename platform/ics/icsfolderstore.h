@@ -21,6 +21,12 @@ struct IcsFolderStoreOptions
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
     std::function<bool(const QString &path)> failWrite;
+    // For tests: told of a calendar file whose new text is written and
+    // synced beside it, just before the file's stamp is checked once more
+    // and the new text takes its name.
+    std::function<void(const QString &path)> beforePlacing;
+    // For tests: the work one query may spend (0: the store's own bound).
+    qint64 workPerQuery = 0;
     // For tests: told of every calendar file read from disk (on the reading
     // threads, side by side).
     std::function<void(const QString &path)> fileRead;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <queue>
+#include <utility>
 
 namespace {
 
@@ -78,10 +79,15 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
                 cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
                 break;
             }
-            const qint64 margin = plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
+            // Steps in a zone of one offset fall where they are asked for,
+            // and only those that start before the window and last into it
+            // come beside what the file can take.
+            const bool exact = plan.kind == IcsRulePlan::Stepped && s.fixedOffset;
+            const qint64 margin = exact ? 0 : plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
+            const qint64 marginInstances = exact ? s.maxLength / plan.step + 2 : kMarginInstances;
             // What the file can still take bounds the walk (not what the
             // block can: a walk must not depend on the other files).
-            const qint64 room = file->occurrences + kMarginInstances - walls.size();
+            const qint64 room = file->occurrences + marginInstances - walls.size();
             const qint64 most = std::min(allowed - walls.size(), room);
             const bool fileBound = room < allowed - walls.size();
             IcsWorkBudget budget(granted);
@@ -181,9 +187,24 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
 {
     std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
     if (!filled) {
+        // Where the rules' walks stood, should the block's budget run out.
+        std::vector<std::vector<IcsRuleCursor>> cursors;
+        cursors.reserve(size_t(series.series.size()));
+        for (const Series *s : series.series)
+            cursors.push_back(s->cursors);
         filled = fillBlockInTurn(b, from, to, series, budget);
-        std::stable_sort(b.items.begin(), b.items.end(), startsBefore);
+        if (filled->cut) {
+            b.items.clear();
+            for (qsizetype i = 0; i < series.series.size(); ++i)
+                series.series[i]->cursors = std::move(cursors[size_t(i)]);
+        }
     }
+    // Over the block's budget: each calendar and file gets its share,
+    // whatever the others hold or their order.
+    if (filled->cut)
+        filled = fillBlockShared(b, from, to, series, budget);
+    if (!std::is_sorted(b.items.begin(), b.items.end(), startsBefore))
+        std::stable_sort(b.items.begin(), b.items.end(), startsBefore);
     // Kept while the block is: not the room its growth left.
     if (b.items.capacity() > b.items.size() + b.items.size() / 4)
         b.items.shrink_to_fit();
@@ -192,9 +213,11 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
         b.maxLength = std::max(b.maxLength, item.end - item.start);
     if (filled->cut) {
         qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
-                 "the rest is cut",
-                 qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)));
-        noteCut();
+                 "cut to their share: %s",
+                 qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)),
+                 qPrintable(calendarNames(filled->cutCalendars)));
+        for (const QString &calendar : std::as_const(filled->cutCalendars))
+            noteCut(calendar);
     }
     return *filled;
 }
@@ -318,7 +341,9 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     if (over) {
         for (qsizetype i = 0; i < series.size(); ++i)
             series[i]->cursors = std::move(cursors[size_t(i)]);
-        return std::nullopt;
+        Filled cut;
+        cut.cut = true;
+        return cut;
     }
     // The runs' items after what the block held, each in order already: as
     // a stable sort of all of them one after the other would order them.
@@ -406,7 +431,7 @@ void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
         return;
     }
     warnOnce(series.path, text);
-    noteCut();
+    noteCut(series.calendarIdentifier);
 }
 
 void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
@@ -421,8 +446,32 @@ void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text)
     qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
 }
 
-void IcsFolderStore::Private::noteCut() const
+void IcsFolderStore::Private::noteCut(const QString &calendarIdentifier) const
 {
-    if (!announcedCut.exchange(true))
-        emit q->occurrencesCut();
+    if (calendarIdentifier.isEmpty()) {
+        if (!std::exchange(announcedCut, true))
+            emit q->occurrencesCut(QString());
+        return;
+    }
+    if (announcedCuts.contains(calendarIdentifier))
+        return;
+    announcedCuts.insert(calendarIdentifier);
+    const Folder *owner = folder(calendarIdentifier);
+    emit q->occurrencesCut(owner ? owner->calendar.title() : QString());
+}
+
+QString IcsFolderStore::Private::calendarNames(const QStringList &identifiers) const
+{
+    QStringList names;
+    for (const QString &identifier : identifiers) {
+        const Folder *owner = folder(identifier);
+        // Titles are other programs' text: no control character reaches the log.
+        QString title;
+        for (const QChar c : owner ? owner->calendar.title() : identifier)
+            title += c.unicode() < 0x20 || c.unicode() == 0x7F
+                ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
+                : QString(c);
+        names.append(QLatin1Char('"') + title + QLatin1Char('"'));
+    }
+    return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
 }

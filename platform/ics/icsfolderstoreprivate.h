@@ -3,8 +3,9 @@
 // The inside of IcsFolderStore, shared by its source files: the scanning
 // (icsfolderstore.cpp), the taking of files into the index and the loading
 // of their series (icsfolderstoreindexing.cpp), the occurrence queries
-// (icsfolderstorequeries.cpp) and their blocks (icsfolderstoreblocks.cpp),
-// and the saves (icsfolderstoresaves.cpp). Its parts: the calendars in the
+// (icsfolderstorequeries.cpp), their blocks (icsfolderstoreblocks.cpp) and
+// the shares of those over budget (icsfolderstoreshares.cpp), and the saves
+// (icsfolderstoresaves.cpp). Its parts: the calendars in the
 // roots (IcsCalendarFolders), the listing and reading of their files
 // (IcsFolderReader), the watch on them (IcsFolderWatcher) and the changes
 // staged until a commit writes them (IcsStagedFiles).
@@ -122,6 +123,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     {
         qint64 work = 0;
         bool cut = false; // by the budget of the block
+        QStringList cutCalendars; // those cut to their share of it
     };
 
     Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
@@ -185,17 +187,30 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
                      const Allowance &budget) const;
     Filled fillBlockInTurn(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
                            const Allowance &budget) const;
-    // None, with the series' rule cursors as they were, when the result
-    // could differ from fillBlockInTurn()'s.
+    // None when too few series are worth the threads; cut, with nothing
+    // taken and the series' rule cursors as they were, when the block's
+    // budget ran out (the result would differ from fillBlockInTurn()'s).
     std::optional<Filled> fillBlockSideBySide(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
                                               const Allowance &budget) const;
+    // A block over its budget (icsfolderstoreshares.cpp): each calendar,
+    // and each file of a calendar, gets its share, and those that ask less
+    // leave the rest to the others.
+    Filled fillBlockShared(Block &block, qint64 from, qint64 to, const SeriesInOrder &series,
+                           const Allowance &budget) const;
+    // The occurrences a query over its cap hands out, shared in the same
+    // way, in their order; the calendars cut.
+    std::vector<const Occurrence *> shareOutOccurrences(const std::vector<const Occurrence *> &found, qint64 most,
+                                                        QStringList *cutCalendars) const;
     void keepBlock(qint64 index, const std::shared_ptr<Block> &built) const;
     Cut expandSeries(const Series &series, qint64 from, qint64 to, std::vector<Occurrence> *out, Allowance *file,
                      Allowance *all) const;
     void warnCut(const Series &series, Cut cut) const;
     void warnOnce(const QString &path, const QString &text) const;
-    // Tells the application, once, that something was cut.
-    void noteCut() const;
+    // Tells the application, once for each calendar, that something of it
+    // was cut (none named: of every calendar).
+    void noteCut(const QString &calendarIdentifier = {}) const;
+    // "Title", "Title" of these calendars, for the log.
+    QString calendarNames(const QStringList &identifiers) const;
     // The series of every file, or of only these (loaded whole), whose
     // instances can reach the instants from to to, loaded, in the order of
     // work with each file's rare ones first.
@@ -257,7 +272,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     mutable quint64 blockUses = 0;
     mutable QHash<QString, quint64> warned; // file: the revision it was warned about
     mutable bool warnedQueryCut = false;
-    mutable std::atomic_bool announcedCut{false};
+    mutable QSet<QString> announcedCuts; // calendars
+    mutable bool announcedCut = false;   // of every calendar
     mutable QList<std::shared_ptr<Series>> underived;
     mutable QHash<qint64, QDateTime> localTimes;
 

@@ -99,6 +99,8 @@ void IcsFolderStore::Private::deriveSeries(Series &s) const
         s.recurring = !m.ruleTexts.isEmpty() || !m.extraDates.isEmpty();
         s.allDay = m.start.isDate();
         s.zone = IcsTimeRules::zoneOf(m.start);
+        const QTimeZone walkedIn = s.allDay ? IcsTimeRules::localZone() : s.zone;
+        s.fixedOffset = !walkedIn.hasTransitions() && !walkedIn.hasDaylightTime();
         s.startInstant = IcsTimeRules::instantOf(m.start);
         s.length = 0;
         s.nominalDays = 0;
@@ -276,22 +278,31 @@ void IcsFolderStore::Private::walkOccurrencesLocked(const QDateTime &fromDate, c
     const qint64 days = (to - from) / kDay + 1;
     const qint64 mostOccurrences =
         std::clamp(days * kOccurrencesPerQueryDay, kOccurrencesPerQuery, kOccurrencesPerQueryMax);
-    Allowance query{kWorkPerQuery, mostOccurrences};
-    auto warnQueryCut = [&] {
+    Allowance query{options.workPerQuery > 0 ? options.workPerQuery : kWorkPerQuery, mostOccurrences};
+    auto warnQueryCut = [&](const QStringList &cutCalendars) {
         if (!warnedQueryCut) {
             warnedQueryCut = true;
             qWarning("Calendar store: a query from %s to %s holds more work or occurrences than a query may take; "
-                     "the rest are cut",
-                     qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)));
+                     "%s",
+                     qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)),
+                     qPrintable(cutCalendars.isEmpty() ? QStringLiteral("the rest is cut")
+                                                       : QStringLiteral("cut to their share: ")
+                                                           + calendarNames(cutCalendars)));
         }
-        noteCut();
+        if (cutCalendars.isEmpty())
+            noteCut();
+        for (const QString &calendar : cutCalendars)
+            noteCut(calendar);
     };
-    qint64 handedOut = 0;
+    // The blocks are held until the occurrences are handed out.
+    std::vector<std::shared_ptr<const Block>> held;
+    std::vector<const Occurrence *> found;
+    bool outOfWork = false;
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-        const std::shared_ptr<const Block> b = block(index, &query);
+        std::shared_ptr<const Block> b = block(index, &query);
         if (!b) {
-            warnQueryCut();
-            return;
+            outOfWork = true;
+            break;
         }
         auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
                                    [](const Occurrence &item, qint64 value) { return item.start < value; });
@@ -303,14 +314,20 @@ void IcsFolderStore::Private::walkOccurrencesLocked(const QDateTime &fromDate, c
                 continue;
             if (calendars && !isWanted(*it->series))
                 continue;
-            if (handedOut >= query.occurrences) {
-                warnQueryCut();
-                return;
-            }
-            ++handedOut;
-            visit(*it);
+            found.push_back(&*it);
         }
+        held.push_back(std::move(b));
     }
+    // Over the query's cap, each calendar and file gets its share.
+    if (qint64(found.size()) > query.occurrences) {
+        QStringList cutCalendars;
+        found = shareOutOccurrences(found, query.occurrences, &cutCalendars);
+        warnQueryCut(cutCalendars);
+    }
+    for (const Occurrence *item : found)
+        visit(*item);
+    if (outOfWork)
+        warnQueryCut({});
 }
 
 QList<CalendarEvent> IcsFolderStore::Private::occurrencesLocked(const QDateTime &fromDate, const QDateTime &toDate,

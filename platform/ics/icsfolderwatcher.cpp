@@ -1,8 +1,27 @@
 #include "platform/ics/icsfolderwatcher.h"
 
 #include "core/foundation/mainthread.h"
+#include "platform/ics/icsfileio.h"
 
-#include <QFileSystemWatcher>
+#include <QFile>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <cstring>
+
+#include <sys/inotify.h>
+#include <unistd.h>
+
+namespace {
+
+// Entries of a folder, and its files written in place (closed after a
+// write) or touched; the folder itself going.
+constexpr uint32_t kWatched = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_CLOSE_WRITE | IN_ATTRIB
+    | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
+// Without a watch: how often the folders are looked at.
+constexpr int kPollMs = 3000;
+
+} // namespace
 
 IcsFolderWatcher::IcsFolderWatcher(QObject *owner, std::function<void()> rescan, std::function<void()> announce)
     : m_owner(owner)
@@ -12,12 +31,24 @@ IcsFolderWatcher::IcsFolderWatcher(QObject *owner, std::function<void()> rescan,
     QObject::connect(&m_announceTimer, &QTimer::timeout, owner, std::move(announce));
     m_rescanTimer.setSingleShot(true);
     m_rescanTimer.setInterval(100);
-    QObject::connect(&m_rescanTimer, &QTimer::timeout, owner, std::move(rescan));
-    m_watcher = new QFileSystemWatcher(owner);
-    QObject::connect(m_watcher, &QFileSystemWatcher::directoryChanged, owner, [this] {
-        if (!m_rescanTimer.isActive())
-            m_rescanTimer.start();
-    });
+    QObject::connect(&m_rescanTimer, &QTimer::timeout, owner, rescan);
+    m_pollTimer.setInterval(kPollMs);
+    QObject::connect(&m_pollTimer, &QTimer::timeout, owner, std::move(rescan));
+    m_fd = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (m_fd < 0) {
+        qWarning("Calendar folders cannot be watched (%s); they are looked at every %d s", strerror(errno),
+                 kPollMs / 1000);
+        return;
+    }
+    m_notifier = std::make_unique<QSocketNotifier>(m_fd, QSocketNotifier::Read);
+    QObject::connect(m_notifier.get(), &QSocketNotifier::activated, owner, [this] { readEvents(); });
+}
+
+IcsFolderWatcher::~IcsFolderWatcher()
+{
+    m_notifier.reset();
+    if (m_fd >= 0)
+        ::close(m_fd);
 }
 
 void IcsFolderWatcher::setDelay(int ms)
@@ -28,14 +59,54 @@ void IcsFolderWatcher::setDelay(int ms)
 
 void IcsFolderWatcher::watch(const QStringList &folders)
 {
-    const QStringList current = m_watcher->directories();
-    QStringList added;
     for (const QString &path : folders) {
-        if (!current.contains(path))
-            added.append(path);
+        if (m_fd < 0)
+            break;
+        // Watching a folder watched already only hands back its watch.
+        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kWatched);
+        if (wd >= 0) {
+            m_folders.insert(wd, path);
+        } else if (errno == ENOSPC || errno == ENOMEM) {
+            if (!m_pollTimer.isActive())
+                qWarning("The system gives no more watches (%s); calendar folders are looked at every %d s",
+                         strerror(errno), kPollMs / 1000);
+            m_pollTimer.start();
+        }
     }
-    if (!added.isEmpty())
-        m_watcher->addPaths(added);
+    if (m_fd < 0 && !m_pollTimer.isActive())
+        m_pollTimer.start();
+}
+
+void IcsFolderWatcher::readEvents()
+{
+    alignas(inotify_event) char buffer[16384];
+    bool changed = false;
+    for (;;) {
+        const ssize_t length = ::read(m_fd, buffer, sizeof buffer);
+        if (length <= 0)
+            break;
+        for (ssize_t at = 0; at < length;) {
+            const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+            at += ssize_t(sizeof(inotify_event) + event->len);
+            if (event->mask & IN_IGNORED) {
+                m_folders.remove(event->wd);
+                changed = true;
+                continue;
+            }
+            // Our own writes' temporaries come and go with every commit.
+            const QString name = event->len > 0 ? QFile::decodeName(event->name) : QString();
+            if (!IcsFileIo::isTemporaryName(name))
+                changed = true;
+        }
+    }
+    if (changed)
+        scheduleRescan();
+}
+
+void IcsFolderWatcher::scheduleRescan()
+{
+    if (!m_rescanTimer.isActive())
+        m_rescanTimer.start();
 }
 
 void IcsFolderWatcher::scheduleAnnouncement()

@@ -8,6 +8,10 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 // The layout of the tables; the parser is told apart by its own id.
@@ -66,6 +70,24 @@ void prepareSqlite()
     Q_UNUSED(prepared);
 }
 
+// SQLite makes a database readable by all but the umask, and its -wal and
+// -shm files with the database's mode: the database is made user-only
+// before SQLite opens it, and the files of earlier runs become so too.
+void makeUserOnly(const QString &path)
+{
+    const auto restrict = [](int fd) {
+        struct stat info;
+        if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+            ::fchmod(fd, info.st_mode & 0700);
+        if (fd >= 0)
+            ::close(fd);
+    };
+    const int flags = O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC;
+    restrict(::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | flags, 0600));
+    for (const char *suffix : {"-wal", "-shm"})
+        restrict(::open(QFile::encodeName(path + QLatin1String(suffix)).constData(), O_RDONLY | flags));
+}
+
 bool isDamage(int code)
 {
     const int primary = code & 0xff;
@@ -100,6 +122,7 @@ int IcsParseCache::open()
 {
     if (m_path.isEmpty())
         return SQLITE_CANTOPEN;
+    makeUserOnly(m_path);
     const QByteArray path = QFile::encodeName(m_path);
     int code = sqlite3_open_v2(path.constData(), &m_db,
                                SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);

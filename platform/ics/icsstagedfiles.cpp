@@ -1,6 +1,7 @@
 #include "platform/ics/icsstagedfiles.h"
 
 #include "core/foundation/atomicfile.h"
+#include "platform/ics/icscommitrecord.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icsfolderwatcher.h"
 
@@ -57,7 +58,8 @@ QHash<QString, IcsStagedFile> IcsStagedFiles::takeAll()
     return std::exchange(m_files, {});
 }
 
-bool IcsStagedFiles::write(const QString &path, const IcsStagedFile &staged, QString *error)
+bool IcsStagedFiles::writeBeside(const QString &path, const IcsStagedFile &staged, IcsTemporary *temporary,
+                                 QString *error)
 {
     if (!m_store.isInsideRoot(path, staged.calendarIdentifier)) {
         *error = QStringLiteral("%1 is outside the calendar folders").arg(path);
@@ -67,7 +69,7 @@ bool IcsStagedFiles::write(const QString &path, const IcsStagedFile &staged, QSt
         *error = QString::fromLocal8Bit(strerror(ENOSPC));
         return false;
     }
-    return staged.existed ? IcsFileIo::replace(path, staged.text, error) : IcsFileIo::create(path, staged.text, error);
+    return IcsFileIo::writeBeside(path, staged.text, staged.existed, temporary, error);
 }
 
 void IcsStagedFiles::undoWrites(const QList<WrittenFile> &written)
@@ -88,6 +90,43 @@ void IcsStagedFiles::undoWrites(const QList<WrittenFile> &written)
     }
 }
 
+bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QStringList &removed,
+                                    std::vector<std::unique_ptr<IcsCommitRecord>> *records, QString *error)
+{
+    QHash<QString, QList<IcsCommitRecord::Entry>> byFolder;
+    QStringList folders;
+    auto add = [&](const QString &path, IcsCommitRecord::Entry entry) {
+        const QString folder = QFileInfo(path).path();
+        if (!byFolder.contains(folder))
+            folders.append(folder);
+        entry.target = path;
+        byFolder[folder].append(entry);
+    };
+    for (const Pending &p : pending) {
+        IcsCommitRecord::Entry entry;
+        entry.kind = p.temporary.replaces ? IcsCommitRecord::Entry::Replace : IcsCommitRecord::Entry::Create;
+        entry.temporary = p.temporary;
+        entry.base = m_files[p.path].base;
+        add(p.path, entry);
+    }
+    for (const QString &path : removed) {
+        IcsCommitRecord::Entry entry;
+        entry.kind = IcsCommitRecord::Entry::Remove;
+        entry.base = m_files[path].base;
+        add(path, entry);
+    }
+    // One file alone is written in one step, which needs no record.
+    for (const QString &folder : std::as_const(folders)) {
+        if (byFolder[folder].size() < 2)
+            continue;
+        auto record = std::make_unique<IcsCommitRecord>();
+        if (!record->begin(folder, byFolder[folder], error))
+            return false;
+        records->push_back(std::move(record));
+    }
+    return true;
+}
+
 bool IcsStagedFiles::commit(StoreError *error)
 {
     if (m_files.isEmpty())
@@ -98,9 +137,6 @@ bool IcsStagedFiles::commit(StoreError *error)
         if (changedOnDisk)
             return refuse(error, StoreError::StaleData);
     }
-    // An event that moves lives in two files: new files are written first,
-    // changed ones next and removals come last, so that a failure or a crash
-    // leaves it in one place or, for a moment, in both, never in none.
     QStringList created;
     QStringList changed;
     QStringList removed;
@@ -110,28 +146,61 @@ bool IcsStagedFiles::commit(StoreError *error)
     changed.sort();
     removed.sort();
 
-    QList<WrittenFile> written;
-    QSet<QString> folders;
+    // Every new text first lies synced beside its file, nothing in place yet.
+    QList<Pending> pending;
+    auto discardPending = [&](qsizetype from) {
+        for (qsizetype i = from; i < pending.size(); ++i)
+            IcsFileIo::discard(pending[i].temporary);
+    };
     for (const QString &path : created + changed) {
         const IcsStagedFile &staged = m_files[path];
-        WrittenFile done{path, std::nullopt};
+        Pending p{path, {}, std::nullopt};
         QString reason;
+        bool ok = true;
         if (staged.existed) {
             QByteArray previous;
-            if (!AtomicFile::read(path, &previous, -1, &reason)) {
-                undoWrites(written);
-                qWarning("Cannot read calendar file %s: %s", qPrintable(path), qPrintable(reason));
-                return refuse(error, StoreError::IoFailure, reason);
-            }
-            done.previous = std::move(previous);
+            ok = AtomicFile::read(path, &previous, -1, &reason);
+            p.previous = std::move(previous);
         }
-        if (!write(path, staged, &reason)) {
+        if (!ok || !writeBeside(path, staged, &p.temporary, &reason)) {
             qWarning("Cannot write calendar file %s: %s", qPrintable(path), qPrintable(reason));
-            undoWrites(written);
+            discardPending(0);
             return refuse(error, StoreError::IoFailure, reason);
         }
-        written.append(std::move(done));
-        folders.insert(QFileInfo(path).path());
+        pending.append(std::move(p));
+    }
+    // Files of one folder change together or not at all, even through a
+    // kill (IcsCommitRecord).
+    std::vector<std::unique_ptr<IcsCommitRecord>> records;
+    QString recordFailure;
+    if (!recordTogether(pending, removed, &records, &recordFailure)) {
+        qWarning("Cannot record a commit of calendar files: %s", qPrintable(recordFailure));
+        discardPending(0);
+        return refuse(error, StoreError::IoFailure, recordFailure);
+    }
+
+    // An event that moves lives in two files: new files take their names
+    // first, changed ones next and removals come last, so that a failure or
+    // a crash leaves it in one place or, for a moment, in both, never in
+    // none. Each file's stamp is checked once more just before its new text
+    // takes its name: another program's write meanwhile is never lost.
+    QList<WrittenFile> written;
+    QSet<QString> folders;
+    for (qsizetype i = 0; i < pending.size(); ++i) {
+        const Pending &p = pending[i];
+        if (m_options.beforePlacing)
+            m_options.beforePlacing(p.path);
+        QString reason;
+        const IcsFileIo::Placed placed = IcsFileIo::place(p.temporary, m_files[p.path].base, &reason);
+        if (placed != IcsFileIo::Placed::Done) {
+            qWarning("Cannot write calendar file %s: %s", qPrintable(p.path), qPrintable(reason));
+            discardPending(i);
+            undoWrites(written);
+            return refuse(error, placed == IcsFileIo::Placed::Stale ? StoreError::StaleData : StoreError::IoFailure,
+                          reason);
+        }
+        written.append({p.path, p.previous});
+        folders.insert(QFileInfo(p.path).path());
     }
     for (const QString &folder : std::as_const(folders))
         IcsFileIo::syncFolder(folder);
@@ -158,6 +227,7 @@ bool IcsStagedFiles::commit(StoreError *error)
     }
     for (const QString &folder : std::as_const(folders))
         IcsFileIo::syncFolder(folder);
+    records.clear();
     m_watcher.scheduleAnnouncement();
     if (!removalFailure.isEmpty())
         return refuse(error, StoreError::IoFailure, removalFailure);

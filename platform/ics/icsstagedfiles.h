@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/storeerror.h"
+#include "platform/ics/icsfileio.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderstore.h"
 
@@ -9,9 +10,12 @@
 #include <QList>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
+class IcsCommitRecord;
 class IcsFolderWatcher;
 
 // A calendar file changed by saves and not yet written.
@@ -37,9 +41,12 @@ public:
 };
 
 // Keeps the saves' changes by file until commit, then writes them out:
-// refused (stale data) when a file changed on disk since it was read; new
-// files first, changed ones next and removals last, each write atomic and
-// its folder synced; the writes done are undone when one fails. Not locked:
+// refused (stale data) when a file changed on disk since it was read, as
+// checked first and again just before each new text takes its file's name;
+// every new text written and synced beside its file before any takes its
+// name, the files of one folder recorded to change together
+// (IcsCommitRecord); new files first, changed ones next and removals last,
+// each folder synced; the writes done are undone when one fails. Not locked:
 // the store calls it under its own lock.
 class IcsStagedFiles
 {
@@ -63,7 +70,17 @@ private:
         QString path;
         std::optional<QByteArray> previous; // none: the file is new
     };
-    bool write(const QString &path, const IcsStagedFile &staged, QString *error);
+    // A new text written beside its file, not yet in place.
+    struct Pending
+    {
+        QString path;
+        IcsTemporary temporary;
+        std::optional<QByteArray> previous; // none: the file is new
+    };
+    bool writeBeside(const QString &path, const IcsStagedFile &staged, IcsTemporary *temporary, QString *error);
+    // Records the files of each folder that change together.
+    bool recordTogether(const QList<Pending> &pending, const QStringList &removed,
+                        std::vector<std::unique_ptr<IcsCommitRecord>> *records, QString *error);
     void undoWrites(const QList<WrittenFile> &written);
 
     const IcsFolderStoreOptions &m_options;

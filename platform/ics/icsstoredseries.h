@@ -36,6 +36,9 @@ struct IcsStoredSeries
     int nominalDays = 0;     // calendar days (DURATION, all-day length)
     qint64 maxLength = 0;    // bound on one instance's length
     qint64 untilInstant = LLONG_MAX;
+    // The zone its rules are walked in never changes its offset (UTC): a
+    // walk in steps needs no margin around the window.
+    bool fixedOffset = false;
     IcsOccurrenceKeys exceptions;             // instants, or julian days for all-day
     IcsOccurrenceIndex overrideByOccurrence;  // same keys
     std::vector<std::pair<qint64, qint64>> overrideTimes;

@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -128,6 +129,88 @@ TEST(IcsBudgets, ManySmallHostileFilesAreCutByTheBlockWithOneNotice)
     // Asked again: from the kept block, without a new notice.
     dayOf(store, kDay.addDays(1));
     EXPECT_EQ(cuts.count(), 1);
+}
+
+// A shared calendar of 600 small files of series repeating every second,
+// sorted before an honest calendar of three single events, a daily series
+// and a weekly one; an honest single event among the flood's own files.
+// The flood fills the block's budget and the day's cap of rows many times
+// over (the day is the first of a block, where what each flooding file
+// keeps of the block lies): it is cut to its share, each of its files to
+// its own, and everything honest shows in full.
+TEST(IcsBudgets, AFloodingCalendarIsCutToItsShareAndHidesNothingElse)
+{
+    const QDate firstOfBlock(2026, 2, 12);
+    QTemporaryDir dir;
+    const QString flood = dir.path() + QStringLiteral("/a-flood/");
+    writeFile(flood + QStringLiteral("displayname"), "Flood\n");
+    for (int file = 0; file < 600; ++file)
+        writeFile(flood + QStringLiteral("s%1.ics").arg(file, 3, 10, QLatin1Char('0')),
+                  vcalendar(vevent("secondly-" + QByteArray::number(file),
+                                   "SUMMARY:Secondly\nDTSTART:20260101T000000Z\nRRULE:FREQ=SECONDLY")));
+    writeFile(flood + QStringLiteral("z-standup.ics"),
+              vcalendar(vevent("standup", "SUMMARY:Standup\nDTSTART:20260212T093000\nDURATION:PT15M")));
+    const QString honest = dir.path() + QStringLiteral("/b-honest/");
+    writeFile(honest + QStringLiteral("displayname"), "Honest\n");
+    const std::pair<const char *, const char *> events[] = {
+        {"dentist", "SUMMARY:Dentist\nDTSTART:20260212T080000\nDURATION:PT1H"},
+        {"lunch", "SUMMARY:Lunch\nDTSTART:20260212T123000\nDURATION:PT1H"},
+        {"call", "SUMMARY:Call\nDTSTART:20260212T220000\nDURATION:PT30M"},
+        {"walk", "SUMMARY:Walk\nDTSTART:20260101T070000\nDURATION:PT30M\nRRULE:FREQ=DAILY"},
+        {"review", "SUMMARY:Review\nDTSTART:20260108T160000\nDURATION:PT1H\nRRULE:FREQ=WEEKLY"},
+    };
+    for (const auto &[uid, lines] : events)
+        writeFile(honest + QLatin1String(uid) + QStringLiteral(".ics"), vcalendar(vevent(uid, lines)));
+
+    LogCapture log;
+    IcsFolderStore store(QStringList{dir.path()}, options());
+    QSignalSpy cuts(&store, &EventStore::occurrencesCut);
+    const QStringList day = dayOf(store, firstOfBlock);
+    for (const char *title : {" Dentist", " Lunch", " Call", " Walk", " Review", " Standup"})
+        EXPECT_EQ(day.filter(QLatin1String(title)).size(), 1) << title;
+    // The flood keeps its share within the day's cap, spread over its files.
+    const QStringList flooding = day.filter(QStringLiteral(" Secondly"));
+    EXPECT_GT(flooding.size(), 50000);
+    EXPECT_LE(day.size(), 100000);
+    QSet<QString> floodingFiles;
+    for (const QString &line : flooding)
+        floodingFiles.insert(line.section(QLatin1Char(' '), 0, 0));
+    EXPECT_EQ(floodingFiles.size(), 600);
+    // Named once, as the calendar cut.
+    ASSERT_EQ(cuts.count(), 1);
+    EXPECT_EQ(cuts.first().first().toString(), QStringLiteral("Flood"));
+    EXPECT_FALSE(log.messages().filter(QStringLiteral("\"Flood\"")).isEmpty());
+
+    // The next days of the block are answered from it, as fairly.
+    for (int next = 1; next < 3; ++next) {
+        const QStringList later = dayOf(store, firstOfBlock.addDays(next));
+        EXPECT_EQ(later.filter(QStringLiteral(" Walk")).size(), 1);
+    }
+    EXPECT_EQ(cuts.count(), 1);
+}
+
+// A query over two blocks whose work runs out in the second: that block is
+// cut short by what the query had left, not by its own budget, and is built
+// again whole when a later query asks for its days.
+TEST(IcsBudgets, ABlockCutShortByTheQuerysLeftoverIsNotKept)
+{
+    QTemporaryDir dir;
+    // Six times an hour from 09:00 to 16:50, walked instance by instance.
+    writeFile(dir.path() + QStringLiteral("/calendar/often.ics"),
+              vcalendar(vevent("often", "SUMMARY:Often\nDTSTART:20260101T090000\nDURATION:PT5M\n"
+                                        "RRULE:FREQ=DAILY;BYHOUR=9,10,11,12,13,14,15,16;BYMINUTE=0,10,20,30,40,50")));
+    IcsFolderStore::Options enough = options();
+    // About one block's work and a half.
+    enough.workPerQuery = 2000;
+    IcsFolderStore whole(QStringList{dir.path()}, enough);
+    const QDate lateInTheSecond = QDate(2026, 3, 10);
+    ASSERT_EQ(dayOf(whole, lateInTheSecond).size(), 48);
+
+    IcsFolderStore store(QStringList{dir.path()}, enough);
+    const QList<CalendarEvent> both = store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+        QDate(2026, 1, 20).startOfDay(), QDateTime(lateInTheSecond, QTime(23, 59, 59)), std::nullopt));
+    ASSERT_LT(both.size(), 48 * 50) << "the second block is cut";
+    EXPECT_EQ(dayOf(store, lateInTheSecond), dayOf(whole, lateInTheSecond));
 }
 
 } // namespace

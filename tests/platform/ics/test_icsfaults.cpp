@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include <sys/stat.h>
 
 namespace {
@@ -349,6 +351,46 @@ TEST_F(IcsFaultsTest, EditingKeepsTheModeOfTheFile)
             continue;
         ASSERT_EQ(::stat(QFile::encodeName(path(QStringLiteral("home"), name)).constData(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u) << qPrintable(name);
+    }
+}
+
+// A sync tool renames its new version over a file after the commit checked
+// it and wrote its own text beside it, just before that takes the file's
+// name: the commit is refused as stale, the tool's version stays, and a
+// split takes back the file it made for the rest of the series.
+TEST_F(IcsFaultsTest, AnotherProgramsWriteJustBeforeTheRenameIsNeverOverwritten)
+{
+    for (const EventSpan span : {EventSpan::ThisEvent, EventSpan::FutureEvents}) {
+        SCOPED_TRACE(int(span));
+        QDir(root).removeRecursively();
+        write(QStringLiteral("home"), QStringLiteral("walk.ics"),
+              vcalendar(vevent("walk", "SUMMARY:Walk\nDTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=5")));
+        const QByteArray theirs =
+            vcalendar(vevent("walk", "SUMMARY:Theirs\nDTSTART:20260302T090000\nDURATION:PT1H\nRRULE:FREQ=DAILY;COUNT=5"));
+        const QString walkPath = path(QStringLiteral("home"), QStringLiteral("walk.ics"));
+        int placing = 0;
+        IcsFolderStore::Options options;
+        options.beforePlacing = [&](const QString &placed) {
+            ++placing;
+            if (QFileInfo(placed).fileName() != QLatin1String("walk.ics"))
+                return;
+            write(QStringLiteral("home"), QStringLiteral(".sync-new"), theirs);
+            ASSERT_EQ(::rename(QFile::encodeName(path(QStringLiteral("home"), QStringLiteral(".sync-new"))).constData(),
+                               QFile::encodeName(walkPath).constData()),
+                      0);
+        };
+        auto store = open(options);
+        CalendarEvent third = eventsOn(*store, kMon.addDays(2)).value(0);
+        third.setTitle(QStringLiteral("Mine"));
+        StoreError error;
+        EXPECT_FALSE(store->saveEvent(third, span, true, &error));
+        EXPECT_EQ(error.code(), StoreError::StaleData);
+        EXPECT_EQ(placing, span == EventSpan::ThisEvent ? 1 : 2);
+        EXPECT_TRUE(readAll(walkPath) == theirs);
+        EXPECT_EQ(fileNamesOf(QStringLiteral("home")), "walk.ics");
+        auto fresh = open();
+        for (int day = 0; day < 5; ++day)
+            EXPECT_EQ(titlesOn(*fresh, kMon.addDays(day)), "Theirs@home");
     }
 }
 

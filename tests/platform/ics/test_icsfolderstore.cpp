@@ -15,6 +15,8 @@
 #include <atomic>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 using icstest::readAll;
@@ -418,6 +420,45 @@ TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
     EXPECT_EQ(changeSignals, 2);
     EXPECT_EQ(dayText(*store, kMon).size(), 2);
     NotificationCenter::defaultCenter().removeObserver(this);
+}
+
+// A file rewritten in place (as ed or a script does: open, write, truncate,
+// no new entry in the folder) shows, in a folder of more files than the
+// system would give a watch each by default.
+TEST_F(IcsFolderStoreTest, AFileRewrittenInPlaceInABigFolderShows)
+{
+    const QString big = root + QStringLiteral("/big/");
+    QDir().mkpath(big);
+    for (int i = 0; i < 10000; ++i) {
+        QFile file(big + QStringLiteral("e%1.ics").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(vcalendar(vevent("e" + QByteArray::number(i),
+                                    "SUMMARY:Before\nDTSTART:" + QDate(2026, 1, 1).addDays(i % 300)
+                                        .toString(QStringLiteral("yyyyMMdd")).toLatin1() + "T120000\nDURATION:PT1H")));
+    }
+    const QString target = big + QStringLiteral("e05000.ics");
+    const QDate day = QDate(2026, 1, 1).addDays(5000 % 300);
+    auto store = open();
+    int changes = 0;
+    QObject::connect(store.get(), &EventStore::storeChanged, [&] { ++changes; });
+    ASSERT_EQ(dayText(*store, day).filter(QStringLiteral("Before")).size(), 10000 / 300);
+
+    struct stat before;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &before), 0);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll();
+    text.replace("SUMMARY:Before", "SUMMARY:Now");
+    ASSERT_TRUE(file.seek(0));
+    file.write(text);
+    ASSERT_TRUE(file.resize(text.size()));
+    file.close();
+    struct stat after;
+    ASSERT_EQ(::stat(QFile::encodeName(target).constData(), &after), 0);
+    ASSERT_EQ(after.st_ino, before.st_ino) << "rewritten in place";
+
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changes > 0; }, 50000));
+    EXPECT_EQ(dayText(*store, day).filter(QStringLiteral("Now")).size(), 1);
 }
 
 TEST_F(IcsFolderStoreTest, HostileFilesNeitherCrashNorHangNorEscape)

@@ -238,6 +238,40 @@ TEST_F(IcsParseCacheTest, ADamagedCacheIsMadeAnewFromTheFiles)
     EXPECT_EQ(expectAsUncached().read.size(), 23);
 }
 
+// The cache holds what the user's calendars say: its database and the
+// -wal and -shm files beside it are user-only whatever the umask, also
+// those an earlier run left readable by others.
+TEST_F(IcsParseCacheTest, TheCacheFilesAreUserOnly)
+{
+    const mode_t umaskBefore = ::umask(022);
+    auto modes = [&] {
+        QStringList found;
+        for (const char *suffix : {"", "-wal", "-shm"}) {
+            struct stat info;
+            const QByteArray name = QFile::encodeName(cachePath + QLatin1String(suffix));
+            found.append(::stat(name.constData(), &info) == 0 ? QString::number(info.st_mode & 07777, 8)
+                                                               : QStringLiteral("none"));
+        }
+        return found.join(QLatin1Char(' '));
+    };
+    IcsFolderStore::Options options;
+    options.createMissing = false;
+    options.cachePath = cachePath;
+    {
+        IcsFolderStore store(QStringList{dir.path() + QStringLiteral("/root")}, options);
+        EXPECT_EQ(modes(), QStringLiteral("600 600 600"));
+    }
+    for (const char *suffix : {"", "-wal", "-shm"})
+        ::close(::open(QFile::encodeName(cachePath + QLatin1String(suffix)).constData(), O_WRONLY | O_CREAT, 0644));
+    for (const char *suffix : {"", "-wal", "-shm"})
+        ::chmod(QFile::encodeName(cachePath + QLatin1String(suffix)).constData(), 0644);
+    {
+        IcsFolderStore store(QStringList{dir.path() + QStringLiteral("/root")}, options);
+        EXPECT_EQ(modes(), QStringLiteral("600 600 600"));
+    }
+    ::umask(umaskBefore);
+}
+
 // Files are matched with their rows in the order of their names' bytes,
 // which for names beyond U+FFFF is not the order of their UTF-16 texts.
 TEST_F(IcsParseCacheTest, NamesBeyondTheBasicPlaneFindTheirRows)

@@ -131,8 +131,8 @@ TEST_F(WrapperOnIcsFolders, StaleEventIsRefusedWithCode11AndRebuildsInEveryLangu
     EXPECT_TRUE(recordedPosts().contains(QStringLiteral("NOTIFICATION_FORCE_GO_TODAY")));
 }
 
-// A file over its budget: the log names it, the user sees one banner,
-// however often and wherever the cut shows again.
+// A file over its budget: the log names it, the user sees one banner naming
+// its calendar, however often and wherever the cut shows again.
 TEST_F(WrapperOnIcsFolders, ACutFileShowsOneBannerForTheRun)
 {
     QByteArray body;
@@ -150,7 +150,7 @@ TEST_F(WrapperOnIcsFolders, ACutFileShowsOneBannerForTheRun)
         store->eventsMatchingPredicate(
             store->predicateForEventsWithStartDate(at(2024, month, 1), at(2024, month, 1, 23, 59), std::nullopt));
     testenv::pumpFor(20);
-    EXPECT_EQ(shell->banners(), QStringList{L(QStringLiteral("CALENDAR_OCCURRENCES_CUT"))});
+    EXPECT_EQ(shell->banners(), QStringList{L(QStringLiteral("CALENDAR_OCCURRENCES_CUT_IN")).arg(QStringLiteral("home"))});
 }
 
 } // namespace
