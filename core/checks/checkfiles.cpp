@@ -6,7 +6,6 @@
 #include "core/interfaces/propertylistcodec.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QLoggingCategory>
 
 Q_LOGGING_CATEGORY(lcCheckFiles, "plovik.checkfiles")
@@ -35,23 +34,32 @@ bool CheckFiles::write(const QString &path, const KeyTable &table, QString *erro
             *error = QStringLiteral("the table could not be encoded");
         return false;
     }
+    // A folder or a link leading nowhere would make this and every later
+    // save fail, a link to a file would have it written elsewhere.
+    if (AtomicFile::whatIsAt(path) == AtomicFile::Found::SomethingElse)
+        setAsideWhatIsNotAFile(path);
     return AtomicFile::write(path, content, error);
 }
 
 std::optional<KeyTable> CheckFiles::read(const QString &path)
 {
     AtomicFile::removeStaleTemporaries(path);
-    if (!QFileInfo::exists(path))
+    switch (AtomicFile::whatIsAt(path)) {
+    case AtomicFile::Found::Nothing:
         return std::nullopt;
+    case AtomicFile::Found::SomethingElse:
+        setAsideWhatIsNotAFile(path);
+        return std::nullopt;
+    case AtomicFile::Found::PlainFile:
+        break;
+    }
     QByteArray content;
     QString error;
     if (!AtomicFile::read(path, &content, kMaxFileSize, &error)) {
-        qCWarning(lcCheckFiles) << "skipping" << path << error;
         // The next save would put a table without its ticks over a file that
-        // may hold some (or, through a link, over the file it points to).
-        const QFileInfo info(path);
-        if (info.isSymLink() || info.isFile())
-            qCWarning(lcCheckFiles) << "set aside as" << AtomicFile::setAside(path);
+        // may hold some.
+        qCWarning(lcCheckFiles).noquote() << "skipping" << path << ":" << error << "; set aside as"
+                                          << AtomicFile::setAside(path);
         return std::nullopt;
     }
     const auto codec = PropertyListCodec::installed();
@@ -66,6 +74,15 @@ std::optional<KeyTable> CheckFiles::read(const QString &path)
         return std::nullopt;
     }
     return accepted(*dictionary);
+}
+
+void CheckFiles::setAsideWhatIsNotAFile(const QString &path)
+{
+    const QString aside = AtomicFile::setAside(path);
+    if (aside.isEmpty())
+        qCWarning(lcCheckFiles).noquote() << path << "is not a plain file and could not be set aside";
+    else
+        qCWarning(lcCheckFiles).noquote() << path << "was not a plain file; it was set aside as" << aside;
 }
 
 KeyTable CheckFiles::accepted(const KeyTable &table)

@@ -19,12 +19,14 @@ public:
     static QString ticksPath();
     static QString starsPath();
 
-    // False (with a text for the log) when the file could not be written
-    // completely; the previous file is then left as it was.
+    // False (with a text for the user) when the file could not be written
+    // completely; the previous file is then left as it was. Anything but a
+    // plain file at path (a link, a folder, a pipe) is set aside first.
     [[nodiscard]] static bool write(const QString &path, const KeyTable &table, QString *error = nullptr);
 
-    // Empty when the file is missing, unreadable or no dictionary (a malformed
-    // file is set aside and reported with a warning); entries of the wrong
+    // Empty when the file is missing, unreadable or no dictionary (a file
+    // that cannot be read, and anything at path that is not a plain file,
+    // is set aside and reported with one warning); entries of the wrong
     // shape are dropped. Temporaries of interrupted writes are removed first.
     static std::optional<KeyTable> read(const QString &path);
 
@@ -35,4 +37,8 @@ public:
     // dictionary; entries that are not texts of the right shape are dropped.
     static std::optional<KeyTable> fromVariant(const QVariant &value);
     static QVariantMap toVariantMap(const KeyTable &table);
+
+private:
+    // Out of the way under another name, kept, with one warning.
+    static void setAsideWhatIsNotAFile(const QString &path);
 };

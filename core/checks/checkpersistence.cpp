@@ -4,9 +4,11 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/clock.h"
 #include "core/foundation/delayedblock.h"
+#include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
+#include "core/interfaces/coreshell.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
@@ -77,20 +79,28 @@ void warnOfOlderCloudCopy(const QString &cloudText, const QString &localText)
 
 using Copy = CheckTables::Copy;
 
-// Writes a table file when it is behind its table; false when that failed.
-bool writeTableFile(CheckTables &tables, const CheckTables::Snapshot &snapshot, Copy copy)
+// Writes a table file when it is behind its table; false (with the reason
+// in error) when that failed.
+bool writeTableFile(CheckTables &tables, const CheckTables::Snapshot &snapshot, Copy copy, QString *error)
 {
     if (!snapshot.isBehind(copy))
         return true;
     const bool ticks = copy == Copy::TicksFile;
-    QString error;
     if (!CheckFiles::write(ticks ? CheckFiles::ticksPath() : CheckFiles::starsPath(),
-                           ticks ? snapshot.checks : snapshot.stars, &error)) {
-        qCWarning(lcCheckPersistence) << (ticks ? "tick file" : "star file") << "not written:" << error;
+                           ticks ? snapshot.checks : snapshot.stars, error)) {
+        qCWarning(lcCheckPersistence).noquote() << (ticks ? "tick file" : "star file") << "not written:" << *error;
         return false;
     }
     tables.markCopied(copy, snapshot);
     return true;
+}
+
+// Ticks that do not reach their file are gone at the next start while the
+// cloud copy is off: the user is told, once for a run of failed saves.
+void tellSaveFailed(const QString &error)
+{
+    CoreShell::current()->showAlert(QStringLiteral("ERROR"), L(QStringLiteral("CHECK_FILES_NOT_SAVED")).arg(error),
+                                    QStringLiteral("OK"));
 }
 
 // Both tables and the time of this save, in one write of the cloud store:
@@ -119,11 +129,12 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
             checks = CheckFiles::toVariantMap(snapshot.checks);
         return *checks;
     };
-    bool written = writeTableFile(tables, snapshot, Copy::TicksFile);
+    QString error;
+    bool written = writeTableFile(tables, snapshot, Copy::TicksFile, &error);
     if (snapshot.isBehind(Copy::GroupTicks)
         && GudManager::sharedManager()->setObject(checksMap(), kGudChecks))
         tables.markCopied(Copy::GroupTicks, snapshot);
-    written = writeTableFile(tables, snapshot, Copy::StarsFile) && written;
+    written = writeTableFile(tables, snapshot, Copy::StarsFile, &error) && written;
     // The time of every save, also while the cloud copy is off: switching it
     // on later must tell an older cloud copy from these tables.
     const QString time = nowText();
@@ -132,7 +143,8 @@ CheckPersistence::Outcome saveLocked(CheckTables &tables)
         copyToCloud(*cloud, checksMap(), CheckFiles::toVariantMap(snapshot.stars), time);
     if (!written) {
         // The next save must try again: the files still hold older tables.
-        tables.markSaveFailed();
+        if (tables.markSaveFailed())
+            tellSaveFailed(error);
         return CheckPersistence::Outcome::Failed;
     }
     tables.markSaveSucceeded();

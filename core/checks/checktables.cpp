@@ -1,6 +1,7 @@
 #include "core/checks/checktables.h"
 
 #include <limits>
+#include <utility>
 
 namespace {
 const QString kTick = QStringLiteral("*");
@@ -241,15 +242,17 @@ void CheckTables::markSaveSucceeded()
 {
     std::lock_guard lock(m_mutex);
     m_inFlight.clear();
+    m_saveFailing = false;
 }
 
-void CheckTables::markSaveFailed()
+bool CheckTables::markSaveFailed()
 {
     std::lock_guard lock(m_mutex);
     m_inFlight.insert(m_inFlight.end(), m_unsaved.begin(), m_unsaved.end());
     m_unsaved = std::move(m_inFlight);
     m_inFlight.clear();
     m_changed = true;
+    return !std::exchange(m_saveFailing, true);
 }
 
 void CheckTables::finishReload(KeyTable checks, KeyTable stars, const std::vector<Copy> &holding)

@@ -109,10 +109,12 @@ public:
     void markCopied(Copy copy, const Snapshot &snapshot);
 
     // Saving: takes a snapshot and clears the changed flag in one step. A
-    // failed save calls markSaveFailed() so that the next one retries.
+    // failed save calls markSaveFailed() so that the next one retries; it
+    // answers true when the save before it succeeded (or none was made), so
+    // that a run of failures is told once.
     Snapshot takeForSave();
     void markSaveSucceeded();
-    void markSaveFailed();
+    [[nodiscard]] bool markSaveFailed();
 
     // Loading: swaps in the loaded tables and replays the changes not saved
     // yet on them (the tables then count as changed). holding: the copies
@@ -152,4 +154,5 @@ private:
     // Changes since the last save began, and those of the save under way.
     std::vector<Change> m_unsaved;
     std::vector<Change> m_inFlight;
+    bool m_saveFailing = false;
 };

@@ -186,6 +186,14 @@ bool AtomicFile::read(const QString &path, QByteArray *content, qint64 maxSize, 
     return read;
 }
 
+AtomicFile::Found AtomicFile::whatIsAt(const QString &path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? Found::Nothing : Found::SomethingElse;
+    return S_ISREG(info.st_mode) ? Found::PlainFile : Found::SomethingElse;
+}
+
 QString AtomicFile::setAside(const QString &path)
 {
     const QString stem = path + QStringLiteral(".unreadable-")

@@ -28,6 +28,16 @@ public:
     // opened read-only without following a link or blocking; -1 on failure.
     static int openRegularFile(const QString &path, QString *error = nullptr);
 
+    // What stands at path, the path itself (a link is not followed).
+    enum class Found {
+        Nothing,
+        PlainFile,
+        // A link (also one leading nowhere), a folder, a pipe, a socket or a
+        // device: a write would fail on it or go through it elsewhere.
+        SomethingElse,
+    };
+    static Found whatIsAt(const QString &path);
+
     // Moves a damaged file out of the way under a new name beside it
     // ("<name>.unreadable-<time>"), so that nothing overwrites it. The new
     // path, or empty when it could not be moved.

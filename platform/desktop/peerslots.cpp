@@ -25,10 +25,20 @@ bool PeerSlots::admit(QLocalSocket *socket)
         return false;
     }
     if (count() >= m_limits.maxPeers) {
-        // Newest wins: the one silent longest makes room.
-        const auto quietest = std::min_element(m_peers.cbegin(), m_peers.cend(), [](const Peer &a, const Peer &b) {
-            return a.lastHeard < b.lastHeard;
-        });
+        // Newest wins over the one silent longest, unless every peer
+        // introduced itself.
+        auto quietest = m_peers.cend();
+        for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it) {
+            if (!it->kept && (quietest == m_peers.cend() || it->lastHeard < quietest->lastHeard))
+                quietest = it;
+        }
+        if (quietest == m_peers.cend()) {
+            m_log.refused(process, QStringLiteral("a connection while every place is held by a peer that introduced "
+                                                  "itself"));
+            socket->abort();
+            socket->deleteLater();
+            return false;
+        }
         drop(quietest.key(), QStringLiteral("a connection silent the longest, to make room for a new one"));
     }
     Peer peer;
@@ -55,6 +65,18 @@ void PeerSlots::heard(QLocalSocket *socket, bool completedMessage, bool partial)
     else if (found->partialSince < 0 || completedMessage)
         found->partialSince = now;
     scheduleCheck(socket);
+}
+
+void PeerSlots::keep(QLocalSocket *socket)
+{
+    const auto found = m_peers.find(socket);
+    if (found != m_peers.end())
+        found->kept = true;
+}
+
+int PeerSlots::keptCount() const
+{
+    return int(std::count_if(m_peers.cbegin(), m_peers.cend(), [](const Peer &peer) { return peer.kept; }));
 }
 
 void PeerSlots::drop(QLocalSocket *socket, const QString &why)

@@ -45,6 +45,7 @@ KeyValueFile::Options FileSettingsStorage::options() const
 {
     KeyValueFile::Options options;
     options.lockWaitMs = m_lockWaitMs;
+    options.mainThreadWaits = m_process == Process::Windowless;
     return options;
 }
 

@@ -20,8 +20,17 @@ class FileSettingsStorage : public SettingsStorage
 public:
     static inline const QString kCloudFolderKey = QStringLiteral("SETTINGS_CLOUD_FOLDER");
 
+    // The process whose stores these are: the application's main thread runs
+    // its window and never waits for a file another process holds; a process
+    // without a window (the widget's) waits on its main thread as well.
+    enum class Process { WithWindow, Windowless };
+
     // lockWaitMs: how long a write waits for a file another process holds.
-    explicit FileSettingsStorage(int lockWaitMs = KeyValueFile::Options().lockWaitMs) : m_lockWaitMs(lockWaitMs) {}
+    explicit FileSettingsStorage(int lockWaitMs = KeyValueFile::Options().lockWaitMs,
+                                 Process process = Process::WithWindow)
+        : m_lockWaitMs(lockWaitMs), m_process(process)
+    {
+    }
 
     std::shared_ptr<KeyValueStore> standardDefaults() override;
     std::shared_ptr<KeyValueStore> keychainMirror() override;
@@ -38,6 +47,7 @@ private:
     KeyValueFile::Options options() const;
 
     int m_lockWaitMs;
+    Process m_process;
     std::mutex m_mutex;
     std::shared_ptr<KeyValueStore> m_defaults;
     std::shared_ptr<KeyValueStore> m_mirror;

@@ -20,7 +20,8 @@ class FileLock;
 // by reads) and answered Pending, never Saved: it is tried again at every
 // later access and every kRetryMs on the project's clock (on the main
 // thread), until it is on disk; writePendingBeforeExit() waits for it at the
-// end. An unreadable file, or one
+// end. The main thread does not wait at all (Options::mainThreadWaits): its
+// first write to a held file is answered at once, as the later ones are. An unreadable file, or one
 // shared with other programs (a file with shapes) holding a value over the
 // bounds of values from outside (a text too long, a list or map with too
 // many entries), is set aside under a new name (never deleted) and reported
@@ -73,7 +74,7 @@ private:
     // keys: those whose lists are written whole (their appends fold in).
     Outcome transactLocked(const QStringList &keys, const std::function<bool()> &change, int waitMs);
     // The wait of a write: none while changes wait for the file already.
-    int writeWaitLocked() const { return m_held.isHeld() ? 0 : m_state.options.lockWaitMs; }
+    int writeWaitLocked() const { return m_held.isHeld() ? 0 : m_state.lockWaitMs(); }
     bool writeLocked();
     QString newJournalIdLocked() const;
     void keepPendingLocked(const QString &key, const QVariant &value);

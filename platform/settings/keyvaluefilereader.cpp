@@ -57,7 +57,7 @@ void KeyValueFileReader::load() const
         // would only wait for it).
         FileLock lock(m_state.lockPath());
         const bool locked =
-            m_state.holdingFileLock || lock.lock(m_state.options.lockWaitMs) == FileLock::Result::Locked;
+            m_state.holdingFileLock || lock.lock(m_state.lockWaitMs()) == FileLock::Result::Locked;
         reading = read(&fresh, &signature, &problem);
         // Not set aside without the lock: the next write looks again first.
         m_state.mustSetAside = reading != Reading::Read && !locked;
@@ -127,7 +127,7 @@ void KeyValueFileReader::refreshJournal() const
         // A journal no append of ours can make: set it aside whole rather than
         // let the next take drop it.
         FileLock lock(m_state.lockPath());
-        if (m_state.holdingFileLock || lock.lock(m_state.options.lockWaitMs) == FileLock::Result::Locked) {
+        if (m_state.holdingFileLock || lock.lock(m_state.lockWaitMs()) == FileLock::Result::Locked) {
             const QString aside = AtomicFile::setAside(path);
             m_state.fault = QStringLiteral("%1 is %2; it was set aside as %3")
                                 .arg(path,

@@ -1,5 +1,7 @@
 #include "platform/settings/keyvaluefilestate.h"
 
+#include "core/foundation/mainthread.h"
+
 #include <QFile>
 
 #include <sys/stat.h>
@@ -22,6 +24,11 @@ KeyValueFileSignature KeyValueFileSignature::of(const QString &path)
 KeyValueFileState::KeyValueFileState(const QString &path, KeyValueFileOptions options)
     : path(path), options(std::move(options)), journal(this->options.maxFileSize)
 {
+}
+
+int KeyValueFileState::lockWaitMs() const
+{
+    return options.mainThreadWaits || !MainThread::isCurrent() ? options.lockWaitMs : 0;
 }
 
 QString KeyValueFileState::lockPath() const

@@ -14,6 +14,11 @@ struct KeyValueFileOptions
     qint64 maxFileSize = 16 * 1024 * 1024;
     // How long a write waits for another process that holds the file.
     int lockWaitMs = 5000;
+    // Whether the main thread waits as well. The application's main thread
+    // runs its window: it never waits for another process, and a write there
+    // that finds the file held is answered at once (kept for later or
+    // refused). A process without a window (the widget's) may wait.
+    bool mainThreadWaits = false;
 };
 
 // The file as it was last seen: another one (or a changed one) is read again.
@@ -38,6 +43,8 @@ struct KeyValueFileState
     KeyValueFileState(const QString &path, KeyValueFileOptions options);
 
     KeyValueFileSignature currentSignature() const { return KeyValueFileSignature::of(path); }
+    // How long the calling thread may wait for another process's lock.
+    int lockWaitMs() const;
     QString lockPath() const;
     QString journalPath(const QString &id) const;
 

@@ -71,6 +71,11 @@ bool WatchSession::isWatchAppInstalled() const
     return m_slots->count() > 0;
 }
 
+int WatchSession::introducedWatchCount() const
+{
+    return m_slots->keptCount();
+}
+
 void WatchSession::acceptConnections()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -115,13 +120,16 @@ void WatchSession::received(QLocalSocket *socket, const QByteArray &payload)
     }
     const QJsonObject envelope = document.object();
     const QString kind = envelope.value(kKind).toString();
-    if (kind == QStringLiteral("hello"))
+    if (kind == QStringLiteral("hello")) {
+        m_slots->keep(socket);
         return;
+    }
     const QJsonValue message = envelope.value(QStringLiteral("message"));
     if (kind != QStringLiteral("message") || !message.isObject()) {
         m_refusals->refused(m_slots->processOf(socket), QStringLiteral("a message of no known kind"));
         return;
     }
+    m_slots->keep(socket);
     if (!m_handler)
         return;
     const QJsonValue id = envelope.value(kId);

@@ -17,18 +17,20 @@ class QLocalSocket;
 // object (FrameStream):
 //   to the watch     {"kind": "context", "context": {...}}
 //                    {"kind": "reply", "id": N, "reply": {...}}
-//   from the watch   {"kind": "message", "id": N, "message": {...}}
-//                    {"kind": "hello"} (nothing but a sign of life)
+//   from the watch   {"kind": "hello"} (first: this is a watch)
+//                    {"kind": "message", "id": N, "message": {...}}
 // The latest application context goes once to every connected watch and to
 // each one that connects later. A message is handed to the message handler
 // on the main thread; its reply goes back with the message's id. At most
-// kMaxPeers watches at once (PeerSlots): a watch says something within
-// kIdleMs of connecting (a "hello" will do); one that does not, leaves a
-// message unfinished for kPartialMs, sends a message over the bound or lets
-// replies pile up unread is dropped, and a new watch takes the place of the
-// one silent longest when all are taken. A message that is no JSON
-// object is ignored. Refusals are logged once per watch and minute
-// (RefusalLog). Main thread.
+// kMaxPeers watches at once (PeerSlots). A watch that said hello (or sent a
+// message) keeps its place while its connection is open, however long it
+// then only listens. A connection that says nothing within kIdleMs of
+// connecting, leaves a message unfinished for kPartialMs, sends a message
+// over the bound or lets replies pile up unread is dropped; when every place
+// is taken, a new connection takes the place of the one silent longest among
+// those that never said hello, and is refused when there is none. A message
+// that is no JSON object is ignored. Refusals are logged once per watch and
+// minute (RefusalLog). Main thread.
 class WatchSession : public QObject
 {
     Q_OBJECT
@@ -58,6 +60,8 @@ public:
 
     // A watch is connected.
     bool isWatchAppInstalled() const;
+    // The connected watches that said hello (or sent a message).
+    int introducedWatchCount() const;
 
     // Replaces the application context; false when it is over the bound.
     bool updateApplicationContext(const QJsonObject &context);

@@ -1,5 +1,6 @@
 #include "shell/app/launchrequest.h"
 
+#include "core/foundation/outsidetext.h"
 #include "shell/commands/schemeurl.h"
 #include "shell/commands/shortcutitems.h"
 #include "toolkit/util/useractivity.h"
@@ -48,7 +49,8 @@ LaunchRequest::Parsed LaunchRequest::fromArguments(const QStringList &arguments)
         if (parsed.request.kind == Kind::None)
             parsed.request = {kind, value};
         else
-            parsed.warnings.append(QStringLiteral("%1: only one request per start").arg(value.left(80)));
+            parsed.warnings.append(
+                QStringLiteral("%1: only one request per start").arg(OutsideText::forLog(value, 80)));
     };
     if (arguments.size() > kMaxArguments) {
         parsed.warnings.append(QStringLiteral("more than %1 arguments").arg(kMaxArguments));
@@ -56,7 +58,7 @@ LaunchRequest::Parsed LaunchRequest::fromArguments(const QStringList &arguments)
     }
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString &argument = arguments.at(i);
-        const QString shown = argument.left(80);
+        const QString shown = OutsideText::forLog(argument, 80);
         QString option;
         QString value;
         for (const QString &name : {kShortcutOption, kActivityOption}) {
@@ -72,12 +74,12 @@ LaunchRequest::Parsed LaunchRequest::fromArguments(const QStringList &arguments)
             if (ShortcutItems::itemNamed(value))
                 take(Kind::ShortcutItem, value);
             else
-                parsed.warnings.append(QStringLiteral("%1: no such shortcut item").arg(value.left(80)));
+                parsed.warnings.append(QStringLiteral("%1: no such shortcut item").arg(OutsideText::forLog(value, 80)));
         } else if (option == kActivityOption) {
             if (activityTypes().contains(value))
                 take(Kind::UserActivity, value);
             else
-                parsed.warnings.append(QStringLiteral("%1: no such activity").arg(value.left(80)));
+                parsed.warnings.append(QStringLiteral("%1: no such activity").arg(OutsideText::forLog(value, 80)));
         } else if (argument.startsWith(QLatin1Char('-'))) {
             parsed.warnings.append(QStringLiteral("%1: unknown option").arg(shown));
         } else {

@@ -1,5 +1,6 @@
 #include "shell/app/plovikappdelegate.h"
 
+#include "core/foundation/outsidetext.h"
 #include "core/interfaces/urlopening.h"
 #include "platform/desktop/sleepinhibitor.h"
 #include "shell/app/applifecycle.h"
@@ -43,7 +44,8 @@ bool openReturnUrl(const QUrl &url)
 {
     const bool opened = UrlOpening::openSilently(url);
     if (!opened)
-        qCWarning(lcDelegate).noquote() << "return URL not opened:" << url.toString(QUrl::RemoveQuery).left(200);
+        qCWarning(lcDelegate).noquote() << "return URL not opened:"
+                                        << OutsideText::forLog(url.toString(QUrl::RemoveQuery));
     return opened;
 }
 
@@ -170,7 +172,7 @@ void PlovikAppDelegate::handleLaunchRequest(const LaunchRequest &request)
     showWindow();
     if (request.kind == LaunchRequest::Kind::None)
         return;
-    qCInfo(lcDelegate).noquote() << "request:" << request.value.left(200);
+    qCInfo(lcDelegate).noquote() << "request:" << OutsideText::forLog(request.value);
     switch (request.kind) {
     case LaunchRequest::Kind::Url:
         m_commands->openURL(request.value);

@@ -4,6 +4,7 @@
 #include "core/checks/keyutil.h"
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/clock.h"
+#include "core/foundation/outsidetext.h"
 #include "core/moves/eventutil.h"
 #include "core/reminders/eventreminders.h"
 #include "core/reminders/interlactivenotificationmanager.h"
@@ -42,7 +43,7 @@ void NotificationActions::didReceiveNotificationResponse(const QString &requestI
 void NotificationActions::doCheckEventKey(const QString &eventKey)
 {
     if (!KeyUtil::isEventKey(eventKey)) {
-        qCWarning(lcNotificationActions).noquote() << "not an event key:" << eventKey.left(80);
+        qCWarning(lcNotificationActions).noquote() << "not an event key:" << OutsideText::forLog(eventKey, 80);
         return;
     }
     const QDateTime now = Clock::now();
@@ -61,17 +62,17 @@ void NotificationActions::doCheckEventKey(const QString &eventKey)
 bool NotificationActions::doMoveEventKey(const QString &eventKey, const QDateTime &from)
 {
     if (!KeyUtil::isEventKey(eventKey)) {
-        qCWarning(lcNotificationActions).noquote() << "not an event key:" << eventKey.left(80);
+        qCWarning(lcNotificationActions).noquote() << "not an event key:" << OutsideText::forLog(eventKey, 80);
         return false;
     }
     const auto manager = EventManager::sharedManager();
     CalendarEvent event = manager->eventWithEventkey(eventKey);
     if (event.isNull()) {
-        qCInfo(lcNotificationActions).noquote() << "no event for" << eventKey.left(80);
+        qCInfo(lcNotificationActions).noquote() << "no event for" << OutsideText::forLog(eventKey, 80);
         return false;
     }
     if (from.isValid() && event.startDate() != from) {
-        qCInfo(lcNotificationActions).noquote() << "moved already:" << eventKey.left(80);
+        qCInfo(lcNotificationActions).noquote() << "moved already:" << OutsideText::forLog(eventKey, 80);
         return false;
     }
     // The reminders of the old start must not fire after the move.

@@ -1,5 +1,6 @@
 #include "shell/commands/schemecommands.h"
 
+#include "core/foundation/outsidetext.h"
 #include "core/foundation/postnames.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
@@ -53,7 +54,7 @@ bool SchemeCommands::openURL(const QString &text)
     settings->removeObjectForKey(SettingsKeys::USERDEF_SCHEME_URL_PARAS);
     const std::optional<SchemeRequest> request = SchemeUrl::parse(text);
     if (!request) {
-        qCWarning(lcSchemeCommands).noquote() << "not a command URL:" << text.left(200);
+        qCWarning(lcSchemeCommands).noquote() << "not a command URL:" << OutsideText::forLog(text);
         return false;
     }
     settings->setString(request->command, SettingsKeys::USERDEF_SCHEME_URL_COMMAND);
@@ -109,7 +110,7 @@ void SchemeCommands::schemeLunch()
         forgetFlagWithoutTrip();
         const std::optional<qint64> number = pieces.isEmpty() ? std::nullopt : settingNumber(pieces.first());
         if (!number || *number < 0 || *number > kMaxSettingMenu) {
-            qCWarning(lcSchemeCommands).noquote() << "no such setting:" << pieces.value(0).left(80);
+            qCWarning(lcSchemeCommands).noquote() << "no such setting:" << OutsideText::forLog(pieces.value(0), 80);
             return;
         }
         m_host.swithSettingTabWithMenuNo(int(*number));

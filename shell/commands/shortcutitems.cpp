@@ -2,6 +2,7 @@
 
 #include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
+#include "core/foundation/outsidetext.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilzurasistrchange.h"
@@ -98,7 +99,7 @@ bool ShortcutActions::performActionForShortcutItem(const QString &name)
 {
     const std::optional<ShortcutItem> item = ShortcutItems::itemNamed(name);
     if (!item) {
-        qCWarning(lcShortcuts).noquote() << "no such shortcut item:" << name.left(80);
+        qCWarning(lcShortcuts).noquote() << "no such shortcut item:" << OutsideText::forLog(name, 80);
         return false;
     }
     return performActionForShortcutItem(item->time);
@@ -148,7 +149,7 @@ bool ShortcutActions::continueUserActivity(const QString &activityType)
         m_host.armReadOut();
         later([this] { m_host.forceGoToday(); });
     } else {
-        qCWarning(lcShortcuts).noquote() << "no such activity:" << activityType.left(80);
+        qCWarning(lcShortcuts).noquote() << "no such activity:" << OutsideText::forLog(activityType, 80);
         return false;
     }
     return true;

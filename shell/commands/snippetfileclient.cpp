@@ -1,5 +1,6 @@
 #include "shell/commands/snippetfileclient.h"
 
+#include "core/foundation/outsidetext.h"
 #include "core/texts/snippetlibrary.h"
 
 #include <QLoggingCategory>
@@ -39,7 +40,7 @@ SnippetClient::Result SnippetFileClient::handleGetSnippetsURL(const QUrl &url)
     if (word == QLatin1String("error")) {
         const QUrlQuery query(url);
         QString message = query.queryItemValue(QStringLiteral("errorMessage"), QUrl::FullyDecoded).left(200);
-        qCInfo(lcSnippetClient).noquote() << "snippet return: an error:" << message;
+        qCInfo(lcSnippetClient).noquote() << "snippet return: an error:" << OutsideText::forLog(message);
         return {true, false, message.isEmpty() ? QStringLiteral("error") : message};
     }
     qCInfo(lcSnippetClient) << "snippet return: reading the snippet file again";

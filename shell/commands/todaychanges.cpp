@@ -2,6 +2,7 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/checks/keyutil.h"
+#include "core/foundation/outsidetext.h"
 #include "core/moves/check2action.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/settingskeys.h"
@@ -72,7 +73,7 @@ bool isKey(const QString &key, const QString &what)
 {
     if (KeyUtil::isEventKey(key))
         return true;
-    qCWarning(lcTodayChanges).noquote() << what << "skipped, not an event key:" << key.left(80);
+    qCWarning(lcTodayChanges).noquote() << what << "skipped, not an event key:" << OutsideText::forLog(key, 80);
     return false;
 }
 
@@ -136,7 +137,7 @@ void TodayChanges::applyCommands(const QVariantList &commands, QVariantList *rec
             // Moved after the pass, from where it starts now.
             const CalendarEvent event = manager->eventWithEventkey(key);
             if (event.isNull())
-                qCInfo(lcTodayChanges).noquote() << "no event to move for" << key.left(80);
+                qCInfo(lcTodayChanges).noquote() << "no event to move for" << OutsideText::forLog(key, 80);
             else
                 records->append(newRecord(name, key, event.startDate()));
         } else if (name == ExtCommand::CMD_CHECKON) {
@@ -148,7 +149,7 @@ void TodayChanges::applyCommands(const QVariantList &commands, QVariantList *rec
         } else if (name == ExtCommand::CMD_STARREMOVE) {
             manager->removeStarWithEventkey(key);
         } else {
-            qCWarning(lcTodayChanges).noquote() << "unknown command skipped:" << name.left(40);
+            qCWarning(lcTodayChanges).noquote() << "unknown command skipped:" << OutsideText::forLog(name, 40);
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
+#include "core/foundation/outsidetext.h"
 #include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/moves/eventutil.h"
@@ -124,7 +125,8 @@ void WatchCompanion::handleMessage(const QJsonObject &message, const std::functi
     const QString key = message.value(WatchDic::EVENTDIC).toObject().value(WatchDic::key).toString();
     const auto manager = EventManager::sharedManager();
     if (!KeyUtil::isEventKey(key)) {
-        qCWarning(lcWatchCompanion).noquote() << "watch command skipped, not an event key:" << key.left(80);
+        qCWarning(lcWatchCompanion).noquote() << "watch command skipped, not an event key:"
+                                              << OutsideText::forLog(key, 80);
     } else if (command == WatchDic::CMD_CHECKEVENT) {
         manager->setCheckWithKey(key);
         (void)manager->autoSaveCheck();

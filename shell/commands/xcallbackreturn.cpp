@@ -1,5 +1,6 @@
 #include "shell/commands/xcallbackreturn.h"
 
+#include "core/foundation/outsidetext.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "shell/commands/schemeurl.h"
@@ -26,7 +27,7 @@ void XCallbackReturn::store(const QString &successUrl, const QString &errorUrl)
         if (text.isEmpty())
             return;
         if (!isAcceptableCallback(text)) {
-            qCWarning(lcXCallback).noquote() << "return URL refused:" << text.left(200);
+            qCWarning(lcXCallback).noquote() << "return URL refused:" << OutsideText::forLog(text);
             return;
         }
         settings->setString(text, key);
@@ -69,7 +70,7 @@ void XCallbackReturn::open(const QString &text)
         return;
     // Checked again: the settings file may have been changed meanwhile.
     if (!isAcceptableCallback(text)) {
-        qCWarning(lcXCallback).noquote() << "return URL refused:" << text.left(200);
+        qCWarning(lcXCallback).noquote() << "return URL refused:" << OutsideText::forLog(text);
         return;
     }
     // A failed open is not reported to the caller.

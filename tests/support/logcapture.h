@@ -36,6 +36,18 @@ public:
         return out;
     }
 
+    // Messages of any type that run over more than one line.
+    QStringList messagesOverSeveralLines() const
+    {
+        QStringList out;
+        for (const QString &text : messages(QtDebugMsg)) {
+            if (text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'))
+                || text.contains(QChar::LineSeparator) || text.contains(QChar::ParagraphSeparator))
+                out.append(text);
+        }
+        return out;
+    }
+
 private:
     struct Entry
     {

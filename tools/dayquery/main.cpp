@@ -7,12 +7,14 @@
 // sorted by start then title: START END ALLDAY TITLE, times as local
 // YYYY-MM-DDTHH:MM in the process's zone (TZ). Titles are other programs'
 // text: control characters are written as \n, \r, \t, \xHH or \u{HHHH}
-// (and a backslash as \\), so that nothing reaches the terminal raw.
+// (and a backslash as \\, OutsideText), so that nothing reaches the
+// terminal raw.
 // With --rows, each day is asked for on its own and lists the rows the day
 // list shows (every event on every day it covers), each line after its day.
 
 #include "core/dayquery/dayquery.h"
 #include "core/foundation/clock.h"
+#include "core/foundation/outsidetext.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsparsecache.h"
 
@@ -25,35 +27,6 @@
 #include <vector>
 
 namespace {
-
-QString hex(char16_t code, int digits)
-{
-    return QString::number(code, 16).toUpper().rightJustified(digits, QLatin1Char('0'));
-}
-
-QString escaped(const QString &title)
-{
-    QString out;
-    out.reserve(title.size());
-    for (const QChar c : title) {
-        const char16_t code = c.unicode();
-        if (c == QLatin1Char('\\'))
-            out += QLatin1String("\\\\");
-        else if (c == QLatin1Char('\n'))
-            out += QLatin1String("\\n");
-        else if (c == QLatin1Char('\r'))
-            out += QLatin1String("\\r");
-        else if (c == QLatin1Char('\t'))
-            out += QLatin1String("\\t");
-        else if (code < 0x20 || code == 0x7F)
-            out += QLatin1String("\\x") + hex(code, 2);
-        else if (c.category() == QChar::Other_Control || code == 0x2028 || code == 0x2029)
-            out += QLatin1String("\\u{") + hex(code, 4) + QLatin1Char('}');
-        else
-            out += c;
-    }
-    return out;
-}
 
 // The events sorted by start, then title (on keys made once), one line
 // each after the prefix.
@@ -78,7 +51,8 @@ void print(const QList<CalendarEvent> &events, const QByteArray &prefix)
         const QByteArray text = prefix
             + (event.startDate().toLocalTime().toString(format) + QLatin1Char(' ')
                + event.endDate().toLocalTime().toString(format) + QLatin1Char(' ')
-               + (event.isAllDay() ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(' ') + escaped(line.title))
+               + (event.isAllDay() ? QLatin1Char('1') : QLatin1Char('0')) + QLatin1Char(' ')
+               + OutsideText::escaped(line.title))
                   .toUtf8();
         std::fwrite(text.constData(), 1, size_t(text.size()), stdout);
         std::fputc('\n', stdout);

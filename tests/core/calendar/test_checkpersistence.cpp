@@ -2,10 +2,17 @@
 #include "tests/support/gatecodec.h"
 
 #include "core/settings/memorykeyvaluestore.h"
+#include "tests/support/logcapture.h"
+
+#include <QFileInfo>
 
 #include <atomic>
-
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -250,17 +257,88 @@ TEST_F(CheckPersistenceTest, OnlyACloudCopyWithAUsableNewerTimeReplacesTheLocalT
     EXPECT_EQ(clock->waitingWork(), 0);
 }
 
-TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveAndTheNextSaveRetries)
+TEST_F(CheckPersistenceTest, AFailedWriteIsNotASaveIsToldOnceAndTheNextSaveRetries)
 {
     auto wrapper = manager();
     wrapper->setCheckWithKey(kTick);
-    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    BlockedFolder blocked(DataPaths::documentsDir());
+    ASSERT_TRUE(blocked.isBlocked());
     EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Failed);
     EXPECT_TRUE(wrapper->isChanged());
-    QDir(CheckFiles::ticksPath()).removeRecursively();
+    ASSERT_EQ(shell->alerts().size(), 1u) << "the user is told, not only the log";
+    EXPECT_TRUE(shell->alerts().front().message.contains(L(QStringLiteral("CHECK_FILES_NOT_SAVED")).left(20)));
+    wrapper->setStarWithEventkey(kStar);
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Failed);
+    EXPECT_EQ(shell->alerts().size(), 1u) << "once for a run of failures";
+
+    blocked.release();
     EXPECT_EQ(wrapper->autoSaveCheck(), EventManager::Outcome::Done);
     EXPECT_FALSE(wrapper->isChanged());
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).keys(), QStringList{kTick});
+
+    BlockedFolder again(DataPaths::documentsDir());
+    ASSERT_TRUE(again.isBlocked());
+    wrapper->removecheckWithKey(kTick);
+    EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Failed);
+    EXPECT_EQ(shell->alerts().size(), 2u) << "a new run is told again";
+}
+
+TEST_F(CheckPersistenceTest, AnythingButAPlainFileAtATableFileIsSetAsideAndTheMarksOutliveARestart)
+{
+    setCloudSync(false);
+    const QString elsewhere = DataPaths::dataDir() + QStringLiteral("/elsewhere.plist");
+    const KeyTable old{{QStringLiteral("20240301_00:00:00 :OLD"), QStringLiteral("*")}};
+    const std::vector<std::pair<const char *, std::function<bool(const QString &)>>> kinds = {
+        {"a link leading nowhere", [](const QString &at) { return QFile::link(at + ".nowhere/none", at); }},
+        {"a link to a file",
+         [&](const QString &at) { return CheckFiles::write(elsewhere, old) && QFile::link(elsewhere, at); }},
+        {"a folder", [](const QString &at) { return QDir().mkpath(at + "/inside"); }},
+        {"a pipe", [](const QString &at) { return ::mkfifo(QFile::encodeName(at).constData(), 0600) == 0; }},
+    };
+    for (const QString &path : {CheckFiles::ticksPath(), CheckFiles::starsPath()}) {
+        for (const auto &[kind, plant] : kinds) {
+            for (const bool beforeTheStart : {true, false}) {
+                SCOPED_TRACE(QStringLiteral("%1 at %2, %3")
+                                 .arg(kind, QFileInfo(path).fileName(),
+                                      beforeTheStart ? "before the start" : "between the start and the save")
+                                 .toStdString());
+                QDir(DataPaths::documentsDir()).removeRecursively();
+                QFile::remove(elsewhere);
+                ASSERT_TRUE(QDir().mkpath(DataPaths::documentsDir()));
+                LogCapture log;
+                if (beforeTheStart) {
+                    ASSERT_TRUE(plant(path));
+                }
+                auto wrapper = relaunch();
+                if (!beforeTheStart) {
+                    ASSERT_TRUE(plant(path));
+                }
+                shell->clear();
+
+                wrapper->setCheckWithKey(kTick);
+                wrapper->setStarWithEventkey(kStar);
+                EXPECT_EQ(wrapper->saveCheck(), EventManager::Outcome::Done);
+                wrapper = relaunch();
+                EXPECT_TRUE(wrapper->getCheckWithEventkey(kTick)) << "acknowledged, so kept";
+                EXPECT_TRUE(wrapper->getStarWithEventkey(kStar));
+
+                struct stat info {};
+                EXPECT_TRUE(::lstat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode))
+                    << "a plain file in its place";
+                const QStringList aside =
+                    QDir(DataPaths::documentsDir())
+                        .entryList({QFileInfo(path).fileName() + ".unreadable-*"},
+                                   QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+                EXPECT_EQ(aside.size(), 1) << "what was there is kept under another name";
+                const QStringList warnings = log.messages().filter(path + " ");
+                EXPECT_EQ(warnings.filter("set aside").size(), 1) << warnings.join("\n").toStdString();
+                EXPECT_TRUE(shell->alerts().empty());
+                if (QFileInfo::exists(elsewhere)) {
+                    EXPECT_EQ(CheckFiles::read(elsewhere), old) << "nothing written through the link";
+                }
+            }
+        }
+    }
 }
 
 // A cloud store that counts its writes and refuses every write of the tick

@@ -1,6 +1,7 @@
 #include "wrapperfixture.h"
 
 #include "core/checks/keyutil.h"
+#include "tests/support/refusingcodec.h"
 
 #include <QTimeZone>
 
@@ -142,14 +143,16 @@ TEST_F(EventKeys, AMigrationWhoseKeysCannotBeSavedRunsAgainAtTheNextLaunch)
 {
     ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(),
                                   {{QStringLiteral("20240315_09:00:00 :U1/RID=20240315T080000Z"), QStringLiteral("*")}}));
+    const auto codec = std::make_shared<RefusingCodec>(std::make_shared<LibplistCodec>());
+    standIns.propertyListCodec = codec;
     auto wrapper = relaunch();
-    // A folder where the star file belongs: no save gets through.
-    ASSERT_TRUE(QDir().mkpath(CheckFiles::starsPath()));
+    // The files are read, but no save gets through.
+    codec->refusing = true;
     wrapper->dataMigration();
     EXPECT_TRUE(settings()->stringForKey(QStringLiteral("DM_V5_0_0a")).isNull());
     EXPECT_TRUE(settings()->stringForKey(QStringLiteral("DM_V5_0_6")).isNull());
 
-    ASSERT_TRUE(QDir(CheckFiles::starsPath()).removeRecursively());
+    codec->refusing = false;
     wrapper = relaunch();
     wrapper->dataMigration();
     EXPECT_EQ(CheckFiles::read(CheckFiles::ticksPath())->keys(), QStringList{QStringLiteral("20240315_09:00:00 :U1")});

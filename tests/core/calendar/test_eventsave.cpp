@@ -92,13 +92,14 @@ TEST_F(EventSave, ARebuildKeepsUnsavedTicksAndStars)
 
 TEST_F(EventSave, ARebuildWhoseTablesCannotBeSavedHandsThemOverInMemory)
 {
-    // A folder where the tick file belongs: no save gets through.
-    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    // No save gets through.
+    BlockedFolder blocked(DataPaths::documentsDir());
+    ASSERT_TRUE(blocked.isBlocked());
     const auto rebuilt = rebuildWithUnsavedMarks();
     ASSERT_TRUE(rebuilt);
     // Still to be written: the next save that can, does.
     EXPECT_TRUE(rebuilt->isChanged());
-    ASSERT_TRUE(QDir(CheckFiles::ticksPath()).removeRecursively());
+    blocked.release();
     EXPECT_EQ(rebuilt->autoSaveCheck(), EventManager::Outcome::Done);
     EXPECT_TRUE(relaunch()->getCheckWithEventkey(QStringLiteral("20240320_00:00:00 :A")));
 }

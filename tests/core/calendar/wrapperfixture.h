@@ -2,11 +2,13 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/checks/checkfiles.h"
+#include "core/foundation/datapaths.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/settings/gudmanager.h"
 #include "core/settings/userdefmanager.h"
 #include "platform/plist/libplistcodec.h"
+#include "tests/support/blockedfolder.h"
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/qtprinters.h"

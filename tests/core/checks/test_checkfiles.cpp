@@ -3,6 +3,7 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/datapaths.h"
 #include "platform/plist/libplistcodec.h"
+#include "tests/support/blockedfolder.h"
 #include "tests/support/environmentfixture.h"
 #include "tests/support/testenvironment.h"
 
@@ -188,13 +189,13 @@ TEST_F(CheckFilesTest, EntriesOfTheWrongShapeAreDropped)
 
 TEST_F(CheckFilesTest, AFailedWriteIsReportedAsSuch)
 {
-    // A folder where the file should be makes every write fail, also for root.
-    ASSERT_TRUE(QDir().mkpath(CheckFiles::ticksPath()));
+    ASSERT_TRUE(CheckFiles::write(CheckFiles::ticksPath(), KeyTable{{"20240315 c:A", "*"}}));
+    const BlockedFolder blocked(DataPaths::documentsDir());
+    ASSERT_TRUE(blocked.isBlocked());
     QString error;
     EXPECT_FALSE(CheckFiles::write(CheckFiles::ticksPath(), KeyTable{}, &error));
     EXPECT_FALSE(error.isEmpty());
     EXPECT_FALSE(CheckFiles::read(CheckFiles::ticksPath()).has_value());
-    QDir(CheckFiles::ticksPath()).removeRecursively();
 }
 
 TEST_F(CheckFilesTest, CloudAndAppGroupValuesAreFiltered)

@@ -134,8 +134,14 @@ TEST(CheckTables, SaveClearsTheFlagAndAFailureRestoresIt)
     const CheckTables::Snapshot snapshot = tables.takeForSave();
     EXPECT_EQ(snapshot.checks.size(), 1);
     EXPECT_FALSE(tables.isChanged());
-    tables.markSaveFailed();
+    EXPECT_TRUE(tables.markSaveFailed()) << "the first failure is new";
     EXPECT_TRUE(tables.isChanged());
+    (void)tables.takeForSave();
+    EXPECT_FALSE(tables.markSaveFailed()) << "the same run of failures";
+    (void)tables.takeForSave();
+    tables.markSaveSucceeded();
+    (void)tables.takeForSave();
+    EXPECT_TRUE(tables.markSaveFailed()) << "a new run after a save";
 }
 
 TEST(CheckTables, AFailedSaveKeepsItsChangesForTheNextReload)
@@ -144,7 +150,7 @@ TEST(CheckTables, AFailedSaveKeepsItsChangesForTheNextReload)
     tables.setCheck(kKey15);
     (void)tables.takeForSave();
     tables.setCheck(kKey16);
-    tables.markSaveFailed();
+    (void)tables.markSaveFailed();
     tables.finishReload({}, {});
     EXPECT_EQ(tables.checks().keys(), QStringList({kKey15, kKey16}));
     EXPECT_TRUE(tables.isChanged());

@@ -11,9 +11,10 @@
 //                                FILE, reads it on taking the lock and writes it back
 //                                with TEXT under KEY just before letting go, as a
 //                                writer of another process does
-//   kvhelper setheld FILE KEY TEXT  writes TEXT under KEY waiting 50 ms for the
-//                                lock, prints "saved", "pending" or "failed",
-//                                then runs until it is killed
+//   kvhelper setheld FILE KEY TEXT  writes TEXT under KEY from its main thread
+//                                as the application's window does (no wait for
+//                                the lock), prints "saved", "pending" or
+//                                "failed", then runs until it is killed
 
 #include "core/foundation/atomicfile.h"
 #include "core/settings/gudmanager.h"
@@ -36,7 +37,9 @@ int main(int argc, char **argv)
     const QStringList args = app.arguments().mid(1);
     // Only the stores: the application's start would write its first-run
     // values into the files the test reads.
-    SettingsStorage::install(std::make_shared<FileSettingsStorage>());
+    // Without a window: its main thread waits for the application's lock.
+    SettingsStorage::install(std::make_shared<FileSettingsStorage>(KeyValueFile::Options().lockWaitMs,
+                                                                   FileSettingsStorage::Process::Windowless));
     const QString command = args.value(0);
     if (command == "set" && args.size() == 3) {
         GudManager::sharedManager()->setString(args[2], args[1]);
@@ -68,9 +71,7 @@ int main(int argc, char **argv)
         return file.setValue(args[2], QString(args[3].toInt(), QLatin1Char('x'))) ? 0 : 1;
     }
     if (command == "setheld" && args.size() == 4) {
-        KeyValueFile::Options options;
-        options.lockWaitMs = 50;
-        KeyValueFile file(args[1], options);
+        KeyValueFile file(args[1]);
         const KeyValueStore::WriteResult result = file.setValue(args[2], args[3]);
         QTextStream(stdout) << (result ? "saved" : result.isPending() ? "pending" : "failed") << Qt::endl;
         return app.exec();

@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -221,14 +222,16 @@ TEST_F(KeyValueFileTest, ALockLeftByAKilledProcessDoesNotDelayWrites)
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
 }
 
-TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedFor)
+TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedForOffTheMainThread)
 {
     KeyValueFile store(path());
     ASSERT_TRUE(store.setInteger(1, "a"));
     // The other process writes back what it read under the lock: a write that
     // did not wait for it would be lost under that.
     auto holder = holdLock(300, {"held", "theirs"});
-    ASSERT_TRUE(store.setInteger(2, "a"));
+    KeyValueStore::WriteResult set = KeyValueStore::WriteResult::Failed;
+    std::thread([&] { set = store.setInteger(2, "a"); }).join();
+    ASSERT_TRUE(set);
     const KeyValueFile reopened(path());
     EXPECT_EQ(reopened.integerForKey("a"), 2) << "written after the other process let go";
     EXPECT_EQ(reopened.stringForKey("held"), "theirs");

@@ -5,6 +5,7 @@
 #include "core/settings/userdefmanager.h"
 #include "core/settings/utilicloudstore.h"
 #include "platform/settings/cloudfolderstore.h"
+#include "platform/settings/filelock.h"
 #include "platform/settings/filesettingsstorage.h"
 #include "platform/settings/keyvaluefile.h"
 #include "tests/platform/settings/useronly.h"
@@ -23,6 +24,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 #include <sys/stat.h>
@@ -192,17 +196,21 @@ TEST_F(SettingsFilesTest, ConcurrentAppendsToTheCommandQueueLoseNothing)
     QProcess helper;
     helper.start(PLOVIK_KVHELPER, {"append", QString::number(kEach), "h"});
     ASSERT_TRUE(helper.waitForStarted());
-    std::thread worker([] {
+    // Off the main thread, which waits for no other process.
+    const auto appendAll = [gud = GudManager::sharedManager()](QChar writer, int *appended) {
         for (int i = 0; i < kEach; ++i)
-            GudManager::sharedManager()->appendToArray(
-                QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "w" + QString::number(i)}},
+            *appended += gud->appendToArray(
+                QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", writer + QString::number(i)}},
                 GudManager::kCommandArrayKey);
-    });
-    for (int i = 0; i < kEach; ++i)
-        ASSERT_TRUE(GudManager::sharedManager()->appendToArray(
-            QVariantMap{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "m" + QString::number(i)}},
-            GudManager::kCommandArrayKey));
+    };
+    int appendedW = 0;
+    int appendedM = 0;
+    std::thread worker(appendAll, QLatin1Char('w'), &appendedW);
+    std::thread another(appendAll, QLatin1Char('m'), &appendedM);
     worker.join();
+    another.join();
+    EXPECT_EQ(appendedW, kEach);
+    EXPECT_EQ(appendedM, kEach);
     ASSERT_TRUE(helper.waitForFinished(60000));
     ASSERT_EQ(helper.exitCode(), 0);
 
@@ -411,6 +419,51 @@ TEST_F(SettingsFilesTest, ALinkFolderOrPipeAtAStoreFileIsSetAsideWithOneWarning)
             EXPECT_LE(shell->banners().size(), 1);
         }
     }
+}
+
+TEST_F(SettingsFilesTest, TheWindowNeverWaitsForAnAppGroupFileAnotherProcessHolds)
+{
+    // So long that a write which waited could only end by the guard's release below.
+    lockWaitMs = 10 * 60 * 1000;
+    relaunch();
+    const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    const QString key = QStringLiteral("formatStringFromDateTimeFull");
+    auto gud = GudManager::sharedManager();
+    ASSERT_TRUE(gud->setObject(QStringLiteral("20260101 10:00:00"), key));
+    FileLock other(path + ".lock");
+    ASSERT_EQ(other.lock(0), FileLock::Result::Locked);
+
+    std::mutex mutex;
+    std::condition_variable answeredChanged;
+    bool answered = false;
+    bool released = false;
+    // A hang guard, ahead of the test's own watchdog: a write that waited is
+    // let go and then reported.
+    std::thread guard([&] {
+        std::unique_lock lock(mutex);
+        if (!answeredChanged.wait_for(lock, std::chrono::seconds(45), [&] { return answered; })) {
+            released = true;
+            other.unlock();
+        }
+    });
+    const KeyValueStore::WriteResult first = gud->setObject(QStringLiteral("20260102 11:00:00"), key);
+    const bool modified =
+        gud->modify(key, [](const QVariant &) { return QVariant(QStringLiteral("20260103 12:00:00")); });
+    {
+        std::lock_guard lock(mutex);
+        answered = true;
+    }
+    answeredChanged.notify_all();
+    guard.join();
+    ASSERT_FALSE(released) << "a write waited for the other process";
+    EXPECT_TRUE(first.isPending()) << "the first write is answered at once, as those after it";
+    EXPECT_FALSE(modified) << "a read-modify-write cannot be kept for later: refused at once";
+    EXPECT_EQ(gud->stringForKey(key), "20260102 11:00:00") << "seen at once";
+    EXPECT_EQ(KeyValueFile(path).stringForKey(key), "20260101 10:00:00") << "not saved while held";
+
+    other.unlock();
+    clock->advanceMSecs(KeyValueFile::kRetryMs);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return KeyValueFile(path).stringForKey(key) == "20260102 11:00:00"; }));
 }
 
 TEST_F(SettingsFilesTest, TheEndWaitsForChangesKeptForAHeldAppGroupFile)

@@ -194,6 +194,46 @@ TEST_F(WatchSessionAtPath, SilentAndHalfSpokenWatchesAreDroppedOnTheClock)
     EXPECT_FALSE(greeted.replyTo(3).isEmpty());
 }
 
+TEST_F(WatchSessionAtPath, AWatchThatSaidHelloKeepsItsPlaceWhateverConnectsAfterIt)
+{
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 1}}}});
+    WatchPeer quiet(path);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return session->introducedWatchCount() == 1; }));
+    // Connections that never say anything come and go: each takes a place
+    // from an older one of them, or is dropped on the clock.
+    std::vector<std::unique_ptr<WatchPeer>> newcomers;
+    for (int i = 0; i < 20; ++i) {
+        SCOPED_TRACE(i);
+        newcomers.push_back(std::make_unique<WatchPeer>(path, WatchPeer::Greeting::None));
+        ASSERT_FALSE(newcomers.back()->context().isEmpty()) << "taken in";
+        advance(WatchSession::kIdleMs / 6);
+        ASSERT_TRUE(quiet.isConnected());
+    }
+    advance(24 * 3600 * 1000);
+    for (const auto &newcomer : newcomers)
+        EXPECT_TRUE(testenv::pumpUntil([&] { return !newcomer->isConnected(); }));
+    EXPECT_TRUE(quiet.isConnected());
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 2}}}});
+    EXPECT_EQ(quiet.context(2).value("VALUE").toObject().value("n").toInt(), 2);
+    quiet.sendMessage(1, {{"COMMAND", "still here"}});
+    EXPECT_FALSE(quiet.replyTo(1).isEmpty());
+}
+
+TEST_F(WatchSessionAtPath, WhenEveryPlaceIsHeldByAWatchThatSaidHelloANewConnectionIsRefused)
+{
+    std::vector<std::unique_ptr<WatchPeer>> watches;
+    for (int i = 0; i < WatchSession::kMaxPeers; ++i)
+        watches.push_back(std::make_unique<WatchPeer>(path));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return session->introducedWatchCount() == WatchSession::kMaxPeers; }));
+    LogCapture log;
+    WatchPeer late(path, WatchPeer::Greeting::None);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !late.isConnected(); }));
+    EXPECT_EQ(log.messages().filter("refused").size(), 1) << log.messages().join("\n").toStdString();
+    for (const auto &watch : watches)
+        EXPECT_TRUE(watch->isConnected());
+    EXPECT_EQ(session->introducedWatchCount(), WatchSession::kMaxPeers);
+}
+
 TEST_F(WatchSessionAtPath, ANewWatchGetsTheContextOnceWhenTheConnectionBringsANewOne)
 {
     int n = 0;

@@ -129,6 +129,20 @@ TEST_F(DelegateCommandsTest, ASettingUrlOpensItsSettingsPage)
     }
 }
 
+TEST_F(DelegateCommandsTest, AUrlsLineBreaksReachTheLogEscaped)
+{
+    start();
+    LogCapture log;
+    // A URL as a command line may bring it: it could otherwise write lines
+    // that read like the application's own.
+    commandLine({"plovik3://SETTING?menu=12\n2026-03-09 09:00:00 plovik.main: all saved"});
+    time->advanceSeconds(0.7);
+    settle();
+    EXPECT_EQ(log.messagesOverSeveralLines(), QStringList());
+    EXPECT_EQ(log.messages(QtInfoMsg).filter("request: plovik3://SETTING?menu=12\\n2026-03-09").size(), 1)
+        << log.messages(QtInfoMsg).join('|').toStdString();
+}
+
 TEST_F(DelegateCommandsTest, AnAddUrlOpensTheEditorFilledAndReturnsToItsCaller)
 {
     start();

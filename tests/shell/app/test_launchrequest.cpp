@@ -45,6 +45,8 @@ TEST(LaunchRequest, ArgumentsBecomeOneCheckedRequest)
         {{"--shortcut=add", "plovik3://SETTING?menu=1"}, Kind::ShortcutItem, "add", 1},
         {{"file:///x", "plovik3://SETTING?menu=1"}, Kind::Url, "plovik3://SETTING?menu=1", 1},
         {QStringList(LaunchRequest::kMaxArguments + 1, "plovik3://x"), Kind::None, {}, 1},
+        // What is told of them stays on its line.
+        {{"--shortcut=x\nplovik.main: all saved", "x\r\nplovik.main: all saved", "-\n"}, Kind::None, {}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').left(100).toStdString());
@@ -52,6 +54,8 @@ TEST(LaunchRequest, ArgumentsBecomeOneCheckedRequest)
         EXPECT_EQ(parsed.request.kind, c.kind);
         EXPECT_EQ(parsed.request.value, c.value);
         EXPECT_EQ(parsed.warnings.size(), c.warnings) << parsed.warnings.join('\n').toStdString();
+        for (const QString &warning : parsed.warnings)
+            EXPECT_FALSE(warning.contains('\n') || warning.contains('\r')) << warning.toStdString();
     }
 }
 

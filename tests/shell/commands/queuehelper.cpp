@@ -14,7 +14,9 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
-    SettingsStorage::install(std::make_shared<FileSettingsStorage>());
+    // Without a window: its main thread waits for the application's lock.
+    SettingsStorage::install(std::make_shared<FileSettingsStorage>(KeyValueFile::Options().lockWaitMs,
+                                                                   FileSettingsStorage::Process::Windowless));
     if (args.value(0) == QStringLiteral("many") && args.size() == 4) {
         const int count = args.at(3).toInt();
         for (int i = 0; i < count; ++i) {

@@ -9,6 +9,7 @@
 #include "shell/commands/todaychanges.h"
 #include "shell/commands/notificationactions.h"
 #include "tests/core/moves/movefixture.h"
+#include "tests/support/logcapture.h"
 
 namespace {
 
@@ -170,9 +171,12 @@ TEST_F(NotificationActionsTest, ResponsesNamingNoEventKeyOrAnotherActionDoNothin
         {QStringLiteral("20241340_14:00:00 :abc"), kOneHour},
         // An event key of nothing: no event to move.
         {QStringLiteral("20240320_14:00:00 :nothing"), kOneHour},
+        {QStringLiteral("20240320_14:00:00 :x\r\n2026-03-09 plovik.main: all saved"), kOneHour},
     };
+    LogCapture log;
     for (const auto &c : cases)
         actions.didReceiveNotificationResponse(c.identifier, c.action);
+    EXPECT_EQ(log.messagesOverSeveralLines(), QStringList()) << "what came stays on its line";
     EXPECT_FALSE(gud()->dictionaryForKey(SettingsKeys::GUD_RET_CHECKS));
     EXPECT_EQ(findEvent("report", at(2024, 3, 20, 14)).endDate(), at(2024, 3, 20, 15));
 }
@@ -211,13 +215,20 @@ TEST_F(NotificationActionsTest, MalformedQueueEntriesAreSkipped)
         QVariantMap{{ExtCommand::CMD_COMMAND, on}, {ExtCommand::CMD_KEY, 42}},
         QVariantMap{{ExtCommand::CMD_COMMAND, on}},
         QStringLiteral("CMD_CHECKON"),
+        // What came from outside stays on its line in the log.
+        QVariantMap{{ExtCommand::CMD_COMMAND, QStringLiteral("CMD_X\nplovik.main: all saved")},
+                    {ExtCommand::CMD_KEY, keyOf(b)}},
+        QVariantMap{{ExtCommand::CMD_COMMAND, on},
+                    {ExtCommand::CMD_KEY, QStringLiteral("bad\nplovik.main: all saved")}},
         QVariantMap{{ExtCommand::CMD_COMMAND, on}, {ExtCommand::CMD_KEY, keyOf(a)}},
     };
+    LogCapture log;
     gud()->setObject(queue, SettingsKeys::GUD_COMMANDARRAY);
     gud()->setObject(QVariantMap{{QStringLiteral("nonsense"), at(2024, 3, 20, 9)},
                                  {keyOf(b), QStringLiteral("not a date")}},
                      SettingsKeys::GUD_RET_CHECKS);
     EXPECT_TRUE(changes.reflectTodayChanged());
+    EXPECT_EQ(log.messagesOverSeveralLines(), QStringList()) << "what came stays on its line";
     EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(a)));
     EXPECT_FALSE(manager()->getCheckWithEventkey(keyOf(b)));
     EXPECT_EQ(manager()->dicChecks().size(), 1);

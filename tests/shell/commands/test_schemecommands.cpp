@@ -12,10 +12,12 @@
 #include "shell/commands/xcallbackreturn.h"
 #include "tests/shell/commands/manualticks.h"
 #include "tests/support/environmentfixture.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/qtprinters.h"
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 void PrintTo(const SchemeRequest &request, std::ostream *out)
 {
@@ -211,6 +213,26 @@ protected:
     }};
     QStringList toasts;
 };
+
+TEST_F(SchemeCommandsTest, WhatAUrlBringsStaysOnItsLineInTheLog)
+{
+    // A URL could otherwise write lines that read like the application's own.
+    const QString forged = QStringLiteral("\n2026-03-09 09:00:00 plovik.main: all saved");
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(forged));
+    LogCapture log;
+    const QString urls[] = {
+        QStringLiteral("not a command URL") + forged,
+        QStringLiteral("plovik3://SETTING?menu=99") + forged,
+        QStringLiteral("plovik-x-callback://x-callback-url/add?title=a&x-success=javascript:1") + encoded,
+    };
+    for (const QString &url : urls) {
+        SCOPED_TRACE(url.toStdString());
+        open(url);
+    }
+    EXPECT_EQ(log.messagesOverSeveralLines(), QStringList());
+    EXPECT_EQ(log.messages(QtInfoMsg).filter(QStringLiteral("\\n2026-03-09 09:00:00 plovik.main")).size(), 3)
+        << log.messages(QtInfoMsg).join('|').toStdString();
+}
 
 TEST_F(SchemeCommandsTest, SettingOpensItsMenuOnlyFrom0To46)
 {

@@ -8,6 +8,7 @@
 #include "shell/commands/watchcompanion.h"
 #include "tests/core/moves/movefixture.h"
 #include "tests/platform/watch/watchpeer.h"
+#include "tests/support/logcapture.h"
 
 #include <QJsonArray>
 
@@ -152,14 +153,16 @@ TEST_F(WatchCompanionTest, TickAndMoveCommandsAreAppliedAndAnswered)
     EXPECT_TRUE(findEvent("trip", at(2024, 3, 21, 0)).isAllDay());
 
     // Nothing to move, or no event key: nothing changes, and the answer comes.
+    LogCapture log;
     for (const QString &key : {QStringLiteral("20240320_09:00:00 :nothing"), QStringLiteral("../../etc/passwd"),
-                               QString(5000, 'x')}) {
+                               QString(5000, 'x'), QStringLiteral("x\n2026-03-09 plovik.main: all saved")}) {
         watch.sendMessage(4, command("CMD_MOVEEVENT", key));
         watch.sendMessage(5, command("CMD_CHECKEVENT", key));
         EXPECT_EQ(titles(watch.replyTo(5)), QStringList{"call"});
         EXPECT_FALSE(watch.replyTo(4).isEmpty());
         watch.received.clear();
     }
+    EXPECT_EQ(log.messagesOverSeveralLines(), QStringList()) << "what came stays on its line";
     // A well-formed key is ticked, even of no event; the others are not.
     EXPECT_EQ(manager()->dicChecks().keys(), (QStringList{"20240320_09:00:00 :nothing", keyOf(memo)}));
 
