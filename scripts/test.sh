@@ -7,7 +7,10 @@ scripts/install-deps.sh
 
 build_dir=${PLOVIK_BUILD_DIR:-build}
 # Unoptimised and without debug information: the quickest build to test.
-cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0"
+launcher=()
+# A compiler cache, where one is installed, makes a build of a fresh clone quick.
+if command -v ccache >/dev/null; then launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache); fi
+cmake -S . -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O0 -g0" "${launcher[@]}"
 cmake --build "$build_dir"
 
 # Tests that speak D-Bus get a private session bus of their own. As many tests
