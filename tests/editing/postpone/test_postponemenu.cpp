@@ -150,13 +150,16 @@ TEST_F(PostponeMenu, CopyModeKeepsTheEventAndMakesOneStarredUntickedCopyEvenOnAD
 TEST_F(PostponeMenu, FourARowShowsAfterTheMenuIsMadeAgainWithTheSmallButtons)
 {
     addTimed(QStringLiteral("Dentist"), on(22, 12));
+    PlovikViewController *list = openDay(2);
+    // A menu built (opened once) before the change keeps three a row: no
+    // fourth button, and a click where it would be moves nothing.
+    ASSERT_NO_FATAL_FAILURE(openOn(list));
+    menu->tapCancel();
+    ASSERT_TRUE(stepUntilClosed());
     setSetting(SettingsKeys::USERDEF_ZURASI_HIDUKE4, 3);
     setSetting(SettingsKeys::USERDEF_ZURASI_TIME4, 48);
     setSetting(SettingsKeys::USERDEF_ZURASI_ROWS, 4);
-    PlovikViewController *list = openDay(2);
 
-    // The menu made before the change keeps three a row: no fourth button,
-    // and a click where it would be moves nothing.
     ASSERT_NO_FATAL_FAILURE(openOn(list));
     for (int row = 0; row < 3; ++row) {
         SkinButton *fourth = button(PostponeRow(row), 4);
