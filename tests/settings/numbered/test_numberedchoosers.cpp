@@ -307,6 +307,18 @@ TEST_F(NumberedChoosers, EveryImageARowNamesIsDrawn)
     }
 }
 
+TEST_F(NumberedChoosers, TheLongPressChoiceOfZeroSaysThatAPressDoesNothing)
+{
+    for (const auto &[language, text] : {std::pair{"en", "Do nothing"}, std::pair{"ja", "何もしない"}}) {
+        SCOPED_TRACE(language);
+        restart();
+        setLanguage(QString::fromLatin1(language));
+        auto *chooser = qobject_cast<Chooser2 *>(openNumber(12));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(textIn(chooser, 0, 0), QString::fromUtf8(text));
+    }
+}
+
 TEST_F(NumberedChoosers, ClicksStoreTheRowsValue)
 {
     const Click clicks[] = {
