@@ -147,6 +147,23 @@ TEST_F(PostponeMenu, CopyModeKeepsTheEventAndMakesOneStarredUntickedCopyEvenOnAD
     EXPECT_NE(page().btnCopyTitle()->titleColor(), StyleManager::sharedManager().enk_fontColor());
 }
 
+TEST_F(PostponeMenu, CopyModeOnAnUnstarredEventMakesAnUnstarredCopy)
+{
+    addTimed(QStringLiteral("Lunch"), on(20, 13));
+    ASSERT_NO_FATAL_FAILURE(openOn(openDay(0)));
+    click(page().btnCopyTitle());
+    ASSERT_TRUE(menu->flgCopyCheck());
+    click(button(PostponeRow::Day, 2));
+    ASSERT_TRUE(stepUntilClosed());
+
+    const QList<CalendarEvent> today = storedOn(QStringLiteral("Lunch"), QDate(2024, 3, 20));
+    const QList<CalendarEvent> copies = storedOn(QStringLiteral("Lunch"), QDate(2024, 3, 21));
+    ASSERT_EQ(today.size(), 1);
+    ASSERT_EQ(copies.size(), 1) << "one copy";
+    EXPECT_FALSE(manager()->getStarWithEvent(today.first()));
+    EXPECT_FALSE(manager()->getStarWithEvent(copies.first())) << "the copy takes no star the event lacks";
+}
+
 TEST_F(PostponeMenu, FourARowShowsAfterTheMenuIsMadeAgainWithTheSmallButtons)
 {
     addTimed(QStringLiteral("Dentist"), on(22, 12));
