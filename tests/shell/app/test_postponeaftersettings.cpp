@@ -119,6 +119,9 @@ TEST_F(PostponeAfterSettings, TheFirstMenuAfterLeavingTheSettingsShowsTheirRowsA
     const qint64 skin = StyleManager::sharedManager().styleType();
     ASSERT_NE(skin, skinBefore);
 
+    // Back to the settings list, where the tab bar is in reach.
+    delegate->navigationStack().popToRoot(false);
+    settle();
     tapTab(0);
     letWaitViewGo();
     EventMoveMenuViewController *menu = dragLeftOnTheRow();
