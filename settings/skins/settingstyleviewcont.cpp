@@ -21,11 +21,14 @@
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,6 +41,7 @@ constexpr int kHeaderX = 10;
 constexpr int kLabelX = 21;
 constexpr int kLabelWidth = 299;
 constexpr int kMaxLines = 3;
+constexpr int kSubtitleGap = 8;
 constexpr int kPreviewWidthPhone = 320;
 constexpr int kPadMargin = 88;
 constexpr int kNameXPhone = 126;
@@ -227,8 +231,10 @@ QWidget *SettingStyleViewCont::createHeaderB(const QString &title, const QString
     QLabel *titleLabel = headerLabel(view, QRect(kLabelX, 1, kLabelWidth, kHeaderHeight),
                                      SkinFont{QStringLiteral("Helvetica-Bold"), 20}, colour);
     titleLabel->setText(withinLines(titleLabel, title));
-    const int offset = qRound(subTitleOffSet);
-    QLabel *subtitleLabel = headerLabel(view, QRect(kLabelX + offset, 5, kLabelWidth - offset, kHeaderHeight),
+    // The subtitle keeps its offset unless the title, in the face drawn here, reaches past it.
+    const int titleEnd = title.isEmpty() ? 0 : QFontMetrics(titleLabel->font()).horizontalAdvance(titleLabel->text());
+    const int offset = std::max(qRound(subTitleOffSet), titleEnd > 0 ? titleEnd + kSubtitleGap : 0);
+    QLabel *subtitleLabel = headerLabel(view, QRect(kLabelX + offset, 5, std::max(0, kLabelWidth - offset), kHeaderHeight),
                                         SkinFont{QStringLiteral("HiraKakuProN-W6"), 18}, colour);
     subtitleLabel->setText(withinLines(subtitleLabel, subtitle));
     return holder;

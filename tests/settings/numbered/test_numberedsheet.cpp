@@ -18,7 +18,7 @@ using namespace sheetskins;
 class NumberedSheet : public NumberedTest
 {
 protected:
-    QImage picture() { return stack->grab().toImage(); }
+    QImage picture() { return gallery::picture(stack.get()); }
 
     void scrollTo(QWidget *screen, const IndexPath &path)
     {
