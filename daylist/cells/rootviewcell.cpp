@@ -36,6 +36,9 @@ RootViewCell::RootViewCell(QWidget *parent) : ListRow(kReuseIdentifier, parent)
     m_lblDate = new TextLabel(content);
     m_lblName = new TextLabel(content);
     m_lblNote = new TextLabel(content);
+    // The event's title and notes: of any length, cut where they do not fit.
+    m_lblName->setCutsLongText(true);
+    m_lblNote->setCutsLongText(true);
     m_btn1 = new SkinButton(content);
     m_btn2 = new SkinButton(content);
     m_btnStar = new SkinButton(content);

@@ -19,8 +19,9 @@ public:
     virtual QWidget *view() = 0;
     // The full-screen backdrop behind the menu; the list colours it and fades it in.
     virtual QWidget *btnBack() = 0;
-    // Shown: the view hangs in a list.
-    bool isShown() { return view() && view()->parentWidget(); }
+    // Shown: the view hangs in a list. A menu whose view was never asked
+    // for is not shown, and asking this does not make its view.
+    virtual bool isShown() { return view() && view()->parentWidget(); }
 
     // The event the move buttons change: the one the list stores as the
     // wrapper's selectedEvent.

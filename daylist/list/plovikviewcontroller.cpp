@@ -108,7 +108,8 @@ void PlovikViewController::loadViewIfNeeded()
             if (m_navigation)
                 m_navigation->minicalLongPressed(event.phase);
         });
-    m_table->setRowLongPress(LongPressOptions{kRowLongPressMs, kRowLongPressMovement});
+    m_table->setRowLongPress(LongPressOptions{kRowLongPressMs, kRowLongPressMovement,
+                                              [this] { return rows() && rows()->takesLongPress(); }});
 
     // The list fades in on its first showing.
     ViewLayer::of(m_table)->setOpacity(kFadeInFrom);

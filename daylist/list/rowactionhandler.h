@@ -31,4 +31,7 @@ public:
     // A press held on the list (0.35 s, 15 points of play); path is invalid
     // off the rows.
     virtual void rowLongPressed(const IndexPath & /*path*/, GesturePhase /*phase*/) {}
+    // Whether a held press is a long press at all now; false leaves it to
+    // the row's swipe or the scrolling, however long it rests first.
+    virtual bool takesLongPress() const { return true; }
 };

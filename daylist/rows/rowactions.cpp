@@ -59,6 +59,11 @@ void RowActions::rowLongPressed(const IndexPath &path, GesturePhase phase)
     m_presses.cel_long(path, phase);
 }
 
+bool RowActions::takesLongPress() const
+{
+    return RowPresses::longPressActs();
+}
+
 void RowActions::derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state,
                                                 DerurActionCellMode, const CalendarEvent &event)
 {

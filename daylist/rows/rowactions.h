@@ -38,6 +38,7 @@ public:
     void tapAction(RootViewCell &row, SkinButton &sender) override;
     void rowSelected(const IndexPath &path) override;
     void rowLongPressed(const IndexPath &path, GesturePhase phase) override;
+    bool takesLongPress() const override;
 
     // DerurActionCellDelegate.
     void derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state, DerurActionCellMode mode,

@@ -73,6 +73,12 @@ void RowPresses::cel_long(const IndexPath &path, GesturePhase phase)
     }
 }
 
+bool RowPresses::longPressActs()
+{
+    const qint64 action = StyleInputs::integerSetting(DayListKeys::USERDEF_CEL_LONGPRES_ACTION);
+    return action == CancelMark || action == OtherCalendar;
+}
+
 void RowPresses::askCancelMark(const CalendarEvent &event)
 {
     AlertRequest request;

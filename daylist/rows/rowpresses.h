@@ -25,6 +25,8 @@ public:
     void rowSelected(const IndexPath &path);
     // cel_long: only the press's beginning counts.
     void cel_long(const IndexPath &path, GesturePhase phase);
+    // Whether the setting gives a long press on a row anything to do.
+    static bool longPressActs();
 
 private:
     void askCancelMark(const CalendarEvent &event);

@@ -2,7 +2,9 @@
 
 #include "toolkit/util/textblock.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <QTextBoundaryFinder>
 
 #include <cmath>
 
@@ -25,12 +27,40 @@ QRectF SkinButton::titleRect() const
     return QRectF(rect()).marginsRemoved(m_titleInsets);
 }
 
+QString SkinButton::brokenTitle(const QFont &font) const
+{
+    const QString title = text();
+    const QFontMetricsF metrics(font);
+    const qreal width = titleRect().width();
+    if (m_titleLines < 2 || title.contains(QLatin1Char('\n')) || metrics.horizontalAdvance(title) <= width)
+        return title;
+    // Two lines of about one length, broken where the language allows a
+    // break (between words; between the characters of Japanese), so that no
+    // line is left with a character or two.
+    QTextBoundaryFinder breaks(QTextBoundaryFinder::Line, title);
+    qsizetype best = -1;
+    qreal bestWidth = 0;
+    for (qsizetype at = breaks.toNextBoundary(); at > 0 && at < title.size(); at = breaks.toNextBoundary()) {
+        if (!(breaks.boundaryReasons() & QTextBoundaryFinder::BreakOpportunity))
+            continue;
+        const qreal longer = std::max(metrics.horizontalAdvance(title.left(at).trimmed()),
+                                      metrics.horizontalAdvance(title.mid(at).trimmed()));
+        if (best < 0 || longer < bestWidth) {
+            best = at;
+            bestWidth = longer;
+        }
+    }
+    if (best < 0)
+        return title;
+    return title.left(best).trimmed() + QLatin1Char('\n') + title.mid(best).trimmed();
+}
+
 bool SkinButton::fitsIn(const QFont &font) const
 {
     // Insets may move the title, never make the button taller.
     const QRectF room = titleRect();
     const qreal height = std::min<qreal>(room.height(), this->height());
-    const TextBlock block(text(), font, room.width(), QTextOption::WordWrap);
+    const TextBlock block(brokenTitle(font), font, room.width(), QTextOption::WordWrap);
     return block.lineCount() <= m_titleLines && block.size().height() <= height + 0.5 &&
            block.size().width() <= room.width() + 0.5;
 }
@@ -72,12 +102,38 @@ void SkinButton::paintEvent(QPaintEvent *)
         return;
     const QFont font = titleFont();
     const QRectF room = titleRect();
-    const TextBlock block(text(), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const qreal height = block.size(room.height(), m_titleLines).height();
-    // Centred in the insets, but kept on the button when it has the room.
-    qreal top = room.top() + (room.height() - height) / 2.0;
-    top = std::max<qreal>(std::min<qreal>(top, this->height() - height), 0.0);
+    const TextBlock block(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
     painter.setFont(font);
     painter.setPen(m_titleColor);
-    block.draw(painter, QPointF(room.left(), top), room.height(), m_titleLines, m_titleAlignment);
+    block.draw(painter, QPointF(room.left(), titleLinesRect(font).top()), room.height(), m_titleLines,
+               m_titleAlignment);
+}
+
+QRectF SkinButton::titleLinesRect(const QFont &font) const
+{
+    const QRectF room = titleRect();
+    const TextBlock block(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const QSizeF size = block.size(room.height(), m_titleLines);
+    // Centred in the insets, but kept on the button when it has the room.
+    qreal top = room.top() + (room.height() - size.height()) / 2.0;
+    top = std::max<qreal>(std::min<qreal>(top, this->height() - size.height()), 0.0);
+    const qreal left = m_titleAlignment & Qt::AlignRight     ? room.right() - size.width()
+                       : m_titleAlignment & Qt::AlignHCenter ? room.left() + (room.width() - size.width()) / 2
+                                                             : room.left();
+    return QRectF(QPointF(left, top), size);
+}
+
+QStringList SkinButton::visibleTitleLines() const
+{
+    if (text().isEmpty())
+        return {};
+    const QFont font = titleFont();
+    const QRectF room = titleRect();
+    return TextBlock(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere)
+        .lines(room.height(), m_titleLines);
+}
+
+QRect SkinButton::textBounds() const
+{
+    return text().isEmpty() ? QRect() : titleLinesRect(titleFont()).toAlignedRect();
 }

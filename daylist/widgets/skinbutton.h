@@ -12,11 +12,13 @@
 // button (another one while pressed, another one while disabled) and an
 // image centred at its own size. A missing image draws nothing. A title, when
 // set, is plain text centred over them within the title insets (negative
-// insets give it more room), broken into up to titleLines() lines and drawn
-// smaller, down to kMinimumTitleScale, when it does not fit. The tag carries
+// insets give it more room), broken into up to titleLines() lines (two of
+// about one length, where the language allows a break) and drawn smaller,
+// down to kMinimumTitleScale, when it does not fit. The tag carries
 // what the button acts on.
 class SkinButton : public QAbstractButton
 {
+    Q_OBJECT
 public:
     static constexpr qreal kMinimumTitleScale = 0.6;
 
@@ -47,6 +49,11 @@ public:
     // or a smaller one; and whether the whole title fits in it.
     QFont titleFont() const;
     bool titleFits() const;
+    // The title as drawn: whether it is cut, and where its lines lie.
+    Q_INVOKABLE bool isTextCut() const { return !titleFits(); }
+    // The title's lines as drawn.
+    QStringList visibleTitleLines() const;
+    Q_INVOKABLE QRect textBounds() const;
 
     int tag() const { return m_tag; }
     void setTag(int tag) { m_tag = tag; }
@@ -56,6 +63,10 @@ protected:
 
 private:
     QRectF titleRect() const;
+    // The lines of the title in the font, where they are drawn.
+    QRectF titleLinesRect(const QFont &font) const;
+    // The title with the break of its two lines where it is too long for one.
+    QString brokenTitle(const QFont &font) const;
     bool fitsIn(const QFont &font) const;
 
     SkinImage m_background;

@@ -72,18 +72,35 @@ bool TextLabel::isTruncated() const
     return block.lines(linesHeight(block), m_maxLines).size() < block.lineCount();
 }
 
+qreal TextLabel::linesTop(qreal total) const
+{
+    if (m_alignment & Qt::AlignVCenter)
+        return (height() - total) / 2.0;
+    if (m_alignment & Qt::AlignBottom)
+        return height() - total;
+    return 0;
+}
+
+QRect TextLabel::textBounds() const
+{
+    if (m_text.isEmpty() || width() <= 0)
+        return {};
+    const TextBlock block(m_text, font(), width());
+    const QSizeF size = block.size(linesHeight(block), m_maxLines);
+    const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
+    const qreal x = horizontal & Qt::AlignRight ? width() - size.width()
+                    : horizontal & Qt::AlignHCenter ? (width() - size.width()) / 2
+                                                    : 0;
+    return QRectF(QPointF(x, linesTop(size.height())), size).toAlignedRect();
+}
+
 void TextLabel::paintEvent(QPaintEvent *)
 {
     if (m_text.isEmpty() || width() <= 0)
         return;
     const TextBlock block(m_text, font(), width());
     const qreal room = linesHeight(block);
-    const qreal total = block.size(room, m_maxLines).height();
-    qreal y = 0;
-    if (m_alignment & Qt::AlignVCenter)
-        y = (height() - total) / 2.0;
-    else if (m_alignment & Qt::AlignBottom)
-        y = height() - total;
+    const qreal y = linesTop(block.size(room, m_maxLines).height());
     const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
 
     QPainter painter(this);

@@ -14,6 +14,9 @@ class TextBlock;
 // mouse events through.
 class TextLabel : public QWidget
 {
+    Q_OBJECT
+    Q_PROPERTY(QString text READ text)
+    Q_PROPERTY(bool cutsLongText READ cutsLongText)
 public:
     explicit TextLabel(QWidget *parent = nullptr);
 
@@ -29,11 +32,18 @@ public:
     void setAlignment(Qt::Alignment alignment);
     void setMaximumLines(int lines);
     int maximumLines() const { return m_maxLines; }
+    // The text comes from a calendar and may be of any length: its cut is
+    // expected, not a fault of the layout.
+    void setCutsLongText(bool cuts) { m_cutsLongText = cuts; }
+    bool cutsLongText() const { return m_cutsLongText; }
 
     // The lines as drawn at the current size.
     QStringList visibleLines() const;
     // True when the text does not fit and was cut.
     bool isTruncated() const;
+    // The same, and where the drawn lines lie.
+    Q_INVOKABLE bool isTextCut() const { return isTruncated(); }
+    Q_INVOKABLE QRect textBounds() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -42,6 +52,8 @@ protected:
 private:
     // The height the lines may take: the label's, but always room for one line.
     qreal linesHeight(const TextBlock &block) const;
+    // Where lines of that height start, by the alignment.
+    qreal linesTop(qreal total) const;
 
     QString m_text;
     QColor m_color = Qt::black;
@@ -50,4 +62,5 @@ private:
     QPointF m_shadowOffset;
     Qt::Alignment m_alignment = Qt::AlignLeft | Qt::AlignVCenter;
     int m_maxLines = 1;
+    bool m_cutsLongText = false;
 };

@@ -60,6 +60,8 @@ public:
             layout->addWidget(m_caption);
         }
         m_text = plainLabel(contentView(), 17, QColor(0x1d, 0x1d, 0x1f));
+        // A contact's name or entry, of any length: cut where it does not fit.
+        m_text->setProperty("cutsLongText", true);
         layout->addWidget(m_text, 1);
         m_line = new QWidget(contentView());
         m_line->setAutoFillBackground(true);

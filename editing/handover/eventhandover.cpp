@@ -42,8 +42,9 @@ EventHandOver::~EventHandOver()
 
 QWidget *EventHandOver::window() const
 {
-    if (QWidget *view = m_menu.view(); view && view->parentWidget())
-        return view->window();
+    // A menu not on screen is not built for this.
+    if (m_menu.isShown())
+        return m_menu.view()->window();
     if (QWidget *front = m_appdel.frontCurrentView())
         return front->window();
     return QApplication::activeWindow();

@@ -107,6 +107,7 @@ QPushButton *HandOverDialog::button(const QString &title) const
 
 void HandOverDialog::open()
 {
+    rememberFocus(this);
     show();
     raise();
     setFocus(Qt::OtherFocusReason);

@@ -28,6 +28,8 @@ HistoryRow::HistoryRow()
       m_line(new QWidget(contentView()))
 {
     m_label->setTextFormat(Qt::PlainText);
+    // A title typed by the user, of any length: cut where it does not fit.
+    m_label->setProperty("cutsLongText", true);
     QFont font = m_label->font();
     font.setPixelSize(kTextPixelSize);
     m_label->setFont(font);

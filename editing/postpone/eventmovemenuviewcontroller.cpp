@@ -28,7 +28,6 @@ EventMoveMenuViewController::EventMoveMenuViewController(ListAppDelegate &appdel
     : m_appdel(appdel), m_handOver(std::make_shared<EventHandOver>(*this, appdel)), m_controls(*this),
       m_moves(*this, appdel, m_mover, m_settings)
 {
-    build();
 }
 
 EventMoveMenuViewController::~EventMoveMenuViewController() = default;
@@ -40,6 +39,11 @@ QWidget *EventMoveMenuViewController::view()
     return m_frame->view();
 }
 
+bool EventMoveMenuViewController::isShown()
+{
+    return m_frame && m_frame->view() && m_frame->view()->parentWidget();
+}
+
 QWidget *EventMoveMenuViewController::btnBack()
 {
     view();
@@ -48,12 +52,12 @@ QWidget *EventMoveMenuViewController::btnBack()
 
 bool EventMoveMenuViewController::flgSecViewActive() const
 {
-    return m_frame->secViewShown();
+    return m_frame && m_frame->secViewShown();
 }
 
 bool EventMoveMenuViewController::flgTrdViewActive() const
 {
-    return m_frame->trdViewShown();
+    return m_frame && m_frame->trdViewShown();
 }
 
 bool EventMoveMenuViewController::isOpen() const
@@ -63,17 +67,17 @@ bool EventMoveMenuViewController::isOpen() const
 
 PostponeFirstPage *EventMoveMenuViewController::firstPage() const
 {
-    return m_frame->firstPage();
+    return m_frame ? m_frame->firstPage() : nullptr;
 }
 
 PostponeWeekdayPage *EventMoveMenuViewController::secView() const
 {
-    return m_frame->secView();
+    return m_frame ? m_frame->secView() : nullptr;
 }
 
 PostponeDatePage *EventMoveMenuViewController::trdView() const
 {
-    return m_frame->trdView();
+    return m_frame ? m_frame->trdView() : nullptr;
 }
 
 void EventMoveMenuViewController::setTargetEvent(const CalendarEvent &event)
@@ -184,7 +188,7 @@ bool EventMoveMenuViewController::isMovableSelection() const
 
 void EventMoveMenuViewController::showSecView()
 {
-    if (isMoving() || m_closing)
+    if (isMoving() || m_closing || !m_frame)
         return;
     m_frame->showSecView(isMovableSelection());
 }
@@ -197,7 +201,8 @@ void EventMoveMenuViewController::hideSecView()
 
 void EventMoveMenuViewController::hideSecView_now()
 {
-    m_frame->parkSecView();
+    if (m_frame)
+        m_frame->parkSecView();
 }
 
 // --- The date page ----------------------------------------------------------------------
@@ -212,13 +217,16 @@ void EventMoveMenuViewController::doChangeDate()
 
 void EventMoveMenuViewController::showTrdView()
 {
+    if (!m_frame)
+        return;
     m_frame->showTrdView(m_mover.targetEvent().startDate(),
                          EventManager::sharedManager()->selectedEvent().isAllDay());
 }
 
 void EventMoveMenuViewController::hideTrdView()
 {
-    m_frame->hideTrdView();
+    if (m_frame)
+        m_frame->hideTrdView();
 }
 
 void EventMoveMenuViewController::doCloseChangeDate()
@@ -274,14 +282,14 @@ void EventMoveMenuViewController::tapVintrel()
 
 void EventMoveMenuViewController::tapCancel()
 {
-    QWidget *menuView = view();
     if (m_closing)
         return;
-    if (!menuView->parentWidget()) {
+    if (!isShown()) {
         m_appdel.setIsShownEventMoveView(false);
         m_appdel.autoWaitView();
         return;
     }
+    QWidget *menuView = view();
     m_closing = true;
     if (flgTrdViewActive())
         hideTrdView();

@@ -45,7 +45,10 @@ public:
     ~EventMoveMenuViewController() override;
 
     // --- EventMoveMenu
+    // The panel is built at the first call, with the settings and the skin
+    // as they are then: a menu made earlier shows what was chosen meanwhile.
     QWidget *view() override;
+    bool isShown() override;
     QWidget *btnBack() override;
     void setTargetEvent(const CalendarEvent &event) override;
     void setFlgCopyCheck(bool copy) override { m_flgCopyCheck = copy; }
@@ -67,6 +70,7 @@ public:
     bool isOpen() const;
     const CalendarEvent &targetEvent() const { return m_mover.targetEvent(); }
 
+    // The pages; null until the panel is built.
     PostponeFirstPage *firstPage() const;
     PostponeWeekdayPage *secView() const;
     PostponeDatePage *trdView() const;

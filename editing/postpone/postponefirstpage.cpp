@@ -9,14 +9,21 @@
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QFontMetrics>
+
+#include <algorithm>
+
 namespace {
 
 // Texts keep clear of the margin line of the paper skins' note paper.
 const QRect kTitle(30, 12, 256, 46);
 const QRect kIcon(28, 16, 24, 24);
 constexpr int kTitleBesideIcon = 30;
-const QRect kDate(30, 60, 140, 24);
-const QRect kTime(150, 56, 136, 32);
+// The date and the time share a line: the time at its right end as wide as
+// its text, the date in the rest (a Japanese full date is long).
+const QRect kDateLine(30, 56, 256, 32);
+constexpr int kDateHeight = 24;
+constexpr int kDateTimeGap = 6;
 const QRect kCopyCheck(24, 90, 32, 32);
 const QRect kCopyTitle(56, 90, 220, 32);
 const QRect kHeading(30, 124, 256, 20);
@@ -39,8 +46,7 @@ PostponeFirstPage::PostponeFirstPage(QWidget *parent)
     m_paper->setGeometry(rect());
     m_icon->setGeometry(kIcon);
     m_title->setMaximumLines(2);
-    m_date->setGeometry(kDate);
-    m_time->setGeometry(kTime);
+    m_title->setCutsLongText(true);
     m_time->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     m_heading->setGeometry(kHeading);
     m_copyCheck->setGeometry(kCopyCheck);
@@ -61,6 +67,7 @@ PostponeFirstPage::PostponeFirstPage(QWidget *parent)
     m_ornament->setGeometry(kLink.adjusted(kOrnamentInset, kOrnamentInset, -kOrnamentInset, -kOrnamentInset));
     m_forward->setGeometry(kForward);
     placeTitle();
+    placeDateLine();
 }
 
 QList<SkinButton *> PostponeFirstPage::moveButtons() const
@@ -89,6 +96,7 @@ void PostponeFirstPage::applySkin(bool mini)
     m_icon->setImage(style.enk_icon1());
     m_icon->setVisible(!style.enk_icon1().isNull());
     placeTitle();
+    placeDateLine();
     m_copyTitle->setText(L(QStringLiteral("EVENT_COPY")));
     m_copyTitle->setFont(style.enk_btn1p_font().font());
 
@@ -112,11 +120,23 @@ void PostponeFirstPage::placeTitle()
     m_title->setGeometry(icon ? kTitle.adjusted(kTitleBesideIcon, 0, 0, 0) : kTitle);
 }
 
+void PostponeFirstPage::placeDateLine()
+{
+    const int timeWidth =
+        m_time->text().isEmpty() ? 0 : QFontMetrics(m_time->font()).horizontalAdvance(m_time->text()) + 2;
+    const QRect time(kDateLine.right() + 1 - timeWidth, kDateLine.top(), timeWidth, kDateLine.height());
+    m_time->setGeometry(time);
+    const int dateRight = timeWidth > 0 ? time.left() - kDateTimeGap : kDateLine.right() + 1;
+    m_date->setGeometry(kDateLine.left(), kDateLine.top() + (kDateLine.height() - kDateHeight) / 2,
+                        std::max(0, dateRight - kDateLine.left()), kDateHeight);
+}
+
 void PostponeFirstPage::setEventTexts(const QString &title, const QString &date, const QString &time)
 {
     m_title->setText(title);
     m_date->setText(date);
     m_time->setText(time);
+    placeDateLine();
 }
 
 void PostponeFirstPage::showState(const PostponeFirstPageState &state, bool fourARow)

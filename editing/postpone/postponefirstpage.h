@@ -55,6 +55,7 @@ public:
 
 private:
     void placeTitle();
+    void placeDateLine();
 
     SkinImageView *m_paper;
     SkinImageView *m_icon;

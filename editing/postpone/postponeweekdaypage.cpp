@@ -40,6 +40,7 @@ PostponeWeekdayPage::PostponeWeekdayPage(QWidget *parent)
     m_title = new TextLabel(m_panel);
     m_title->setGeometry(kTitle);
     m_title->setMaximumLines(2);
+    m_title->setCutsLongText(true);
     for (int weekday = 1; weekday <= 7; ++weekday) {
         auto *button = new SkinButton(m_panel);
         button->setTag(weekday);

@@ -36,6 +36,8 @@ CalendarRow::CalendarRow(MarkKind markKind, const QRect &markFrame, DimPart dimP
     else
         m_mark->setCursor(Qt::PointingHandCursor);
     m_text->setTextFormat(Qt::PlainText);
+    // A calendar's name, of any length: cut where it does not fit.
+    m_text->setProperty("cutsLongText", true);
     QFont font = m_text->font();
     font.setPixelSize(kTextPixelSize);
     m_text->setFont(font);

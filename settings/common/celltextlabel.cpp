@@ -58,6 +58,24 @@ bool CellTextLabel::textFits() const
     return fits(fittedFont());
 }
 
+QRect CellTextLabel::textBounds() const
+{
+    if (text().isEmpty() || width() <= 0)
+        return {};
+    const QFont font = fittedFont();
+    const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+    if (m_lines == 1) {
+        const QString shown = QFontMetrics(font).elidedText(text(), Qt::ElideRight, width());
+        return QFontMetrics(font).boundingRect(rect(), int(Qt::AlignVCenter | horizontal) | Qt::TextSingleLine, shown);
+    }
+    const TextBlock block(text(), font, width(), QTextOption::WrapAnywhere);
+    const QSizeF size = block.size(TextBlock::kUnbounded, m_lines);
+    const qreal x = horizontal & Qt::AlignRight ? width() - size.width()
+                    : horizontal & Qt::AlignHCenter ? (width() - size.width()) / 2
+                                                    : 0;
+    return QRectF(QPointF(x, (height() - size.height()) / 2), size).toAlignedRect();
+}
+
 void CellTextLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);

@@ -25,6 +25,9 @@ public:
     QFont fittedFont() const;
     // Whether the whole text shows at that font.
     bool textFits() const;
+    // The text as drawn: whether it is cut, and where it lies.
+    Q_INVOKABLE bool isTextCut() const { return !textFits(); }
+    Q_INVOKABLE QRect textBounds() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

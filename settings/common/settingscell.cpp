@@ -55,8 +55,10 @@ const QString &SettingsCell::reuseId()
     return id;
 }
 
-SettingsCell::SettingsCell(QWidget *parent)
-    : ListRow(reuseId(), parent), m_image(new QLabel(contentView())), m_text(new CellTextLabel(contentView())),
+SettingsCell::SettingsCell(QWidget *parent) : SettingsCell(reuseId(), parent) {}
+
+SettingsCell::SettingsCell(const QString &reuseIdentifier, QWidget *parent)
+    : ListRow(reuseIdentifier, parent), m_image(new QLabel(contentView())), m_text(new CellTextLabel(contentView())),
       m_mark(new AccessoryMark(contentView())), m_separator(new QWidget(contentView()))
 {
     setSwipeEnabled(false);
@@ -136,6 +138,11 @@ void SettingsCell::prepareForReuse()
     setImage({});
     setAccessoryType(AccessoryType::None);
     setAccessoryView(nullptr);
+    // Another row's content must not show through: the filler shows what it wants again.
+    for (const QPointer<QWidget> &view : std::as_const(m_tagged)) {
+        if (view)
+            view->hide();
+    }
     m_selectionStyle = SelectionStyle::Blue;
     m_highlighted = false;
     applyLook();

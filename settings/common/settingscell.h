@@ -9,11 +9,12 @@
 class CellTextLabel;
 class QLabel;
 
-// A row of the settings lists (reuse identifier "Cell"): an optional icon,
-// the text, and at the trailing end an accessory (a disclosure arrow or a
-// check mark) or an accessory view such as a switch. Whoever fills it sets
-// what it shows; prepareForReuse() clears all but views added with a tag,
-// which the filler finds again by their tag. Main thread only.
+// A row of the settings lists (reuse identifier "Cell" unless given): an
+// optional icon, the text, and at the trailing end an accessory (a
+// disclosure arrow or a check mark) or an accessory view such as a switch.
+// Whoever fills it sets what it shows; prepareForReuse() clears the rest and
+// hides the views added with a tag, which the filler finds again by their
+// tag and shows when its row has them. Main thread only.
 class SettingsCell : public ListRow
 {
     Q_OBJECT
@@ -27,6 +28,7 @@ public:
     static const QString &reuseId();
 
     explicit SettingsCell(QWidget *parent = nullptr);
+    explicit SettingsCell(const QString &reuseIdentifier, QWidget *parent = nullptr);
 
     CellTextLabel *textLabel() const { return m_text; }
 

@@ -46,9 +46,14 @@ void SettingsTableScreen::showNavigationBar()
 
 SettingsCell *SettingsTableScreen::dequeueCell(SectionedList &list)
 {
-    if (auto *cell = static_cast<SettingsCell *>(list.dequeueReusableRow(SettingsCell::reuseId())))
+    return dequeueCell(list, SettingsCell::reuseId());
+}
+
+SettingsCell *SettingsTableScreen::dequeueCell(SectionedList &list, const QString &reuseIdentifier)
+{
+    if (auto *cell = static_cast<SettingsCell *>(list.dequeueReusableRow(reuseIdentifier)))
         return cell;
-    return new SettingsCell;
+    return new SettingsCell(reuseIdentifier);
 }
 
 int SettingsTableScreen::headerHeight(int section) const

@@ -19,8 +19,9 @@ public:
     int footerHeight(int section) const override;
     QWidget *footerAt(SectionedList &list, int section) override;
 
-    // A row of the list's pool, at rest, or a new one.
+    // A row of the list's pool under the reuse identifier, at rest, or a new one.
     static SettingsCell *dequeueCell(SectionedList &list);
+    static SettingsCell *dequeueCell(SectionedList &list, const QString &reuseIdentifier);
 
 protected:
     explicit SettingsTableScreen(QWidget *parent = nullptr);

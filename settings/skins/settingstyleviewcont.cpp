@@ -21,11 +21,14 @@
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QFontMetrics>
 #include <QHash>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
 #include <QUrlQuery>
+
+#include <algorithm>
 
 namespace {
 
@@ -38,12 +41,16 @@ constexpr int kHeaderX = 10;
 constexpr int kLabelX = 21;
 constexpr int kLabelWidth = 299;
 constexpr int kMaxLines = 3;
+constexpr int kSubtitleGap = 8;
 constexpr int kPreviewWidthPhone = 320;
 constexpr int kPadMargin = 88;
 constexpr int kNameXPhone = 126;
 constexpr int kNameXPad = 256;
 constexpr int kNameY = -3;
 constexpr qreal kNameFontSize = 12.5;
+// Tags of a preview row's picture and name.
+constexpr int kPictureTag = 1;
+constexpr int kNameTag = 2;
 
 // Preview pictures by skin: the phone's, then the tablet's.
 const QHash<qint64, std::pair<QString, QString>> &previews()
@@ -224,8 +231,10 @@ QWidget *SettingStyleViewCont::createHeaderB(const QString &title, const QString
     QLabel *titleLabel = headerLabel(view, QRect(kLabelX, 1, kLabelWidth, kHeaderHeight),
                                      SkinFont{QStringLiteral("Helvetica-Bold"), 20}, colour);
     titleLabel->setText(withinLines(titleLabel, title));
-    const int offset = qRound(subTitleOffSet);
-    QLabel *subtitleLabel = headerLabel(view, QRect(kLabelX + offset, 5, kLabelWidth - offset, kHeaderHeight),
+    // The subtitle keeps its offset unless the title, in the face drawn here, reaches past it.
+    const int titleEnd = title.isEmpty() ? 0 : QFontMetrics(titleLabel->font()).horizontalAdvance(titleLabel->text());
+    const int offset = std::max(qRound(subTitleOffSet), titleEnd > 0 ? titleEnd + kSubtitleGap : 0);
+    QLabel *subtitleLabel = headerLabel(view, QRect(kLabelX + offset, 5, std::max(0, kLabelWidth - offset), kHeaderHeight),
                                         SkinFont{QStringLiteral("HiraKakuProN-W6"), 18}, colour);
     subtitleLabel->setText(withinLines(subtitleLabel, subtitle));
     return holder;
@@ -255,59 +264,64 @@ QWidget *SettingStyleViewCont::createDesignerHeader()
 ListRow *SettingStyleViewCont::rowAt(SectionedList &list, const IndexPath &indexPath)
 {
     const int section = indexPath.section;
-    const qint64 selected = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
+    // One pool a section: a row only ever comes back in its own group.
+    SettingsCell *cell = dequeueCell(list, QStringLiteral("Cell %1").arg(section));
+    cell->setImage({});
+    cell->setAccessoryView(nullptr);
     if (section == Flat && indexPath.row == backgroundColorRow()) {
-        SettingsCell *cell = dequeueCell(list);
-        cell->setImage({});
-        cell->setAccessoryView(nullptr);
         cell->textLabel()->setText(L(QStringLiteral("BackgroundColor")));
         cell->setAccessoryType(SettingsCell::AccessoryType::None);
         return cell;
     }
+    const qint64 selected = UserDefManager::sharedManager()->integerForKey(SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
     const qint64 styleType = stylesOf(section).value(indexPath.row, -1);
-    const bool checked = styleType == selected;
-    if (isPreviewSection(section))
-        return previewRow(styleType, checked);
-    SettingsCell *cell = dequeueCell(list);
-    cell->setImage({});
-    cell->setAccessoryView(nullptr);
-    cell->textLabel()->setText(StyleManager::getStyleName(styleType));
-    cell->setAccessoryType(checked ? SettingsCell::AccessoryType::Checkmark : SettingsCell::AccessoryType::None);
+    if (isPreviewSection(section)) {
+        cell->textLabel()->setText(QString());
+        fillPreview(*cell, styleType);
+    } else {
+        cell->textLabel()->setText(StyleManager::getStyleName(styleType));
+    }
+    cell->setAccessoryType(styleType == selected ? SettingsCell::AccessoryType::Checkmark
+                                                 : SettingsCell::AccessoryType::None);
     return cell;
 }
 
-ListRow *SettingStyleViewCont::previewRow(qint64 styleType, bool checked)
+void SettingStyleViewCont::fillPreview(SettingsCell &cell, qint64 styleType)
 {
-    // Built anew: its picture and name are children no other row has.
-    auto *cell = new SettingsCell;
     const bool pad = StyleInputs::isPad();
     const int height = pad ? kRowHeightPad : kRowHeightPhone;
     const int width = tableView()->viewport()->width();
-    cell->resize(width, height);
-    auto *picture = new QLabel(cell);
-    picture->setObjectName(QStringLiteral("preview"));
+    cell.resize(width, height);
+    auto *picture = qobject_cast<QLabel *>(cell.viewWithTag(kPictureTag));
+    if (!picture) {
+        picture = new QLabel;
+        picture->setObjectName(QStringLiteral("preview"));
+        picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        cell.addTaggedView(picture, kPictureTag);
+    }
     picture->setGeometry(0, 0, pad ? width - kPadMargin : kPreviewWidthPhone, height);
-    picture->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     const QImage image = ImageStore::sharedInstance().imageNamed(previewImage(styleType, pad));
     picture->setPixmap(QPixmap::fromImage(image));
     picture->lower();
+    picture->show();
+    auto *name = qobject_cast<QLabel *>(cell.viewWithTag(kNameTag));
+    if (!name) {
+        name = new QLabel;
+        name->setObjectName(QStringLiteral("skinName"));
+        name->setTextFormat(Qt::PlainText);
+        name->setFont(SkinFont{QStringLiteral("HiraKakuProN-W6"), kNameFontSize}.font());
+        name->setAttribute(Qt::WA_TranslucentBackground);
+        // Black on the picture's pale ground, whatever the appearance.
+        name->setForegroundRole(QPalette::WindowText);
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::WindowText, Qt::black);
+        name->setPalette(palette);
+        cell.addTaggedView(name, kNameTag);
+    }
     const int nameX = pad ? kNameXPad : kNameXPhone;
-    auto *name = new QLabel(cell);
-    name->setObjectName(QStringLiteral("skinName"));
-    name->setTextFormat(Qt::PlainText);
     name->setGeometry(nameX, kNameY, width - nameX, height);
-    name->setFont(SkinFont{QStringLiteral("HiraKakuProN-W6"), kNameFontSize}.font());
     name->setText(StyleManager::getStyleName(styleType));
-    name->setAttribute(Qt::WA_TranslucentBackground);
-    // Black on the picture's pale ground, whatever the appearance.
-    name->setForegroundRole(QPalette::WindowText);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::WindowText, Qt::black);
-    name->setPalette(palette);
-    cell->addTaggedView(picture, 1);
-    cell->addTaggedView(name, 2);
-    cell->setAccessoryType(checked ? SettingsCell::AccessoryType::Checkmark : SettingsCell::AccessoryType::None);
-    return cell;
+    name->show();
 }
 
 void SettingStyleViewCont::didSelectRow(const IndexPath &indexPath)

@@ -7,6 +7,7 @@
 #include <QList>
 
 class SettingsAppDelegate;
+class SettingsCell;
 
 // The choice of the skin: eight groups of skins, most rows a picture of the
 // skin under its name, the chosen one with the check mark. A tap stores the
@@ -61,7 +62,8 @@ private:
     static QWidget *createHeaderA(const QString &text);
     static QWidget *createHeaderB(const QString &title, const QString &subtitle, qreal subTitleOffSet);
     QWidget *createDesignerHeader();
-    ListRow *previewRow(qint64 styleType, bool checked);
+    // A preview row's picture and name, made at its first use and filled again at each.
+    void fillPreview(SettingsCell &cell, qint64 styleType);
     void openBackgroundColorChooser();
 
     SettingsAppDelegate &m_host;

@@ -21,6 +21,7 @@
 
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fixturehttpserver.h"
+#include "tests/support/gallerysheet.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingalertpresenter.h"
 #include "tests/support/recordingurlopening.h"
@@ -150,7 +151,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    QImage picture(QWidget *widget) const { return widget->window()->grab().toImage(); }
+    QImage picture(QWidget *widget) const { return gallery::picture(widget->window()); }
 
     // Pictures for review: a panel for each look (skin 14; skin 53 in the
     // dark appearance) and language (English, Japanese) of the screen that

@@ -158,8 +158,13 @@ void GestureRouter::press(QWidget *receiver, const QMouseEvent &event)
         scroll->touchDown();
 
     m_longPressWidget = nearestLongPressOwner();
-    if (m_longPressWidget)
-        m_longPressTimer.start(m_longPress.value(m_longPressWidget).options.minimumPressMs);
+    if (m_longPressWidget) {
+        const LongPressOptions options = m_longPress.value(m_longPressWidget).options;
+        if (options.wanted && !options.wanted())
+            m_longPressWidget = nullptr;
+        else
+            m_longPressTimer.start(options.minimumPressMs);
+    }
 }
 
 void GestureRouter::move(const QMouseEvent &event)

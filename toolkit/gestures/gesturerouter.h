@@ -34,6 +34,9 @@ struct LongPressOptions
 {
     int minimumPressMs = 500;
     qreal allowableMovement = 10; // pixels the finger may wander before it is no long press
+    // Asked at each press when set: false, and the press is no long press
+    // here (a rest before a drag then stays a drag).
+    std::function<bool()> wanted = {};
 };
 
 // One event of a tap, long press or flick, in the coordinates of the widget

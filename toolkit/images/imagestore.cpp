@@ -52,6 +52,11 @@ QImage ImageStore::imageNamed(const QString &name)
     QImage image = load(overrideDirLocked(), key);
     if (!image.isNull())
         m_cache.insert(key, image);
+    else if (!m_missing.contains(key)) {
+        // A name the art does not draw: said once, the place stays empty.
+        m_missing.insert(key);
+        qCWarning(lcImageStore) << "no image named" << key;
+    }
     return image;
 }
 
@@ -158,4 +163,5 @@ void ImageStore::clearCache()
 {
     std::lock_guard lock(m_mutex);
     m_cache.clear();
+    m_missing.clear();
 }

@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QSet>
 #include <QString>
 
 #include <mutex>
@@ -44,6 +45,7 @@ private:
     std::mutex m_mutex;
     QString m_overrideDir;
     QHash<QString, QImage> m_cache;
+    QSet<QString> m_missing;
     QHash<QString, QSize> m_manifest;
     QStringList m_names;
     bool m_manifestLoaded = false;

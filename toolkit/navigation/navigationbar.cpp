@@ -3,9 +3,17 @@
 #include "toolkit/style/listlook.h"
 #include "toolkit/style/stylemanager.h"
 
+#include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
+
+namespace {
+
+constexpr int kTitlePixelSize = 17;
+constexpr int kTitleMinimumPixelSize = 13;
+
+} // namespace
 
 NavigationBar::NavigationBar(QWidget *parent)
     : QWidget(parent), m_title(new QLabel(this)), m_back(new QPushButton(this))
@@ -13,7 +21,7 @@ NavigationBar::NavigationBar(QWidget *parent)
     m_title->setAlignment(Qt::AlignCenter);
     m_title->setTextFormat(Qt::PlainText);
     QFont font = m_title->font();
-    font.setPixelSize(17);
+    font.setPixelSize(kTitlePixelSize);
     font.setBold(true);
     m_title->setFont(font);
     m_back->setFlat(true);
@@ -42,10 +50,17 @@ void NavigationBar::setBackTitle(const QString &title)
 
 void NavigationBar::resizeEvent(QResizeEvent *)
 {
-    const int titleWidth = m_title->fontMetrics().horizontalAdvance(m_fullTitle);
-    // The back button gives up its title before the bar's title is cut short.
-    for (const QString &back : {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹")}) {
+    QFont font = m_title->font();
+    font.setPixelSize(kTitlePixelSize);
+    const int titleWidth = QFontMetrics(font).horizontalAdvance(m_fullTitle);
+    // The back button gives up its title when the title does not fit its
+    // third of the bar, or before the bar's title is cut short.
+    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹")};
+    for (const QString &back : backs) {
         m_back->setText(back);
+        const bool last = &back == &backs[1];
+        if (!last && m_back->sizeHint().width() + 8 > width() / 3)
+            continue;
         const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
         m_back->setGeometry(4, 0, backWidth, height());
         const int side = std::max(backWidth + 8, 8);
@@ -53,8 +68,11 @@ void NavigationBar::resizeEvent(QResizeEvent *)
         if (titleWidth <= m_title->width())
             break;
     }
-    // A title still too long ends in an ellipsis.
-    m_title->setText(m_title->fontMetrics().elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
+    // A title still too long is set smaller, down to a limit, then ends in an ellipsis.
+    if (titleWidth > m_title->width() && titleWidth > 0)
+        font.setPixelSize(std::max(kTitleMinimumPixelSize, kTitlePixelSize * m_title->width() / titleWidth));
+    m_title->setFont(font);
+    m_title->setText(QFontMetrics(font).elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
 }
 
 void NavigationBar::paintEvent(QPaintEvent *)

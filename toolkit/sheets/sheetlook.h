@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
+#include <QVariant>
+#include <QWidget>
 
 #include <functional>
 
@@ -51,6 +53,28 @@ inline QLabel *textLabel(QWidget *parent, const QString &text, const SkinFont &f
 
 constexpr int kOpenMs = 250;
 
+// The keys go back where they were before a card came, when it goes (a
+// click on one of its buttons had taken them), unless they have moved on to
+// another widget meanwhile.
+inline const char *const kFocusBefore = "sheetLookFocusBefore";
+
+inline void rememberFocus(QWidget *view)
+{
+    QWidget *focus = view->window() ? view->window()->focusWidget() : nullptr;
+    if (focus && focus != view && !view->isAncestorOf(focus))
+        view->setProperty(kFocusBefore, QVariant::fromValue(QPointer<QWidget>(focus)));
+}
+
+inline void returnFocus(QWidget *view)
+{
+    const QPointer<QWidget> before = view->property(kFocusBefore).value<QPointer<QWidget>>();
+    if (!before || !before->isVisible() || !view->window())
+        return;
+    QWidget *now = view->window()->focusWidget();
+    if (!now || now == view || view->isAncestorOf(now))
+        before->setFocus(Qt::OtherFocusReason);
+}
+
 // The opening: progress from 0 to 1; a run that can be stopped where it is.
 inline QPointer<QVariantAnimation> animateIn(QWidget *view, std::function<void(qreal)> setProgress,
                                              std::function<void()> opened = {})
@@ -67,6 +91,7 @@ inline QPointer<QVariantAnimation> animateIn(QWidget *view, std::function<void(q
 inline void animateOutAndDelete(QWidget *view, const QList<QPushButton *> &buttons, qreal progress,
                                 std::function<void(qreal)> setProgress)
 {
+    returnFocus(view);
     for (QPushButton *b : buttons)
         b->setEnabled(false);
     view->setAttribute(Qt::WA_TransparentForMouseEvents);

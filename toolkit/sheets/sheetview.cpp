@@ -147,6 +147,7 @@ void SheetView::place()
 
 void SheetView::open(bool animated)
 {
+    rememberFocus(this);
     show();
     raise();
     if (!animated) {

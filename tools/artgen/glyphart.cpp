@@ -234,6 +234,9 @@ void GlyphArt::drawSettingsIcon(ArtCanvas &c)
         {QStringLiteral("st_quickbar.png"), {QStringLiteral("⋮"), QColor(0x34, 0xa8, 0x53)}},
         {QStringLiteral("st_topbar2.png"), {QStringLiteral("⇵"), QColor(0x5e, 0x6a, 0xd2)}},
         {QStringLiteral("st_next.png"), {QStringLiteral("»"), QColor(0xf2, 0x8c, 0x28)}},
+        // The day tabs before and after tomorrow's: yesterday, in two days.
+        {QStringLiteral("st_prev.png"), {QStringLiteral("-1"), QColor(0x3d, 0x7b, 0xe0)}},
+        {QStringLiteral("st_next3.png"), {QStringLiteral("+2"), QColor(0x34, 0xa8, 0x53)}},
         {QStringLiteral("st_swipestyle.png"), {QStringLiteral("↔"), QColor(0x8e, 0x5c, 0xc0)}},
         {QStringLiteral("st_mailright.png"), {QStringLiteral("→"), QColor(0x3d, 0x7b, 0xe0)}},
         {QStringLiteral("st_up_twitter.png"), {QStringLiteral("↑"), QColor(0x2a, 0x9d, 0xf4)}},

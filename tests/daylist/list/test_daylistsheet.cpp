@@ -1,7 +1,7 @@
 // Pictures of today's list for review, in two skins, English and Japanese:
 // <build>/gallery/daylist_<skin>_<en|ja>.png and daylist_sheet.png. The list
-// is the real screen on the fake store; the texts of the top bar, the times
-// and the countdown must fit their labels. A second sheet,
+// is the real screen on the fake store; its texts must read whole and apart
+// (gallery::checkTexts). A second sheet,
 // daylist_rows_sheet.png, shows rows in the middle of each of their four
 // swipes and the question before an invitation is deleted.
 
@@ -13,6 +13,7 @@
 #include "daylist/rows/rowactions.h"
 #include "daylist/rows/swipestates.h"
 #include "tests/daylist/daylistfixture.h"
+#include "tests/support/gallerysheet.h"
 #include "tests/support/steppedtime.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/gestures/inputblocker.h"
@@ -27,9 +28,10 @@
 
 namespace {
 
+// Tuesday 15 December 2026: a two-digit month and day, the longest dates.
 QDateTime today(int h, int mi = 0)
 {
-    return at(2024, 3, 20, h, mi);
+    return at(2026, 12, 15, h, mi);
 }
 
 struct SampleDay
@@ -57,8 +59,8 @@ class DayListSheet : public DayListTest
 protected:
     void addDay(const SampleDay &s)
     {
-        addAllDay(s.garbage, QDate(2024, 3, 20));
-        setup->addEvent(QStringLiteral("work"), s.holidays, today(0), at(2024, 3, 22, 23, 59, 59), true);
+        addAllDay(s.garbage, today(0).date());
+        setup->addEvent(QStringLiteral("work"), s.holidays, today(0), at(2026, 12, 17, 23, 59, 59), true);
         manager()->setCheckWithEvent(addTimed(s.bank, today(8), 30), today(12));
         const CalendarEvent dentist = addTimed(s.dentist, today(9));
         change(dentist, [&](CalendarEvent &e) { e.setNotes(s.dentistNote); });
@@ -73,6 +75,7 @@ protected:
     // Only the sample day of the language: each language has its own events.
     void freshDay(bool ja)
     {
+        clock->set(today(10));
         for (const auto &key : disk->series().keys())
             disk->eraseSeries(key);
         ASSERT_EQ(manager()->resetCheck(), EventManager::Outcome::Done);
@@ -101,9 +104,13 @@ protected:
         return list;
     }
 
-    static QImage snapshot(PlovikViewController *list)
+    // The window drawn at twice its size; its texts checked unless rows are
+    // held mid-swipe, where texts slide out of their rows on purpose.
+    static QImage snapshot(PlovikViewController *list, bool checkTexts = true)
     {
         QWidget *window = list->window();
+        if (checkTexts)
+            gallery::checkTexts(window);
         QImage image(window->size() * 2, QImage::Format_ARGB32_Premultiplied);
         image.setDevicePixelRatio(2);
         image.fill(Qt::white);
@@ -224,7 +231,7 @@ TEST_F(DayListSheet, RowsMidSwipeAndTheDeleteQuestion)
                 EXPECT_FALSE(row->swipeIcon().isNull());
                 EXPECT_TRUE(QRectF(row->rect()).contains(row->swipeIconRect())) << "the icon lies within its row";
             }
-            const QImage swipe = snapshot(list);
+            const QImage swipe = snapshot(list, false);
             EXPECT_TRUE(swipe.save(out.filePath(QStringLiteral("daylist_swipe_%1_%2.png").arg(skin).arg(ja ? "ja" : "en")),
                                    "PNG"));
             swipes.append(swipe);

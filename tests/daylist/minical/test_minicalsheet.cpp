@@ -55,7 +55,7 @@ TEST_F(MiniCalSheet, TwoSkinsInEnglishAndJapanese)
             }
             EXPECT_GE(grid->calBaseView()->geometry().left(), 0);
             EXPECT_LE(grid->calBaseView()->geometry().right(), kWidth);
-            panels.append(window->grab().toImage());
+            panels.append(gallery::picture(window.get()));
             captions.append(QStringLiteral("skin %1 (%2), %3").arg(skin).arg(StyleManager::getStyleName(skin), language));
         }
     }

@@ -14,7 +14,7 @@ namespace {
 class QuickBarSheet : public AddingTest
 {
 protected:
-    QImage picture(PlovikViewController *list) const { return list->window()->grab().toImage(); }
+    QImage picture(PlovikViewController *list) const { return gallery::picture(list->window()); }
 
     // Every text of an open menu fits its button.
     static void checkTitlesFit(const QList<QuickMenuButton *> &buttons)
@@ -36,6 +36,8 @@ TEST_F(QuickBarSheet, MenusAndThePullDownInTwoSkinsInEnglishAndJapanese)
         qint64 skin;
         qint64 darkTabBar;
     } looks[] = {{14, 0}, {53, 1}};
+    // Tuesday 15 December 2026: a two-digit month and day in the header.
+    time.setClock(at(2026, 12, 15, 10));
     QList<QImage> panels;
     QStringList captions;
     for (const auto &look : looks) {
@@ -47,9 +49,9 @@ TEST_F(QuickBarSheet, MenusAndThePullDownInTwoSkinsInEnglishAndJapanese)
             setRegion(ja ? QLocale(QLocale::Japanese, QLocale::Japan) : QLocale(QLocale::English, QLocale::UnitedStates));
             for (const auto &key : disk->series().keys())
                 disk->eraseSeries(key);
-            addAllDay(ja ? QStringLiteral("燃えるゴミの日") : QStringLiteral("Garbage day"), QDate(2024, 3, 20));
-            addTimed(ja ? QStringLiteral("歯医者") : QStringLiteral("Dentist"), at(2024, 3, 20, 12, 30));
-            addTimed(ja ? QStringLiteral("ジョギング") : QStringLiteral("Run"), at(2024, 3, 20, 18));
+            addAllDay(ja ? QStringLiteral("燃えるゴミの日") : QStringLiteral("Garbage day"), QDate(2026, 12, 15));
+            addTimed(ja ? QStringLiteral("歯医者") : QStringLiteral("Dentist"), at(2026, 12, 15, 12, 30));
+            addTimed(ja ? QStringLiteral("ジョギング") : QStringLiteral("Run"), at(2026, 12, 15, 18));
             const QString caption = QStringLiteral("skin %1 (%2), %3").arg(look.skin).arg(StyleManager::getStyleName(look.skin), QString::fromLatin1(language));
 
             setInt("USERDEF_SETTINGS_PULLTO_SETTING", 1);

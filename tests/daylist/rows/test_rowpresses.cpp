@@ -249,4 +249,33 @@ TEST_F(RowPressing, ALongPressDoesNothingOffTheRowsOrWithTheSettingOff)
     EXPECT_TRUE(sounds->played.isEmpty());
 }
 
+TEST_F(RowPressing, ARestBeforeADragIsALongPressOnlyWhenTheLongPressActs)
+{
+    addTimed(QStringLiteral("Dentist"), today(12));
+    // 0 and 3 give a long press nothing to do: the drag after the rest stays
+    // a left swipe and opens the postpone menu; 1 asks for the cancel mark.
+    for (const qint64 action : {0, 3, 1}) {
+        SCOPED_TRACE(action);
+        setInt("USERDEF_CEL_LONGPRES_ACTION", action);
+        windows.clear();
+        host.tabs.clear();
+        PlovikViewController *list = openDay(0);
+        alerts->shown.clear();
+        const QPoint from(rowWidth(list) - 20, centreOf(list, kFirstTimed).y());
+        mouse.press(list->myTableView()->viewport(), from);
+        // The finger rests half a second, on the clock and in the events.
+        step(500);
+        for (int i = 1; i <= 4; ++i)
+            mouse.moveTo(from - QPoint(rowWidth(list) / 2 * i / 4, 0), i == 1 ? 500 : 30);
+        mouse.release(200);
+        step(DerurActionCell::kBounceMs + DerurActionCell::kBounceBackMs + 30);
+        const bool swiped = host.menu() && host.menu()->parentWidget() == list;
+        EXPECT_EQ(swiped, action != 1);
+        EXPECT_EQ(alerts->shown.size(), action == 1 ? 1 : 0);
+        if (swiped)
+            host.menu()->tapCancel();
+        step(1500);
+    }
+}
+
 } // namespace

@@ -18,12 +18,14 @@ class SearchSheet : public SearchTest
 
 TEST_F(SearchSheet, TwoSkinsInEnglishAndJapanese)
 {
-    addTimed(QStringLiteral("Dentist"), at(2024, 3, 20, 12, 30));
-    addAllDay(QStringLiteral("Dentist: bring the insurance card"), QDate(2024, 3, 28));
-    addTimed(QStringLiteral("Call the dentist's office about the bill"), at(2024, 4, 2, 17));
-    addTimed(QStringLiteral("歯医者"), at(2024, 3, 21, 15));
-    addAllDay(QStringLiteral("歯医者の予約を取り直す"), QDate(2024, 4, 5));
-    addTimed(QStringLiteral("歯医者 定期検診（二回目）"), at(2024, 4, 9, 9, 30));
+    // Two-digit months and days: the longest dates.
+    time->setClock(at(2026, 12, 10, 10));
+    addTimed(QStringLiteral("Dentist"), at(2026, 12, 15, 12, 30));
+    addAllDay(QStringLiteral("Dentist: bring the insurance card"), QDate(2026, 12, 23));
+    addTimed(QStringLiteral("Call the dentist's office about the bill"), at(2026, 12, 28, 17));
+    addTimed(QStringLiteral("歯医者"), at(2026, 12, 16, 15));
+    addAllDay(QStringLiteral("歯医者の予約を取り直す"), QDate(2026, 12, 30));
+    addTimed(QStringLiteral("歯医者 定期検診（二回目）"), at(2026, 12, 31, 9, 30));
 
     const qint64 skins[] = {14, 53};
     const struct
@@ -56,7 +58,7 @@ TEST_F(SearchSheet, TwoSkinsInEnglishAndJapanese)
             ASSERT_NE(row, nullptr);
             EXPECT_EQ(row->swipeBandColor(), share > 0 ? SwipeStates::kCheckColor : SwipeStates::kPostponeColor);
             EXPECT_TRUE(QRectF(row->rect()).contains(row->swipeIconRect())) << "the icon lies within its row";
-            panels.append(screen->window()->grab().toImage());
+            panels.append(gallery::picture(screen->window()));
             // Back where it started, the row springs back without acting.
             mouse.moveBy({-int(std::lround(share * rowWidth(results))), 0}, 30);
             mouse.release(200);

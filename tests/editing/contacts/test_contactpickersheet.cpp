@@ -71,12 +71,12 @@ TEST_F(ContactPickerSheet, TwoSkinsInEnglishAndJapanese)
                     EXPECT_TRUE(bar->rect().contains(item->geometry())) << item->text().toStdString();
                 }
             }
-            panels.append(stack->grab().toImage());
+            panels.append(gallery::picture(stack.get()));
             captions.append(QStringLiteral("skin %1, %2: contacts").arg(s.skin).arg(QString::fromLatin1(language)));
 
             tapRow(picker->list(), {0, 0});
             ASSERT_TRUE(picker->shownContact().has_value());
-            panels.append(stack->grab().toImage());
+            panels.append(gallery::picture(stack.get()));
             captions.append(QStringLiteral("skin %1, %2: entries").arg(s.skin).arg(QString::fromLatin1(language)));
             tapWidget(picker->cancelItem());
             step(NavigationStack::kPresentMs + 50);

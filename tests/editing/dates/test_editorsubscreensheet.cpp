@@ -42,7 +42,7 @@ protected:
     void present(QWidget *screen) { editor->presentSubScreen(screen); }
     void snap(const SheetSkin &s, const char *language, const QString &what)
     {
-        panels.append(stack->grab().toImage());
+        panels.append(gallery::picture(stack.get()));
         captions.append(QStringLiteral("skin %1, %2, %3").arg(s.skin).arg(QString::fromLatin1(language), what));
     }
 

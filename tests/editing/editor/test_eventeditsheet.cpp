@@ -64,7 +64,7 @@ TEST_F(EventEditorTest, EventEditorSheetInTwoSkinsInEnglishAndJapanese)
                 // stands; the detached one at its top, without a repeat row.
                 if (QByteArray(kind) == "existing")
                     editor->myTableview()->setContentOffset(editor->myTableview()->maximumContentOffset());
-                panels.append(stack->grab().toImage());
+                panels.append(gallery::picture(stack.get()));
                 captions.append(QStringLiteral("skin %1, %2, %3").arg(s.skin).arg(QString::fromLatin1(l.language),
                                                                                  QString::fromLatin1(kind)));
                 editor->tapClose();

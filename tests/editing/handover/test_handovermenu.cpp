@@ -6,6 +6,7 @@
 
 #include "daylist/widgets/skinimageview.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/sheets/sheetview.h"
 
 #include <QTest>
 
@@ -109,6 +110,44 @@ TEST_F(HandOverMenu, TheDayListsLongSwipeHandsTheEventOverWithTheMenuClosed)
               QStringList{"vintrelbrennjp://vintrelbrennjp?date,2024,3,20,12,30,0,plovikbrennjp://,START"});
     EXPECT_FALSE(isOpen());
     expectNoMessage();
+}
+
+TEST_F(HandOverMenu, TheKeysReachTheMenuAgainOnceASheetOrDialogOverItIsCancelled)
+{
+    addTimed(QStringLiteral("Dentist"), on(20, 12, 30));
+    AlertPresenter::install(nullptr); // the sheets as the user gets them
+    urls->canOpenAnswer = false;
+    setSetting(SettingsKeys::USERDEF_SWIPERIGHT_MAIL, 1);
+    ASSERT_NO_FATAL_FAILURE(openWithLink(1));
+    QWindow *window = menu->view()->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+
+    // The not-installed sheet, cancelled with the mouse: the arrows work again.
+    click(page().btnVrlLink());
+    step(SheetView::kOpenMs + 50);
+    auto *sheet = menu->view()->window()->findChild<SheetView *>();
+    ASSERT_NE(sheet, nullptr);
+    ASSERT_NE(sheet->button(QStringLiteral("Cancel")), nullptr);
+    click(sheet->button(QStringLiteral("Cancel")));
+    step(SheetView::kOpenMs + 50);
+    ASSERT_EQ(menu->view()->window()->findChild<SheetView *>(), nullptr);
+    QTest::keyClick(window, Qt::Key_Left);
+    step(PostponeWeekdayPage::kSlideSeconds * 1000 + 50);
+    EXPECT_TRUE(menu->flgSecViewActive()) << "the left arrow brings the weekday page";
+    QTest::keyClick(window, Qt::Key_Right);
+    step(PostponeWeekdayPage::kSlideSeconds * 1000 + 50);
+    ASSERT_FALSE(menu->flgSecViewActive());
+
+    // The share dialog, closed with the mouse: Esc closes the menu.
+    flick(120, 0);
+    step(300);
+    ASSERT_NE(handOver().shareSheet(), nullptr);
+    clickButton(handOver().shareSheet(), QStringLiteral("Close"));
+    step(400);
+    ASSERT_EQ(handOver().shareSheet(), nullptr);
+    QTest::keyClick(window, Qt::Key_Escape);
+    EXPECT_TRUE(stepUntilClosed()) << "Esc closes the menu";
+    AlertPresenter::install(alerts);
 }
 
 TEST_F(HandOverMenu, WithoutVintrelAPhoneOffersItsStorePageInOneSheet)

@@ -17,7 +17,7 @@ namespace {
 class HandOverSheet : public HandOverTest
 {
 protected:
-    static QImage picture(QWidget *window) { return window->grab().toImage(); }
+    static QImage picture(QWidget *window) { return gallery::picture(window); }
 
     // Every button shows its whole title.
     static void checkButtonsFit(const QList<QPushButton *> &buttons)
@@ -44,6 +44,8 @@ TEST_F(HandOverSheet, DialogsAndTheMissingVintrelSheetInTwoSkinsInEnglishAndJapa
     setSetting(SettingsKeys::USERDEF_SWIPERIGHT_MAIL, 1);
     setSetting(SettingsKeys::USERDEF_SWIPEUP_TWEET, 1);
     setSetting(SettingsKeys::USERDEF_SWIPEUP_TWEET_NOTE, 1);
+    // Tuesday 15 December 2026: the longest dates, two-digit month and day.
+    setNow(at(2026, 12, 15, 10));
     QList<QImage> panels;
     QStringList captions;
     for (const qint64 skin : {14, 53}) {
@@ -56,7 +58,7 @@ TEST_F(HandOverSheet, DialogsAndTheMissingVintrelSheetInTwoSkinsInEnglishAndJapa
             const CalendarEvent event =
                 addTimed(ja ? QStringLiteral("歯医者の予約（駅前クリニック）& 定期健診")
                             : QStringLiteral("Dentist appointment at the clinic by the station & check-up"),
-                         on(20, 12, 30));
+                         at(2026, 12, 15, 12, 30));
             change(event, [ja](CalendarEvent &e) {
                 e.setNotes(ja ? QStringLiteral("保険証と診察券を持っていく。\n<b>遅れないこと</b>")
                               : QStringLiteral("Bring the insurance card and the appointment card.\n<b>Be on time</b>"));

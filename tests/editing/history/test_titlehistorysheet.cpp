@@ -65,7 +65,7 @@ TEST_F(EditingTest, TitleHistorySheetInTwoSkinsInEnglishAndJapanese)
                 for (int i = 1; i <= 4; ++i)
                     mouse.moveBy({-25, 0}, 40);
             }
-            panels.append(stack->grab().toImage());
+            panels.append(gallery::picture(stack.get()));
             captions.append(QStringLiteral("skin %1, %2").arg(s.skin).arg(QString::fromLatin1(l.language)));
             if (s.skin == kSheetSkins[1].skin) {
                 mouse.moveTo(held + QPoint(150, 0), 40);

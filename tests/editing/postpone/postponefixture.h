@@ -163,7 +163,14 @@ protected:
     }
 
     // The clock at that moment exactly, for moves that count from now.
-    void setNow(const QDateTime &now) { time->setClock(now); }
+    // Before the first list is open the stepped time is not made yet.
+    void setNow(const QDateTime &now)
+    {
+        if (time)
+            time->setClock(now);
+        else
+            clock->set(now);
+    }
 
     static QDateTime on(int day, int h, int mi = 0) { return at(2024, 3, day, h, mi); }
 

@@ -147,16 +147,36 @@ TEST_F(PostponeMenu, CopyModeKeepsTheEventAndMakesOneStarredUntickedCopyEvenOnAD
     EXPECT_NE(page().btnCopyTitle()->titleColor(), StyleManager::sharedManager().enk_fontColor());
 }
 
+TEST_F(PostponeMenu, CopyModeOnAnUnstarredEventMakesAnUnstarredCopy)
+{
+    addTimed(QStringLiteral("Lunch"), on(20, 13));
+    ASSERT_NO_FATAL_FAILURE(openOn(openDay(0)));
+    click(page().btnCopyTitle());
+    ASSERT_TRUE(menu->flgCopyCheck());
+    click(button(PostponeRow::Day, 2));
+    ASSERT_TRUE(stepUntilClosed());
+
+    const QList<CalendarEvent> today = storedOn(QStringLiteral("Lunch"), QDate(2024, 3, 20));
+    const QList<CalendarEvent> copies = storedOn(QStringLiteral("Lunch"), QDate(2024, 3, 21));
+    ASSERT_EQ(today.size(), 1);
+    ASSERT_EQ(copies.size(), 1) << "one copy";
+    EXPECT_FALSE(manager()->getStarWithEvent(today.first()));
+    EXPECT_FALSE(manager()->getStarWithEvent(copies.first())) << "the copy takes no star the event lacks";
+}
+
 TEST_F(PostponeMenu, FourARowShowsAfterTheMenuIsMadeAgainWithTheSmallButtons)
 {
     addTimed(QStringLiteral("Dentist"), on(22, 12));
+    PlovikViewController *list = openDay(2);
+    // A menu built (opened once) before the change keeps three a row: no
+    // fourth button, and a click where it would be moves nothing.
+    ASSERT_NO_FATAL_FAILURE(openOn(list));
+    menu->tapCancel();
+    ASSERT_TRUE(stepUntilClosed());
     setSetting(SettingsKeys::USERDEF_ZURASI_HIDUKE4, 3);
     setSetting(SettingsKeys::USERDEF_ZURASI_TIME4, 48);
     setSetting(SettingsKeys::USERDEF_ZURASI_ROWS, 4);
-    PlovikViewController *list = openDay(2);
 
-    // The menu made before the change keeps three a row: no fourth button,
-    // and a click where it would be moves nothing.
     ASSERT_NO_FATAL_FAILURE(openOn(list));
     for (int row = 0; row < 3; ++row) {
         SkinButton *fourth = button(PostponeRow(row), 4);
@@ -188,6 +208,57 @@ TEST_F(PostponeMenu, FourARowShowsAfterTheMenuIsMadeAgainWithTheSmallButtons)
     ASSERT_TRUE(stepUntilClosed());
     ASSERT_EQ(storedOn(QStringLiteral("Dentist"), QDate(2024, 3, 23)).size(), 1);
     EXPECT_EQ(flaggedDays(), (QList<int>{2, 3}));
+}
+
+TEST_F(PostponeMenu, EachStoredValueShowsOnTheMenuOpenedAfterIt)
+{
+    struct Case
+    {
+        QString key;
+        qint64 value;
+        bool fourARow; // set before, and kept, for the fourth buttons
+        bool allDay;
+        const char *what;
+        std::function<bool()> shows;
+    };
+    const Case cases[] = {
+        {SettingsKeys::USERDEF_ZURASI_HIDUKE2, 3, false, false, "day button 2 in three days",
+         [this] { return button(PostponeRow::Day, 2)->text() == QStringLiteral("In 3 days"); }},
+        {SettingsKeys::USERDEF_ZURASI_HIDUKE4, 19, true, false, "day button 4 a random day next month",
+         [this] { return button(PostponeRow::Day, 4)->text() == QStringLiteral("Random day next month"); }},
+        {SettingsKeys::USERDEF_ZURASI_TIME4, 48, true, false, "time button 4 a day later",
+         [this] { return button(PostponeRow::Time, 4)->text() == QStringLiteral("24 hr"); }},
+        {SettingsKeys::USERDEF_ZURASI_ROWS, 4, false, false, "four buttons a row",
+         [this] {
+             return button(PostponeRow::Band, 4)->isVisible() && button(PostponeRow::Day, 1)->width() == 65;
+         }},
+        {SettingsKeys::USERDEF_ALL_TIMEBTN, 1, false, true, "the time rows for an all-day event",
+         [this] {
+             return page().row(PostponeRow::Time)->isVisible() && page().row(PostponeRow::Band)->isVisible();
+         }},
+        {SettingsKeys::USERDEF_VRL_LINK_ON, 2, false, false, "the link button",
+         [this] { return page().btnVrlLink()->isVisible() && !page().imgFukiDmy()->isVisible(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        clearDay();
+        if (c.allDay)
+            addAllDay(QStringLiteral("Garbage day"), QDate(2024, 3, 21));
+        else
+            addTimed(QStringLiteral("Dentist"), on(21, 12));
+        setSetting(SettingsKeys::USERDEF_ZURASI_ROWS, c.fourARow ? 4 : 3);
+        for (const qint64 value : {qint64(0), c.value}) {
+            setSetting(c.key, value);
+            reCreateEventMoveView();
+            ASSERT_NO_FATAL_FAILURE(openOn(dayList(1), c.allDay ? kFirstAllDay : kFirstTimed));
+            EXPECT_EQ(c.shows(), value != 0) << "stored " << value;
+            menu->tapCancel();
+            ASSERT_TRUE(stepUntilClosed());
+        }
+        setSetting(c.key, 0);
+    }
+    setSetting(SettingsKeys::USERDEF_ZURASI_HIDUKE2, 1);
+    setSetting(SettingsKeys::USERDEF_ZURASI_ROWS, 3);
 }
 
 TEST_F(PostponeMenu, AnAllDayEventShowsTheTimeRowsOnlyWhenAskedAndATimeMoveMakesItTimed)

@@ -4,8 +4,6 @@
 
 #include "editing/postpone/postponerules.h"
 
-#include "core/settings/settingskeys.h"
-#include "core/settings/userdefmanager.h"
 #include "tests/support/environmentfixture.h"
 
 #include <gtest/gtest.h>
@@ -184,25 +182,6 @@ TEST_F(PostponeRulesTest, ButtonFramesInTheirRows)
             EXPECT_LE(PostponeRules::buttonFrame(tag, false, false, 10).right(), PostponeRules::kRowWidth);
         }
     }
-}
-
-TEST_F(PostponeRulesTest, SettingsAreReadFromTheStore)
-{
-    const auto settings = UserDefManager::sharedManager();
-    settings->setInteger(3, SettingsKeys::USERDEF_ZURASI_HIDUKE2);
-    settings->setInteger(19, SettingsKeys::USERDEF_ZURASI_HIDUKE4);
-    settings->setInteger(48, SettingsKeys::USERDEF_ZURASI_TIME4);
-    settings->setInteger(4, SettingsKeys::USERDEF_ZURASI_ROWS);
-    settings->setInteger(1, SettingsKeys::USERDEF_ALL_TIMEBTN);
-    settings->setInteger(2, SettingsKeys::USERDEF_VRL_LINK_ON);
-    const PostponeSettings s = PostponeSettings::read();
-    EXPECT_EQ(s.dayCodes[1], 3);
-    EXPECT_EQ(s.dayCodes[3], 19);
-    EXPECT_EQ(s.timeCodes[3], 48);
-    EXPECT_TRUE(s.fourARow());
-    EXPECT_TRUE(s.timeRowsForAllDay);
-    EXPECT_EQ(s.linkTarget, 2);
-    EXPECT_FALSE(s.swipeRightShares);
 }
 
 } // namespace

@@ -13,14 +13,20 @@ namespace {
 class PostponeSheet : public PostponeMenuTest
 {
 protected:
-    QImage picture(PlovikViewController *list) const { return list->window()->grab().toImage(); }
+    QImage picture(PlovikViewController *list) const { return gallery::picture(list->window()); }
 
-    // Every title shown fits its button.
+    // Every title shown fits its button, and one broken into lines leaves
+    // no character alone on a line.
     static void checkTitlesFit(const QList<SkinButton *> &buttons)
     {
         for (const SkinButton *b : buttons) {
-            if (b->isVisible()) {
-                EXPECT_TRUE(b->titleFits()) << b->text().toStdString();
+            if (!b->isVisible())
+                continue;
+            EXPECT_TRUE(b->titleFits()) << b->text().toStdString();
+            const QStringList lines = b->visibleTitleLines();
+            for (const QString &line : lines) {
+                EXPECT_TRUE(lines.size() == 1 || line.trimmed().size() > 1)
+                    << b->text().toStdString() << " breaks as " << lines.join(QStringLiteral(" / ")).toStdString();
             }
         }
     }
@@ -28,6 +34,8 @@ protected:
 
 TEST_F(PostponeSheet, PagesInTwoSkinsInEnglishAndJapanese)
 {
+    // Tuesday 15 December 2026: the longest dates, two-digit month and day.
+    setNow(at(2026, 12, 15, 10));
     QList<QImage> panels;
     QStringList captions;
     for (const qint64 skin : {14, 53}) {
@@ -41,7 +49,7 @@ TEST_F(PostponeSheet, PagesInTwoSkinsInEnglishAndJapanese)
             windows.clear();
             host.tabs.clear();
             addTimed(ja ? QStringLiteral("歯医者の予約（駅前クリニック）") : QStringLiteral("Dentist appointment at the clinic by the station"),
-                     on(20, 12, 30));
+                     at(2026, 12, 15, 12, 30));
             const QString caption =
                 QStringLiteral("skin %1 (%2), %3").arg(skin).arg(StyleManager::getStyleName(skin), QString::fromLatin1(language));
 

@@ -76,7 +76,7 @@ TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
             step(kSideSlideMs);
             click(row(editor, EventEditSections::Notes));
             step(kSideSlideMs + 1000);
-            panels.append(stack->grab().toImage());
+            panels.append(gallery::picture(stack.get()));
             captions.append(where + QStringLiteral("notes entry"));
             editor->tapClose();
             step(kSideSlideMs + kPresentedMs + kReloadMs);
@@ -93,7 +93,7 @@ TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
             for (int done = 0; done < captionDoneMs; done += 50)
                 step(50);
             ASSERT_NE(entry->overlays()->toDetailButton(), nullptr);
-            panels.append(stack->grab().toImage());
+            panels.append(gallery::picture(stack.get()));
             captions.append(where + QStringLiteral("quick mode"));
             editor->tapClose();
             step(kSideSlideMs + kPresentedMs + kReloadMs);
@@ -102,7 +102,7 @@ TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
             editor = openNew(unsaved(l.title, start));
             click(editor->contactItem());
             ASSERT_NE(editor->grayView(), nullptr);
-            panels.append(editor->grab().toImage());
+            panels.append(gallery::picture(editor));
             captions.append(where + QStringLiteral("contact dimming"));
             step(kPresentedMs);
             auto *picker = qobject_cast<ContactPickerDialog *>(stack->presentedScreen());

@@ -42,7 +42,7 @@ protected:
         showStack();
     }
 
-    QImage picture() { return stack->grab().toImage(); }
+    QImage picture() { return gallery::picture(stack.get()); }
 };
 
 TEST_F(CalendarSheet, Picker)

@@ -69,21 +69,37 @@ protected:
     const QStringList storeOrder{"Holidays", "Projects", "Errands", "Family", "Shared"};
 };
 
-TEST_F(ChoiceList, SourcesInCaseInsensitiveOrderWithTheirHeadersAndTheFooterLast)
+// A fourth source whose capital sorts it before the lower-case ones by code
+// but last by letters.
+class ChoiceListWithZeta : public ChoiceList
+{
+protected:
+    ChoiceListWithZeta()
+    {
+        addRoot(QStringLiteral("zeta"), QStringLiteral("Zeta"));
+        addCalendar(QStringLiteral("zeta"), QStringLiteral("trips"), QStringLiteral("Trips"), "#208080");
+        standIns.storeFactory = IcsFolderStore::factory(roots);
+    }
+};
+
+TEST_F(ChoiceListWithZeta, SourcesInCaseInsensitiveOrderWithTheirHeadersAndTheFooterLast)
 {
     choicecalendarView *list = openList();
-    EXPECT_EQ(list->arSourceNames(), (QStringList{"Home", "icloud", "work"}));
-    ASSERT_EQ(list->myTableView()->numberOfSections(), 3);
+    EXPECT_EQ(list->arSourceNames(), (QStringList{"Home", "icloud", "work", "Zeta"}));
+    ASSERT_EQ(list->myTableView()->numberOfSections(), 4);
     EXPECT_EQ(titles(list, 0), (QStringList{"Errands", "Family"}));
     EXPECT_EQ(titles(list, 1), QStringList{"Shared"});
     EXPECT_EQ(titles(list, 2), (QStringList{"Holidays", "Projects"}));
+    EXPECT_EQ(titles(list, 3), QStringList{"Trips"});
     const SectionedList *table = list->myTableView();
     EXPECT_EQ(bandText(table->headerWidget(0)), L(QStringLiteral("Please check the calendar used")) + "\n\nHome");
     EXPECT_EQ(bandText(table->headerWidget(1)), QStringLiteral("icloud"));
     EXPECT_EQ(bandText(table->headerWidget(2)), QStringLiteral("work"));
+    EXPECT_EQ(bandText(table->headerWidget(3)), QStringLiteral("Zeta"));
     EXPECT_EQ(table->footerWidget(0), nullptr);
     EXPECT_EQ(table->footerWidget(1), nullptr);
-    EXPECT_EQ(bandText(table->footerWidget(2)), L(QStringLiteral("Please check the calendar used2")));
+    EXPECT_EQ(table->footerWidget(2), nullptr);
+    EXPECT_EQ(bandText(table->footerWidget(3)), L(QStringLiteral("Please check the calendar used2")));
     // The header's lines fit its band.
     const auto *header = static_cast<QLabel *>(table->headerWidget(0));
     EXPECT_GE(header->height(), header->heightForWidth(header->width()));

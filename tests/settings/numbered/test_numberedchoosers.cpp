@@ -9,7 +9,10 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "tests/settings/numbered/numberedfixture.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/recordingsoundplayer.h"
+#include "toolkit/images/imagestore.h"
+#include "toolkit/list/sectionedlist.h"
 #include "toolkit/sound/soundutil.h"
 
 #include <QFileInfo>
@@ -274,6 +277,47 @@ struct Click
     const char *key;
     qint64 value;
 };
+
+TEST_F(NumberedChoosers, EveryImageARowNamesIsDrawn)
+{
+    // Every row of the settings tab, of each group and of each number's page
+    // in view once; no image they name may be missing from the art.
+    const auto everyRow = [](SectionedList *list) {
+        for (int section = 0; section < list->numberOfSections(); ++section)
+            for (int row = 0; row < list->numberOfRows(section); ++row)
+                list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
+    };
+    for (const char *language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        restart();
+        setLanguage(QString::fromLatin1(language));
+        ImageStore::sharedInstance().clearCache();
+        LogCapture log;
+        everyRow(openSettings()->tableView());
+        for (int key = 0; key <= int(SettingsMenuCatalogue::kLastKey); ++key) {
+            restart();
+            QWidget *opened = openNumber(key);
+            if (group)
+                everyRow(group->tableView());
+            if (auto *page = qobject_cast<SettingsTableScreen *>(opened))
+                everyRow(page->tableView());
+        }
+        const QStringList missing = log.messages().filter(QStringLiteral("no image named"));
+        EXPECT_TRUE(missing.isEmpty()) << missing.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+TEST_F(NumberedChoosers, TheLongPressChoiceOfZeroSaysThatAPressDoesNothing)
+{
+    for (const auto &[language, text] : {std::pair{"en", "Do nothing"}, std::pair{"ja", "何もしない"}}) {
+        SCOPED_TRACE(language);
+        restart();
+        setLanguage(QString::fromLatin1(language));
+        auto *chooser = qobject_cast<Chooser2 *>(openNumber(12));
+        ASSERT_NE(chooser, nullptr);
+        EXPECT_EQ(textIn(chooser, 0, 0), QString::fromUtf8(text));
+    }
+}
 
 TEST_F(NumberedChoosers, ClicksStoreTheRowsValue)
 {

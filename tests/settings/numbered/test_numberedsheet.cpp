@@ -1,10 +1,11 @@
 // Pictures of the numbered settings for review, in two skins and in English
 // and Japanese, into the build's gallery folder: numberedsettings.png holds
 // the reminders' chooser (1), the quick bar's (4) at its top and end, the
-// postpone-menu settings and the skin chooser at its top and at the
-// designer's group.
+// postpone-menu settings and the skin chooser at its top, at the
+// designer's group and at the minimal group.
 
 #include "core/settings/settingskeys.h"
+#include "settings/skins/settingstyleviewcont.h"
 #include "tests/settings/numbered/numberedfixture.h"
 #include "tests/settings/sheetskins.h"
 #include "tests/support/gallerysheet.h"
@@ -18,7 +19,7 @@ using namespace sheetskins;
 class NumberedSheet : public NumberedTest
 {
 protected:
-    QImage picture() { return stack->grab().toImage(); }
+    QImage picture() { return gallery::picture(stack.get()); }
 
     void scrollTo(QWidget *screen, const IndexPath &path)
     {
@@ -57,6 +58,8 @@ TEST_F(NumberedSheet, RemindersQuickBarPostponeMenuAndSkins)
             add(QStringLiteral("skins"));
             ASSERT_NO_FATAL_FAILURE(scrollTo(skins, {2, 4}));
             add(QStringLiteral("skins, designer group"));
+            ASSERT_NO_FATAL_FAILURE(scrollTo(skins, {SettingStyleViewCont::Minimal, 0}));
+            add(QStringLiteral("skins, minimal group"));
             apply(skin);
         }
     }

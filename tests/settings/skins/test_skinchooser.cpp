@@ -111,6 +111,85 @@ TEST_F(SkinChooser, AClickOnASkinStoresItRestylesReloadsAndCloses)
     EXPECT_TRUE(watched.isNull());
 }
 
+// What a row shows: its name (the picture's name, or the text) and picture.
+struct Shown
+{
+    QString name;
+    QImage picture;
+};
+
+Shown shownBy(const SettingsCell *cell)
+{
+    Shown shown;
+    QStringList names;
+    for (const QLabel *label : cell->findChildren<QLabel *>()) {
+        if (!label->isVisibleTo(cell))
+            continue;
+        if (!label->text().isEmpty())
+            names << label->text();
+        if (!label->pixmap().isNull()) {
+            EXPECT_TRUE(shown.picture.isNull()) << "two pictures in one row";
+            shown.picture = label->pixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+        }
+    }
+    shown.name = names.join(QStringLiteral(" + "));
+    return shown;
+}
+
+TEST_F(SkinChooser, AfterScrollingEveryRowShowsTheSkinItsClickStores)
+{
+    for (const bool back : {false, true}) {
+        SCOPED_TRACE(back ? "scrolled to the end and back" : "scrolled to the end");
+        // The page as a reader leaves it: scrolled to the last skin, maybe back to the top.
+        const auto scrolled = [this, back] {
+            Screen *screen = open();
+            SectionedList *list = screen->tableView();
+            const int last = Screen::SectionCount - 1;
+            list->scrollToRow({last, screen->numberOfRows(last) - 1}, SectionedList::ScrollPosition::Bottom, false);
+            time.advance(50);
+            if (back) {
+                list->scrollToRow({0, 0}, SectionedList::ScrollPosition::Top, false);
+                time.advance(50);
+            }
+            return screen;
+        };
+        Screen *screen = scrolled();
+        ASSERT_NE(screen, nullptr);
+        const IndexPath backgroundColour{Screen::Flat, screen->backgroundColorRow()};
+        QList<std::pair<IndexPath, Shown>> rows;
+        for (ListRow *row : screen->tableView()->visibleRows()) {
+            if (screen->tableView()->viewport()->rect().contains(row->geometry()))
+                rows.append({row->indexPath(), shownBy(qobject_cast<SettingsCell *>(row))});
+        }
+        ASSERT_GE(rows.size(), 8);
+        for (const auto &[place, shown] : rows) {
+            SCOPED_TRACE(QStringLiteral("row %1-%2").arg(place.section).arg(place.row).toStdString());
+            if (place == backgroundColour) {
+                EXPECT_EQ(shown.name, L("BackgroundColor"));
+                EXPECT_TRUE(shown.picture.isNull());
+                continue;
+            }
+            // What a click there stores.
+            restart();
+            Screen *again = scrolled();
+            ASSERT_NE(again, nullptr);
+            tapIn(again, place.section, place.row);
+            settle();
+            const qint64 stored = store()->integerForKey(SettingsKeys::USERDEF_SETTINGS_STYLE_SELECT);
+            EXPECT_EQ(shown.name, StyleManager::getStyleName(stored));
+            const QString image = Screen::previewImage(stored, false);
+            if (Screen::isPreviewSection(place.section)) {
+                EXPECT_EQ(shown.picture,
+                          ImageStore::sharedInstance().imageNamed(image).convertToFormat(QImage::Format_ARGB32))
+                    << "the picture of " << image.toStdString();
+            } else {
+                EXPECT_TRUE(shown.picture.isNull()) << "a picture in a plain row";
+            }
+        }
+        restart();
+    }
+}
+
 TEST_F(SkinChooser, GrayBackgroundIsStoredAndTheSkinKept)
 {
     for (const char *language : {"en", "ja"}) {

@@ -143,29 +143,51 @@ TEST_F(Catalogue, EveryNumberFillsItsRowAndOpensItsScreen)
 
 TEST_F(Catalogue, EachGroupListsItsNumbersInOrder)
 {
+    // What the user reads, in English: each group's title and its rows, the
+    // rows of these numbers in this order.
     const struct
     {
         int row;
+        SettingsGroup group;
+        const char *title;
         QList<int> keys;
+        QStringList texts;
     } groups[] = {
-        {SettingsViewController::GroupBasic, {23, 45, 46, 24, 25, 26, 27, 28, 29, 30, 31, 32}},
-        {SettingsViewController::GroupSchedule, {34, 35, 36, 37, 38, 43}},
-        {SettingsViewController::GroupDisplay, {13, 14, 41, 42, 15, 16, 17, 18, 19, 20, 21}},
-        {SettingsViewController::GroupOpe, {4, 5, 6, 40, 8, 9, 10, 11, 12, 44}},
-        {SettingsViewController::GroupNotif, {0, 1, 2, 3}},
+        {SettingsViewController::GroupBasic, SettingsGroup::Basic,
+         "Basic settings",
+         {23, 45, 46, 24, 25, 26, 27, 28, 29, 30, 31, 32},
+         {"Calendars to show", "Widget shows the app's calendars", "Choose the widget's calendars", "Skin", "Tab badge",
+          "App badge", "Background refresh", "Sync ticks and stars", "Keep the screen awake", "Sounds",
+          "Check the chosen calendars", "Auto-delete old events "}},
+        {SettingsViewController::GroupSchedule, SettingsGroup::Schedule,
+         "New events and ticking",
+         {34, 35, 36, 37, 38, 43},
+         {"Calendar for new events", "Calendar for URL commands", "Length of new events", "When an event is ticked",
+          "Star new events", "Postpone memo"}},
+        {SettingsViewController::GroupDisplay, SettingsGroup::Display,
+         "Display settings",
+         {13, 14, 41, 42, 15, 16, 17, 18, 19, 20, 21},
+         {"Mini calendar", "Tabs", "Bar colour", "Width of the calendar colour", "All-day events at the bottom",
+          "Text size of the list", "Notes in the list", "Events over several days", "Tips", "Today's tab at the start",
+          "Done events at the start"}},
+        {SettingsViewController::GroupOpe, SettingsGroup::Ope,
+         "Operation settings",
+         {4, 5, 6, 40, 8, 9, 10, 11, 12, 44},
+         {"Quick bar", "Toolbar position", "Postpone menu", "Delete in the swipe menu", "Swipe right to mail",
+          "Swipe up to post", "Taps on the empty space", "Direction of day swipes", "Long press on a row",
+          "Shortcut menu"}},
+        {SettingsViewController::GroupNotif, SettingsGroup::Notif,
+         "Notifications and linked apps",
+         {0, 1, 2, 3},
+         {"Linked alarm app", "Notifications", "Map app", "Snippet expansion"}},
     };
     QList<int> grouped;
     for (const auto &g : groups) {
         SettingSubViewController *group = openGroup(g.row);
         ASSERT_NE(group, nullptr);
-        EXPECT_EQ(group->windowTitle(), SettingsViewController::rowText(0, g.row));
-        QStringList expected;
-        for (const int key : g.keys) {
-            SettingsCell cell;
-            settings->execSubmenuProcWithKey(quint64(key), &cell);
-            expected << cell.textLabel()->text();
-        }
-        EXPECT_EQ(shownTexts(group), expected) << "row " << g.row;
+        EXPECT_EQ(group->windowTitle(), QString::fromUtf8(g.title));
+        EXPECT_EQ(shownTexts(group), g.texts) << "row " << g.row;
+        EXPECT_EQ(SettingsMenuCatalogue::groupKeys(g.group), g.keys);
         grouped += g.keys;
     }
     // 43 numbers in groups; 7, 22, 33 and 39 in none.

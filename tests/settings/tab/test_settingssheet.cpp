@@ -29,7 +29,7 @@ protected:
         setLanguage(QString::fromLatin1(language));
     }
 
-    QImage picture() { return stack->grab().toImage(); }
+    QImage picture() { return gallery::picture(stack.get()); }
 
     // A chooser of each kind of section, in the application's own words.
     void pushSectioned()

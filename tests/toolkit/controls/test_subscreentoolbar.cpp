@@ -194,7 +194,7 @@ TEST_F(SubScreenToolbarTest, SheetForReview)
         Screen s = showScreen(p.textCancel ? (ja ? QStringLiteral("解除") : QStringLiteral("release the filter")) : QString());
         s.window->resize(panelSize);
         QTest::qWait(1);
-        pictures << s.window->grab().toImage();
+        pictures << gallery::picture(s.window.get());
         captions << QString::fromLatin1(p.caption);
     }
     EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/subscreentoolbar.png"), pictures, captions,

@@ -133,7 +133,7 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
                 EXPECT_GE(second.left(), 0);
                 EXPECT_LE(second.right(), kWidth);
 
-                panels.append(window.grab().toImage());
+                panels.append(gallery::picture(&window));
                 captions.append(QStringLiteral("skin %1, %2: banner, toasts, switches").arg(skin).arg(language.tag));
                 delete banner;
             }
@@ -145,7 +145,7 @@ TEST_F(OverlaySheet, TwoSkinsInEnglishAndJapanese)
                 wait.showWaitView(screen);
                 time.advance(250);
                 ASSERT_TRUE(wait.isSpinning());
-                panels.append(window.grab().toImage());
+                panels.append(gallery::picture(&window));
                 captions.append(QStringLiteral("skin %1, %2: wait view").arg(skin).arg(language.tag));
             }
         }
