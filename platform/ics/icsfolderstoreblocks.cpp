@@ -231,6 +231,9 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &
     Allowance all = budget;
     Filled filled;
     const QList<const Series *> &series = ordered.series;
+    // Told only when the block is whole: a block over its budget is filled
+    // again by shares, which say what was cut, as the side-by-side fill does.
+    std::vector<std::pair<const Series *, Cut>> cuts;
     for (const FileRun &run : ordered.files) {
         Allowance file = fileAllowance(run.held);
         for (qsizetype i = run.first; i < run.last && !filled.cut; ++i) {
@@ -238,10 +241,14 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &
             if (cut == Cut::Block)
                 filled.cut = true;
             else if (cut != Cut::None)
-                warnCut(*series[i], cut);
+                cuts.emplace_back(series[i], cut);
         }
         if (filled.cut)
             break;
+    }
+    if (!filled.cut) {
+        for (const auto &[s, cut] : cuts)
+            warnCut(*s, cut);
     }
     filled.work = budget.work - all.work;
     return filled;

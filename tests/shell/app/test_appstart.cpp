@@ -495,7 +495,8 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     QWidget *add = modal->topBar()->btnAdd();
     mouse.press(add, add->rect().center(), 1000);
     mouse.release();
-    time->advanceSeconds(0.5);
+    // The editor slides in, then the title entry once the editor stands.
+    time->advanceSeconds(1.0);
     settle();
     // The untitled event starts in title entry; its cancel leaves the editor.
     auto *entry = qobject_cast<TextViewInputViewController *>(delegate->navigationStack().presentedScreen());

@@ -62,8 +62,10 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     settle();
     const QString storeChanged = EventStore::changedNotification();
     const int toastObserversBefore = observers("NOTIFICATION_TOAST_CALL");
+    // The reminders follow the store in every state; the lists only in front.
+    const int reminders = 1;
     EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 1);
-    EXPECT_EQ(observers(storeChanged), 1);
+    EXPECT_EQ(observers(storeChanged), reminders + 1);
     becomeActive();
 
     // Going away with a load on the queue and the wait view up.
@@ -75,7 +77,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
 
     EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Background);
     EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 0) << "the timer stopped on the main thread";
-    EXPECT_EQ(observers(storeChanged), 0);
+    EXPECT_EQ(observers(storeChanged), reminders);
     EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore) << "toasts still show";
     EXPECT_TRUE(settings()->boolForKey("NEED_STARTUPCHECK"));
     EXPECT_EQ(posts, QStringList{"background"});
@@ -92,7 +94,7 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     EXPECT_EQ(posts, (QStringList{"background", "foreground"}));
     EXPECT_FALSE(delegate->machinery().isLockR1_atOffset(7)) << "locks left by a list that went away";
     EXPECT_EQ(scheduler->activeCount(MainTimer::kTickMs), 1);
-    EXPECT_EQ(observers(storeChanged), 1);
+    EXPECT_EQ(observers(storeChanged), reminders + 1);
     EXPECT_EQ(observers("NOTIFICATION_TOAST_CALL"), toastObserversBefore);
     EXPECT_FALSE(settings()->boolForKey("ONETIME_CAL_CHECKED"));
     settle();
