@@ -31,7 +31,7 @@
 namespace {
 
 // Each step's hang guard: a busy machine can take long over a start or a quit.
-constexpr int kStepMs = 30000;
+constexpr int kStepMs = testenv::kHangGuardMs;
 constexpr int kWebLoadMs = 40000;
 // The window for the settings: tall enough for every row of the screen.
 constexpr int kSettingsWidth = 375;
