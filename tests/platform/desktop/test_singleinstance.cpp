@@ -262,7 +262,7 @@ TEST_F(SingleInstanceTest, ASecondStartTriesAgainUntilTheFirstListensAndAnswers)
     ASSERT_EQ(holder.claim(), SingleInstance::Role::Primary);
     QFile::remove(holder.socketPath());
     QProcess helper;
-    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "late", "15000"});
+    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "late", QString::number(testenv::kHangGuardMs)});
     ASSERT_TRUE(helper.waitForReadyRead(testenv::kHangGuardMs));
     ASSERT_EQ(helper.readLine().trimmed(), "secondary");
 
