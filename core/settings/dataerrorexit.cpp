@@ -84,7 +84,7 @@ void DataErrorExit::endAfterAlert(int code, const QString &description)
     NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_SAVE_BEFORE_EXIT);
     m_defaults.synchronize();
     if (shown)
-        MainThread::later(end, alertWaitMs);
+        Clock::runAfter(alertWaitMs, end);
     else
         end();
 }

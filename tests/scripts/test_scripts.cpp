@@ -3,6 +3,8 @@
 // that record their arguments: how many tests run at once, and waiting for
 // another install's locks instead of failing.
 
+#include "tests/support/testenvironment.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,7 +77,7 @@ protected:
             env.insert(it.key(), it.value());
         process.setProcessEnvironment(env);
         process.start(QStringLiteral("bash"), {QStringLiteral(PLOVIK_SOURCE_DIR "/scripts/") + script});
-        EXPECT_TRUE(process.waitForFinished(30000));
+        EXPECT_TRUE(process.waitForFinished(testenv::kHangGuardMs));
         output = process.readAllStandardOutput() + process.readAllStandardError();
         return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     }

@@ -498,8 +498,7 @@ protected:
                     return false;
                 return std::all_of(ownedLists.begin(), ownedLists.end(),
                                    [](const auto &list) { return list->pendingStarts == 0; });
-            },
-            20000));
+            }));
     }
 
     // Moves the fake clock, firing the timers due on the way and letting the

@@ -51,7 +51,7 @@ bool start(QString *reason)
     process->start(program, {QStringLiteral("--config-file=") + configPath, QStringLiteral("--nofork"),
                              QStringLiteral("--print-address")});
     QByteArray address;
-    while (!address.contains('\n') && process->waitForReadyRead(5000))
+    while (!address.contains('\n') && process->waitForReadyRead(testenv::kHangGuardMs))
         address += process->readAllStandardOutput();
     address = address.trimmed();
     if (address.isEmpty()) {

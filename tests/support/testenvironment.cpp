@@ -30,9 +30,12 @@ QTemporaryDir *temporaryHome()
 }
 
 // Fails the process when one test runs longer than its limit, so a hang shows
-// as a failure with the test's name instead of a CTest timeout. The watching
-// thread shares its state with the listener: gtest deletes the listener at
-// exit while the detached thread still runs.
+// as a failure with the test's name instead of a CTest timeout (120 s, the
+// start of the process included). A hang guard, not a measure: a test that
+// takes 20 s on a quiet machine can take three times that on a busy one, and
+// a wait of kHangGuardMs inside a test ends first with its own message. The
+// watching thread shares its state with the listener: gtest deletes the
+// listener at exit while the detached thread still runs.
 class Watchdog : public ::testing::EmptyTestEventListener
 {
 public:
@@ -41,7 +44,7 @@ public:
     {
         bool ok = false;
         const int seconds = qEnvironmentVariableIntValue("PLOVIK_TEST_TIMEOUT", &ok);
-        m_state->limitSeconds = ok && seconds > 0 ? seconds : 60;
+        m_state->limitSeconds = ok && seconds > 0 ? seconds : kDefaultLimitSeconds;
         std::thread([state = m_state] { watch(*state); }).detach();
     }
 
@@ -60,13 +63,15 @@ public:
     }
 
 private:
+    static constexpr int kDefaultLimitSeconds = 100;
+
     struct State
     {
         std::mutex mutex;
         std::string current;
         std::chrono::steady_clock::time_point started;
         bool running = false;
-        int limitSeconds = 60;
+        int limitSeconds = kDefaultLimitSeconds;
     };
 
     static void watch(State &state)
@@ -138,11 +143,14 @@ bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
     return true;
 }
 
+// At least ms turns of the event loop as well: a busy machine that gives the
+// process little time still gets through the same chain of events (a
+// connection taken, then its bytes read, then the answer...).
 void pumpFor(int ms)
 {
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < ms) {
+    for (int turn = 0; turn < ms || timer.elapsed() < ms; ++turn) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::msleep(1);
     }

@@ -19,8 +19,13 @@ void installListeners();
 // The temporary data folder of this process.
 QString homeDir();
 
+// How long a test waits for something that must come before it calls it a
+// hang: long, as a busy machine may be slow to start a process or to schedule
+// a thread; a wait that ends on its event costs nothing of it.
+constexpr int kHangGuardMs = 60000;
+
 // Runs the event loop until pred holds or timeoutMs passed; returns pred().
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = 5000);
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kHangGuardMs);
 
 // Runs the event loop for about ms milliseconds.
 void pumpFor(int ms);

@@ -476,7 +476,7 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
     ASSERT_TRUE(testenv::pumpUntil([&] {
         (void)wrapper->autoSaveCheck();
         return fileTable(CheckFiles::ticksPath()).size() == kTicks;
-    }, 3000));
+    }));
     EXPECT_EQ(relaunch()->dicChecks().size(), kTicks);
 }
 

@@ -69,7 +69,7 @@ TEST_F(CheckFilesTest, OtherToolsReadTheFile)
                            QStringLiteral("import plistlib,sys;"
                                           "print(plistlib.load(open(sys.argv[1],'rb'))['20240315 c:A'])"),
                            CheckFiles::starsPath()});
-    ASSERT_TRUE(process.waitForFinished(10000));
+    ASSERT_TRUE(process.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().constData();
     EXPECT_EQ(process.readAllStandardOutput().trimmed(), QByteArray("1"));
 }
@@ -245,14 +245,14 @@ TEST_F(CheckFilesTest, KilledWhileWritingLeavesAWholeFile)
         child.setProcessEnvironment(env);
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=CheckFilesChild.WriteForever")});
-        ASSERT_TRUE(child.waitForStarted(10000));
+        ASSERT_TRUE(child.waitForStarted(testenv::kHangGuardMs));
         ASSERT_TRUE(testenv::pumpUntil([&] {
             child.waitForReadyRead(10);
             return child.readAllStandardOutput().contains("WRITING") || QFile::exists(path);
-        }, 20000));
+        }));
         testenv::pumpFor(30 + 17 * attempt);
         child.kill();
-        ASSERT_TRUE(child.waitForFinished(10000));
+        ASSERT_TRUE(child.waitForFinished(testenv::kHangGuardMs));
         const auto table = CheckFiles::read(path);
         ASSERT_TRUE(table.has_value()) << "attempt " << attempt;
         EXPECT_GE(table->size(), 2000);

@@ -12,6 +12,7 @@
 #include "core/store/eventstore.h"
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fakeeventstore.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +72,7 @@ protected:
     std::shared_ptr<Operation> run(std::shared_ptr<Operation> operation)
     {
         queue.addOperation(operation);
-        EXPECT_TRUE(queue.waitUntilDrained(5000));
+        EXPECT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
         return operation;
     }
 

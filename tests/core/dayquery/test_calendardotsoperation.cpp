@@ -3,6 +3,7 @@
 #include "core/interfaces/plovikappdelegatedelegate.h"
 #include "tests/core/dayquery/daysnapshotsupport.h"
 #include "tests/support/fakeeventstore.h"
+#include "tests/support/testenvironment.h"
 
 #include <gtest/gtest.h>
 
@@ -112,14 +113,14 @@ TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
     });
     early->cancel();
     queue.addOperation(early);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_FALSE(read);
 
     // Cancelled after reading the day, before the first event is examined.
     auto operation = operationFor(0);
     cancelWhileReading(operation);
     queue.addOperation(operation);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_EQ(receiver->deliveries, 0);
     EXPECT_EQ(operation->uncompCnt(), 0);
 }
@@ -130,7 +131,7 @@ TEST_F(CalendarDotsOperationTest, AGoneReceiverIsSkipped)
     auto operation = operationFor(0);
     receiver.reset();
     queue.addOperation(operation);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_EQ(operation->tontalCnt(), 1);
     EXPECT_EQ(operation->uncompCnt(), 1);
 }

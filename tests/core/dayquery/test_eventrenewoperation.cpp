@@ -156,7 +156,7 @@ TEST_F(EventRenewOperationTest, CancelledLoadIsDeliveredFlaggedOnTheMainThread)
     auto operation = operationFor(0);
     cancelWhileReading(operation);
     queue.addOperation(operation);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_EQ(receiver->deliveries, 1);
     EXPECT_TRUE(receiver->onMainThread);
     EXPECT_TRUE(receiver->cancelled);
@@ -168,7 +168,7 @@ TEST_F(EventRenewOperationTest, CancelledLoadIsDeliveredFlaggedOnTheMainThread)
     auto early = operationFor(0);
     early->cancel();
     queue.addOperation(early);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_EQ(receiver->deliveries, 2);
     EXPECT_TRUE(receiver->cancelled);
     EXPECT_TRUE(receiver->onMainThread);
@@ -186,7 +186,7 @@ TEST_F(EventRenewOperationTest, AGoneReceiverIsSkipped)
     auto operation = operationFor(0);
     receiver.reset();
     queue.addOperation(operation);
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_TRUE(operation->arEventLists().isEmpty());
     EXPECT_EQ(operation->redEventCount(), 1);
 }

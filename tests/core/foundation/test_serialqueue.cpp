@@ -52,7 +52,7 @@ TEST(SerialQueue, RunsOneAtATimeInOrderOnOneWorkerThread)
             --concurrent;
         });
     }
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     ASSERT_EQ(order.size(), 20u);
     for (int i = 0; i < 20; ++i)
         EXPECT_EQ(order[size_t(i)], i);
@@ -75,7 +75,7 @@ TEST(SerialQueue, CountsWaitingPlusRunningAndCancels)
 
     block->cancel();
     gate->released = true;
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_FALSE(blockRan);
     EXPECT_FALSE(gate->sawCancel);
     EXPECT_EQ(queue.pendingCount(), 0);
@@ -92,7 +92,7 @@ TEST(SerialQueue, CancelAllReachesTheRunningAndTheWaiting)
     ASSERT_TRUE(pumpUntil([&] { return gate->started.load(); }));
     queue.cancelAll();
     gate->released = true;
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_TRUE(gate->sawCancel);
     // A cancelled operation still gets its turn so that it can report.
     EXPECT_TRUE(waiting->finished);

@@ -5,6 +5,7 @@
 #include "core/moves/eventutil.h"
 #include "platform/ics/icsfolderstore.h"
 #include "tests/core/calendar/wrapperfixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDirIterator>
 #include <QTemporaryDir>
@@ -150,7 +151,7 @@ TEST_F(EndToEndTest, TheLoaderReadsTheFoldersAndTheTicks)
         operation->setDelegate(receiver);
         queue.addOperation(operation);
     }
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     // Yesterday: both overdue; today: the walk is ticked, the fair is all-day.
     EXPECT_EQ(receiver->timedNoCheck, (QStringList{"Walk", "Dentist"}));
     EXPECT_EQ(receiver->allDay, QStringList{"Fair"});

@@ -202,12 +202,18 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
         if (c.ends == Ends::AtOnce) {
             EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         } else {
-            testenv::pumpFor(50);
+            // The wait runs on the project's clock: longer in real time, as
+            // on a busy machine, the alert still stays up.
+            clock->advanceMSecs(299);
+            testenv::pumpFor(400);
             EXPECT_TRUE(recordedTerminations().empty()) << "the alert stays up";
             if (c.answer)
                 alerts->answerAlerts();
-            EXPECT_TRUE(testenv::pumpUntil([&] { return !recordedTerminations().empty(); }, 2000));
-            testenv::pumpFor(c.answer ? 400 : 50); // the deadline of an answered alert ends nothing more
+            else
+                clock->advanceMSecs(1);
+            EXPECT_TRUE(testenv::pumpUntil([&] { return !recordedTerminations().empty(); }));
+            clock->advanceMSecs(1000); // the deadline of an answered alert ends nothing more
+            testenv::pumpFor(50);
             EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         }
         NotificationCenter::defaultCenter().removeObserver(this);

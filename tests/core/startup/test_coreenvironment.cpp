@@ -151,7 +151,7 @@ TEST_F(SharedInstancesTest, ARebuildAskedOnTheQueueMakesTheNewWrapperAndStoreOnT
         seenAfter = EventManager::sharedManager();
         storeAfter = seenAfter->eventStore();
     });
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     ASSERT_TRUE(seenAfter);
     EXPECT_NE(seenAfter, before);
     EXPECT_EQ(seenAfter, EventManager::sharedManager());

@@ -4,6 +4,7 @@
 #include "core/interfaces/plovikappdelegatedelegate.h"
 #include "tests/core/dayquery/daysnapshotsupport.h"
 #include "tests/support/fakeeventstore.h"
+#include "tests/support/testenvironment.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/style/contrastratio.h"
 #include "toolkit/style/stylemanager.h"
@@ -305,7 +306,7 @@ TEST_F(MiniCalTest, MarksFollowTheCounterAsEventsAreTicked)
         operation->setDelegate(forward);
         operation->setSnapshotSource([&](int offset) { return daytest::occurrencesOf(store, {home}, offset, 2, checks); });
         queue.addOperation(operation);
-        ASSERT_TRUE(queue.waitUntilDrained(5000));
+        ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     };
     auto tick = [&](const CalendarEvent &event) { daytest::tick(checks, event, QDateTime(QDate(2026, 3, 27), QTime(0, 0))); };
 

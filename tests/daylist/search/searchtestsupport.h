@@ -72,7 +72,7 @@ protected:
             field->insert(word);
         QTest::keyClick(field, Qt::Key_Return);
         ASSERT_NE(screen->resuliList(), nullptr);
-        ASSERT_TRUE(testenv::pumpUntil([&] { return screen->resuliList()->myTableView()->numberOfRows(0) > 0; }, 3000))
+        ASSERT_TRUE(testenv::pumpUntil([&] { return screen->resuliList()->myTableView()->numberOfRows(0) > 0; }))
             << "no results for " << word.toStdString();
         step(600); // the list's fade-in
     }

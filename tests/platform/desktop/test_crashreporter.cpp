@@ -62,18 +62,17 @@ Death runChild(const QString &folder, const QString &how, int killWith)
     env.insert(QStringLiteral("PLOVIK_CHILD_CRASH_HOW"), how);
     child.setProcessEnvironment(env);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--gtest_filter=CrashReporterChild.StartThenDie")});
-    EXPECT_TRUE(child.waitForStarted(10000));
+    EXPECT_TRUE(child.waitForStarted(testenv::kHangGuardMs));
     QByteArray out;
     EXPECT_TRUE(testenv::pumpUntil(
         [&] {
             child.waitForReadyRead(10);
             out += child.readAllStandardOutput();
             return out.contains("STARTED") || child.state() == QProcess::NotRunning;
-        },
-        20000));
+        }));
     if (killWith)
         ::kill(pid_t(child.processId()), killWith);
-    EXPECT_TRUE(child.waitForFinished(10000));
+    EXPECT_TRUE(child.waitForFinished(testenv::kHangGuardMs));
     Death death;
     death.status = child.exitStatus();
     death.reports = CrashReporter::reports(folder);

@@ -32,10 +32,13 @@ TEST(SecondStart, ARequestNotTakenIsToldOnStderrAndInANotification)
     QProcess second;
     second.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder, "start", "plovik3://SETTING?menu=4", "600"});
     // The notification server answers from this thread.
-    ASSERT_TRUE(testenv::pumpUntil([&] { return second.state() == QProcess::NotRunning; }, 15000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return second.state() == QProcess::NotRunning; }));
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 1);
     EXPECT_TRUE(second.readAllStandardError().contains("plovik3://SETTING?menu=4"));
+    // A busy machine may end the start's wait for the answer before the
+    // server has taken the notice: it still comes.
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !server.shown.isEmpty(); }));
     ASSERT_EQ(server.shown.size(), 1);
     EXPECT_TRUE(server.shown.front().body.contains("plovik3://SETTING?menu=4")) << server.shown.front().body.toStdString();
 }

@@ -87,7 +87,7 @@ protected:
     {
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(primary.socketPath());
-        EXPECT_TRUE(socket->waitForConnected(5000));
+        EXPECT_TRUE(socket->waitForConnected(testenv::kHangGuardMs));
         return socket;
     }
 
@@ -101,7 +101,7 @@ protected:
         QProcess helper;
         helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), QStringList{folder()} + args);
         // The primary under test answers from this thread's event loop.
-        EXPECT_TRUE(testenv::pumpUntil([&] { return helper.state() == QProcess::NotRunning; }, 15000));
+        EXPECT_TRUE(testenv::pumpUntil([&] { return helper.state() == QProcess::NotRunning; }));
         if (helper.state() != QProcess::NotRunning) {
             helper.kill();
             helper.waitForFinished();
@@ -116,8 +116,7 @@ protected:
         socket.connectToServer(primary.socketPath());
         EXPECT_TRUE(testenv::pumpUntil([&] { return socket.state() == QLocalSocket::ConnectedState; }));
         socket.write(bytes);
-        testenv::pumpUntil([&] { return socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState; },
-                           5000);
+        testenv::pumpUntil([&] { return socket.bytesAvailable() > 0 || socket.state() == QLocalSocket::UnconnectedState; });
         const QByteArray answer = socket.readAll();
         return answer.isEmpty() ? -1 : int(answer.at(0));
     }
@@ -226,7 +225,7 @@ TEST_F(SingleInstanceTest, AStartThatDiedLeavesNeitherLockNorSocketInTheWay)
 {
     QProcess holder;
     holder.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "hold"});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    ASSERT_TRUE(holder.waitForReadyRead(testenv::kHangGuardMs));
     EXPECT_EQ(holder.readLine().trimmed(), "primary");
     {
         SingleInstance whileHeld(folder());
@@ -251,7 +250,7 @@ TEST_F(SingleInstanceTest, ASecondStartWhoseFirstDoesNotListenGivesUp)
     QFile::remove(holder.socketPath());
     QProcess helper;
     helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "x", "300"});
-    ASSERT_TRUE(helper.waitForFinished(15000));
+    ASSERT_TRUE(helper.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(helper.exitCode(), 2);
     EXPECT_FALSE(helper.readAllStandardError().isEmpty());
 }
@@ -263,27 +262,27 @@ TEST_F(SingleInstanceTest, ASecondStartTriesAgainUntilTheFirstListensAndAnswers)
     ASSERT_EQ(holder.claim(), SingleInstance::Role::Primary);
     QFile::remove(holder.socketPath());
     QProcess helper;
-    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "late", "15000"});
-    ASSERT_TRUE(helper.waitForReadyRead(10000));
+    helper.start(QStringLiteral(PLOVIK_INSTANCEHELPER), {folder(), "send", "late", QString::number(testenv::kHangGuardMs)});
+    ASSERT_TRUE(helper.waitForReadyRead(testenv::kHangGuardMs));
     ASSERT_EQ(helper.readLine().trimmed(), "secondary");
 
     // Only now does something listen, and it drops the first connection
     // unanswered, as a start busy with other peers would.
     QLocalServer late;
     ASSERT_TRUE(late.listen(holder.socketPath())) << late.errorString().toStdString();
-    ASSERT_TRUE(late.waitForNewConnection(10000));
+    ASSERT_TRUE(late.waitForNewConnection(testenv::kHangGuardMs));
     delete late.nextPendingConnection();
-    ASSERT_TRUE(late.waitForNewConnection(10000));
+    ASSERT_TRUE(late.waitForNewConnection(testenv::kHangGuardMs));
     QLocalSocket *peer = late.nextPendingConnection();
     InstanceFrame::Reader reader(SingleInstance::kMaxMessageBytes);
-    while (reader.state() == InstanceFrame::Reader::State::NeedMore && peer->waitForReadyRead(10000))
+    while (reader.state() == InstanceFrame::Reader::State::NeedMore && peer->waitForReadyRead(testenv::kHangGuardMs))
         reader.feed(peer->readAll());
     ASSERT_EQ(reader.state(), InstanceFrame::Reader::State::Complete);
     EXPECT_EQ(reader.payload(), "late");
     peer->write("\x01", 1);
-    peer->waitForBytesWritten(5000);
+    peer->waitForBytesWritten(testenv::kHangGuardMs);
 
-    ASSERT_TRUE(helper.waitForFinished(15000));
+    ASSERT_TRUE(helper.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(helper.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
 }

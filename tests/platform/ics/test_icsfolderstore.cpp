@@ -415,7 +415,7 @@ TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
 
     writeFile(QStringLiteral("home"), QStringLiteral("dropped.ics"),
               vcalendar(vevent("dropped", "SUMMARY:Dropped\nDTSTART:20260302T120000\nDURATION:PT1H")));
-    EXPECT_TRUE(testenv::pumpUntil([&] { return changeSignals == 2; }, 5000));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return changeSignals == 2; }));
     testenv::pumpFor(300);
     EXPECT_EQ(changeSignals, 2);
     EXPECT_EQ(dayText(*store, kMon).size(), 2);

@@ -5,6 +5,7 @@
 
 #include "platform/ics/icsfolderstore.h"
 #include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -166,7 +167,7 @@ TEST(DayQueryTool, PrintsOccurrencesSortedInTheProcessZone)
                {QStringLiteral("--root"), dir.path() + QStringLiteral("/one"), QStringLiteral("--root"),
                 dir.path() + QStringLiteral("/two"), QStringLiteral("--from"), QStringLiteral("2026-03-02"),
                 QStringLiteral("--days"), QStringLiteral("2")});
-    ASSERT_TRUE(tool.waitForFinished(20000));
+    ASSERT_TRUE(tool.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().constData();
     EXPECT_EQ(QString::fromUtf8(tool.readAllStandardOutput()),
               QStringLiteral("2026-03-02T00:00 2026-03-03T23:59 1 Holiday\n"
@@ -182,14 +183,14 @@ TEST(DayQueryTool, PrintsOccurrencesSortedInTheProcessZone)
     escaped.setProcessEnvironment(environment);
     escaped.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path() + QStringLiteral("/one"),
                                                    QStringLiteral("--from"), QStringLiteral("2026-03-04")});
-    ASSERT_TRUE(escaped.waitForFinished(20000));
+    ASSERT_TRUE(escaped.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(escaped.readAllStandardOutput().toStdString(),
               "2026-03-04T17:00 2026-03-04T18:00 0 Red\\x1B[31m \\x07bell\\ntwo\\\\x\n");
 
     QProcess bad;
     bad.start(QStringLiteral(PLOVIK_DAYQUERY), {QStringLiteral("--root"), dir.path(), QStringLiteral("--from"),
                                                QStringLiteral("yesterday")});
-    ASSERT_TRUE(bad.waitForFinished(20000));
+    ASSERT_TRUE(bad.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(bad.exitCode(), 2);
     EXPECT_TRUE(bad.readAllStandardOutput().isEmpty());
 }

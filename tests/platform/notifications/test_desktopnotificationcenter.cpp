@@ -9,6 +9,7 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
@@ -250,7 +251,10 @@ TEST_F(DesktopNotificationCenterTest, ActionsArrivingBeforeTheServerIsKnownWaitF
     FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
     server.sendActionInvoked(id + 100, checkAction);
     server.sendActionInvoked(id, hourAction);
-    for (int i = 0; i < 2000 && listener.count < 3; ++i) {
+    // Only the listener's calls run: the notifier must not learn the name yet.
+    QElapsedTimer waited;
+    waited.start();
+    while (listener.count < 3 && waited.elapsed() < testenv::kHangGuardMs) {
         QThread::msleep(1);
         QCoreApplication::sendPostedEvents(&listener, QEvent::MetaCall);
     }

@@ -7,7 +7,8 @@
 //   kvhelper fill FILE KEY BYTES LIMIT  writes a text of BYTES characters under
 //                                KEY with files limited to LIMIT bytes (dies)
 //   kvhelper hold LOCK MS [FILE KEY TEXT]  takes the lock, prints "locked", holds
-//                                it MS milliseconds (for ever when negative); with
+//                                it MS milliseconds (for ever when negative; until
+//                                the file PATH exists when MS is "until:PATH"); with
 //                                FILE, reads it on taking the lock and writes it back
 //                                with TEXT under KEY just before letting go, as a
 //                                writer of another process does
@@ -87,8 +88,9 @@ int main(int argc, char **argv)
                 return 1;
         }
         QTextStream(stdout) << "locked" << Qt::endl;
-        const int ms = args[2].toInt();
-        for (int slept = 0; ms < 0 || slept < ms; slept += 10)
+        const QString until = args[2].startsWith(QLatin1String("until:")) ? args[2].mid(6) : QString();
+        const int ms = until.isEmpty() ? args[2].toInt() : -1;
+        for (int slept = 0; until.isEmpty() ? ms < 0 || slept < ms : !QFile::exists(until); slept += 10)
             QThread::msleep(10);
         if (args.size() == 6) {
             read.values.insert(args[4], args[5]);

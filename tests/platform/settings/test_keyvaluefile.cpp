@@ -39,15 +39,13 @@ protected:
     // with that value just before it lets go.
     std::unique_ptr<QProcess> holdLock(int ms, const QStringList &writeBack = {}) const
     {
-        QDir().mkpath(QFileInfo(path()).absolutePath());
-        auto helper = std::make_unique<QProcess>();
-        QStringList arguments{"hold", path() + ".lock", QString::number(ms)};
-        if (!writeBack.isEmpty())
-            arguments << path() << writeBack;
-        helper->start(PLOVIK_KVHELPER, arguments);
-        EXPECT_TRUE(helper->waitForReadyRead(10000));
-        EXPECT_EQ(helper->readLine().trimmed(), "locked");
-        return helper;
+        return holdLockFor(QString::number(ms), writeBack);
+    }
+
+    // The same, holding it until the file release exists.
+    std::unique_ptr<QProcess> holdLockUntil(const QString &release) const
+    {
+        return holdLockFor(QStringLiteral("until:") + release, {});
     }
 
     QStringList setAside() const
@@ -55,7 +53,24 @@ protected:
         return QDir(QFileInfo(path()).absolutePath()).entryList({"values.json.unreadable-*"}, QDir::Files);
     }
 
+    static bool create(const QString &file) { return QFile(file).open(QIODevice::WriteOnly); }
+
     QTemporaryDir dir;
+
+private:
+    std::unique_ptr<QProcess> holdLockFor(const QString &howLong, const QStringList &writeBack) const
+    {
+        QDir().mkpath(QFileInfo(path()).absolutePath());
+        auto helper = std::make_unique<QProcess>();
+        QStringList arguments{"hold", path() + ".lock", howLong};
+        if (!writeBack.isEmpty())
+            arguments << path() << writeBack;
+        helper->start(PLOVIK_KVHELPER, arguments);
+        EXPECT_TRUE(helper->waitForReadyRead(testenv::kHangGuardMs));
+        EXPECT_EQ(helper->readLine().trimmed(), "locked");
+        return helper;
+    }
+
 };
 
 } // namespace
@@ -217,14 +232,17 @@ TEST_F(KeyValueFileTest, ALockLeftByAKilledProcessDoesNotDelayWrites)
 
     auto holder = holdLock(-1);
     holder->kill();
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
     ASSERT_TRUE(store.setInteger(2, "a"));
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 2);
 }
 
 TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedForOffTheMainThread)
 {
-    KeyValueFile store(path());
+    // However long a busy machine keeps the other process from letting go.
+    KeyValueFile::Options options;
+    options.lockWaitMs = testenv::kHangGuardMs;
+    KeyValueFile store(path(), options);
     ASSERT_TRUE(store.setInteger(1, "a"));
     // The other process writes back what it read under the lock: a write that
     // did not wait for it would be lost under that.
@@ -235,7 +253,7 @@ TEST_F(KeyValueFileTest, ALockHeldByALiveProcessIsWaitedForOffTheMainThread)
     const KeyValueFile reopened(path());
     EXPECT_EQ(reopened.integerForKey("a"), 2) << "written after the other process let go";
     EXPECT_EQ(reopened.stringForKey("held"), "theirs");
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(holder->exitCode(), 0);
 }
 
@@ -266,7 +284,7 @@ TEST_F(KeyValueFileTest, ALockHeldBeyondTheWaitKeepsTheChangeUnsavedAndTriesAgai
     EXPECT_TRUE(store.setInteger(3, "c").isPending());
 
     holder->kill();
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
     testenv::pumpFor(10);
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1) << "not before the clock says so";
     // Tried again on the clock, without another read or write.
@@ -290,14 +308,17 @@ TEST_F(KeyValueFileTest, TheEndWaitsABoundedTimeForChangesKeptForAHeldFile)
         EXPECT_FALSE(store.writePendingBeforeExit(200));
         EXPECT_EQ(log.messages().filter("not saved").size(), 1) << log.messages().join("\n").toStdString();
         holder->kill();
-        ASSERT_TRUE(holder->waitForFinished(10000));
+        ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
     }
     KeyValueFile store(path(), options);
-    auto holder = holdLock(300);
+    // Let go only once the end waits for it, however late that comes.
+    const QString release = dir.path() + "/release";
+    auto holder = holdLockUntil(release);
     ASSERT_TRUE(store.setInteger(3, "a").isPending());
-    EXPECT_TRUE(store.writePendingBeforeExit(5000));
+    ASSERT_TRUE(create(release));
+    EXPECT_TRUE(store.writePendingBeforeExit(testenv::kHangGuardMs));
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 3);
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
 }
 
 TEST_F(KeyValueFileTest, AChangeKeptForAHeldFileReachesItBeforeAKillOnceTheFileIsFree)
@@ -305,14 +326,14 @@ TEST_F(KeyValueFileTest, AChangeKeptForAHeldFileReachesItBeforeAKillOnceTheFileI
     auto holder = holdLock(-1);
     QProcess writer;
     writer.start(PLOVIK_KVHELPER, {"setheld", path(), "a", "written"});
-    ASSERT_TRUE(writer.waitForReadyRead(10000));
+    ASSERT_TRUE(writer.waitForReadyRead(testenv::kHangGuardMs));
     EXPECT_EQ(writer.readLine().trimmed(), "pending");
     holder->kill();
-    ASSERT_TRUE(holder->waitForFinished(10000));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
     // The writer tries again by itself while it runs; killed after that, it lost nothing.
-    EXPECT_TRUE(testenv::pumpUntil([&] { return KeyValueFile(path()).stringForKey("a") == "written"; }, 10000));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return KeyValueFile(path()).stringForKey("a") == "written"; }));
     writer.kill();
-    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_TRUE(writer.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(KeyValueFile(path()).stringForKey("a"), "written");
 }
 
@@ -347,7 +368,7 @@ TEST_F(KeyValueFileTest, AWriterDyingHalfWayLeavesTheOldValuesReadable)
     }
     QProcess writer;
     writer.start(PLOVIK_KVHELPER, {"fill", path(), "b", "100000", "8192"});
-    ASSERT_TRUE(writer.waitForFinished(10000));
+    ASSERT_TRUE(writer.waitForFinished(testenv::kHangGuardMs));
     ASSERT_EQ(writer.exitStatus(), QProcess::CrashExit) << "the writer was to die half way";
 
     KeyValueFile store(path());

@@ -69,7 +69,7 @@ protected:
     {
         QProcess helper;
         helper.start(PLOVIK_KVHELPER, arguments);
-        EXPECT_TRUE(helper.waitForFinished(30000));
+        EXPECT_TRUE(helper.waitForFinished(testenv::kHangGuardMs));
         EXPECT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
         return QString::fromUtf8(helper.readAllStandardOutput());
     }
@@ -471,14 +471,17 @@ TEST_F(SettingsFilesTest, TheEndWaitsForChangesKeptForAHeldAppGroupFile)
     lockWaitMs = 50;
     relaunch();
     const QString path = FileSettingsStorage::appGroupPath(GudManager::kSuiteName);
+    // Held until the end waits for it, however late that comes.
+    const QString release = testenv::homeDir() + "/release-app-group";
     QProcess holder;
-    holder.start(PLOVIK_KVHELPER, {"hold", path + ".lock", "400"});
-    ASSERT_TRUE(holder.waitForReadyRead(10000));
+    holder.start(PLOVIK_KVHELPER, {"hold", path + ".lock", "until:" + release});
+    ASSERT_TRUE(holder.waitForReadyRead(testenv::kHangGuardMs));
     GudManager::sharedManager()->setInteger(2, "GUD_ZURASI_TIME_MODE");
     EXPECT_EQ(GudManager::sharedManager()->integerForKey("GUD_ZURASI_TIME_MODE"), 2);
     EXPECT_EQ(KeyValueFile(path).integerForKey("GUD_ZURASI_TIME_MODE"), 0) << "not saved while held";
 
-    EXPECT_TRUE(SettingsStorage::current()->writePendingBeforeExit(5000));
+    ASSERT_TRUE(QFile(release).open(QIODevice::WriteOnly));
+    EXPECT_TRUE(SettingsStorage::current()->writePendingBeforeExit(testenv::kHangGuardMs));
     EXPECT_EQ(KeyValueFile(path).integerForKey("GUD_ZURASI_TIME_MODE"), 2);
-    ASSERT_TRUE(holder.waitForFinished(10000));
+    ASSERT_TRUE(holder.waitForFinished(testenv::kHangGuardMs));
 }

@@ -131,7 +131,7 @@ TEST(DesktopEntryActions, TheFileIsRewrittenInPlaceOrLeftAlone)
     if (!validate.isEmpty()) {
         QProcess check;
         check.start(validate, {path});
-        ASSERT_TRUE(check.waitForFinished(30000));
+        ASSERT_TRUE(check.waitForFinished(testenv::kHangGuardMs));
         EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
     }
 

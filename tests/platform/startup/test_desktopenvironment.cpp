@@ -98,7 +98,7 @@ TEST_F(RebuildOnTheQueueTest, AFileChangedOnDiskAfterARebuildOnTheQueueIsAnnounc
     queue.addBlock([] { EventManager::sharedManager()->dropAndForceReset(); });
     // The next day load on the queue reaches for the store at once.
     queue.addBlock([&] { loadedFrom = EventManager::sharedManager()->eventStore(); });
-    ASSERT_TRUE(queue.waitUntilDrained(5000));
+    ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     ASSERT_NE(EventManager::sharedManager(), before);
     ASSERT_EQ(loadedFrom, EventManager::sharedManager()->eventStore());
     testenv::pumpFor(50);
@@ -110,7 +110,7 @@ TEST_F(RebuildOnTheQueueTest, AFileChangedOnDiskAfterARebuildOnTheQueueIsAnnounc
     file.write(icsEvent("dentist", "Dentist"));
     file.close();
 
-    ASSERT_TRUE(testenv::pumpUntil([&] { return posts().size() > earlier; }, 5000))
+    ASSERT_TRUE(testenv::pumpUntil([&] { return posts().size() > earlier; }))
         << "the store's change never reached the application";
     for (QThread *thread : posts())
         EXPECT_EQ(thread, QCoreApplication::instance()->thread());

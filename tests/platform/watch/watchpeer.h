@@ -21,7 +21,7 @@ public:
     explicit WatchPeer(const QString &path, Greeting greeting = Greeting::Hello)
     {
         m_socket.connectToServer(path);
-        m_socket.waitForConnected(5000);
+        m_socket.waitForConnected(testenv::kHangGuardMs);
         if (greeting == Greeting::Hello)
             sendRaw(FrameStream::encode(R"({"kind":"hello"})", WatchSession::kMaxIncomingBytes));
         QObject::connect(&m_socket, &QLocalSocket::readyRead, [this] {
@@ -47,7 +47,7 @@ public:
     }
 
     // Waits for the reply to id; an empty object when none came.
-    QJsonObject replyTo(int id, int timeoutMs = 5000)
+    QJsonObject replyTo(int id, int timeoutMs = testenv::kHangGuardMs)
     {
         QJsonObject found;
         testenv::pumpUntil(
@@ -65,7 +65,7 @@ public:
     }
 
     // The latest context received; waits for count contexts in all.
-    QJsonObject context(int count = 1, int timeoutMs = 5000)
+    QJsonObject context(int count = 1, int timeoutMs = testenv::kHangGuardMs)
     {
         testenv::pumpUntil([&] { return contexts().size() >= count; }, timeoutMs);
         const QList<QJsonObject> all = contexts();

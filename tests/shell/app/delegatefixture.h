@@ -134,7 +134,7 @@ protected:
             return;
         for (int round = 0; round < 3; ++round) {
             time->advanceSeconds(0.15);
-            ASSERT_TRUE(testenv::pumpUntil([this] { return !delegate->machinery().isEventLoading(); }, 20000));
+            ASSERT_TRUE(testenv::pumpUntil([this] { return !delegate->machinery().isEventLoading(); }));
         }
     }
 
@@ -144,7 +144,7 @@ protected:
         delegate->start().applicationDidFinishLaunching();
         // A hang guard only: on a busy machine the activation comes late, and
         // coming in the middle of a test's own steps it would change them.
-        testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; }, 15000);
+        testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
         testenv::pumpFor(20);
     }
 

@@ -44,6 +44,7 @@
 #include <QPlainTextEdit>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 namespace {
@@ -151,6 +152,8 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     QList<std::pair<int, qint64>> asked;
     const QDateTime start = clock->now();
     delegate->services().setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
+    // A failed step leaves the loads of the tear-down behind: they must not reach asked.
+    const auto stopRecording = qScopeGuard([this] { delegate->services().setLoadRecorder(nullptr); });
 
     const QStringList steps = launchRecorded();
     EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "externalCommands", "backFetchOff",
@@ -169,12 +172,21 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     EXPECT_EQ(launchImage->pixmap().deviceIndependentSize(), QSizeF(delegate->window().size()))
         << "drawn at the window's size";
 
-    for (int step = 0; step < 50; ++step)
+    // Each load runs to its end before the clock moves on, as on a quick
+    // machine: a list that refreshes while its load still runs loads again.
+    for (int step = 0; step < 50; ++step) {
         time->advanceSeconds(0.05);
+        ASSERT_TRUE(testenv::pumpUntil([this] { return !delegate->machinery().isEventLoading(); }));
+    }
     // Each list asks for its load 0.1 s after its refresh1: today's and
     // yesterday's (the next turn) at once, tomorrow's 1.25 s and the day
     // after's 2.0 s after the start; no background load of tomorrow.
-    ASSERT_EQ(asked.size(), 4);
+    ASSERT_EQ(asked.size(), 4) << [&] {
+        QStringList told;
+        for (const auto &[dayOffset, ms] : asked)
+            told << QStringLiteral("day %1 at %2 ms").arg(dayOffset).arg(ms);
+        return told.join(QStringLiteral(", ")).toStdString();
+    }();
     EXPECT_EQ(asked[0].first, 0);
     EXPECT_EQ(asked[1].first, -1);
     EXPECT_LE(asked[1].second, 200);
@@ -199,7 +211,7 @@ TEST_F(AppStartTest, WithoutATomorrowTabTomorrowLoadsInTheBackground)
         std::optional<bool> loadingAfterTheStep;
         delegate->start().setLaunchStepRecorder([&](const QString &step) {
             if (step == QLatin1String("tomorrowAutoLoad"))
-                ASSERT_TRUE(delegate->machinery().queue().waitUntilDrained(20000));
+                ASSERT_TRUE(delegate->machinery().queue().waitUntilDrained(testenv::kHangGuardMs));
             else if (step == QLatin1String("launchImage"))
                 loadingAfterTheStep = delegate->machinery().isEventLoading();
         });
@@ -762,7 +774,7 @@ TEST_F(AppStartTest, ReInitialisingTheSettingsInJapaneseQuitsWithTheTicksSaved)
     EXPECT_EQ(alerts->last().title, "設定を初期化します");
     EXPECT_EQ(terminated.size(), 0) << "only once the alert is answered";
     ASSERT_TRUE(alerts->choose("OK"));
-    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }));
     EXPECT_EQ(storage->standardDefaults()->integerForKey("USERDEF_ALIVE"), 1);
     EXPECT_EQ(storage->keychainMirror()->integerForKey("USERDEF_ALIVE"), 1);
     EventManager::dropManager();

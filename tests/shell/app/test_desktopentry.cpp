@@ -5,6 +5,7 @@
 #include "platform/desktop/schemehandlerlookup.h"
 #include "shell/app/launchrequest.h"
 #include "shell/commands/shortcutitems.h"
+#include "tests/support/testenvironment.h"
 
 #include <QFile>
 #include <QProcess>
@@ -25,7 +26,7 @@ QString installEntry(const QTemporaryDir &home, const QString &exe)
     env.insert("XDG_CONFIG_HOME", home.path() + "/config");
     install.setProcessEnvironment(env);
     install.start("bash", {PLOVIK_SOURCE_DIR "/scripts/install-desktop-entry.sh", exe, PLOVIK_APP_ICON});
-    EXPECT_TRUE(install.waitForFinished(30000));
+    EXPECT_TRUE(install.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(install.exitCode(), 0) << install.readAllStandardError().toStdString();
     QFile entry(home.path() + "/data/applications/plovik.desktop");
     if (!entry.open(QIODevice::ReadOnly))
@@ -72,7 +73,7 @@ TEST(DesktopEntry, RegistersTheSchemesAndActionsTheApplicationAccepts)
         if (!validate.isEmpty()) {
             QProcess check;
             check.start(validate, {home.path() + "/data/applications/plovik.desktop"});
-            ASSERT_TRUE(check.waitForFinished(30000));
+            ASSERT_TRUE(check.waitForFinished(testenv::kHangGuardMs));
             EXPECT_EQ(check.exitCode(), 0) << check.readAllStandardOutput().toStdString();
         }
     }

@@ -33,8 +33,7 @@
 namespace {
 
 // Each step's hang guard: a busy machine can take long over a start or a quit.
-constexpr int kStepMs = 30000;
-constexpr int kWebLoadMs = 40000;
+constexpr int kStepMs = testenv::kHangGuardMs;
 // The window for the settings: tall enough for every row of the screen.
 constexpr int kSettingsWidth = 375;
 constexpr int kSettingsHeight = 880;
@@ -779,7 +778,7 @@ TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
     clickSettingsRow(0, 0);
     EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
     // The web engine starts for it: slow on a busy machine.
-    EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ", kWebLoadMs)) << startLog.toStdString();
+    EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }

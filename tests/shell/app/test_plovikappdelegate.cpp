@@ -190,7 +190,7 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
     manager()->setCheckWithKey(kTick);
 
     delegate->quit();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }));
     EXPECT_EQ(delegate->lifecycle().state(), AppLifecycle::State::Terminated);
     EXPECT_TRUE(gud("GUD_CHECKS").toMap().contains(kTick)) << "the app-group copies were written";
 
@@ -278,7 +278,7 @@ TEST_F(DelegateTest, TheWindowFeedsTheLifecycleAndClosingWithoutATrayQuits)
     // The offscreen desktop has no tray: closing the window ends the application.
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
     window.close();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }, 5000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return terminated.size() == 1; }));
 }
 
 } // namespace

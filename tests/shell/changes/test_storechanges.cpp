@@ -105,7 +105,7 @@ TEST_F(FolderStoreChangeTest, AnEventWrittenIntoTheFolderByAnotherProgramShowsWi
     // The store's watcher notices it in real time (its own delay is a tenth of
     // a second; not judged here); the rest is on the fake clock and leaves the
     // watcher a second of the five.
-    ASSERT_TRUE(testenv::pumpUntil([&] { return changes->eventChangePooling(); }, 20000))
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changes->eventChangePooling(); }))
         << "the store did not tell of the new file";
     for (int step = 0; step < 50 && today->lastTitles().isEmpty(); ++step)
         advance(0.1);

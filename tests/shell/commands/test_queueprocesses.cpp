@@ -5,6 +5,7 @@
 #include "shell/commands/extcommands.h"
 #include "shell/commands/todaychanges.h"
 #include "tests/core/moves/movefixture.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -40,7 +41,7 @@ protected:
     {
         QProcess helper;
         helper.start(QStringLiteral(PLOVIK_QUEUEHELPER), arguments);
-        ASSERT_TRUE(helper.waitForFinished(30000));
+        ASSERT_TRUE(helper.waitForFinished(testenv::kHangGuardMs));
         ASSERT_EQ(helper.exitStatus(), QProcess::NormalExit);
         ASSERT_EQ(helper.exitCode(), 0) << helper.readAllStandardError().toStdString();
     }
@@ -83,7 +84,7 @@ TEST_F(QueueProcessesTest, NothingIsLostOrTakenTwiceWhileAnotherProcessAppends)
     }
     QProcess helper;
     helper.start(QStringLiteral(PLOVIK_QUEUEHELPER), arguments);
-    ASSERT_TRUE(helper.waitForStarted(30000));
+    ASSERT_TRUE(helper.waitForStarted(testenv::kHangGuardMs));
     int passes = 0;
     while (helper.state() != QProcess::NotRunning) {
         changes.reflectTodayChanged();

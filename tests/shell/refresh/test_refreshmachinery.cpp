@@ -53,7 +53,7 @@ protected:
     {
         bool done = false;
         machinery->cancelAllInBackground([&done] { done = true; });
-        ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }, 20000));
+        ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
     }
 };
 
@@ -297,7 +297,7 @@ TEST_F(RefreshMachineryTest, TheMachineryCountsMarksWithTheDayMarkCounter)
     host.ensureMiniCalendar();
     for (int day : {0, 1, 2})
         counting->startCheckDotWithOffset(day);
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !counting->isEventLoading(); }, 20000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !counting->isEventLoading(); }));
     EXPECT_EQ(host.dots.at(0), std::make_pair(0, 0));
     EXPECT_EQ(host.dots.at(1), std::make_pair(2, 1));
     EXPECT_EQ(host.dots.at(2), std::make_pair(1, 0));
@@ -319,7 +319,7 @@ TEST_F(RefreshMachineryTest, CancellingInTheBackgroundNeverBlocksTheMainThread)
     bool done = false;
     machinery->cancelAllInBackground([&done] { done = true; });
     EXPECT_FALSE(done); // the call came back at once
-    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }, 20000));
+    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
 
     // The load cancelled before its turn still reached the list, on the main
     // thread, and freed its locks; the order is void; the waiting counts stay
@@ -440,7 +440,7 @@ TEST_F(RefreshMachineryTest, TheOwnerMayLetGoWhileAMarkStepHoldsTheMachinery)
         release = true;
     }
     changed.notify_all();
-    EXPECT_TRUE(testenv::pumpUntil([&] { return weak.expired(); }, 20000));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return weak.expired(); }));
     // The main thread ends the queue and its thread.
-    EXPECT_TRUE(testenv::pumpUntil([&] { return queue.isNull(); }, 20000));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return queue.isNull(); }));
 }

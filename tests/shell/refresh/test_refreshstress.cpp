@@ -79,7 +79,7 @@ TEST_F(RefreshStressTest, RandomOrdersCancelsAndDateChangesEndWithEveryLockFree)
             QCoreApplication::processEvents();
     }
 
-    ASSERT_TRUE(testenv::pumpUntil([&] { return drainsRunning == 0; }, 30000));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return drainsRunning == 0; }));
     settle();
     EXPECT_GT(dateChanges, 5);
     EXPECT_FALSE(machinery->hasAnyLock());
