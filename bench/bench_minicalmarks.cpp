@@ -146,8 +146,8 @@ static void BM_GridCounts(benchmark::State &state)
 }
 BENCHMARK(BM_GridCounts)->Unit(benchmark::kMillisecond)->ComputeStatistics("min", benchsupport::minimum);
 
-// As the application runs them: 42 operations on the serial queue, each
-// handing its counts to the main thread, whose event loop serves them.
+// As the application runs them: the grid's days counted on the serial queue,
+// their counts handed to the main thread, whose event loop serves them.
 static void BM_GridMarksOnTheQueue(benchmark::State &state)
 {
     GeneratedCalendar &calendar = GeneratedCalendar::instance();
@@ -156,8 +156,10 @@ static void BM_GridMarksOnTheQueue(benchmark::State &state)
     QEventLoop loop;
     QObject::connect(&queue, &SerialQueue::drained, &loop, &QEventLoop::quit);
     for (auto _ : state) {
+        QList<int> days;
         for (int day = kFirstDay; day < kFirstDay + kDays; ++day)
-            queue.addOperation(CalendarDotsOperation::forDay(day, tally));
+            days.append(day);
+        queue.addOperation(CalendarDotsOperation::forDays(days, tally));
         loop.exec();
     }
     state.counters["days"] = benchmark::Counter(tally->days, benchmark::Counter::kAvgIterations);

@@ -14,15 +14,36 @@ std::shared_ptr<QueueOperation> CalendarDotsOperation::forDay(int dayOffset,
     return operation;
 }
 
+std::shared_ptr<QueueOperation> CalendarDotsOperation::forDays(QList<int> dayOffsets,
+                                                               std::weak_ptr<PlovikAppDelegateDelegate> delegate)
+{
+    auto operation = std::make_shared<CalendarDotsOperation>();
+    if (!dayOffsets.isEmpty())
+        operation->setFlgDayOffset(dayOffsets.constFirst());
+    operation->m_days = std::move(dayOffsets);
+    operation->setDelegate(std::move(delegate));
+    return operation;
+}
+
 void CalendarDotsOperation::run()
 {
-    // A count cancelled before its turn reads nothing and tells nothing.
-    if (isCancelled())
-        return;
-    const DayOccurrences day = m_source ? m_source(m_dayOffset) : DayOccurrences::ofDay(m_dayOffset);
-    if (!countDay(day.occurrences, day.checks))
-        return;
-    MainThread::runBlocking([this] { finishCall(); });
+    const QList<int> days = m_days.isEmpty() ? QList<int>{m_dayOffset} : m_days;
+    QList<DayCounts> counted;
+    counted.reserve(days.size());
+    // A count cancelled before its turn reads nothing.
+    for (qsizetype next = 0; next < days.size() && !isCancelled(); ++next) {
+        m_dayOffset = days[next];
+        const DayOccurrences day = m_source ? m_source(m_dayOffset) : DayOccurrences::ofDay(m_dayOffset);
+        if (!countDay(day.occurrences, day.checks))
+            break;
+        counted.append({m_dayOffset, m_tontalCnt, m_uncompCnt});
+    }
+    if (!counted.isEmpty())
+        MainThread::runBlocking([this, &counted] { finishCalls(counted); });
+    if (counted.size() < days.size() && !m_days.isEmpty()) {
+        if (const auto delegate = m_delegate.lock())
+            delegate->returnCalDots(days.mid(counted.size()));
+    }
 }
 
 bool CalendarDotsOperation::countDay(const QList<EventOccurrence> &occurrences, const KeyTable &checks)
@@ -40,6 +61,15 @@ bool CalendarDotsOperation::countDay(const QList<EventOccurrence> &occurrences, 
     }
     m_uncompCnt = unticked;
     return true;
+}
+
+void CalendarDotsOperation::finishCalls(const QList<DayCounts> &counted)
+{
+    const auto delegate = m_delegate.lock();
+    if (!delegate)
+        return;
+    for (const DayCounts &day : counted)
+        delegate->finishRefreshCalDot(day.dayOffset, day.tontalCnt, day.uncompCnt);
 }
 
 void CalendarDotsOperation::finishCall()

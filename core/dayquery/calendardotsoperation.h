@@ -8,18 +8,23 @@
 
 class PlovikAppDelegateDelegate;
 
-// Counts one day for the mini calendar's mark on the serial loading queue:
-// how many events the day's list would show and how many of them are not
-// ticked on that day. Then it hands the counts to its delegate on the main
-// thread and waits there. A cancelled count hands over nothing, so the day's
-// mark keeps its last state until it is counted again.
+// Counts days for the mini calendar's marks on the serial loading queue: for
+// each, how many events the day's list would show and how many of them are
+// not ticked on that day. Then it hands the counts of all its days to its
+// delegate in one call to the main thread and waits there: a grid of six
+// weeks costs one wait, not 42. A cancelled count hands over the days it
+// finished and nothing of the others, whose marks keep their last state;
+// the days it did not finish go back to the delegate (returnCalDots) to be
+// counted again.
 class CalendarDotsOperation : public QueueOperation
 {
 public:
     CalendarDotsOperation() = default;
 
-    // The operation the refresh machinery queues for a day of its mark queue.
+    // The operation of one day, and of days counted in this order.
     static std::shared_ptr<QueueOperation> forDay(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate);
+    static std::shared_ptr<QueueOperation> forDays(QList<int> dayOffsets,
+                                                   std::weak_ptr<PlovikAppDelegateDelegate> delegate);
 
     void setFlgDayOffset(int dayOffset) { m_dayOffset = dayOffset; }
     int flgDayOffset() const { return m_dayOffset; }
@@ -34,15 +39,27 @@ public:
     // Counts the day's events and the unticked ones; false when a cancel cut
     // the count short (uncompCnt then stays 0).
     bool countDay(const QList<EventOccurrence> &occurrences, const KeyTable &checks);
-    // Calls the delegate's finishRefreshCalDot (main thread).
+    // Calls the delegate's finishRefreshCalDot with the last day counted (main thread).
     void finishCall();
 
-    // The name is spelled so: the number of the day's events.
+    // The name is spelled so: the number of the last counted day's events.
     int tontalCnt() const { return m_tontalCnt; }
     int uncompCnt() const { return m_uncompCnt; }
 
 private:
+    struct DayCounts
+    {
+        int dayOffset;
+        int tontalCnt;
+        int uncompCnt;
+    };
+
+    // The delegate's finishRefreshCalDot for each day, in one wait (main thread).
+    void finishCalls(const QList<DayCounts> &counted);
+
     int m_dayOffset = 0;
+    // Empty for the operation of one day (m_dayOffset).
+    QList<int> m_days;
     std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
     DayOccurrencesSource m_source;
     std::atomic_int m_tontalCnt{0};

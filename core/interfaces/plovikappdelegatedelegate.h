@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+
 class EventRenewOperation;
 
 // The receiver of loaded days: the application delegate implements it and
@@ -23,4 +25,8 @@ public:
         (void)tontalCnt;
         (void)uncompCnt;
     }
+
+    // On the queue's thread: days that a cancelled mark count took and did
+    // not hand over, in their order; they wait to be counted again.
+    virtual void returnCalDots(const QList<int> &dayOffsets) { (void)dayOffsets; }
 };

@@ -68,7 +68,21 @@ const Frame &frame()
 // Text of a key or string element, escaped as libplist escapes it.
 void appendEscaped(QByteArray &out, const QString &text)
 {
-    const QByteArray utf8 = text.toUtf8();
+    // Keys and values are mostly plain ASCII without entities: copied as they are.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *plain = out.data() + start;
+    qsizetype ascii = 0;
+    for (; ascii < text.size(); ++ascii) {
+        const char16_t c = text[ascii].unicode();
+        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
+            break;
+        plain[ascii] = char(c);
+    }
+    out.truncate(start + ascii);
+    if (ascii == text.size())
+        return;
+    const QByteArray utf8 = QStringView(text).sliced(ascii).toUtf8();
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < utf8.size(); ++i) {
         const char c = utf8[i];
@@ -92,7 +106,13 @@ QByteArray LibplistCodec::encodeStringDictionary(const QMap<QString, QString> &d
     const Frame &document = frame();
     if (!document.valid)
         return encodeThroughLibplist(dictionary);
-    QByteArray out = document.head;
+    // One allocation for the whole text, as long as it is ASCII.
+    qsizetype size = document.head.size() + document.tail.size() + 16;
+    for (auto it = dictionary.constBegin(); it != dictionary.constEnd(); ++it)
+        size += it.key().size() + it.value().size() + 32;
+    QByteArray out;
+    out.reserve(size);
+    out += document.head;
     if (dictionary.isEmpty()) {
         out += "<dict/>";
     } else {

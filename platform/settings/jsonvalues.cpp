@@ -5,6 +5,7 @@
 #include <QJsonObject>
 #include <QLocale>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -86,12 +87,39 @@ QVariant decodeValue(const QJsonValue &json, int depth)
     }
 }
 
+// Room for extra more bytes, growing by doubling: a table of thousands of
+// keys is written in a few allocations, not one copy of the text per key.
+void reserveRoom(QByteArray &out, qsizetype extra)
+{
+    const qsizetype needed = out.size() + extra;
+    if (needed > out.capacity())
+        out.reserve(std::max(needed, 2 * out.capacity()));
+}
+
 // A JSON string: the text in UTF-8 with quotes, backslashes, control
 // characters and unpaired surrogates escaped.
 void appendString(QByteArray &out, QStringView text)
 {
     static const char hex[] = "0123456789abcdef";
+    reserveRoom(out, text.size() + 2);
     out += '"';
+    // Keys and values are mostly plain ASCII: copied as they are.
+    const qsizetype start = out.size();
+    out.resize(start + text.size());
+    char *plain = out.data() + start;
+    qsizetype ascii = 0;
+    for (; ascii < text.size(); ++ascii) {
+        const char16_t c = text[ascii].unicode();
+        if (c < 0x20 || c >= 0x80 || c == u'"' || c == u'\\')
+            break;
+        plain[ascii] = char(c);
+    }
+    out.truncate(start + ascii);
+    if (ascii == text.size()) {
+        out += '"';
+        return;
+    }
+    text = text.sliced(ascii);
     qsizetype plainFrom = 0;
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
@@ -148,6 +176,7 @@ void appendMap(QByteArray &out, const QVariantMap &map, int depth)
 {
     out += "{\n";
     for (auto it = map.cbegin(); it != map.cend();) {
+        reserveRoom(out, 4 * (depth + 1) + 8);
         appendIndent(out, depth + 1);
         appendString(out, it.key());
         out += ": ";

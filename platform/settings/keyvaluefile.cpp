@@ -199,6 +199,18 @@ QStringList KeyValueFile::keys() const
     return keys;
 }
 
+bool KeyValueFile::holdsOnDiskLocked(const QString &key, const QVariant &value) const
+{
+    // Only a whole file that waits for nothing holds what it shows.
+    if (m_held.isHeld() || m_state.mustSetAside || m_state.journal.count(key) > 0
+        || !m_state.currentSignature().exists)
+        return false;
+    if (!value.isValid())
+        return !m_state.values.contains(key);
+    const auto stored = m_state.values.constFind(key);
+    return stored != m_state.values.cend() && stored->metaType() == value.metaType() && *stored == value;
+}
+
 KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVariant &value)
 {
     if (!value.isValid())
@@ -213,6 +225,10 @@ KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVar
         keepPendingLocked(key, value);
         return WriteResult::Pending;
     }
+    retryHeldLocked();
+    m_reader.refresh();
+    if (holdsOnDiskLocked(key, value))
+        return WriteResult::Saved;
     const Outcome outcome = transactLocked(
         {key},
         [&] {
@@ -232,8 +248,7 @@ KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
     }
     retryHeldLocked();
     m_reader.refresh();
-    if (!m_state.values.contains(key) && m_state.journal.count(key) == 0 && m_state.currentSignature().exists
-        && !m_held.isHeld())
+    if (holdsOnDiskLocked(key, QVariant()))
         return WriteResult::Saved;
     const Outcome outcome = transactLocked(
         {key},

@@ -12,8 +12,9 @@ class FileLock;
 // A key-value store kept in one JSON file: the user defaults, the settings
 // mirror, the app-group store and the cloud store.
 //
-// Every write replaces the file atomically (user-only) and, unless writes are
-// deferred, before it returns. A file changed by another process is read again
+// Every write that changes a value replaces the file atomically (user-only)
+// and, unless writes are deferred, before it returns; one that changes
+// nothing leaves the file as it is. A file changed by another process is read again
 // at the next access. Writes hold a lock beside the store (FileLock), so that
 // processes sharing it never lose each other's changes; when another live
 // process holds it beyond the wait, a set or remove is kept in memory (seen
@@ -78,6 +79,9 @@ private:
     bool writeLocked();
     QString newJournalIdLocked() const;
     void keepPendingLocked(const QString &key, const QVariant &value);
+    // The file on disk already holds value under key (absent for an invalid
+    // one): a set or remove of it writes nothing.
+    bool holdsOnDiskLocked(const QString &key, const QVariant &value) const;
     WriteResult keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
     // Changes kept for a held file: tried again without waiting.
     void retryHeldLocked() const;

@@ -45,13 +45,15 @@ void MarkCountQueue::setFactory(Factory factory)
     m_factory = std::move(factory);
 }
 
-void MarkCountQueue::add(int dayOffset)
+void MarkCountQueue::add(const QList<int> &dayOffsets)
 {
+    if (dayOffsets.isEmpty())
+        return;
     bool countNow = false;
     bool queueStep = false;
     {
         std::lock_guard lock(m_mutex);
-        m_waiting.append(dayOffset);
+        m_waiting.append(dayOffsets);
         // A step still queued takes the day. Otherwise start now when the
         // queue is idle, or queue a step behind what it holds, so that the
         // day cannot wait behind a queue that is about to run dry.
@@ -70,6 +72,12 @@ void MarkCountQueue::add(int dayOffset)
         m_queue.addOperation(std::make_shared<StepOperation>(m_owner(), *this));
 }
 
+void MarkCountQueue::putBack(const QList<int> &dayOffsets)
+{
+    std::lock_guard lock(m_mutex);
+    m_waiting = dayOffsets + m_waiting;
+}
+
 void MarkCountQueue::clear()
 {
     std::lock_guard lock(m_mutex);
@@ -78,17 +86,17 @@ void MarkCountQueue::clear()
 
 void MarkCountQueue::takeNext()
 {
-    int dayOffset = 0;
+    QList<int> days;
     Factory factory;
     {
         std::lock_guard lock(m_mutex);
         if (m_waiting.isEmpty())
             return;
-        dayOffset = m_waiting.takeFirst();
+        days.swap(m_waiting);
         factory = m_factory;
     }
     if (factory) {
-        if (auto count = factory(dayOffset, m_owner()))
+        if (auto count = factory(std::move(days), m_owner()))
             m_queue.addOperation(std::move(count));
     }
     queueStep();

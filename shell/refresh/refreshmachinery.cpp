@@ -22,7 +22,7 @@ RefreshMachinery::RefreshMachinery(DayListHost &host)
     : m_host(host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader"))),
       m_orders(*m_queue, m_host, [this] { return std::weak_ptr<void>(weak_from_this()); }),
       m_markCounts(*m_queue, [this] { return std::weak_ptr<PlovikAppDelegateDelegate>(weak_from_this()); },
-                   &CalendarDotsOperation::forDay),
+                   &CalendarDotsOperation::forDays),
       m_delivery(m_host)
 {
 }
@@ -168,8 +168,11 @@ void RefreshMachinery::refreshMiniCalDot()
     m_host.ensureMiniCalendar();
     const int first = MiniCalRange::getStartWeekOffset();
     const int last = first + 7 * MiniCalRange::numberOfWeeks() - 1;
+    // All days at once: they are counted together and reach the grid in one hand-over.
+    QList<int> days;
     for (int day = first; day <= last; ++day)
-        refreshMiniCalDotAtOffset(day);
+        days.append(day);
+    m_markCounts.add(days);
 }
 
 void RefreshMachinery::refreshMiniCalDotAtOffset(int dayOffset)
@@ -181,7 +184,7 @@ void RefreshMachinery::refreshMiniCalDotAtOffset(int dayOffset)
 
 void RefreshMachinery::startCheckDotWithOffset(int dayOffset)
 {
-    m_markCounts.add(dayOffset);
+    m_markCounts.add({dayOffset});
 }
 
 void RefreshMachinery::stopCheckDotWithOffset()
@@ -197,6 +200,11 @@ void RefreshMachinery::execCheckDot()
 QList<int> RefreshMachinery::arOpeDotBox() const
 {
     return m_markCounts.waitingDays();
+}
+
+void RefreshMachinery::returnCalDots(const QList<int> &dayOffsets)
+{
+    m_markCounts.putBack(dayOffsets);
 }
 
 void RefreshMachinery::finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt)
@@ -231,19 +239,24 @@ void RefreshMachinery::queueHeaderReload()
 void RefreshMachinery::allQueueCancel()
 {
     m_queue->cancelAll();
-    if (!arOpeDotBox().isEmpty()) {
+    const auto flagWaitingCounts = [this] {
+        if (arOpeDotBox().isEmpty())
+            return;
         // The waiting days stay in the box; the mini calendar recounts in full.
         std::weak_ptr<RefreshMachinery> weak = weak_from_this();
         MainThread::later([weak] {
             if (const auto machinery = weak.lock())
                 machinery->m_host.setMiniCalendarNeedsReload();
         });
-    }
+    };
     if (MainThread::isCurrent()) {
+        flagWaitingCounts();
         qCWarning(lcRefresh) << "allQueueCancel on the main thread: cancelled without waiting";
         return;
     }
     m_queue->waitUntilDrained();
+    // After the drain: a cancelled count has put back the days it took.
+    flagWaitingCounts();
 }
 
 void RefreshMachinery::cancelAllInBackground(std::function<void()> done)

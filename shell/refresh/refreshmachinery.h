@@ -121,6 +121,8 @@ public:
     // PlovikAppDelegateDelegate (main thread)
     void finishRefreshArrayData(EventRenewOperation &operation) override;
     void finishRefreshCalDot(int dayOffset, int tontalCnt, int uncompCnt) override;
+    // Any thread.
+    void returnCalDots(const QList<int> &dayOffsets) override;
 
 private:
     explicit RefreshMachinery(DayListHost &host);

@@ -399,24 +399,30 @@ public:
 class FakeMarkCount final : public QueueOperation
 {
 public:
-    FakeMarkCount(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate, EventLog &log)
-        : m_dayOffset(dayOffset), m_delegate(std::move(delegate)), m_log(log)
+    FakeMarkCount(QList<int> dayOffsets, std::weak_ptr<PlovikAppDelegateDelegate> delegate, EventLog &log)
+        : m_dayOffsets(std::move(dayOffsets)), m_delegate(std::move(delegate)), m_log(log)
     {
     }
 
     void run() override
     {
-        if (isCancelled())
-            return;
-        m_log.add(QStringLiteral("count:%1").arg(m_dayOffset));
-        MainThread::runBlocking([this] {
+        if (isCancelled()) {
             if (const auto delegate = m_delegate.lock())
-                delegate->finishRefreshCalDot(m_dayOffset, std::abs(m_dayOffset), 0);
+                delegate->returnCalDots(m_dayOffsets);
+            return;
+        }
+        for (int day : std::as_const(m_dayOffsets))
+            m_log.add(QStringLiteral("count:%1").arg(day));
+        MainThread::runBlocking([this] {
+            if (const auto delegate = m_delegate.lock()) {
+                for (int day : std::as_const(m_dayOffsets))
+                    delegate->finishRefreshCalDot(day, std::abs(day), 0);
+            }
         });
     }
 
 private:
-    int m_dayOffset;
+    QList<int> m_dayOffsets;
     std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
     EventLog &m_log;
 };
@@ -437,8 +443,8 @@ protected:
         time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
         machinery = RefreshMachinery::create(host);
-        machinery->setMarkCountFactory([this](int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
-            return std::make_shared<FakeMarkCount>(dayOffset, std::move(delegate), log);
+        machinery->setMarkCountFactory([this](QList<int> dayOffsets, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
+            return std::make_shared<FakeMarkCount>(std::move(dayOffsets), std::move(delegate), log);
         });
         lists = std::make_unique<DayListsAtOnce>(host);
         changes = std::make_unique<StoreChangeHandler>(*machinery, *lists, host, overlays, *scheduler);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -21,9 +23,13 @@ public:
         ++deliveries;
         onMainThread = MainThread::isCurrent();
         last = {dayOffset, tontalCnt, uncompCnt};
+        all.push_back(last);
     }
+    void returnCalDots(const QList<int> &dayOffsets) override { returned += dayOffsets; }
 
     std::atomic_int deliveries{0};
+    std::vector<std::tuple<int, int, int>> all;
+    QList<int> returned;
     bool onMainThread = false;
     std::tuple<int, int, int> last{-99, -1, -1};
 };
@@ -38,6 +44,24 @@ protected:
     }
 
     std::shared_ptr<CalendarDotsOperation> count(int dayOffset) { return run(operationFor(dayOffset)); }
+
+    // The days counted together; reading a day notes how many counts had
+    // reached the receiver by then, and read runs first.
+    std::shared_ptr<CalendarDotsOperation> countTogether(const QList<int> &days,
+                                                         std::function<void(int dayOffset)> read = {})
+    {
+        auto operation =
+            std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDays(days, receiver));
+        operation->setSnapshotSource([this, read](int offset) {
+            if (read)
+                read(offset);
+            deliveredBeforeRead.push_back(receiver->deliveries);
+            return daytest::dayOf<CalendarDotsOperation>(store, {home, work}, offset, overDayUse, checks);
+        });
+        return run(operation);
+    }
+
+    std::vector<int> deliveredBeforeRead;
 
     std::shared_ptr<RecordingReceiver> receiver = std::make_shared<RecordingReceiver>();
 };
@@ -134,4 +158,52 @@ TEST_F(CalendarDotsOperationTest, AGoneReceiverIsSkipped)
     ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     EXPECT_EQ(operation->tontalCnt(), 1);
     EXPECT_EQ(operation->uncompCnt(), 1);
+}
+
+// The grid's days are all counted before the first reaches the receiver: one
+// wait for the main thread, not one a day. A change of events or ticks shows
+// at the next count.
+TEST_F(CalendarDotsOperationTest, DaysCountedTogetherReachTheReceiverInOneHandOver)
+{
+    const CalendarEvent first = store.addEvent("home", "one", at(2024, 5, 15, 9), at(2024, 5, 15, 10));
+    store.addEvent("work", "two", at(2024, 5, 15, 11), at(2024, 5, 15, 12));
+    store.addEvent("home", "three", at(2024, 5, 17, 9), at(2024, 5, 17, 10));
+    tick(first, at(2024, 5, 15));
+
+    countTogether({0, 1, 2});
+    EXPECT_EQ(deliveredBeforeRead, (std::vector<int>{0, 0, 0}));
+    EXPECT_TRUE(receiver->onMainThread);
+    using Counts = std::vector<std::tuple<int, int, int>>;
+    EXPECT_EQ(receiver->all, (Counts{{0, 2, 1}, {1, 0, 0}, {2, 1, 1}}));
+
+    store.addEvent("work", "added", at(2024, 5, 16, 8), at(2024, 5, 16, 9));
+    ASSERT_TRUE(store.removeEvent(first, EventSpan::ThisEvent));
+    receiver->all.clear();
+    countTogether({0, 1, 2});
+    EXPECT_EQ(receiver->all, (Counts{{0, 1, 1}, {1, 1, 1}, {2, 1, 1}}));
+    EXPECT_TRUE(receiver->returned.isEmpty());
+}
+
+// A cancel met on the way hands over the days already counted and gives the
+// others back, to be counted again; cancelled before its turn, all of them.
+TEST_F(CalendarDotsOperationTest, ACancelledCountOfSeveralDaysGivesBackTheDaysItDidNotFinish)
+{
+    store.addEvent("home", "one", at(2024, 5, 15, 9), at(2024, 5, 15, 10));
+    store.addEvent("home", "two", at(2024, 5, 16, 9), at(2024, 5, 16, 10));
+    auto operation = std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDays({0, 1, 2}, receiver));
+    std::weak_ptr<CalendarDotsOperation> weak = operation;
+    operation->setSnapshotSource([this, weak](int offset) {
+        if (offset == 1)
+            weak.lock()->cancel();
+        return daytest::dayOf<CalendarDotsOperation>(store, {home, work}, offset, overDayUse, checks);
+    });
+    run(operation);
+    EXPECT_EQ(receiver->all, (std::vector<std::tuple<int, int, int>>{{0, 1, 1}}));
+    EXPECT_EQ(receiver->returned, (QList<int>{1, 2}));
+
+    auto early = std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDays({3, 4}, receiver));
+    early->cancel();
+    run(early);
+    EXPECT_EQ(receiver->deliveries, 1);
+    EXPECT_EQ(receiver->returned, (QList<int>{1, 2, 3, 4}));
 }

@@ -18,6 +18,9 @@
 #include <memory>
 #include <thread>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 class KeyValueFileTest : public ::testing::Test
@@ -153,6 +156,40 @@ TEST_F(KeyValueFileTest, AnotherWritersChangeIsSeenAtTheNextRead)
     ASSERT_TRUE(theirs.remove("other"));
     EXPECT_FALSE(mine.contains("other"));
     EXPECT_EQ(mine.takeForeignChanges(), QStringList({"k", "other"}));
+}
+
+// A set of the value the file already holds leaves the file alone; a value
+// another writer changed meanwhile is written again.
+TEST_F(KeyValueFileTest, AWriteThatChangesNothingLeavesTheFileAlone)
+{
+    KeyValueFile mine(path());
+    KeyValueFile theirs(path());
+    ASSERT_TRUE(mine.setValue("time", "20260304 10:00:00"));
+    ASSERT_TRUE(mine.setInteger(1, "count"));
+    // A rewrite puts a new file in place; a second name keeps the old one.
+    const QString kept = dir.path() + "/kept.json";
+    ASSERT_EQ(::link(QFile::encodeName(path()).constData(), QFile::encodeName(kept).constData()), 0);
+    const auto inode = [](const QString &file) {
+        struct stat status {};
+        return ::stat(QFile::encodeName(file).constData(), &status) == 0 ? status.st_ino : ino_t(0);
+    };
+    ASSERT_TRUE(mine.setValue("time", "20260304 10:00:00"));
+    ASSERT_TRUE(mine.setInteger(1, "count"));
+    ASSERT_TRUE(mine.remove("absent"));
+    EXPECT_EQ(inode(path()), inode(kept));
+
+    // The same number as a text is another value.
+    ASSERT_TRUE(mine.setValue("count", "1"));
+    EXPECT_EQ(KeyValueFile(path()).value("count").metaType().id(), QMetaType::QString);
+
+    ASSERT_TRUE(theirs.setValue("time", "20260304 11:00:00"));
+    ASSERT_TRUE(mine.setValue("time", "20260304 10:00:00"));
+    EXPECT_EQ(KeyValueFile(path()).stringForKey("time"), "20260304 10:00:00");
+
+    // A file gone is written again, whatever the value.
+    ASSERT_TRUE(QFile::remove(path()));
+    ASSERT_TRUE(mine.setValue("time", "20260304 10:00:00"));
+    EXPECT_EQ(KeyValueFile(path()).stringForKey("time"), "20260304 10:00:00");
 }
 
 TEST_F(KeyValueFileTest, DeferredWritesReachTheFileAtSynchronize)

@@ -8,7 +8,9 @@
 #include <QThread>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <thread>
 
 namespace {
 
@@ -272,6 +274,65 @@ TEST_F(RefreshMachineryTest, MiniCalendarRecountAsksForEveryDayOfTheGrid)
     EXPECT_EQ(log.matching("count:").first(), "count:-3");
 }
 
+// The grid's days go to one count, whose counts reach the screen in one
+// hand-over; a cancelled count puts its days back for a full recount.
+TEST_F(RefreshMachineryTest, TheGridIsCountedInOneOperationAndACancelPutsItsDaysBack)
+{
+    settings()->setInteger(0, "USERDEF_SETTINGS_WEEKSTART");
+    settings()->setInteger(1, "USERDEF_SETTINGS_NUMBEROFWEEKS"); // two weeks from -3
+    QList<QList<int>> operations;
+    machinery->setMarkCountFactory([&](QList<int> days, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
+        operations.append(days);
+        return std::make_shared<FakeMarkCount>(std::move(days), std::move(delegate), log);
+    });
+    machinery->refreshMiniCalDot();
+    settle();
+    QList<int> grid;
+    for (int day = -3; day < 11; ++day)
+        grid.append(day);
+    EXPECT_EQ(operations, QList<QList<int>>{grid});
+    EXPECT_EQ(host.dots.size(), 14u);
+
+    // Cancelled while it counts: it puts its days back.
+    host.dots.clear();
+    class CountUntilCancelled final : public QueueOperation
+    {
+    public:
+        CountUntilCancelled(QList<int> days, std::weak_ptr<PlovikAppDelegateDelegate> delegate)
+            : m_days(std::move(days)), m_delegate(std::move(delegate))
+        {
+        }
+        void run() override
+        {
+            running = true;
+            for (int waited = 0; !isCancelled() && waited < 60000; ++waited)
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (const auto delegate = m_delegate.lock())
+                delegate->returnCalDots(m_days);
+        }
+        std::atomic_bool running{false};
+
+    private:
+        QList<int> m_days;
+        std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
+    };
+    std::shared_ptr<CountUntilCancelled> counting;
+    machinery->setMarkCountFactory([&](QList<int> days, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
+        counting = std::make_shared<CountUntilCancelled>(std::move(days), std::move(delegate));
+        return counting;
+    });
+    machinery->refreshMiniCalDot();
+    ASSERT_TRUE(counting);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return counting->running.load(); }, 20000));
+    EXPECT_TRUE(machinery->arOpeDotBox().isEmpty());
+    bool done = false;
+    machinery->cancelAllInBackground([&done] { done = true; });
+    ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }, 60000));
+    EXPECT_EQ(machinery->arOpeDotBox(), grid);
+    EXPECT_TRUE(testenv::pumpUntil([&] { return host.miniCalendarNeedsReload; }));
+    EXPECT_TRUE(host.dots.empty());
+}
+
 TEST_F(RefreshMachineryTest, MiniCalendarRecountNeverGoesBeyondEightWeeks)
 {
     settings()->setInteger(1, "USERDEF_SETTINGS_WEEKSTART");    // Monday: Wednesday's grid starts at -2
@@ -414,7 +475,7 @@ TEST_F(RefreshMachineryTest, TheOwnerMayLetGoWhileAMarkStepHoldsTheMachinery)
     std::condition_variable changed;
     bool counting = false;
     bool release = false;
-    machinery->setMarkCountFactory([&](int, std::weak_ptr<PlovikAppDelegateDelegate>) {
+    machinery->setMarkCountFactory([&](QList<int>, std::weak_ptr<PlovikAppDelegateDelegate>) {
         std::unique_lock lock(mutex);
         counting = true;
         changed.notify_all();
