@@ -798,7 +798,7 @@ TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
         clickSettingsRow(0, 1);
         ASSERT_TRUE(waitForLog("blog on screen", kStepMs, opening)) << startLog.toStdString();
         // The cover lifts once the page has loaded.
-        ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kWebLoadMs, opening))
+        ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kStepMs, opening))
             << "opening " << opening << ": " << startLog.toStdString();
         ASSERT_NO_FATAL_FAILURE(findWindowAgain());
         ASSERT_TRUE(backToSettings(opening + 1)) << startLog.toStdString();

@@ -204,8 +204,9 @@ TEST_F(DatePickerTest, BothFieldsStandWholeSideBySide)
                                         static_cast<QAbstractSpinBox *>(picker.timeField())}) {
             EXPECT_GE(field->width(), field->sizeHint().width()) << field->text().toStdString();
             EXPECT_GE(field->font().pixelSize(), 12);
-            if (c.width == 375)
+            if (c.width == 375) {
                 EXPECT_EQ(field->font().pixelSize(), 17);
+            }
         }
         EXPECT_LE(picker.timeField()->geometry().right(), picker.width()) << "in sight";
     }
