@@ -126,7 +126,7 @@ TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
         click(row(editor, EventEditSections::TitleLocation, 1));
         step(kSideSlideMs + 1000);
         EXPECT_EQ(toasts.bubbles().size(), 1);
-        panels.append(stack->grab().toImage());
+        panels.append(gallery::picture(stack.get()));
         captions.append(QStringLiteral("skin %1, ja, swipe hint").arg(s.skin));
         editor->tapClose();
         step(kSideSlideMs + kPresentedMs + kReloadMs);

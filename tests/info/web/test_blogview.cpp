@@ -16,6 +16,7 @@
 #include "tests/support/gallerysheet.h"
 
 #include <QPointer>
+#include <functional>
 #include <QTcpServer>
 #include <QWebEngineLoadingInfo>
 
@@ -66,11 +67,15 @@ protected:
             .toUtf8();
     }
 
-    BlogViewController *openBlog(NavigationStack *stack, const QUrl &target)
+    BlogViewController *openBlog(NavigationStack *stack, const QUrl &target,
+                                 std::function<void(const QUrl &, const QString &)> onPageShown = {})
     {
         auto *blog = new BlogViewController;
         blog->setWindowTitle(QStringLiteral("Recommended settings"));
         blog->setTargetURL(target);
+        // Before the push: on a quick machine the page shows while it runs.
+        if (onPageShown)
+            blog->setPageShownHandler(std::move(onPageShown));
         push(stack, blog);
         return blog;
     }
@@ -325,8 +330,8 @@ TEST_F(BlogViewRealTimeTest, EachOfTwoScreensOneAfterTheOtherShowsItsPage)
     NavigationStack *stack = openStack();
     QList<QUrl> shownPages;
     for (int opening = 1; opening <= 2; ++opening) {
-        BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
-        blog->setPageShownHandler([&](const QUrl &url, const QString &) { shownPages << url; });
+        BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"),
+                                            [&](const QUrl &url, const QString &) { shownPages << url; });
         ASSERT_TRUE(shown(blog, server.url("/blog/entry1.html"))) << "opening " << opening;
         EXPECT_EQ(displayOf(blog, ".header"), "none") << "opening " << opening;
         EXPECT_EQ(shownPages.size(), opening);
