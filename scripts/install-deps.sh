@@ -12,7 +12,7 @@ packages=(
   libical-dev libplist-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth dbus xdotool
-  xdg-utils desktop-file-utils
+  xdg-utils desktop-file-utils python3
   fonts-noto-cjk fonts-dejavu-core fonts-liberation2 fonts-noto-color-emoji
 )
 
