@@ -130,17 +130,32 @@ QString homeDir()
     return temporaryHome()->path();
 }
 
-bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
+bool waitUntil(const std::function<bool()> &pred, const std::function<void()> &turn, int timeoutMs)
 {
     QDeadlineTimer deadline(timeoutMs);
     while (!pred()) {
         if (deadline.hasExpired())
             return pred();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-        QCoreApplication::sendPostedEvents();
+        turn();
         QThread::msleep(1);
     }
     return true;
+}
+
+bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
+{
+    return waitUntil(pred, [] {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QCoreApplication::sendPostedEvents();
+    }, timeoutMs);
+}
+
+void pumpTurns(int turns)
+{
+    for (int turn = 0; turn < turns; ++turn) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
 }
 
 // At least ms turns of the event loop as well: a busy machine that gives the

@@ -24,8 +24,18 @@ QString homeDir();
 // a thread; a wait that ends on its event costs nothing of it.
 constexpr int kHangGuardMs = 60000;
 
+// Runs turn until pred holds or timeoutMs passed (a hang guard); returns pred().
+bool waitUntil(const std::function<bool()> &pred, const std::function<void()> &turn,
+               int timeoutMs = kHangGuardMs);
+
 // Runs the event loop until pred holds or timeoutMs passed; returns pred().
 bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kHangGuardMs);
+
+// Turns of the event loop, without sleeping or reading a clock: runs what is
+// already posted to this thread and what that posts in turn (a queued call
+// that queues another). Work of other threads or processes is waited for on
+// what it does, with pumpUntil.
+void pumpTurns(int turns = 20);
 
 // Runs the event loop for about ms milliseconds.
 void pumpFor(int ms);

@@ -9,7 +9,6 @@
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QThread>
@@ -252,12 +251,8 @@ TEST_F(DesktopNotificationCenterTest, ActionsArrivingBeforeTheServerIsKnownWaitF
     server.sendActionInvoked(id + 100, checkAction);
     server.sendActionInvoked(id, hourAction);
     // Only the listener's calls run: the notifier must not learn the name yet.
-    QElapsedTimer waited;
-    waited.start();
-    while (listener.count < 3 && waited.elapsed() < testenv::kHangGuardMs) {
-        QThread::msleep(1);
-        QCoreApplication::sendPostedEvents(&listener, QEvent::MetaCall);
-    }
+    ASSERT_TRUE(testenv::waitUntil([&] { return listener.count >= 3; },
+                                   [&] { QCoreApplication::sendPostedEvents(&listener, QEvent::MetaCall); }));
     ASSERT_EQ(listener.count, 3);
     QThread::msleep(10);
     QCoreApplication::sendPostedEvents(notifier, QEvent::MetaCall);
