@@ -36,7 +36,7 @@ TEST_F(RefusalLogTest, WhatWasCountedInAMinuteIsToldBeforeTheNextMinutesFirstRef
     // yet when the next refusal comes.
     clock->advanceMSecs(RefusalLog::kWindowMs);
     refusals.refused(7, QStringLiteral("a fourth"));
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     const QStringList told = log.messages();
     ASSERT_EQ(told.size(), 3) << told.join("\n").toStdString();
     EXPECT_TRUE(told.at(1).contains(" 2 more ") && told.at(1).contains("a third")) << told.at(1).toStdString();

@@ -75,19 +75,22 @@ protected:
     }
     void TearDown() override { Clock::install(nullptr); }
 
-    // Moves the clock on and lets what became due run.
+    // Moves the clock on and lets what became due run (on the main thread).
     void advance(qint64 ms)
     {
         clock->advanceMSecs(ms);
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
     }
 
-    // A connection that stays open and says what it is told to.
+    // A connection that stays open and says what it is told to; returns once
+    // the primary took it in (its deadline waits on the clock).
     std::unique_ptr<QLocalSocket> connectSilently(SingleInstance &primary)
     {
+        const int waiting = clock->waitingWork();
         auto socket = std::make_unique<QLocalSocket>();
         socket->connectToServer(primary.socketPath());
         EXPECT_TRUE(socket->waitForConnected(testenv::kHangGuardMs));
+        EXPECT_TRUE(testenv::pumpUntil([&] { return clock->waitingWork() > waiting; }));
         return socket;
     }
 
@@ -160,12 +163,12 @@ TEST_F(SingleInstanceTest, MalformedAndSilentPeersAreRefusedWithoutAMessage)
     // goes sooner.
     auto slow = connectSilently(primary);
     auto silent = connectSilently(primary);
-    testenv::pumpFor(20);
     const QList<QByteArray> chunks = {header(10), "a", "b", "c"};
     for (int i = 0; i < 4; ++i) {
+        // Written to a socket of this process: readable on the primary's next turn.
         slow->write(chunks.at(i));
         slow->flush();
-        testenv::pumpFor(10);
+        testenv::pumpTurns();
         advance(SingleInstance::kPartialMs / 4 - 1);
         EXPECT_EQ(silent->state() == QLocalSocket::ConnectedState,
                   (i + 1) * (SingleInstance::kPartialMs / 4 - 1) < SingleInstance::kIdleMs)
@@ -191,9 +194,7 @@ TEST_F(SingleInstanceTest, ConnectionsHeldInEverySlotDoNotKeepASecondStartOut)
         std::vector<std::unique_ptr<QLocalSocket>> holders;
         for (int i = 0; i < held; ++i) {
             holders.push_back(connectSilently(primary));
-            testenv::pumpFor(1);
         }
-        testenv::pumpFor(20);
         LogCapture log;
         EXPECT_EQ(runHelper({"send", "plovik3://SETTING?menu=3"}), 0);
         ASSERT_TRUE(testenv::pumpUntil([&] { return received.size() == 1; }));
