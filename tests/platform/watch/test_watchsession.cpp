@@ -70,11 +70,19 @@ protected:
         Clock::install(nullptr);
     }
 
-    // Moves the clock on and lets what became due run.
+    // Moves the clock on and lets what became due run (on the main thread).
     void advance(qint64 ms)
     {
         clock->advanceMSecs(ms);
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
+    }
+
+    // The session answers a message after everything it sent the watch before.
+    static void waitForWhatWasSent(WatchPeer &peer)
+    {
+        static int id = 1000;
+        peer.sendMessage(++id, {{"COMMAND", "sentinel"}});
+        EXPECT_FALSE(peer.replyTo(id).isEmpty());
     }
 
     bool waitForPeers(int count)
@@ -118,7 +126,9 @@ TEST_F(WatchSessionAtPath, AWatchGetsTheContextNowAndLaterAndItsReplies)
     peer.sendMessage(9, {{"COMMAND", "pong"}});
     EXPECT_EQ(peer.replyTo(9).value("echo").toObject().value("COMMAND").toString(), "pong");
     EXPECT_EQ(peer.replyTo(7).value("echo").toObject().value("COMMAND").toString(), "ping");
-    EXPECT_TRUE(peer.replyTo(8, 50).isEmpty());
+    // Replies go out in the order of the messages: one to 8 would have come
+    // before 9's, so it is looked for without waiting.
+    EXPECT_TRUE(peer.replyTo(8, 0).isEmpty());
     EXPECT_EQ(messages.size(), 3);
 
     peer.socket().disconnectFromServer();
@@ -172,18 +182,23 @@ TEST_F(WatchSessionAtPath, ANewWatchTakesThePlaceOfTheOneSilentLongest)
 
 TEST_F(WatchSessionAtPath, SilentAndHalfSpokenWatchesAreDroppedOnTheClock)
 {
+    QSignalSpy connected(session.get(), &WatchSession::peerConnected);
     WatchPeer greeted(path);
     WatchPeer silent(path, WatchPeer::Greeting::None);
     WatchPeer halfway(path, WatchPeer::Greeting::None);
-    ASSERT_TRUE(waitForPeers(1));
-    testenv::pumpFor(20);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return connected.size() == 3 && session->introducedWatchCount() == 1; }));
+    // The half message is read once its deadline waits on the clock.
+    const int waiting = clock->waitingWork();
     QByteArray header(4, Qt::Uninitialized);
     qToBigEndian<quint32>(100, header.data());
     halfway.sendRaw(header + "{\"kind\"");
-    testenv::pumpFor(20);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return clock->waitingWork() > waiting; }));
 
     advance(WatchSession::kPartialMs);
     EXPECT_TRUE(testenv::pumpUntil([&] { return !halfway.isConnected(); }));
+    // Still taken in: it gets what the application sends after the check.
+    session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 1}}}});
+    EXPECT_FALSE(silent.context().isEmpty());
     EXPECT_TRUE(silent.isConnected());
     advance(WatchSession::kIdleMs - WatchSession::kPartialMs);
     EXPECT_TRUE(testenv::pumpUntil([&] { return !silent.isConnected(); }));
@@ -243,18 +258,19 @@ TEST_F(WatchSessionAtPath, ANewWatchGetsTheContextOnceWhenTheConnectionBringsANe
                      [&] { session->updateApplicationContext({{"VALUE", QJsonObject{{"n", ++n}}}}); });
     WatchPeer first(path);
     EXPECT_EQ(first.context().value("VALUE").toObject().value("n").toInt(), 1);
-    testenv::pumpFor(50);
+    waitForWhatWasSent(first);
     ASSERT_EQ(first.contexts().size(), 1);
 
     WatchPeer second(path);
     EXPECT_EQ(second.context().value("VALUE").toObject().value("n").toInt(), 2);
     EXPECT_EQ(first.context(2).value("VALUE").toObject().value("n").toInt(), 2) << "the first gets the new one too";
-    testenv::pumpFor(50);
+    waitForWhatWasSent(first);
+    waitForWhatWasSent(second);
     EXPECT_EQ(second.contexts().size(), 1);
     EXPECT_EQ(first.contexts().size(), 2) << "once";
     // The same context again goes to nobody.
     session->updateApplicationContext({{"VALUE", QJsonObject{{"n", 2}}}});
-    testenv::pumpFor(50);
+    waitForWhatWasSent(second);
     EXPECT_EQ(second.contexts().size(), 1);
 }
 
