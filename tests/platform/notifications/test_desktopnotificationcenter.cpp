@@ -8,10 +8,10 @@
 
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,7 @@ using PrivateBusEnvironment = privatebus::TestEnvironment;
 const QString checkAction = QStringLiteral("NOTIFCATEGORY_ENKI_CHECK");
 const QString hourAction = QStringLiteral("NOTIFCATEGORY_ENKI_1HOUR");
 const QString category = QStringLiteral("NOTIFCATEGORY_ENKI");
+const QString impostor = QStringLiteral("impostor");
 
 // Records the launcher entry signals seen on the bus.
 class LauncherListener : public QObject
@@ -60,7 +61,8 @@ private:
     QDBusConnection m_bus;
 };
 
-// Counts the action signals that reach the application's connection.
+// Keeps the action keys of the action signals that reach the application's
+// connection, from any sender.
 class ActionListener : public QObject
 {
     Q_OBJECT
@@ -74,10 +76,10 @@ public:
                                               SLOT(onAction(uint, QString)));
     }
 
-    int count = 0;
+    QStringList keys;
 
 public slots:
-    void onAction(uint, const QString &) { ++count; }
+    void onAction(uint, const QString &key) { keys.append(key); }
 };
 
 class DesktopNotificationCenterTest : public EnvironmentTest
@@ -139,9 +141,44 @@ protected:
             [&] { return center.deliveredNotificationIdentifiers().size() >= expectShown; }));
     }
 
+    // Waits until the server (or, without one, the bus) has answered every
+    // call the application made so far, and the application has taken the
+    // answers: a call made now is answered after them.
+    static void waitForCallsToServer()
+    {
+        const QDBusMessage call = QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("/org/freedesktop/Notifications"),
+            QStringLiteral("org.freedesktop.Notifications"), QStringLiteral("GetCapabilities"));
+        QDBusPendingCallWatcher answer(QDBusConnection::sessionBus().asyncCall(call));
+        bool answered = false;
+        QObject::connect(&answer, &QDBusPendingCallWatcher::finished, [&] { answered = true; });
+        ASSERT_TRUE(testenv::pumpUntil([&] { return answered; }));
+    }
+
+    enum class From { Server, Impostor };
+
+    // Waits until the application's connection took every signal sent so far
+    // from the server (or the impostor): it sends one more, for no
+    // notification, and once the listener has that one, the notifier's calls
+    // for those before it are queued; they have run too unless turn ran only
+    // some of the main thread's events.
+    bool waitForSignals(From from, const std::function<void()> &turn = {})
+    {
+        const QString sentinel = QStringLiteral("sentinel %1").arg(++sentinels);
+        if (from == From::Server)
+            server.sendActionInvoked(0, sentinel);
+        else
+            FakeNotificationServer::sendActionInvokedFrom(impostor, 0, sentinel);
+        const auto seen = [&] { return actionListener.keys.contains(sentinel); };
+        return turn ? testenv::waitUntil(seen, turn) : testenv::pumpUntil(seen);
+    }
+
     const QDateTime start{QDate(2026, 3, 10), QTime(8, 0)};
     DesktopNotificationCenter::Options options;
     FakeNotificationServer server;
+    // Made before any centre, so that the bus sends it what the notifier gets.
+    ActionListener actionListener;
+    int sentinels = 0;
     QList<QPair<QString, QString>> responses;
 };
 
@@ -153,7 +190,7 @@ TEST_F(DesktopNotificationCenterTest, DueRequestIsShownWithBothActionsAndEscaped
         request(QStringLiteral("k1"), start.addSecs(600), QStringLiteral("<b>Tea & cake</b>")));
 
     center->deliverDueRequests();
-    testenv::pumpFor(50);
+    waitForCallsToServer();
     EXPECT_TRUE(server.shown.isEmpty()) << "not due yet";
 
     deliverAt(*center, start.addSecs(600), 1);
@@ -213,20 +250,24 @@ TEST_F(DesktopNotificationCenterTest, ActionFromServerReachesDelegateOthersIgnor
         center->deliverDueRequests();
         ASSERT_TRUE(testenv::pumpUntil([&] { return center->deliveredNotificationIdentifiers().contains(identifier); }));
         const uint id = server.shown.last().id;
-        if (restart)
+        if (restart) {
             center = makeCenter();
+            auto *notifier = center->findChild<FreedesktopNotifier *>();
+            ASSERT_TRUE(testenv::pumpUntil([&] { return !notifier->serverName().isEmpty(); }));
+        }
 
         // Another connection sending the very same signal, and the server naming
         // an id this process never asked for, are both ignored.
-        FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+        FakeNotificationServer::sendActionInvokedFrom(impostor, id, checkAction);
         server.sendActionInvoked(id + 100, checkAction);
-        testenv::pumpFor(100);
+        ASSERT_TRUE(waitForSignals(From::Impostor));
+        ASSERT_TRUE(waitForSignals(From::Server));
         EXPECT_TRUE(responses.isEmpty());
 
         server.sendActionInvoked(id, hourAction);
         ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
         EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{identifier, hourAction}}));
-        QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+        QDBusConnection::disconnectFromBus(impostor);
     }
 }
 
@@ -242,27 +283,29 @@ TEST_F(DesktopNotificationCenterTest, ActionsArrivingBeforeTheServerIsKnownWaitF
         id = server.shown.last().id;
     }
     // A click in the first moments after a start: the signals reach the
-    // notifier before the answer that names the server does.
-    ActionListener listener;
+    // notifier before the answer that names the server does. Only the
+    // listener's calls run meanwhile: the notifier must not learn the name yet.
     auto center = makeCenter();
     auto *notifier = center->findChild<FreedesktopNotifier *>();
     ASSERT_NE(notifier, nullptr);
-    FakeNotificationServer::sendActionInvokedFrom(QStringLiteral("impostor"), id, checkAction);
+    const auto listenerOnly = [&] { QCoreApplication::sendPostedEvents(&actionListener, QEvent::MetaCall); };
+    actionListener.keys.clear();
+    // The impostor's signal first, so that the server's cannot hide it.
+    FakeNotificationServer::sendActionInvokedFrom(impostor, id, checkAction);
+    ASSERT_TRUE(waitForSignals(From::Impostor, listenerOnly));
     server.sendActionInvoked(id + 100, checkAction);
     server.sendActionInvoked(id, hourAction);
-    // Only the listener's calls run: the notifier must not learn the name yet.
-    ASSERT_TRUE(testenv::waitUntil([&] { return listener.count >= 3; },
-                                   [&] { QCoreApplication::sendPostedEvents(&listener, QEvent::MetaCall); }));
-    ASSERT_EQ(listener.count, 3);
-    QThread::msleep(10);
+    ASSERT_TRUE(waitForSignals(From::Server, listenerOnly));
+    ASSERT_EQ(actionListener.keys.filter(QStringLiteral("NOTIFCATEGORY")),
+              (QStringList{checkAction, checkAction, hourAction}));
     QCoreApplication::sendPostedEvents(notifier, QEvent::MetaCall);
     ASSERT_TRUE(notifier->serverName().isEmpty()) << "the server's name came first";
 
+    // The signals kept for the name are judged together once it comes.
     ASSERT_TRUE(testenv::pumpUntil([&] { return !responses.isEmpty(); }));
-    testenv::pumpFor(50);
     EXPECT_EQ(responses, (QList<QPair<QString, QString>>{{identifier, hourAction}}))
         << "the server's own signal counts; the impostor's and an unknown id do not";
-    QDBusConnection::disconnectFromBus(QStringLiteral("impostor"));
+    QDBusConnection::disconnectFromBus(impostor);
 }
 
 TEST_F(DesktopNotificationCenterTest, ANotificationActedOnIsClosedAndTakesNoSecondAction)
@@ -297,7 +340,7 @@ TEST_F(DesktopNotificationCenterTest, ANotificationActedOnIsClosedAndTakesNoSeco
         server.sendActionInvoked(id, c.first);
         ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.contains(id); }));
         server.sendActionInvoked(id, c.second);
-        testenv::pumpFor(100);
+        ASSERT_TRUE(waitForSignals(From::Server));
         const QList<QPair<QString, QString>> expected{{QString::fromLatin1(c.identifier), c.first}};
         EXPECT_EQ(responses, (c.reachesDelegate ? expected : QList<QPair<QString, QString>>{}));
         // Clicking the notification itself asks for the window.
@@ -330,7 +373,9 @@ TEST_F(DesktopNotificationCenterTest, CategoriesAreKeptAndRegisteredBeforeAnyDel
     earlier.pending.append(request(QStringLiteral("k2"), start.addSecs(1700)));
     ASSERT_TRUE(NotificationRequestFile(options.stateFile).save(earlier));
     auto center = makeCenter(false);
-    testenv::pumpFor(150);
+    // The start delivers on its first turn.
+    testenv::pumpTurns();
+    waitForCallsToServer();
     EXPECT_EQ(server.shown.size(), 1) << "waits for its actions";
     center->setNotificationCategories(categories());
     ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == 2; }));
@@ -404,7 +449,7 @@ TEST_F(DesktopNotificationCenterTest, RemovesPendingAndDeliveredRequests)
 
     // An action on a withdrawn notification no longer reaches the delegate.
     server.sendActionInvoked(server.shown.first().id, checkAction);
-    testenv::pumpFor(100);
+    ASSERT_TRUE(waitForSignals(From::Server));
     EXPECT_TRUE(responses.isEmpty());
 }
 
@@ -449,8 +494,7 @@ TEST_F(DesktopNotificationCenterTest, IdsOfAnEarlierServerAreNeverReused)
     const uint fresh = server.shown.first().id;
 
     center->removeAllDeliveredNotifications();
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !server.closed.isEmpty(); }));
-    testenv::pumpFor(50);
+    waitForCallsToServer();
     EXPECT_EQ(server.closed, QList<uint>{fresh});
 
     center.reset();
@@ -459,7 +503,10 @@ TEST_F(DesktopNotificationCenterTest, IdsOfAnEarlierServerAreNeverReused)
     ASSERT_TRUE(NotificationRequestFile(options.stateFile).save(stale));
     auto restarted = makeCenter();
     restarted->removeAllDeliveredNotifications();
-    testenv::pumpFor(100);
+    // Closes wait for the server's name; then they go out (or not) at once.
+    auto *notifier = restarted->findChild<FreedesktopNotifier *>();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !notifier->serverName().isEmpty(); }));
+    waitForCallsToServer();
     EXPECT_EQ(server.closed, QList<uint>{fresh});
     EXPECT_TRUE(restarted->deliveredNotificationIdentifiers().isEmpty());
 }
@@ -489,9 +536,9 @@ TEST_F(DesktopNotificationCenterTest, RequestsSurviveARestart)
         }
         clock->set(start.addSecs(c.restartAfterSeconds));
         auto center = makeCenter();
-        testenv::pumpFor(100);
-        ASSERT_TRUE(testenv::pumpUntil([&] { return server.shown.size() == (c.shownAtStart ? 1 : 0); }));
-        testenv::pumpFor(50);
+        // What fell due while it was not running goes out on the start's first turn.
+        testenv::pumpTurns();
+        waitForCallsToServer();
         EXPECT_EQ(server.shown.size(), c.shownAtStart ? 1 : 0);
         QStringList pending;
         for (const NotificationRequest &r : center->pendingNotificationRequests())
@@ -561,8 +608,7 @@ TEST_F(DesktopNotificationCenterTest, WithoutAServerRequestsAreKeptAndOneWarning
         deliverAt(*center, start.addSecs(60), 0);
         clock->set(start.addSecs(120));
         center->deliverDueRequests();
-        testenv::pumpUntil([] { return !capturedWarnings.isEmpty(); });
-        testenv::pumpFor(200);
+        waitForCallsToServer();
         EXPECT_EQ(center->pendingNotificationRequests().size(), 1);
         EXPECT_TRUE(center->deliveredNotificationIdentifiers().isEmpty());
     }

@@ -54,7 +54,7 @@ TEST_F(NotificationsWithoutBus, RequestsAreKeptAndNothingFails)
 
         clock->set(start.addSecs(60));
         center.deliverDueRequests();
-        testenv::pumpFor(50);
+        testenv::pumpTurns();
         EXPECT_EQ(center.pendingNotificationRequests().size(), 1);
         EXPECT_TRUE(center.deliveredNotificationIdentifiers().isEmpty());
 
