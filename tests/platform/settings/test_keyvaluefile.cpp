@@ -322,7 +322,8 @@ TEST_F(KeyValueFileTest, ALockHeldBeyondTheWaitKeepsTheChangeUnsavedAndTriesAgai
 
     holder->kill();
     ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
-    testenv::pumpFor(10);
+    // The retry waits on the clock: what is already due has its turn first.
+    testenv::pumpTurns();
     EXPECT_EQ(KeyValueFile(path()).integerForKey("a"), 1) << "not before the clock says so";
     // Tried again on the clock, without another read or write.
     clock->advanceMSecs(KeyValueFile::kRetryMs);

@@ -121,9 +121,10 @@ TEST_F(SettingsFilesTest, DamagedSettingsFileIsReportedOnceAndTheMirrorServes)
     EXPECT_TRUE(store->isBackupMode());
     EXPECT_EQ(store->integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12);
     EXPECT_EQ(mirrorFile().integerForKey("USERDEF_SETTINGS_STYLE_SELECT"), 12) << "not overwritten by defaults";
-    testenv::pumpFor(20);
+    // The report is posted to the main thread.
+    testenv::pumpTurns();
     relaunch();
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_EQ(shell->banners().size(), 1);
     EXPECT_TRUE(recordedTerminations().empty());
 }
@@ -239,19 +240,30 @@ TEST_F(SettingsFilesTest, CloudChangeFromAnotherDeviceArrivesOnceOnTheMainThread
                                                         posts.push_back(info);
                                                         onMain.push_back(MainThread::isCurrent());
                                                     });
-    // Our own writes are no external change.
-    ASSERT_TRUE(cloud->setValue("formatStringFromDateTimeFull", "20260101 10:00:00"));
-    testenv::pumpFor(300);
-    EXPECT_TRUE(posts.empty());
+    // Another device writes key; waits until its change is posted.
+    const auto writtenElsewhere = [&](const QString &key, const QString &text) {
+        runHelper({"cloudset", FileSettingsStorage::defaultCloudFolder(), key, text});
+        return testenv::pumpUntil(
+            [&] { return !posts.empty() && posts.back().value("changedKeys").toStringList().contains(key); });
+    };
+    const QStringList dateKey{"formatStringFromDateTimeFull"};
+    const QStringList otherKey{"anotherDevicesKey"};
 
-    runHelper({"cloudset", FileSettingsStorage::defaultCloudFolder(), "formatStringFromDateTimeFull",
-               "20260105 10:00:00"});
-    ASSERT_TRUE(testenv::pumpUntil([&] { return !posts.empty(); }));
-    testenv::pumpFor(300);
+    // Our own writes are no external change: the next change from outside
+    // is posted alone.
+    ASSERT_TRUE(cloud->setValue(dateKey.front(), "20260101 10:00:00"));
+    ASSERT_TRUE(writtenElsewhere(otherKey.front(), "first"));
     ASSERT_EQ(posts.size(), 1u);
-    EXPECT_TRUE(onMain.front());
-    EXPECT_EQ(posts.front().value("changedKeys").toStringList(), QStringList{"formatStringFromDateTimeFull"});
-    EXPECT_EQ(cloud->stringForKey("formatStringFromDateTimeFull"), "20260105 10:00:00");
+    EXPECT_EQ(posts.back().value("changedKeys").toStringList(), otherKey);
+
+    // Posted once: the next change from outside is the next post.
+    ASSERT_TRUE(writtenElsewhere(dateKey.front(), "20260105 10:00:00"));
+    ASSERT_TRUE(writtenElsewhere(otherKey.front(), "second"));
+    ASSERT_EQ(posts.size(), 3u);
+    EXPECT_EQ(posts.at(1).value("changedKeys").toStringList(), dateKey);
+    EXPECT_EQ(posts.at(2).value("changedKeys").toStringList(), otherKey);
+    EXPECT_EQ(onMain, std::vector<bool>(3, true));
+    EXPECT_EQ(cloud->stringForKey(dateKey.front()), "20260105 10:00:00");
 }
 
 TEST_F(SettingsFilesTest, CloudStoreAnswersOnlyWhileOnAndItsFolderIsUsable)
@@ -401,7 +413,7 @@ TEST_F(SettingsFilesTest, ALinkFolderOrPipeAtAStoreFileIsSetAsideWithOneWarning)
             const QVariantMap command{{"CMD_COMMAND", "CMD_CHECKON"}, {"CMD_KEY", "k"}};
             EXPECT_TRUE(GudManager::sharedManager()->appendToArray(command, GudManager::kCommandArrayKey));
             EXPECT_EQ(GudManager::sharedManager()->takeArray(GudManager::kCommandArrayKey), QVariantList{command});
-            testenv::pumpFor(20);
+            testenv::pumpTurns();
 
             EXPECT_TRUE(recordedTerminations().empty());
             EXPECT_TRUE(shell->alerts().empty());
