@@ -398,6 +398,10 @@ TEST_F(SpanFixture, StaleDataIsRefused)
 TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
 {
     auto store = open();
+    // A burst is gathered on the next turn of the event loop, so that what
+    // a change sets going (a rescan, then an announcement) has run after a
+    // few turns.
+    store->setAnnounceDelay(0);
     int changeSignals = 0;
     QObject::connect(store.get(), &EventStore::storeChanged, [&] {
         EXPECT_TRUE(QThread::currentThread() == QCoreApplication::instance()->thread());
@@ -409,14 +413,16 @@ TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
     CalendarEvent first = eventsOn(*store, kMon).constFirst();
     first.setTitle(QStringLiteral("Mine"));
     ASSERT_TRUE(store->saveEvent(first, EventSpan::ThisEvent, true));
-    testenv::pumpFor(400);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changeSignals == 1; }));
+    // The watch sees our own write too: its rescan finds nothing new.
+    testenv::pumpTurns();
     EXPECT_EQ(changeSignals, 1);
     EXPECT_EQ(posts, 1);
 
     writeFile(QStringLiteral("home"), QStringLiteral("dropped.ics"),
               vcalendar(vevent("dropped", "SUMMARY:Dropped\nDTSTART:20260302T120000\nDURATION:PT1H")));
     EXPECT_TRUE(testenv::pumpUntil([&] { return changeSignals == 2; }));
-    testenv::pumpFor(300);
+    testenv::pumpTurns();
     EXPECT_EQ(changeSignals, 2);
     EXPECT_EQ(dayText(*store, kMon).size(), 2);
     NotificationCenter::defaultCenter().removeObserver(this);

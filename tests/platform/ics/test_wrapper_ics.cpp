@@ -149,7 +149,8 @@ TEST_F(WrapperOnIcsFolders, ACutFileShowsOneBannerForTheRun)
     for (int month = 4; month <= 6; ++month)
         store->eventsMatchingPredicate(
             store->predicateForEventsWithStartDate(at(2024, month, 1), at(2024, month, 1, 23, 59), std::nullopt));
-    testenv::pumpFor(20);
+    // Banners are posted to the main thread.
+    testenv::pumpTurns();
     EXPECT_EQ(shell->banners(), QStringList{L(QStringLiteral("CALENDAR_OCCURRENCES_CUT_IN")).arg(QStringLiteral("home"))});
 }
 

@@ -101,7 +101,8 @@ TEST_F(RebuildOnTheQueueTest, AFileChangedOnDiskAfterARebuildOnTheQueueIsAnnounc
     ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
     ASSERT_NE(EventManager::sharedManager(), before);
     ASSERT_EQ(loadedFrom, EventManager::sharedManager()->eventStore());
-    testenv::pumpFor(50);
+    // What the rebuild posted to the main thread has its turn first.
+    testenv::pumpTurns();
     const qsizetype earlier = posts().size();
 
     // Another program drops an event into the calendar folder.
