@@ -413,7 +413,7 @@ TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
     CalendarEvent first = eventsOn(*store, kMon).constFirst();
     first.setTitle(QStringLiteral("Mine"));
     ASSERT_TRUE(store->saveEvent(first, EventSpan::ThisEvent, true));
-    ASSERT_TRUE(testenv::pumpUntil([&] { return changeSignals == 1; }));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return changeSignals >= 1; }));
     // The watch sees our own write too: its rescan finds nothing new.
     testenv::pumpTurns();
     EXPECT_EQ(changeSignals, 1);
@@ -421,7 +421,7 @@ TEST_F(SpanFixture, OneChangeSignalForOwnCommitAndForAForeignFile)
 
     writeFile(QStringLiteral("home"), QStringLiteral("dropped.ics"),
               vcalendar(vevent("dropped", "SUMMARY:Dropped\nDTSTART:20260302T120000\nDURATION:PT1H")));
-    EXPECT_TRUE(testenv::pumpUntil([&] { return changeSignals == 2; }));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return changeSignals >= 2; }));
     testenv::pumpTurns();
     EXPECT_EQ(changeSignals, 2);
     EXPECT_EQ(dayText(*store, kMon).size(), 2);
