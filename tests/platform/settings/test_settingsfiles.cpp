@@ -240,11 +240,13 @@ TEST_F(SettingsFilesTest, CloudChangeFromAnotherDeviceArrivesOnceOnTheMainThread
                                                         posts.push_back(info);
                                                         onMain.push_back(MainThread::isCurrent());
                                                     });
-    // Another device writes key; waits until its change is posted.
+    // Another device writes key; waits for a post that names it.
     const auto writtenElsewhere = [&](const QString &key, const QString &text) {
+        const size_t before = posts.size();
         runHelper({"cloudset", FileSettingsStorage::defaultCloudFolder(), key, text});
-        return testenv::pumpUntil(
-            [&] { return !posts.empty() && posts.back().value("changedKeys").toStringList().contains(key); });
+        return testenv::pumpUntil([&] {
+            return posts.size() > before && posts.back().value("changedKeys").toStringList().contains(key);
+        });
     };
     const QStringList dateKey{"formatStringFromDateTimeFull"};
     const QStringList otherKey{"anotherDevicesKey"};
