@@ -51,7 +51,7 @@ protected:
         store.reset();
         harness.reset();
         // Stores dropped on their way out are deleted on the main thread.
-        testenv::pumpFor(5);
+        testenv::pumpTurns();
     }
 
     static EventCalendar calendar(const EventStore &on, const QString &title)
