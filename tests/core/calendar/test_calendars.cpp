@@ -92,7 +92,8 @@ TEST_F(Calendars, AWorkerMakingTheStoreDoesNotHoldUpTheMainThreadsChoice)
     disk->setCalendarWritable(QStringLiteral("work"), false);
     choose({QStringLiteral("work")}, {QStringLiteral("Work")});
     auto wrapper = relaunch();
-    testenv::pumpFor(10);
+    // The answer to the access request comes on the main thread.
+    testenv::pumpTurns();
 
     std::atomic_bool done{false};
     QList<EventCalendar> onWorker;

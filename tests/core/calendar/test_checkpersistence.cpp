@@ -185,7 +185,7 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     EXPECT_TRUE(wrapper->isChanged());
     // One second later.
     clock->advanceMSecs(999);
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_TRUE(recordedToasts().isEmpty());
     clock->advanceMSecs(1);
     ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
@@ -252,7 +252,7 @@ TEST_F(CheckPersistenceTest, OnlyACloudCopyWithAUsableNewerTimeReplacesTheLocalT
         EXPECT_EQ(manager()->isChanged(), !c.cloudWins);
     }
     clock->advanceSeconds(2);
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_TRUE(recordedToasts().isEmpty());
     EXPECT_EQ(clock->waitingWork(), 0);
 }
@@ -430,11 +430,12 @@ TEST_F(CheckPersistenceTest, CallsThatFindTheBusyFlagRunHalfASecondLaterEvenFrom
     EXPECT_EQ(busy, EventManager::Outcome::Done);
     // Half a second later both run again, on the main thread.
     clock->advanceMSecs(499);
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_EQ(fileTable(CheckFiles::ticksPath()).size(), 1);
+    EXPECT_EQ(clock->waitingWork(), 2);
     clock->advanceMSecs(1);
     ASSERT_TRUE(testenv::pumpUntil([&] { return fileTable(CheckFiles::ticksPath()).size() == 2; }));
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_EQ(wrapper->dicChecks().size(), 2);
 }
 
@@ -462,17 +463,18 @@ TEST_F(CheckPersistenceTest, OverlappingTicksSavesAndLoadsFromSeveralThreadsLose
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     });
-    while (!done) {
+    // The main thread reads and saves too, and serves the threads' requests.
+    EXPECT_TRUE(testenv::waitUntil([&] { return done.load(); }, [&] {
         (void)wrapper->dicChecks();
         (void)wrapper->autoSaveCheck();
-        testenv::pumpFor(1);
-    }
+        testenv::pumpTurns(1);
+    }));
     ticker.join();
     loader.join();
     EXPECT_EQ(wrapper->dicChecks().size(), kTicks);
     // Pending repeats end; the last save holds every tick.
     clock->advanceSeconds(1);
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     ASSERT_TRUE(testenv::pumpUntil([&] {
         (void)wrapper->autoSaveCheck();
         return fileTable(CheckFiles::ticksPath()).size() == kTicks;

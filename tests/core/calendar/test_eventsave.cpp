@@ -256,13 +256,13 @@ TEST_F(EventSave, WithoutAccessThePrivacyToastComesFromTheFourthWrapperOn)
             GTEST_SKIP() << "the fake store proposes a calendar without access";
     }
     EXPECT_EQ(settings()->integerForKey(QStringLiteral("ENABLE_PRIVACY_MESSAGE_3times_SKIP")), 3);
-    testenv::pumpFor(50);
+    testenv::pumpTurns();
     EXPECT_TRUE(recordedToasts().isEmpty());
     EventManager::dropManager();
     manager();
     // Three seconds later.
     clock->advanceMSecs(2999);
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_TRUE(recordedToasts().isEmpty());
     clock->advanceMSecs(1);
     ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));

@@ -77,7 +77,7 @@ protected:
     {
         EnvironmentTest::TearDown();
         // Stores dropped on their way out are deleted on the main thread.
-        testenv::pumpFor(10);
+        testenv::pumpTurns();
     }
 
     std::shared_ptr<EventManager> manager() { return EventManager::sharedManager(); }

@@ -229,9 +229,9 @@ TEST_F(CheckFilesChild, WriteForever)
         KeyTable table;
         for (int i = 0; i < 2000 + round % 7; ++i)
             table.insert(QStringLiteral("20240315_00:00:00 :%1-%2").arg(round).arg(i), QStringLiteral("*"));
+        std::printf("WRITING %d\n", round);
+        std::fflush(stdout);
         ASSERT_TRUE(CheckFiles::write(path, table));
-        if (round == 0)
-            std::fputs("WRITING\n", stdout), std::fflush(stdout);
     }
 }
 
@@ -246,11 +246,14 @@ TEST_F(CheckFilesTest, KilledWhileWritingLeavesAWholeFile)
         child.start(QCoreApplication::applicationFilePath(),
                     {QStringLiteral("--gtest_filter=CheckFilesChild.WriteForever")});
         ASSERT_TRUE(child.waitForStarted(testenv::kHangGuardMs));
+        // Killed as it starts a later write, an earlier one being whole: the
+        // child tells of each write just before it.
+        const QByteArray told = "WRITING " + QByteArray::number(1 + 2 * attempt) + "\n";
+        QByteArray output;
         ASSERT_TRUE(testenv::pumpUntil([&] {
-            child.waitForReadyRead(10);
-            return child.readAllStandardOutput().contains("WRITING") || QFile::exists(path);
+            output += child.readAllStandardOutput();
+            return output.contains(told);
         }));
-        testenv::pumpFor(30 + 17 * attempt);
         child.kill();
         ASSERT_TRUE(child.waitForFinished(testenv::kHangGuardMs));
         const auto table = CheckFiles::read(path);

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <thread>
 
 using testenv::pumpUntil;
@@ -102,10 +101,8 @@ TEST(MainThread, ShutdownAtTheMomentOfARequestNeverLeavesItWaiting)
         std::this_thread::yield();
     MainThread::beginShutdown();
     window.shutdownBegun = true;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-    while (!returned && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::yield();
-    const bool released = returned;
+    // The main thread serves nothing meanwhile: the shutdown alone lets the worker go.
+    const bool released = testenv::waitUntil([&] { return returned.load(); }, [] {});
     if (!released)
         MainThread::processBlockingRequests(); // let the worker go before failing
     worker.join();
@@ -155,7 +152,8 @@ TEST_F(DelayedBlockOnTheClock, MainThreadDelaysRunWhenTheProjectClockPassesThem)
         }, 0.5);
     });
     worker.join();
-    testenv::pumpFor(20);
+    EXPECT_EQ(clock->waitingWork(), 2);
+    testenv::pumpTurns();
     EXPECT_TRUE(order.isEmpty());
 
     clock->advanceMSecs(2999);
@@ -174,6 +172,9 @@ TEST(DelayedBlock, ReceiverGoneMeansSkipped)
     auto *receiver = new QObject;
     performBlock(receiver, [&] { ran = true; }, 0);
     delete receiver;
-    testenv::pumpFor(20);
+    // A block asked for after it runs after it.
+    bool after = false;
+    performBlock([&] { after = true; }, 0);
+    ASSERT_TRUE(pumpUntil([&] { return after; }));
     EXPECT_FALSE(ran);
 }

@@ -44,7 +44,7 @@ TEST_F(AppDefaultTest, EmptyStoreReceivesEveryFirstRunValueInOrder)
     }
     EXPECT_EQ(defaults->writtenKeys(), order);
     EXPECT_FALSE(GudManager::sharedManager()->objectForKey("GUD_C_CALENDARS").isValid());
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_TRUE(alerts->banners().isEmpty()) << "no announcement on a first run";
 }
 
@@ -136,9 +136,9 @@ TEST_F(AppDefaultTest, AnnouncementOnceForAnExistingJapaneseUser)
 
         launchSettings();
         EXPECT_TRUE(alerts->banners().isEmpty()) << "queued, not shown inside the creation";
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
         relaunch();
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
         EXPECT_EQ(alerts->banners().count(kAnnouncement), c.announcements);
         EXPECT_EQ(alerts->banners().size(), c.announcements);
     }
@@ -162,7 +162,7 @@ TEST_F(AppDefaultTest, StoreUsedFromTheAnnouncementItselfDoesNotReenterCreation)
     setLanguage("ja");
     defaults->setInteger(4, "SETTINGS_DEFAULT_LENGTH");
     auto store = launchSettings();
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_EQ(presenter->banners().size(), 1);
     EXPECT_EQ(presenter->hidden, 0);
     EXPECT_EQ(UserDefManager::sharedManager(), store);

@@ -191,6 +191,7 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
             ++saveRequests;
         });
         LogCapture log;
+        const int waitingBefore = clock->waitingWork();
         mirror->failWrites = true;
         store->setInteger(9, "USERDEF_ZURASI_ROWS");
         mirror->failWrites = false;
@@ -202,10 +203,11 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
         if (c.ends == Ends::AtOnce) {
             EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         } else {
-            // The wait runs on the project's clock: longer in real time, as
-            // on a busy machine, the alert still stays up.
+            // The wait runs on the project's clock, so that however long it
+            // takes in real time, as on a busy machine, the alert stays up.
+            EXPECT_EQ(clock->waitingWork(), waitingBefore + 1) << "the deadline waits on the project's clock";
             clock->advanceMSecs(299);
-            testenv::pumpFor(400);
+            testenv::pumpTurns();
             EXPECT_TRUE(recordedTerminations().empty()) << "the alert stays up";
             if (c.answer)
                 alerts->answerAlerts();
@@ -213,7 +215,7 @@ TEST_F(UserDefManagerTest, DataErrorIsLoggedAndAWindowKeepsItsAlertUpUntilAnswer
                 clock->advanceMSecs(1);
             EXPECT_TRUE(testenv::pumpUntil([&] { return !recordedTerminations().empty(); }));
             clock->advanceMSecs(1000); // the deadline of an answered alert ends nothing more
-            testenv::pumpFor(50);
+            testenv::pumpTurns();
             EXPECT_EQ(recordedTerminations(), std::vector<int>{1});
         }
         NotificationCenter::defaultCenter().removeObserver(this);

@@ -51,7 +51,7 @@ protected:
         store.reset();
         harness.reset();
         // Stores dropped on their way out are deleted on the main thread.
-        testenv::pumpFor(5);
+        testenv::pumpTurns();
     }
 
     static EventCalendar calendar(const EventStore &on, const QString &title)
@@ -588,33 +588,48 @@ TEST_P(StoreContract, StaleDataIsRefusedWithCode11)
 
 TEST_P(StoreContract, OneChangeSignalOnTheMainThreadForOwnCommitsAndForOthers)
 {
-    walk(2);
-    testenv::pumpFor(300);
-    std::atomic_int changes{0};
+    // Each change signal with what the store shows then of Tuesday and
+    // Wednesday: a change of another program that shows at a signal tells
+    // that every signal of what came before it has come too.
+    std::vector<QStringList> signalled;
     std::atomic_int posts{0};
     std::atomic_bool offMain{false};
     QObject::connect(store.get(), &EventStore::storeChanged, [&] {
         offMain = offMain || QThread::currentThread() != QCoreApplication::instance()->thread();
-        ++changes;
+        signalled.push_back(dayText(*store, kMonday.addDays(1)) + dayText(*store, kMonday.addDays(2)));
     });
     NotificationCenter::defaultCenter().addObserver(this, EventStore::changedNotification(),
                                                     [&](const QVariantMap &) { ++posts; });
+    const auto signalledWith = [&](const QString &line) {
+        return !signalled.empty() && signalled.back().contains(line);
+    };
+    walk(2);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !signalled.empty(); }));
+
     CalendarEvent event = first(*store, kMonday);
     event.setTitle(QStringLiteral("Mine"));
     ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true));
-    EXPECT_EQ(changes, 0) << "announced later, never inside the commit";
-    ASSERT_TRUE(testenv::pumpUntil([&] { return changes >= 1; }));
-    testenv::pumpFor(300);
-    EXPECT_EQ(changes, 1);
-    EXPECT_GE(posts, 1);
+    EXPECT_EQ(signalled.size(), 1u) << "announced later, never inside the commit";
+    ASSERT_TRUE(testenv::pumpUntil([&] { return signalled.size() >= 2; }));
+    EXPECT_GE(posts, 2);
 
+    // Another program's change, which shows only after every signal of the
+    // commit before it.
     const auto other = harness->open();
     CalendarEvent theirs = first(*other, kMonday.addDays(1));
     theirs.setTitle(QStringLiteral("Theirs"));
     ASSERT_TRUE(other->saveEvent(theirs, EventSpan::ThisEvent, true));
-    EXPECT_TRUE(testenv::pumpUntil([&] { return changes >= 2; }));
-    testenv::pumpFor(300);
-    EXPECT_EQ(changes, 2);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return signalledWith(QStringLiteral("09:00-10:00 Theirs")); }));
+    EXPECT_EQ(signalled.size(), 3u) << "one signal for the own commit, one for the other program's";
+
+    // And one more of the other program's, after every signal of the first.
+    StoreError error;
+    CalendarEvent sentinel = newEvent(*other, calendar(*other, QStringLiteral("Home")), QStringLiteral("Sentinel"),
+                                      at(2026, 3, 4, 9), at(2026, 3, 4, 10));
+    ASSERT_TRUE(other->saveEvent(sentinel, EventSpan::FutureEvents, true, &error))
+        << error.localizedDescription().toStdString();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return signalledWith(QStringLiteral("09:00-10:00 Sentinel")); }));
+    EXPECT_EQ(signalled.size(), 4u) << "one signal for the other program's change";
     EXPECT_FALSE(offMain);
     EXPECT_EQ(dayText(*store, kMonday.addDays(1)), QStringList{"09:00-10:00 Theirs"});
 }
