@@ -1,5 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include "core/foundation/outsidetext.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icstimerules.h"
 
@@ -473,12 +474,8 @@ QString IcsFolderStore::Private::calendarNames(const QStringList &identifiers) c
     for (const QString &identifier : identifiers) {
         const Folder *owner = folder(identifier);
         // Titles are other programs' text: no control character reaches the log.
-        QString title;
-        for (const QChar c : owner ? owner->calendar.title() : identifier)
-            title += c.unicode() < 0x20 || c.unicode() == 0x7F
-                ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                : QString(c);
-        names.append(QLatin1Char('"') + title + QLatin1Char('"'));
+        names.append(QLatin1Char('"') + OutsideText::escaped(owner ? owner->calendar.title() : identifier)
+                     + QLatin1Char('"'));
     }
     return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
 }
