@@ -170,17 +170,6 @@ bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString 
     return true;
 }
 
-bool IcsFileIo::create(const QString &path, const QByteArray &content, QString *error)
-{
-    IcsTemporary temporary;
-    if (!writeBeside(path, content, false, &temporary, error))
-        return false;
-    if (place(temporary, IcsFileStamp(), error) == Placed::Done)
-        return true;
-    discard(temporary);
-    return false;
-}
-
 bool IcsFileIo::remove(const QString &path, QString *error)
 {
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
