@@ -228,6 +228,11 @@ bool IcsFileIo::isTemporaryName(const QString &name)
     return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive) && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
 }
 
+bool IcsFileIo::isCalendarName(const QString &name)
+{
+    return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+}
+
 QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
 {
     QStringList names;
@@ -261,7 +266,7 @@ QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::c
                 temporaries.append(name);
                 return false;
             }
-            return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+            return isCalendarName(name);
         },
         [&](const char *raw, const QString &name) { calendars.emplace_back(raw, name); });
     if (staleTemporaries)

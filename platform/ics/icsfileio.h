@@ -46,6 +46,8 @@ public:
     static void discard(const IcsTemporary &temporary);
     // Whether a name is one of a temporary of these writes.
     static bool isTemporaryName(const QString &name);
+    // Whether a name is one of a calendar file: visible, *.ics in any case.
+    static bool isCalendarName(const QString &name);
     // Removes a file; a missing one counts as removed.
     static bool remove(const QString &path, QString *error);
     // Makes the names created, renamed or removed in a folder durable.
