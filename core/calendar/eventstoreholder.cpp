@@ -3,6 +3,7 @@
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/mainthread.h"
+#include "core/foundation/outsidetext.h"
 #include "core/foundation/postnames.h"
 #include "core/interfaces/coreshell.h"
 #include "core/settings/userdefmanager.h"
@@ -17,14 +18,10 @@ namespace {
 QString shortTitle(const QString &title)
 {
     constexpr qsizetype kMost = 40;
-    QString line = title.simplified();
-    if (line.size() > kMost) {
-        qsizetype cut = kMost;
-        if (line.at(cut - 1).isHighSurrogate())
-            --cut;
-        line = line.left(cut) + QChar(0x2026);
-    }
-    return line;
+    const QString line = title.simplified();
+    if (line.size() <= kMost)
+        return line;
+    return OutsideText::cut(line, kMost).toString() + QChar(0x2026);
 }
 
 } // namespace

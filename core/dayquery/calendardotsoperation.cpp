@@ -5,21 +5,10 @@
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/plovikappdelegatedelegate.h"
 
-std::shared_ptr<QueueOperation> CalendarDotsOperation::forDay(int dayOffset,
-                                                              std::weak_ptr<PlovikAppDelegateDelegate> delegate)
-{
-    auto operation = std::make_shared<CalendarDotsOperation>();
-    operation->setFlgDayOffset(dayOffset);
-    operation->setDelegate(std::move(delegate));
-    return operation;
-}
-
 std::shared_ptr<QueueOperation> CalendarDotsOperation::forDays(QList<int> dayOffsets,
                                                                std::weak_ptr<PlovikAppDelegateDelegate> delegate)
 {
     auto operation = std::make_shared<CalendarDotsOperation>();
-    if (!dayOffsets.isEmpty())
-        operation->setFlgDayOffset(dayOffsets.constFirst());
     operation->m_days = std::move(dayOffsets);
     operation->setDelegate(std::move(delegate));
     return operation;
@@ -27,12 +16,11 @@ std::shared_ptr<QueueOperation> CalendarDotsOperation::forDays(QList<int> dayOff
 
 void CalendarDotsOperation::run()
 {
-    const QList<int> days = m_days.isEmpty() ? QList<int>{m_dayOffset} : m_days;
     QList<DayCounts> counted;
-    counted.reserve(days.size());
+    counted.reserve(m_days.size());
     // A count cancelled before its turn reads nothing.
-    for (qsizetype next = 0; next < days.size() && !isCancelled(); ++next) {
-        m_dayOffset = days[next];
+    for (qsizetype next = 0; next < m_days.size() && !isCancelled(); ++next) {
+        m_dayOffset = m_days[next];
         const DayOccurrences day = m_source ? m_source(m_dayOffset) : DayOccurrences::ofDay(m_dayOffset);
         if (!countDay(day.occurrences, day.checks))
             break;
@@ -40,9 +28,9 @@ void CalendarDotsOperation::run()
     }
     if (!counted.isEmpty())
         MainThread::runBlocking([this, &counted] { finishCalls(counted); });
-    if (counted.size() < days.size() && !m_days.isEmpty()) {
+    if (counted.size() < m_days.size()) {
         if (const auto delegate = m_delegate.lock())
-            delegate->returnCalDots(days.mid(counted.size()));
+            delegate->returnCalDots(m_days.mid(counted.size()));
     }
 }
 
@@ -70,10 +58,4 @@ void CalendarDotsOperation::finishCalls(const QList<DayCounts> &counted)
         return;
     for (const DayCounts &day : counted)
         delegate->finishRefreshCalDot(day.dayOffset, day.tontalCnt, day.uncompCnt);
-}
-
-void CalendarDotsOperation::finishCall()
-{
-    if (const auto delegate = m_delegate.lock())
-        delegate->finishRefreshCalDot(m_dayOffset, m_tontalCnt, m_uncompCnt);
 }

@@ -21,8 +21,7 @@ class CalendarDotsOperation : public QueueOperation
 public:
     CalendarDotsOperation() = default;
 
-    // The operation of one day, and of days counted in this order.
-    static std::shared_ptr<QueueOperation> forDay(int dayOffset, std::weak_ptr<PlovikAppDelegateDelegate> delegate);
+    // The operation of days counted in this order.
     static std::shared_ptr<QueueOperation> forDays(QList<int> dayOffsets,
                                                    std::weak_ptr<PlovikAppDelegateDelegate> delegate);
 
@@ -39,8 +38,6 @@ public:
     // Counts the day's events and the unticked ones; false when a cancel cut
     // the count short (uncompCnt then stays 0).
     bool countDay(const QList<EventOccurrence> &occurrences, const KeyTable &checks);
-    // Calls the delegate's finishRefreshCalDot with the last day counted (main thread).
-    void finishCall();
 
     // The name is spelled so: the number of the last counted day's events.
     int tontalCnt() const { return m_tontalCnt; }
@@ -58,7 +55,6 @@ private:
     void finishCalls(const QList<DayCounts> &counted);
 
     int m_dayOffset = 0;
-    // Empty for the operation of one day (m_dayOffset).
     QList<int> m_days;
     std::weak_ptr<PlovikAppDelegateDelegate> m_delegate;
     DayOccurrencesSource m_source;

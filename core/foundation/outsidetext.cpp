@@ -48,8 +48,15 @@ QString OutsideText::forLog(QStringView text, qsizetype maxLength)
 {
     if (text.size() <= maxLength)
         return escaped(text);
+    return escaped(cut(text, maxLength)) + QChar(0x2026);
+}
+
+QStringView OutsideText::cut(QStringView text, qsizetype maxLength)
+{
+    if (text.size() <= maxLength)
+        return text;
     qsizetype kept = std::max<qsizetype>(maxLength, 0);
     if (kept > 0 && text.at(kept - 1).isHighSurrogate())
         --kept;
-    return escaped(text.left(kept)) + QChar(0x2026);
+    return text.left(kept);
 }

@@ -19,4 +19,8 @@ public:
     // For a log line: at most maxLength characters of text (never half of
     // one; "…" where it was cut), escaped.
     static QString forLog(QStringView text, qsizetype maxLength = 200);
+
+    // The start of text that fits in maxLength UTF-16 units without half of
+    // a character beyond the basic plane: text itself where it fits.
+    static QStringView cut(QStringView text, qsizetype maxLength);
 };

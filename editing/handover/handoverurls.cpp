@@ -3,6 +3,7 @@
 #include "core/dates/commondateformtools.h"
 #include "core/dates/dateutil.h"
 #include "core/foundation/localizer.h"
+#include "core/foundation/outsidetext.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilregularexpression.h"
@@ -44,11 +45,8 @@ QString HandOverUrls::bounded(const QString &text)
     qsizetype end = characters.isAtBoundary() ? kMaxTextUnits : characters.toPreviousBoundary();
     // One character longer than the bound (a letter under thousands of
     // marks): cut between code points.
-    if (end <= 0) {
-        end = kMaxTextUnits;
-        if (text.at(end - 1).isHighSurrogate())
-            --end;
-    }
+    if (end <= 0)
+        end = OutsideText::cut(text, kMaxTextUnits).size();
     return text.left(end);
 }
 

@@ -75,15 +75,9 @@ QByteArray lineOf(const IcsCommitRecord::Entry &entry)
 
 // A record is outside input like any file in the folder: it names only
 // calendar files and our temporaries of that very folder.
-bool isCalendarName(const QString &name)
+bool inTheFolder(const QString &name)
 {
-    return !name.isEmpty() && !name.contains(QLatin1Char('/')) && !name.startsWith(QLatin1Char('.'))
-        && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
-}
-
-bool isTemporaryName(const QString &name)
-{
-    return !name.contains(QLatin1Char('/')) && IcsFileIo::isTemporaryName(name);
+    return !name.contains(QLatin1Char('/'));
 }
 
 std::optional<QList<IcsCommitRecord::Entry>> parse(const QString &folder, const QByteArray &text)
@@ -103,14 +97,14 @@ std::optional<QList<IcsCommitRecord::Entry>> parse(const QString &folder, const 
         if (fields.size() <= targetField)
             return std::nullopt;
         const QString target = decodedName(fields[targetField]);
-        if (!isCalendarName(target))
+        if (!inTheFolder(target) || !IcsFileIo::isCalendarName(target))
             return std::nullopt;
         entry.target = folder + QLatin1Char('/') + target;
         if (written) {
             const QString temporary = decodedName(fields[1]);
             bool ok = false;
             entry.temporary.inode = fields.value(3).toULongLong(&ok);
-            if (!ok || !isTemporaryName(temporary))
+            if (!ok || !inTheFolder(temporary) || !IcsFileIo::isTemporaryName(temporary))
                 return std::nullopt;
             entry.temporary.path = folder + QLatin1Char('/') + temporary;
             entry.temporary.target = entry.target;
@@ -132,10 +126,11 @@ std::optional<QList<IcsCommitRecord::Entry>> parse(const QString &folder, const 
     return entries;
 }
 
-quint64 inodeAt(const QString &path)
+// The new text the entry wrote still lies beside its file.
+bool temporaryThere(const IcsCommitRecord::Entry &entry)
 {
-    struct stat info;
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? quint64(info.st_ino) : 0;
+    return entry.kind != IcsCommitRecord::Entry::Remove
+        && IcsFileStamp::of(entry.temporary.path).inode == entry.temporary.inode;
 }
 
 enum class State { Applied, Pending, Conflict };
@@ -143,17 +138,15 @@ enum class State { Applied, Pending, Conflict };
 State stateOf(const IcsCommitRecord::Entry &entry)
 {
     const IcsFileStamp now = IcsFileStamp::of(entry.target);
-    const bool temporaryThere = entry.kind != IcsCommitRecord::Entry::Remove
-        && inodeAt(entry.temporary.path) == entry.temporary.inode;
     switch (entry.kind) {
     case IcsCommitRecord::Entry::Create:
         if (now.exists() && now.inode == entry.temporary.inode)
             return State::Applied;
-        return !now.exists() && temporaryThere ? State::Pending : State::Conflict;
+        return !now.exists() && temporaryThere(entry) ? State::Pending : State::Conflict;
     case IcsCommitRecord::Entry::Replace:
         if (now.exists() && now.inode == entry.temporary.inode)
             return State::Applied;
-        return now == entry.base && temporaryThere ? State::Pending : State::Conflict;
+        return now == entry.base && temporaryThere(entry) ? State::Pending : State::Conflict;
     case IcsCommitRecord::Entry::Remove:
         if (!now.exists())
             return State::Applied;
@@ -186,7 +179,7 @@ void resolve(const QString &recordPath, const QList<IcsCommitRecord::Entry> &ent
         } else if (conflict && states[i] == State::Applied && entry.kind == IcsCommitRecord::Entry::Create) {
             IcsFileIo::remove(entry.target, &reason);
         }
-        if (entry.kind != IcsCommitRecord::Entry::Remove && inodeAt(entry.temporary.path) == entry.temporary.inode)
+        if (temporaryThere(entry))
             IcsFileIo::discard(entry.temporary);
     }
     if (conflict)

@@ -170,17 +170,6 @@ bool IcsFileIo::replace(const QString &path, const QByteArray &content, QString 
     return true;
 }
 
-bool IcsFileIo::create(const QString &path, const QByteArray &content, QString *error)
-{
-    IcsTemporary temporary;
-    if (!writeBeside(path, content, false, &temporary, error))
-        return false;
-    if (place(temporary, IcsFileStamp(), error) == Placed::Done)
-        return true;
-    discard(temporary);
-    return false;
-}
-
 bool IcsFileIo::remove(const QString &path, QString *error)
 {
     if (::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT)
@@ -239,6 +228,11 @@ bool IcsFileIo::isTemporaryName(const QString &name)
     return name.startsWith(kTemporaryPrefix, Qt::CaseInsensitive) && name.endsWith(kTemporarySuffix, Qt::CaseInsensitive);
 }
 
+bool IcsFileIo::isCalendarName(const QString &name)
+{
+    return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+}
+
 QStringList IcsFileIo::plainFiles(const QString &folder, const std::function<bool(const QString &name)> &wanted)
 {
     QStringList names;
@@ -272,7 +266,7 @@ QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::c
                 temporaries.append(name);
                 return false;
             }
-            return !name.startsWith(QLatin1Char('.')) && name.endsWith(QLatin1String(".ics"), Qt::CaseInsensitive);
+            return isCalendarName(name);
         },
         [&](const char *raw, const QString &name) { calendars.emplace_back(raw, name); });
     if (staleTemporaries)

@@ -31,9 +31,7 @@ class IcsFileIo
 public:
     // Replaces an existing file, keeping its mode (and, where allowed, owner).
     static bool replace(const QString &path, const QByteArray &content, QString *error);
-    // Writes a new user-only file; fails rather than replace one that exists.
-    static bool create(const QString &path, const QByteArray &content, QString *error);
-    // The first half of replace() or create(): the content beside path
+    // The first half of a write: the content beside path
     // under a temporary name, synced, with the mode (and, where allowed, the
     // owner) of the file it replaces, or user-only for a new one.
     static bool writeBeside(const QString &path, const QByteArray &content, bool replacing, IcsTemporary *temporary,
@@ -48,6 +46,8 @@ public:
     static void discard(const IcsTemporary &temporary);
     // Whether a name is one of a temporary of these writes.
     static bool isTemporaryName(const QString &name);
+    // Whether a name is one of a calendar file: visible, *.ics in any case.
+    static bool isCalendarName(const QString &name);
     // Removes a file; a missing one counts as removed.
     static bool remove(const QString &path, QString *error);
     // Makes the names created, renamed or removed in a folder durable.

@@ -1,5 +1,6 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include "core/foundation/outsidetext.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icstimerules.h"
 
@@ -18,6 +19,31 @@ constexpr qint64 kWalkedMargin = 2 * kDay;
 // Instances a walk may make beyond what the file may still take, for those
 // that fall in the margins around the window.
 constexpr qint64 kMarginInstances = 30000;
+
+// Where the rules' walks of series stood, put back when a fill is undone.
+class SavedCursors
+{
+public:
+    explicit SavedCursors(const QList<const IcsStoredSeries *> &series)
+        : m_series(series), m_cursors(size_t(series.size()))
+    {
+    }
+    // Those of series [first, last); runs apart may be saved side by side.
+    void save(qsizetype first, qsizetype last)
+    {
+        for (qsizetype i = first; i < last; ++i)
+            m_cursors[size_t(i)] = m_series[i]->cursors;
+    }
+    void restore()
+    {
+        for (qsizetype i = 0; i < m_series.size(); ++i)
+            m_series[i]->cursors = std::move(m_cursors[size_t(i)]);
+    }
+
+private:
+    const QList<const IcsStoredSeries *> &m_series;
+    std::vector<std::vector<IcsRuleCursor>> m_cursors;
+};
 
 } // namespace
 
@@ -187,16 +213,13 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
 {
     std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
     if (!filled) {
-        // Where the rules' walks stood, should the block's budget run out.
-        std::vector<std::vector<IcsRuleCursor>> cursors;
-        cursors.reserve(size_t(series.series.size()));
-        for (const Series *s : series.series)
-            cursors.push_back(s->cursors);
+        // Put back should the block's budget run out.
+        SavedCursors cursors(series.series);
+        cursors.save(0, series.series.size());
         filled = fillBlockInTurn(b, from, to, series, budget);
         if (filled->cut) {
             b.items.clear();
-            for (qsizetype i = 0; i < series.series.size(); ++i)
-                series.series[i]->cursors = std::move(cursors[size_t(i)]);
+            cursors.restore();
         }
     }
     // Over the block's budget: each calendar and file gets its share,
@@ -312,7 +335,7 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
         runs.emplace_back(first, last);
         first = last;
     }
-    std::vector<std::vector<IcsRuleCursor>> cursors(size_t(series.size()));
+    SavedCursors cursors(series);
     struct RunResult
     {
         std::vector<Occurrence> items;
@@ -325,9 +348,8 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     workers().run(qsizetype(runs.size()), [&](qsizetype r) {
         RunResult &result = results[size_t(r)];
         const qint64 unbounded = LLONG_MAX / 4;
-        // Where the rules' walks stood, should the run have to be undone.
-        for (qsizetype i = files[runs[size_t(r)].first].first; i < files[runs[size_t(r)].second - 1].last; ++i)
-            cursors[size_t(i)] = series[i]->cursors;
+        // Put back should the run have to be undone.
+        cursors.save(files[runs[size_t(r)].first].first, files[runs[size_t(r)].second - 1].last);
         for (size_t f = runs[size_t(r)].first; f < runs[size_t(r)].second; ++f) {
             Allowance file = fileAllowance(files[f].held);
             for (qsizetype i = files[f].first; i < files[f].last; ++i) {
@@ -346,8 +368,7 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
         std::stable_sort(result.items.begin(), result.items.end(), startsBefore);
     });
     if (over) {
-        for (qsizetype i = 0; i < series.size(); ++i)
-            series[i]->cursors = std::move(cursors[size_t(i)]);
+        cursors.restore();
         Filled cut;
         cut.cut = true;
         return cut;
@@ -455,15 +476,10 @@ void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text)
 
 void IcsFolderStore::Private::noteCut(const QString &calendarIdentifier) const
 {
-    if (calendarIdentifier.isEmpty()) {
-        if (!std::exchange(announcedCut, true))
-            emit q->occurrencesCut(QString());
-        return;
-    }
     if (announcedCuts.contains(calendarIdentifier))
         return;
     announcedCuts.insert(calendarIdentifier);
-    const Folder *owner = folder(calendarIdentifier);
+    const Folder *owner = calendarIdentifier.isEmpty() ? nullptr : folder(calendarIdentifier);
     emit q->occurrencesCut(owner ? owner->calendar.title() : QString());
 }
 
@@ -473,12 +489,8 @@ QString IcsFolderStore::Private::calendarNames(const QStringList &identifiers) c
     for (const QString &identifier : identifiers) {
         const Folder *owner = folder(identifier);
         // Titles are other programs' text: no control character reaches the log.
-        QString title;
-        for (const QChar c : owner ? owner->calendar.title() : identifier)
-            title += c.unicode() < 0x20 || c.unicode() == 0x7F
-                ? QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'))
-                : QString(c);
-        names.append(QLatin1Char('"') + title + QLatin1Char('"'));
+        names.append(QLatin1Char('"') + OutsideText::escaped(owner ? owner->calendar.title() : identifier)
+                     + QLatin1Char('"'));
     }
     return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
 }

@@ -272,8 +272,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles
     mutable quint64 blockUses = 0;
     mutable QHash<QString, quint64> warned; // file: the revision it was warned about
     mutable bool warnedQueryCut = false;
-    mutable QSet<QString> announcedCuts; // calendars
-    mutable bool announcedCut = false;   // of every calendar
+    mutable QSet<QString> announcedCuts; // calendars; empty: of every calendar
     mutable QList<std::shared_ptr<Series>> underived;
     mutable QHash<qint64, QDateTime> localTimes;
 

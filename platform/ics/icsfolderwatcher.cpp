@@ -59,21 +59,20 @@ void IcsFolderWatcher::setDelay(int ms)
 
 void IcsFolderWatcher::watch(const QStringList &folders)
 {
+    bool unwatched = m_fd < 0;
     for (const QString &path : folders) {
         if (m_fd < 0)
             break;
         // Watching a folder watched already only hands back its watch.
-        const int wd = ::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kWatched);
-        if (wd >= 0) {
-            m_folders.insert(wd, path);
-        } else if (errno == ENOSPC || errno == ENOMEM) {
-            if (!m_pollTimer.isActive())
+        if (::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kWatched) < 0
+            && (errno == ENOSPC || errno == ENOMEM)) {
+            if (!unwatched && !m_pollTimer.isActive())
                 qWarning("The system gives no more watches (%s); calendar folders are looked at every %d s",
                          strerror(errno), kPollMs / 1000);
-            m_pollTimer.start();
+            unwatched = true;
         }
     }
-    if (m_fd < 0 && !m_pollTimer.isActive())
+    if (unwatched && !m_pollTimer.isActive())
         m_pollTimer.start();
 }
 
@@ -89,7 +88,6 @@ void IcsFolderWatcher::readEvents()
             const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
             at += ssize_t(sizeof(inotify_event) + event->len);
             if (event->mask & IN_IGNORED) {
-                m_folders.remove(event->wd);
                 changed = true;
                 continue;
             }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QStringList>
 #include <QTimer>
 
@@ -41,5 +40,4 @@ private:
     QTimer m_pollTimer; // without a watch
     int m_fd = -1;
     std::unique_ptr<QSocketNotifier> m_notifier;
-    QHash<int, QString> m_folders; // by watch
 };

@@ -40,7 +40,7 @@ protected:
     std::shared_ptr<CalendarDotsOperation> operationFor(int dayOffset)
     {
         return readingTheseDays(
-            std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDay(dayOffset, receiver)));
+            std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDays({dayOffset}, receiver)));
     }
 
     std::shared_ptr<CalendarDotsOperation> count(int dayOffset) { return run(operationFor(dayOffset)); }
@@ -128,7 +128,7 @@ TEST_F(CalendarDotsOperationTest, ACancelledCountNeverReachesTheDelegate)
     store.addEvent("home", "one", at(2024, 5, 15, 9), at(2024, 5, 15, 10));
     store.addEvent("home", "two", at(2024, 5, 15, 11), at(2024, 5, 15, 12));
 
-    // Cancelled before its turn: nothing is read or told.
+    // Cancelled before its turn: nothing is read or handed over.
     auto early = operationFor(0);
     bool read = false;
     early->setSnapshotSource([&read](int) {

@@ -301,9 +301,8 @@ TEST_F(MiniCalTest, MarksFollowTheCounterAsEventsAreTicked)
     auto forward = std::make_shared<Forward>(grid);
     SerialQueue queue(QStringLiteral("loader"));
     auto count = [&](int dayOffset) {
-        auto operation = std::make_shared<CalendarDotsOperation>();
-        operation->setFlgDayOffset(dayOffset);
-        operation->setDelegate(forward);
+        auto operation =
+            std::static_pointer_cast<CalendarDotsOperation>(CalendarDotsOperation::forDays({dayOffset}, forward));
         operation->setSnapshotSource([&](int offset) { return daytest::occurrencesOf(store, {home}, offset, 2, checks); });
         queue.addOperation(operation);
         ASSERT_TRUE(queue.waitUntilDrained(testenv::kHangGuardMs));
