@@ -21,7 +21,7 @@ public:
     virtual QWidget *btnBack() = 0;
     // Shown: the view hangs in a list. A menu whose view was never asked
     // for is not shown, and asking this does not make its view.
-    virtual bool isShown() { return view() && view()->parentWidget(); }
+    virtual bool isShown() const = 0;
 
     // The event the move buttons change: the one the list stores as the
     // wrapper's selectedEvent.

@@ -102,38 +102,36 @@ void SkinButton::paintEvent(QPaintEvent *)
         return;
     const QFont font = titleFont();
     const QRectF room = titleRect();
-    const TextBlock block(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+    const TextBlock block = titleBlock(font);
     painter.setFont(font);
     painter.setPen(m_titleColor);
-    block.draw(painter, QPointF(room.left(), titleLinesRect(font).top()), room.height(), m_titleLines,
+    block.draw(painter, QPointF(room.left(), titleLinesRect(block).top()), room.height(), m_titleLines,
                m_titleAlignment);
 }
 
-QRectF SkinButton::titleLinesRect(const QFont &font) const
+TextBlock SkinButton::titleBlock(const QFont &font) const
+{
+    return TextBlock(brokenTitle(font), font, titleRect().width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+QRectF SkinButton::titleLinesRect(const TextBlock &block) const
 {
     const QRectF room = titleRect();
-    const TextBlock block(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere);
-    const QSizeF size = block.size(room.height(), m_titleLines);
+    const QRectF lines = block.bounds(room.height(), m_titleLines, m_titleAlignment);
     // Centred in the insets, but kept on the button when it has the room.
-    qreal top = room.top() + (room.height() - size.height()) / 2.0;
-    top = std::max<qreal>(std::min<qreal>(top, this->height() - size.height()), 0.0);
-    const qreal left = m_titleAlignment & Qt::AlignRight     ? room.right() - size.width()
-                       : m_titleAlignment & Qt::AlignHCenter ? room.left() + (room.width() - size.width()) / 2
-                                                             : room.left();
-    return QRectF(QPointF(left, top), size);
+    qreal top = room.top() + (room.height() - lines.height()) / 2.0;
+    top = std::max<qreal>(std::min<qreal>(top, this->height() - lines.height()), 0.0);
+    return lines.translated(room.left(), top);
 }
 
 QStringList SkinButton::visibleTitleLines() const
 {
     if (text().isEmpty())
         return {};
-    const QFont font = titleFont();
-    const QRectF room = titleRect();
-    return TextBlock(brokenTitle(font), font, room.width(), QTextOption::WrapAtWordBoundaryOrAnywhere)
-        .lines(room.height(), m_titleLines);
+    return titleBlock(titleFont()).lines(titleRect().height(), m_titleLines);
 }
 
 QRect SkinButton::textBounds() const
 {
-    return text().isEmpty() ? QRect() : titleLinesRect(titleFont()).toAlignedRect();
+    return text().isEmpty() ? QRect() : titleLinesRect(titleBlock(titleFont())).toAlignedRect();
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 
+class TextBlock;
+
 // A button drawn from skin images: a background stretched over the whole
 // button (another one while pressed, another one while disabled) and an
 // image centred at its own size. A missing image draws nothing. A title, when
@@ -63,8 +65,10 @@ protected:
 
 private:
     QRectF titleRect() const;
-    // The lines of the title in the font, where they are drawn.
-    QRectF titleLinesRect(const QFont &font) const;
+    // The title broken into lines in the font, as it is drawn.
+    TextBlock titleBlock(const QFont &font) const;
+    // Where those lines are drawn.
+    QRectF titleLinesRect(const TextBlock &block) const;
     // The title with the break of its two lines where it is too long for one.
     QString brokenTitle(const QFont &font) const;
     bool fitsIn(const QFont &font) const;

@@ -86,12 +86,8 @@ QRect TextLabel::textBounds() const
     if (m_text.isEmpty() || width() <= 0)
         return {};
     const TextBlock block(m_text, font(), width());
-    const QSizeF size = block.size(linesHeight(block), m_maxLines);
-    const Qt::Alignment horizontal = m_alignment & Qt::AlignHorizontal_Mask;
-    const qreal x = horizontal & Qt::AlignRight ? width() - size.width()
-                    : horizontal & Qt::AlignHCenter ? (width() - size.width()) / 2
-                                                    : 0;
-    return QRectF(QPointF(x, linesTop(size.height())), size).toAlignedRect();
+    const QRectF lines = block.bounds(linesHeight(block), m_maxLines, m_alignment & Qt::AlignHorizontal_Mask);
+    return lines.translated(0, linesTop(lines.height())).toAlignedRect();
 }
 
 void TextLabel::paintEvent(QPaintEvent *)

@@ -39,7 +39,7 @@ QWidget *EventMoveMenuViewController::view()
     return m_frame->view();
 }
 
-bool EventMoveMenuViewController::isShown()
+bool EventMoveMenuViewController::isShown() const
 {
     return m_frame && m_frame->view() && m_frame->view()->parentWidget();
 }
@@ -62,7 +62,7 @@ bool EventMoveMenuViewController::flgTrdViewActive() const
 
 bool EventMoveMenuViewController::isOpen() const
 {
-    return !m_closing && m_frame && m_frame->view() && m_frame->view()->parentWidget();
+    return !m_closing && isShown();
 }
 
 PostponeFirstPage *EventMoveMenuViewController::firstPage() const

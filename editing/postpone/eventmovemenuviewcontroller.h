@@ -48,7 +48,7 @@ public:
     // The panel is built at the first call, with the settings and the skin
     // as they are then: a menu made earlier shows what was chosen meanwhile.
     QWidget *view() override;
-    bool isShown() override;
+    bool isShown() const override;
     QWidget *btnBack() override;
     void setTargetEvent(const CalendarEvent &event) override;
     void setFlgCopyCheck(bool copy) override { m_flgCopyCheck = copy; }

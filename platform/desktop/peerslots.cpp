@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 PeerSlots::PeerSlots(Limits limits, RefusalLog &log, QObject *parent)
     : QObject(parent), m_limits(limits), m_log(log)
@@ -18,27 +19,17 @@ PeerSlots::PeerSlots(Limits limits, RefusalLog &log, QObject *parent)
 bool PeerSlots::admit(QLocalSocket *socket)
 {
     const qint64 process = PeerCredentials::processId(*socket);
-    if (!PeerCredentials::isSameUser(*socket)) {
-        m_log.refused(process, QStringLiteral("a connection of another user"));
-        socket->abort();
-        socket->deleteLater();
-        return false;
-    }
+    if (!PeerCredentials::isSameUser(*socket))
+        return refuse(socket, process, QStringLiteral("a connection of another user"));
     if (count() >= m_limits.maxPeers) {
         // Newest wins over the one silent longest, unless every peer
         // introduced itself.
-        auto quietest = m_peers.cend();
-        for (auto it = m_peers.cbegin(); it != m_peers.cend(); ++it) {
-            if (!it->kept && (quietest == m_peers.cend() || it->lastHeard < quietest->lastHeard))
-                quietest = it;
-        }
-        if (quietest == m_peers.cend()) {
-            m_log.refused(process, QStringLiteral("a connection while every place is held by a peer that introduced "
-                                                  "itself"));
-            socket->abort();
-            socket->deleteLater();
-            return false;
-        }
+        const auto quietest = std::min_element(m_peers.cbegin(), m_peers.cend(), [](const Peer &a, const Peer &b) {
+            return std::tie(a.kept, a.lastHeard) < std::tie(b.kept, b.lastHeard);
+        });
+        if (quietest == m_peers.cend() || quietest->kept)
+            return refuse(socket, process,
+                          QStringLiteral("a connection while every place is held by a peer that introduced itself"));
         drop(quietest.key(), QStringLiteral("a connection silent the longest, to make room for a new one"));
     }
     Peer peer;
@@ -49,6 +40,14 @@ bool PeerSlots::admit(QLocalSocket *socket)
     connect(socket, &QObject::destroyed, this, [this, socket] { m_peers.remove(socket); });
     scheduleCheck(socket);
     return true;
+}
+
+bool PeerSlots::refuse(QLocalSocket *socket, qint64 process, const QString &why)
+{
+    m_log.refused(process, why);
+    socket->abort();
+    socket->deleteLater();
+    return false;
 }
 
 void PeerSlots::heard(QLocalSocket *socket, bool completedMessage, bool partial)

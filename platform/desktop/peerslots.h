@@ -60,6 +60,8 @@ private:
         qint64 checkAt = -1; // the earliest check waiting on the clock
     };
 
+    // Turns a new connection away (aborted), telling why; always false.
+    bool refuse(QLocalSocket *socket, qint64 process, const QString &why);
     qint64 deadline(const Peer &peer) const;
     void scheduleCheck(QLocalSocket *socket);
     void check(QLocalSocket *socket);

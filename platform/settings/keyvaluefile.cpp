@@ -221,6 +221,17 @@ KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVar
                           .arg(QString::fromLatin1(value.typeName()), key.left(64));
         return WriteResult::Failed;
     }
+    return writeKeyLocked(key, value);
+}
+
+KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
+{
+    std::lock_guard guard(m_mutex);
+    return writeKeyLocked(key, QVariant());
+}
+
+KeyValueStore::WriteResult KeyValueFile::writeKeyLocked(const QString &key, const QVariant &value)
+{
     if (m_deferred) {
         keepPendingLocked(key, value);
         return WriteResult::Pending;
@@ -232,32 +243,14 @@ KeyValueStore::WriteResult KeyValueFile::setValue(const QString &key, const QVar
     const Outcome outcome = transactLocked(
         {key},
         [&] {
-            m_state.values.insert(key, value);
+            if (value.isValid())
+                m_state.values.insert(key, value);
+            else
+                m_state.values.remove(key);
             return true;
         },
         writeWaitLocked());
     return keepWhenBusyLocked(outcome, key, value);
-}
-
-KeyValueStore::WriteResult KeyValueFile::remove(const QString &key)
-{
-    std::lock_guard guard(m_mutex);
-    if (m_deferred) {
-        keepPendingLocked(key, QVariant());
-        return WriteResult::Pending;
-    }
-    retryHeldLocked();
-    m_reader.refresh();
-    if (holdsOnDiskLocked(key, QVariant()))
-        return WriteResult::Saved;
-    const Outcome outcome = transactLocked(
-        {key},
-        [&] {
-            m_state.values.remove(key);
-            return true;
-        },
-        writeWaitLocked());
-    return keepWhenBusyLocked(outcome, key, QVariant());
 }
 
 bool KeyValueFile::modify(const QString &key, const std::function<QVariant(const QVariant &)> &change)

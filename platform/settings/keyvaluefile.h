@@ -83,6 +83,9 @@ private:
     // one): a set or remove of it writes nothing.
     bool holdsOnDiskLocked(const QString &key, const QVariant &value) const;
     WriteResult keepWhenBusyLocked(Outcome outcome, const QString &key, const QVariant &value);
+    // Sets the key, or removes it when the value is invalid: kept for later
+    // while deferred, nothing written when the file holds it already.
+    WriteResult writeKeyLocked(const QString &key, const QVariant &value);
     // Changes kept for a held file: tried again without waiting.
     void retryHeldLocked() const;
     void retryFromTimer();

@@ -69,11 +69,8 @@ QRect CellTextLabel::textBounds() const
         return QFontMetrics(font).boundingRect(rect(), int(Qt::AlignVCenter | horizontal) | Qt::TextSingleLine, shown);
     }
     const TextBlock block(text(), font, width(), QTextOption::WrapAnywhere);
-    const QSizeF size = block.size(TextBlock::kUnbounded, m_lines);
-    const qreal x = horizontal & Qt::AlignRight ? width() - size.width()
-                    : horizontal & Qt::AlignHCenter ? (width() - size.width()) / 2
-                                                    : 0;
-    return QRectF(QPointF(x, (height() - size.height()) / 2), size).toAlignedRect();
+    const QRectF lines = block.bounds(TextBlock::kUnbounded, m_lines, horizontal);
+    return lines.translated(0, (height() - lines.height()) / 2).toAlignedRect();
 }
 
 void CellTextLabel::paintEvent(QPaintEvent *)

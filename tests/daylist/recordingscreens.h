@@ -57,7 +57,7 @@ public:
         handedOver << EventManager::sharedManager()->selectedEvent().title();
     }
 
-    bool isShown() const { return parentWidget() != nullptr; }
+    bool isShown() const override { return parentWidget() != nullptr; }
 
     QStringList calls;
     CalendarEvent target;

@@ -196,7 +196,7 @@ QDateTime DatePicker::date()
 
 void DatePicker::takeTypedInput()
 {
-    for (QAbstractSpinBox *field : {static_cast<QAbstractSpinBox *>(m_day), static_cast<QAbstractSpinBox *>(m_time)}) {
+    for (QAbstractSpinBox *field : fields()) {
         if (field->isVisibleTo(this))
             field->interpretText();
     }

@@ -78,6 +78,21 @@ QStringList TextBlock::lines(qreal maxHeight, int maxLines) const
     return texts;
 }
 
+qreal TextBlock::indent(qreal lineWidth, Qt::Alignment horizontal) const
+{
+    if (horizontal & Qt::AlignHCenter)
+        return (m_width - lineWidth) / 2;
+    if (horizontal & Qt::AlignRight)
+        return m_width - lineWidth;
+    return 0;
+}
+
+QRectF TextBlock::bounds(qreal maxHeight, int maxLines, Qt::Alignment horizontal) const
+{
+    const QSizeF lines = size(maxHeight, maxLines);
+    return {QPointF(indent(lines.width(), horizontal), 0), lines};
+}
+
 void TextBlock::draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight, int maxLines,
                      Qt::Alignment horizontal) const
 {
@@ -90,12 +105,7 @@ void TextBlock::draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight,
         const Line &line = m_lines[i];
         const QString text = lineText(i, count);
         const qreal width = std::min(metrics.horizontalAdvance(text), m_width);
-        qreal x = topLeft.x();
-        if (horizontal & Qt::AlignHCenter)
-            x += (m_width - width) / 2;
-        else if (horizontal & Qt::AlignRight)
-            x += m_width - width;
-        painter.drawText(QPointF(x, y + line.ascent), text);
+        painter.drawText(QPointF(topLeft.x() + indent(width, horizontal), y + line.ascent), text);
         y += line.height;
     }
     painter.restore();

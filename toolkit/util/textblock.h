@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QPointF>
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
@@ -35,6 +36,9 @@ public:
     // width; the last drawn line ends in "…" when text is left over.
     void draw(QPainter &painter, const QPointF &topLeft, qreal maxHeight = kUnbounded, int maxLines = 0,
               Qt::Alignment horizontal = Qt::AlignLeft) const;
+    // Where draw() puts those lines, from a top left at the origin: size()
+    // placed within the width by the same alignment.
+    QRectF bounds(qreal maxHeight = kUnbounded, int maxLines = 0, Qt::Alignment horizontal = Qt::AlignLeft) const;
 
 private:
     struct Line
@@ -47,6 +51,8 @@ private:
     };
     int fittingLines(qreal maxHeight, int maxLines) const;
     QString lineText(int index, int count) const;
+    // How far right of the left edge a line of that width starts.
+    qreal indent(qreal lineWidth, Qt::Alignment horizontal) const;
 
     QString m_text;
     QFont m_font;

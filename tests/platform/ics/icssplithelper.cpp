@@ -5,78 +5,14 @@
 //                         number of the commit's steps on disk
 // A step is a flush (fsync, fdatasync), a rename, a link or a removal of a
 // file. With PLOVIK_KILL_AT_STEP=N in its environment the process kills
-// itself (SIGKILL) at the commit's N-th step, before taking it. The C
-// library's own functions are called through; the process's definitions
-// come first for every library of the process.
+// itself (SIGKILL) at the commit's N-th step, before taking it.
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/support/killatstep.h"
 
 #include <QCoreApplication>
 
-#include <atomic>
-#include <csignal>
 #include <cstdio>
-#include <cstdlib>
-
-#include <dlfcn.h>
-
-namespace {
-
-std::atomic_bool g_armed{false};
-std::atomic_int g_steps{0};
-
-void countStep()
-{
-    static const int killAt = [] {
-        const char *value = std::getenv("PLOVIK_KILL_AT_STEP");
-        return value ? std::atoi(value) : 0;
-    }();
-    if (g_armed && ++g_steps == killAt)
-        std::raise(SIGKILL);
-}
-
-template <typename Function>
-Function real(const char *name)
-{
-    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
-}
-
-} // namespace
-
-extern "C" int fsync(int fd)
-{
-    countStep();
-    static const auto call = real<int (*)(int)>("fsync");
-    return call(fd);
-}
-
-extern "C" int fdatasync(int fd)
-{
-    countStep();
-    static const auto call = real<int (*)(int)>("fdatasync");
-    return call(fd);
-}
-
-extern "C" int rename(const char *from, const char *to) noexcept
-{
-    countStep();
-    static const auto call = real<int (*)(const char *, const char *)>("rename");
-    return call(from, to);
-}
-
-extern "C" int link(const char *from, const char *to) noexcept
-{
-    countStep();
-    static const auto call = real<int (*)(const char *, const char *)>("link");
-    return call(from, to);
-}
-
-extern "C" int unlink(const char *path) noexcept
-{
-    countStep();
-    static const auto call = real<int (*)(const char *)>("unlink");
-    return call(path);
-}
 
 int main(int argc, char **argv)
 {
@@ -96,13 +32,13 @@ int main(int argc, char **argv)
     if (daily.isNull())
         return 65;
     daily.setTitle(QStringLiteral("Later"));
-    g_armed = true;
+    killatstep::arm("PLOVIK_KILL_AT_STEP", killatstep::Steps::FileChanges);
     StoreError error;
     if (!store.saveEvent(daily, EventSpan::FutureEvents, true, &error)) {
         std::fprintf(stderr, "not saved: %s\n", qPrintable(error.localizedDescription()));
         return 1;
     }
-    g_armed = false;
-    std::printf("steps %d\n", g_steps.load());
+    killatstep::disarm();
+    std::printf("steps %d\n", killatstep::steps());
     return 0;
 }

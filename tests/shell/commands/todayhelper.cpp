@@ -15,15 +15,15 @@
 #include "shell/commands/notificationactions.h"
 #include "shell/commands/todaychanges.h"
 #include "tests/support/fakeclock.h"
+#include "tests/support/killatstep.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <QTimer>
 
-int todayHelperSyncs();
-
 int main(int argc, char **argv)
 {
+    killatstep::arm("PLOVIK_KILL_AT_SYNC", killatstep::Steps::Flushes);
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments().mid(1);
     if (args.size() != 1)
@@ -51,6 +51,6 @@ int main(int argc, char **argv)
         if (waiting > 0)
             status = QCoreApplication::exec();
     }
-    QTextStream(stdout) << "syncs " << todayHelperSyncs() << Qt::endl;
+    QTextStream(stdout) << "syncs " << killatstep::steps() << Qt::endl;
     return status;
 }

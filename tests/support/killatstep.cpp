@@ -1,0 +1,88 @@
+#include "tests/support/killatstep.h"
+
+#include <atomic>
+#include <csignal>
+#include <cstdlib>
+
+#include <dlfcn.h>
+#include <unistd.h>
+
+namespace {
+
+std::atomic_bool g_armed{false};
+std::atomic_bool g_countsFileChanges{false};
+std::atomic_int g_killAt{0};
+std::atomic_int g_steps{0};
+
+void countStep(bool fileChange)
+{
+    if (!g_armed || (fileChange && !g_countsFileChanges))
+        return;
+    if (++g_steps == g_killAt)
+        std::raise(SIGKILL);
+}
+
+template <typename Function>
+Function real(const char *name)
+{
+    return reinterpret_cast<Function>(dlsym(RTLD_NEXT, name));
+}
+
+} // namespace
+
+namespace killatstep {
+
+void arm(const char *killAtVariable, Steps steps)
+{
+    const char *value = std::getenv(killAtVariable);
+    g_killAt = value ? std::atoi(value) : 0;
+    g_countsFileChanges = steps == Steps::FileChanges;
+    g_armed = true;
+}
+
+void disarm()
+{
+    g_armed = false;
+}
+
+int steps()
+{
+    return g_steps.load();
+}
+
+} // namespace killatstep
+
+extern "C" int fsync(int fd)
+{
+    countStep(false);
+    static const auto call = real<int (*)(int)>("fsync");
+    return call(fd);
+}
+
+extern "C" int fdatasync(int fd)
+{
+    countStep(false);
+    static const auto call = real<int (*)(int)>("fdatasync");
+    return call(fd);
+}
+
+extern "C" int rename(const char *from, const char *to) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(const char *, const char *)>("rename");
+    return call(from, to);
+}
+
+extern "C" int link(const char *from, const char *to) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(const char *, const char *)>("link");
+    return call(from, to);
+}
+
+extern "C" int unlink(const char *path) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(const char *)>("unlink");
+    return call(path);
+}
