@@ -1,5 +1,6 @@
 #include "platform/plist/libplistcodec.h"
 
+#include "core/foundation/plainasciiprefix.h"
 #include "platform/plist/plistbounds.h"
 
 #include <plist/plist.h>
@@ -68,18 +69,8 @@ const Frame &frame()
 // Text of a key or string element, escaped as libplist escapes it.
 void appendEscaped(QByteArray &out, const QString &text)
 {
-    // Keys and values are mostly plain ASCII without entities: copied as they are.
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *plain = out.data() + start;
-    qsizetype ascii = 0;
-    for (; ascii < text.size(); ++ascii) {
-        const char16_t c = text[ascii].unicode();
-        if (c >= 0x80 || c == u'&' || c == u'<' || c == u'>')
-            break;
-        plain[ascii] = char(c);
-    }
-    out.truncate(start + ascii);
+    const qsizetype ascii =
+        appendPlainAsciiPrefix(out, text, [](char16_t c) { return c == u'&' || c == u'<' || c == u'>'; });
     if (ascii == text.size())
         return;
     const QByteArray utf8 = QStringView(text).sliced(ascii).toUtf8();

@@ -1,5 +1,7 @@
 #include "platform/settings/jsonvalues.h"
 
+#include "core/foundation/plainasciiprefix.h"
+
 #include <QDateTime>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -103,18 +105,8 @@ void appendString(QByteArray &out, QStringView text)
     static const char hex[] = "0123456789abcdef";
     reserveRoom(out, text.size() + 2);
     out += '"';
-    // Keys and values are mostly plain ASCII: copied as they are.
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char *plain = out.data() + start;
-    qsizetype ascii = 0;
-    for (; ascii < text.size(); ++ascii) {
-        const char16_t c = text[ascii].unicode();
-        if (c < 0x20 || c >= 0x80 || c == u'"' || c == u'\\')
-            break;
-        plain[ascii] = char(c);
-    }
-    out.truncate(start + ascii);
+    const qsizetype ascii =
+        appendPlainAsciiPrefix(out, text, [](char16_t c) { return c < 0x20 || c == u'"' || c == u'\\'; });
     if (ascii == text.size()) {
         out += '"';
         return;

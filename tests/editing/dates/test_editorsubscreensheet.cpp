@@ -29,8 +29,8 @@ protected:
             stack->pop(false);
         CalendarEvent event = CalendarEvent::eventWithEventStore(*manager()->eventStore());
         event.setTitle(QStringLiteral("Tea"));
-        event.setStartDate(QDateTime(QDate(2026, 3, 10), QTime(15, 0)));
-        event.setEndDate(QDateTime(QDate(2026, 3, 10), QTime(16, 0)));
+        event.setStartDate(QDateTime(QDate(2026, 12, 15), QTime(15, 0)));
+        event.setEndDate(QDateTime(QDate(2026, 12, 15), QTime(16, 0)));
         event.setCalendar(home);
         editor = new EventEditViewController({});
         editor->setTargetEvent(event);
@@ -54,7 +54,7 @@ protected:
 
 TEST_F(SubScreenSheetTest, DateEditorSheetInTwoSkinsInEnglishAndJapanese)
 {
-    const QDateTime start(QDate(2026, 3, 10), QTime(14, 30));
+    const QDateTime start(QDate(2026, 12, 15), QTime(14, 30));
     for (const SheetSkin &s : kSheetSkins) {
         applySheetSkin(s);
         for (const char *language : {"en", "ja"}) {

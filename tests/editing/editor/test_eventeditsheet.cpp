@@ -10,7 +10,7 @@
 
 TEST_F(EventEditorTest, EventEditorSheetInTwoSkinsInEnglishAndJapanese)
 {
-    const QDateTime start(QDate(2026, 3, 10), QTime(14, 30));
+    const QDateTime start(QDate(2026, 12, 15), QTime(14, 30));
     const struct
     {
         const char *language;

@@ -41,7 +41,7 @@ protected:
 
 TEST_F(TextEntrySheetTest, TextEntrySheetInTwoSkinsInEnglishAndJapanese)
 {
-    const QDateTime start(QDate(2026, 3, 10), QTime(14, 30));
+    const QDateTime start(QDate(2026, 12, 15), QTime(14, 30));
     const struct
     {
         const char *language;
