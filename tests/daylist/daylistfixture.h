@@ -84,14 +84,16 @@ protected:
     }
 
     // Lets delayed requests of the lists fall due: moves the clock a little
-    // at a time while the event loop runs, until pred holds.
+    // at a time, running what falls due at each step, until pred holds or
+    // limitMs of the clock passed. Animations run on Qt's own clock here,
+    // in real time: their ends are waited for with testenv::pumpUntil.
     bool passTimeUntil(const std::function<bool()> &pred, int limitMs = 3000)
     {
         for (int waited = 0; waited <= limitMs; waited += 20) {
             if (pred())
                 return true;
             clock->set(Clock::now().addMSecs(20));
-            testenv::pumpFor(20);
+            testenv::pumpTurns();
         }
         return pred();
     }

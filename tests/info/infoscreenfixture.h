@@ -115,20 +115,32 @@ protected:
     void push(NavigationStack *stack, QWidget *screen)
     {
         stack->push(screen, true);
-        step(NavigationStack::kSlideMs + 50);
+        pastSlide(stack, NavigationStack::kSlideMs + 50);
     }
     void present(NavigationStack *stack, QWidget *screen)
     {
         stack->presentFullScreen(screen, true);
-        step(NavigationStack::kPresentMs + 50);
+        pastSlide(stack, NavigationStack::kPresentMs + 50);
+    }
+
+    // Past the stack's slide: ms on the stepped clock; in real time, until
+    // the slide has ended.
+    void pastSlide(NavigationStack *stack, qint64 ms)
+    {
+        if (realTime) {
+            EXPECT_TRUE(testenv::pumpUntil([stack] { return !stack->isAnimating(); })) << "the slide did not end";
+            return;
+        }
+        step(ms);
     }
 
     // Moves the clock and every animation, serving the events on the way;
-    // in real time, serves the events that long.
+    // in real time, serves what is posted: work that takes real time is
+    // waited for on its end (pastSlide(), waitFor() in the web screens).
     void step(qint64 ms)
     {
         if (realTime) {
-            testenv::pumpFor(int(ms));
+            testenv::pumpTurns();
             return;
         }
         time.advance(ms);

@@ -71,7 +71,7 @@ protected:
     void TearDown() override
     {
         stack.reset();
-        testenv::pumpFor(5);
+        testenv::pumpTurns();
         EnvironmentTest::TearDown();
     }
 

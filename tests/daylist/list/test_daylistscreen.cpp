@@ -311,7 +311,7 @@ TEST_F(DayListScreen, AStaleCountdownIsClearedWhenNoNextEventIsLeft)
     // day does too.
     list->reloadHeader1();
     load(list);
-    testenv::pumpFor(10);
+    testenv::pumpTurns();
     EXPECT_TRUE(list->lblSecHdrText()->text().isEmpty());
 }
 
@@ -328,7 +328,7 @@ TEST_F(DayListScreen, AnEventThatStartedHalfAMinuteAgoStillShowsUnderAMinute)
     clock->set(today(10, 30, 31));
     list->setNextScheduleDate(today(10, 30));
     list->reloadHeader1();
-    testenv::pumpFor(10);
+    testenv::pumpTurns();
     EXPECT_FALSE(list->nextScheduleDate().isValid());
     EXPECT_TRUE(list->lblSecHdrText()->text().isEmpty()) << "nothing ahead any more";
 }
@@ -444,8 +444,11 @@ TEST_F(DayListScreen, AnOpenedRowComesBackWhenTheListIsOnScreenAgain)
     ASSERT_EQ(list->myTableView()->selectedIndexPath(), (IndexPath{1, 0}));
     RootViewCell *row = rowAt(list, {1, 0});
     row->setRowAlpha(0.5); // dimmed by the row's opening
+    const qsizetype appeared = host.matching(QStringLiteral("openMessage")).size();
     list->viewWillAppear();
-    EXPECT_TRUE(passTimeUntil([row] { return row->rowAlpha() == 1.0; }));
+    ASSERT_TRUE(passTimeUntil([&] { return host.matching(QStringLiteral("openMessage")).size() > appeared; }));
+    // It fades back on Qt's animation clock.
+    EXPECT_TRUE(testenv::pumpUntil([row] { return row->rowAlpha() == 1.0; }));
 }
 
 TEST_F(DayListScreen, AReloadOfAnUnchangedShapeRefreshesOnlyTheVisibleRows)

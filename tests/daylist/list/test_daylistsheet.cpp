@@ -94,12 +94,12 @@ protected:
         if (withRows)
             list->setRowActionHandler(std::make_unique<RowActions>(*list));
         load(list);
-        // The first showing fades the list in.
-        EXPECT_TRUE(passTimeUntil([list] {
+        // The first showing fades the list in (on Qt's animation clock).
+        EXPECT_TRUE(testenv::pumpUntil([list] {
             const ViewLayer *layer = ViewLayer::existing(list->myTableView());
             return !layer || layer->presentedOpacity() == 1.0;
         }));
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
         checkTextsFit(list);
         return list;
     }

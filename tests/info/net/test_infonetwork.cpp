@@ -162,7 +162,14 @@ TEST_F(InfoNetworkTest, AbortedAndDestroyedRequestsAnswerNothing)
         gone.get(server.url("/ok"), 100, [&](const FetchReply &) { ++answers; });
         gone.get(QUrl("http://plovik.invalid/"), 100, [&](const FetchReply &) { ++answers; });
     }
-    testenv::pumpFor(600);
+    // The same requests asked afterwards answer after those would have: a
+    // refusal is answered on a later turn in the order asked, a reply when
+    // the server has answered.
+    int laterAnswers = 0;
+    InfoNetwork later;
+    later.get(server.url("/ok"), 100, [&](const FetchReply &) { ++laterAnswers; });
+    later.get(QUrl("http://plovik.invalid/"), 100, [&](const FetchReply &) { ++laterAnswers; });
+    ASSERT_TRUE(testenv::pumpUntil([&] { return laterAnswers == 2; }, kLongMs + 10000));
     EXPECT_EQ(answers, 0);
 
     // An answer may end the object that asked.
@@ -173,7 +180,8 @@ TEST_F(InfoNetworkTest, AbortedAndDestroyedRequestsAnswerNothing)
         delete owner;
     });
     EXPECT_TRUE(testenv::pumpUntil([&] { return answered; }, kLongMs));
-    testenv::pumpFor(50);
+    // What the request left to be deleted goes without touching its owner.
+    testenv::pumpTurns();
 }
 
 TEST_F(InfoNetworkTest, ImagesAreDecodedOnlyWithinTheirLimits)

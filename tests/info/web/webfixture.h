@@ -36,9 +36,45 @@ protected:
             timeoutMs);
     }
 
-    // Lets the web view draw what it shows (it draws apart from the widgets,
-    // in real time).
-    void letItDraw() { testenv::pumpFor(300); }
+    // Lets every web view on screen draw what it shows: it draws apart from
+    // the widgets, in its own time.
+    void letItDraw()
+    {
+        for (const auto &window : windows) {
+            for (QWebEngineView *view : window->findChildren<QWebEngineView *>()) {
+                if (view->isVisible())
+                    EXPECT_TRUE(drawn(view)) << "the page did not show: " << view->url().toString().toStdString();
+            }
+        }
+    }
+
+    // Whether the page drew a frame of what it holds now and the view's
+    // picture shows it: the page asks for two frames (the second comes once
+    // the first is drawn), then the picture is taken until it is no longer
+    // the empty view.
+    bool drawn(QWebEngineView *view)
+    {
+        evaluate(view, QStringLiteral("window.plovikFramed = false;"
+                                      "requestAnimationFrame(() => requestAnimationFrame(() => {"
+                                      " window.plovikFramed = true; }));"
+                                      "true"));
+        return waitFor([&] { return evaluate(view, QStringLiteral("window.plovikFramed === true")).toBool(); }) &&
+               waitFor([&] { return !isOneColour(view->grab().toImage()); });
+    }
+
+    static bool isOneColour(const QImage &image)
+    {
+        if (image.isNull())
+            return true;
+        const QRgb first = image.pixel(0, 0);
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (image.pixel(x, y) != first)
+                    return false;
+            }
+        }
+        return true;
+    }
 
     // The script's value in the page's own world.
     QVariant evaluate(QWebEngineView *view, const QString &script, int timeoutMs = 60000)

@@ -145,7 +145,7 @@ protected:
         // A hang guard only: on a busy machine the activation comes late, and
         // coming in the middle of a test's own steps it would change them.
         testenv::pumpUntil([] { return QGuiApplication::applicationState() == Qt::ApplicationActive; });
-        testenv::pumpFor(20);
+        testenv::pumpTurns();
     }
 
     void becomeActive()

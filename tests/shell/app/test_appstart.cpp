@@ -449,7 +449,7 @@ TEST_F(AppStartTest, DayButtonsActWithoutBeingSelectedAndMoveThroughModalLists)
     // The old day slides away as a picture over the new list, then goes.
     EXPECT_FALSE(delegate->screens().modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
     time->advanceSeconds(0.4);
-    testenv::pumpFor(10);
+    testenv::pumpTurns();
     EXPECT_TRUE(delegate->screens().modalCalView()->findChildren<QLabel *>(Qt::FindDirectChildrenOnly).isEmpty());
 
     // Off a day tab the button first goes back to the day tab, 0.2 s later.
@@ -828,14 +828,14 @@ TEST_F(AppStartTest, TheMiniCalendarIsHostedThroughItsSeam)
     delegate->screens().openMinicalBot();
     EXPECT_TRUE(delegate->miniCalendar().isDispMinical());
     EXPECT_EQ(grid->root.parentWidget(), &delegate->tabBarController());
-    testenv::pumpFor(10);
+    testenv::pumpTurns();
     time->advanceSeconds(1.0);
     EXPECT_EQ(grid->calls.mid(0, 3), (QStringList{"refreshBtns", "alpha:0", "fadeTo:1"}));
     EXPECT_EQ(grid->base->height(), 300) << "grown to its full height";
 
     // Selecting a tab closes it (it lies over the tab bar itself).
     delegate->tabs().didSelect(0);
-    testenv::pumpFor(10);
+    testenv::pumpTurns();
     time->advanceSeconds(0.3);
     EXPECT_FALSE(delegate->miniCalendar().isDispMinical());
     settle();

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -87,14 +88,21 @@ TEST(LaunchImage, AReceiverGoneBeforeTheDrawingEndsGetsNothing)
     std::atomic_bool go{false};
     std::atomic_bool drawn{false};
     bool called = false;
-    LaunchImage launch(QSize(20, 30), 1.0, heldDrawer(go, drawn));
+    // The drawing thread lets go of its drawer (and of this token) only once
+    // it has handed the image to the main thread.
+    auto token = std::make_shared<int>();
+    const std::weak_ptr<int> drawingThreadHolds = token;
+    LaunchImage launch(QSize(20, 30), 1.0,
+                       [held = heldDrawer(go, drawn), token = std::move(token)](QSize window, qreal ratio) {
+                           return held(window, ratio);
+                       });
     {
         QObject context;
         launch.whenDrawn(&context, [&called](const QImage &) { called = true; });
     }
     go = true;
-    ASSERT_TRUE(testenv::pumpUntil([&] { return drawn.load(); }));
-    testenv::pumpFor(20);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return drawn.load() && drawingThreadHolds.expired(); }));
+    testenv::pumpTurns();
     EXPECT_FALSE(called);
 }
 
@@ -115,7 +123,8 @@ TEST(LaunchImage, OneDestroyedMidDrawingWaitsForItAndHandsNothingOutLater)
     }
     release.join();
     EXPECT_TRUE(drawn.load());
-    testenv::pumpFor(20);
+    // The hand-over was posted before the destructor returned.
+    testenv::pumpTurns();
     EXPECT_FALSE(called);
 }
 

@@ -250,8 +250,10 @@ TEST_F(StoreChangeTest, NoticesFromOtherThreadsAreHandledOnTheMainThread)
 
     advance(60);
     changes->stopObserving();
+    // Observers run in the posting thread, so on the main thread the post
+    // returns after them; what they may have posted on runs too.
     NotificationCenter::defaultCenter().post(EventStore::changedNotification());
-    testenv::pumpFor(20);
+    testenv::pumpTurns();
     EXPECT_NE(changes->lastStoreChangeTime(), nowSeconds());
 }
 

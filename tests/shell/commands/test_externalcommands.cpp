@@ -90,7 +90,7 @@ TEST_F(ExternalCommandsTest, BecomingActiveTakesOverTheQueueAndReloadsOnce)
     EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(a)));
     // The move runs after the pass: an hour from now.
     EXPECT_TRUE(manager()->getCheckWithEventkey(keyOf(a)));
-    testenv::pumpFor(50);
+    testenv::pumpTurns();
     EXPECT_EQ(findEvent("b", at(2024, 3, 20, 11)).endDate(), at(2024, 3, 20, 12));
     EXPECT_FALSE(commands->applicationDidBecomeActive());
     EXPECT_EQ(host.log, QStringList{"reload"});

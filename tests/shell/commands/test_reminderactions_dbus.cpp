@@ -12,6 +12,8 @@
 #include "tests/support/privatesessionbus.h"
 
 #include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 
 namespace {
 
@@ -61,8 +63,21 @@ protected:
         center->setDelegate([this](const QString &request, const QString &action) {
             actions.didReceiveNotificationResponse(request, action);
         });
-        // The centre takes signals only from the server it has asked the bus about.
-        testenv::pumpFor(100);
+        // The centre takes signals only from the server it has asked the bus
+        // about; the bus answers the calls of a connection in their order.
+        ASSERT_TRUE(answeredByTheBus(QDBusMessage::createMethodCall(
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+            QStringLiteral("org.freedesktop.DBus"), QStringLiteral("GetId"))));
+    }
+
+    // Whether a call on the application's connection came back, with the
+    // event loop running meanwhile.
+    static bool answeredByTheBus(const QDBusMessage &call)
+    {
+        QDBusPendingCallWatcher watcher(QDBusConnection::sessionBus().asyncCall(call));
+        bool back = false;
+        QObject::connect(&watcher, &QDBusPendingCallWatcher::finished, [&back] { back = true; });
+        return testenv::pumpUntil([&back] { return back; });
     }
 
     // The reminder of event shown at its start; the server's id of it.
@@ -101,9 +116,16 @@ TEST_F(ReminderActionsOnTheBusTest, OneHourMovesTheEventAlsoAfterARestart)
         ASSERT_TRUE(testenv::pumpUntil([&] { return server.closed.contains(id); }));
         // An hour from the moment of the action (the postpone base is now).
         EXPECT_EQ(findEvent(title, at(2024, 3, 20, 11, 30)).endDate(), at(2024, 3, 20, 12));
-        // Acted on: a second action finds nothing to act on.
+        // Acted on: a second action finds nothing to act on. The server's
+        // signals come in the order it sends them: the closing of another
+        // reminder, sent after it, is taken once the action has been.
+        const CalendarEvent other = addEvent(title + QStringLiteral(" too"), at(2024, 3, 20, 10, 45), at(2024, 3, 20, 11));
+        const uint otherId = showReminder(other);
+        const QString otherKey = InterlactiveNotificationManager::eventKeyWithEvent(other);
         server.sendActionInvoked(id, InterlactiveNotificationManager::kActionOneHour);
-        testenv::pumpFor(100);
+        server.sendNotificationClosed(otherId);
+        ASSERT_TRUE(
+            testenv::pumpUntil([&] { return !center->deliveredNotificationIdentifiers().contains(otherKey); }));
         EXPECT_EQ(findEvent(title, at(2024, 3, 20, 11, 30)).endDate(), at(2024, 3, 20, 12));
     }
 }

@@ -1,6 +1,7 @@
 // The watch companion with a test watch on the local socket: today's
 // context, tick and move commands and their answers.
 #include "core/checks/keyutil.h"
+#include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
 #include "core/moves/eventutil.h"
@@ -68,9 +69,29 @@ protected:
 
     static QString keyOf(const CalendarEvent &event) { return KeyUtil::getKeyWithEvent(event, QDateTime()); }
 
+    // Everything the application sent the watch before now has come: a
+    // command answered on the same socket comes after it. The key is no
+    // event key, so it changes nothing and sends no context.
+    void untilSentBeforeHasCome(WatchPeer &watch)
+    {
+        const int id = ++lastSentinelId;
+        watch.sendMessage(id, command("CMD_CHECKEVENT", QStringLiteral("no event key")));
+        ASSERT_FALSE(watch.replyTo(id).isEmpty());
+    }
+
+    // Work that other threads handed to the main thread so far has run: it
+    // runs in the order it was handed over.
+    static void untilHandedOverWorkHasRun()
+    {
+        bool ran = false;
+        std::thread([&ran] { MainThread::later([&ran] { ran = true; }); }).join();
+        ASSERT_TRUE(testenv::pumpUntil([&ran] { return ran; }));
+    }
+
     std::unique_ptr<WatchSession> session;
     std::unique_ptr<WatchCompanion> companion;
     std::unique_ptr<WatchPeer> peer;
+    int lastSentinelId = 1000;
 };
 
 TEST_F(WatchCompanionTest, AConnectingWatchGetsTheContextOnce)
@@ -79,7 +100,7 @@ TEST_F(WatchCompanionTest, AConnectingWatchGetsTheContextOnce)
     companion->sendAppContext(); // no watch yet: nothing to send
     WatchPeer &watch = connectWatch();
     EXPECT_EQ(titles(watch.context().value("VALUE").toObject()), QStringList{"call"});
-    testenv::pumpFor(50);
+    untilSentBeforeHasCome(watch);
     EXPECT_EQ(watch.contexts().size(), 1);
 }
 
@@ -190,7 +211,8 @@ TEST_F(WatchCompanionTest, SavesAnywhereSendOneNewContextPerBurstAndNoneWithoutA
     });
     worker.join();
     EXPECT_EQ(titles(watch.context(before + 1).value("VALUE").toObject()), QStringList{"new"});
-    testenv::pumpFor(50);
+    untilHandedOverWorkHasRun();
+    untilSentBeforeHasCome(watch);
     EXPECT_EQ(watch.contexts().size(), before + 1);
 }
 

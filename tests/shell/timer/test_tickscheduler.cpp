@@ -54,6 +54,10 @@ TEST_F(TickSchedulerTest, WithoutTheSteppingDriverTheyRunOnRealTime)
     EXPECT_FALSE(single->isActive());
     repeating.reset();
     const int seen = repeated;
-    testenv::pumpFor(30);
+    // Due after the stopped timer's next turn: real timers fire in the order
+    // of their due times.
+    bool later = false;
+    auto sentinel = timers->singleShot(10, [&later] { later = true; });
+    ASSERT_TRUE(testenv::pumpUntil([&later] { return later; }));
     EXPECT_EQ(repeated, seen);
 }
