@@ -173,7 +173,6 @@ public:
     // The calendars the lists show. Empty when none is chosen: then the lists
     // show nothing (never "every calendar").
     QList<EventCalendar> getSelectedCalList() { return m_calendars.getSelectedCalList(); }
-    QList<EventCalendar> selectedCalList() { return getSelectedCalList(); }
     void resetSelectedCalList() { m_calendars.resetSelectedCalList(); }
 
     // --- Events -------------------------------------------------------------
@@ -219,7 +218,6 @@ public:
     bool canStarEvent(const CalendarEvent &event) const { return EventRules::canStarEvent(event); }
     // Minutes; -1 means all-day.
     int getDefaultEventLength() const { return EventRules::getDefaultEventLength(); }
-    int defaultEventLength() const { return getDefaultEventLength(); }
     // The title mark of check-to-action; empty when none is chosen.
     static QString checkmark() { return EventRules::checkmark(); }
 
@@ -227,8 +225,6 @@ public:
     static constexpr int kHistoryLimit = EventHistories::kHistoryLimit;
     QStringList getHistoryTitle() { return m_histories.getHistoryTitle(); }
     QStringList getHistoryNotes() { return m_histories.getHistoryNotes(); }
-    QStringList historyTitle() { return getHistoryTitle(); }
-    QStringList historyNotes() { return getHistoryNotes(); }
     void saveHistoryTitleFromArray(const QStringList &newestFirst)
     {
         m_histories.saveHistoryTitleFromArray(newestFirst);

@@ -229,6 +229,11 @@ inline const QString USERDEF_C2A_DISIFATTEND = QStringLiteral("USERDEF_C2A_DISIF
 inline const QString USERDEF_C2A_TITLE = QStringLiteral("USERDEF_C2A_TITLE");
 inline const QString USERDEF_C2A_TIME = QStringLiteral("USERDEF_C2A_TIME");
 inline const QString USERDEF_C2A_ALARMOFF = QStringLiteral("USERDEF_C2A_ALARMOFF");
+// The morning question after an early tick of a starred event: absent or 1
+// asks, anything else (0 after "never ask again") does not.
+inline const QString USERDEF_STAR_BACK2YEST = QStringLiteral("USERDEF_STAR_BACK2YEST");
+// The cancel mark's text: 0 to 5 choose one of six, anything else none.
+inline const QString USERDEF_CxA_TITLE = QStringLiteral("USERDEF_CxA_TITLE");
 // The tab bar's colour (0: white, 1: black).
 inline const QString USERDEF_SETTINGS_TABBARCOLOR_TYPE = QStringLiteral("USERDEF_SETTINGS_TABBARCOLOR_TYPE");
 // Keeping the desktop awake while the application runs: 0 never, 1 while on

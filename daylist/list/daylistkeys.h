@@ -44,9 +44,9 @@ inline const QString &USERDEF_VRL_LINK_ON = SettingsKeys::USERDEF_VRL_LINK_ON;
 inline const QString USERDEF_CEL_LONGPRES_ACTION = QStringLiteral("USERDEF_CEL_LONGPRES_ACTION");
 // The morning question after an early tick of a starred event: absent or 1
 // asks, anything else (0 after "never ask again") does not.
-inline const QString USERDEF_STAR_BACK2YEST = QStringLiteral("USERDEF_STAR_BACK2YEST");
+inline const QString &USERDEF_STAR_BACK2YEST = SettingsKeys::USERDEF_STAR_BACK2YEST;
 // The cancel mark's text: 0 to 5 choose one of six, anything else none.
-inline const QString USERDEF_CxA_TITLE = QStringLiteral("USERDEF_CxA_TITLE");
+inline const QString &USERDEF_CxA_TITLE = SettingsKeys::USERDEF_CxA_TITLE;
 // Check-to-action on (non-zero): the morning question may be asked.
 inline const QString &USERDEF_C2A_ON = SettingsKeys::USERDEF_C2A_ON;
 // The first time band, which ends the morning.

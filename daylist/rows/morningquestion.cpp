@@ -1,13 +1,10 @@
 #include "daylist/rows/morningquestion.h"
 
-#include "core/calendar/eventmanager.h"
 #include "core/dates/commondateformtools.h"
 #include "core/dates/dateutil.h"
-#include "core/foundation/clock.h"
 #include "core/foundation/localizer.h"
 #include "core/moves/eventutil.h"
 #include "core/settings/userdefmanager.h"
-#include "core/texts/utilzurasistrchange.h"
 #include "daylist/list/daylistkeys.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
@@ -37,25 +34,8 @@ std::function<void()> moveHandler(PlovikViewController &list, const CalendarEven
 
 } // namespace
 
-bool MorningQuestion::isAsked(const CalendarEvent &event)
-{
-    const auto settings = UserDefManager::sharedManager();
-    if (settings->integerForKey(DayListKeys::USERDEF_C2A_ON) == 0)
-        return false;
-    const int hour = DateUtil().getHourAtDate(Clock::now());
-    const int bandEnd = UtilZurasiStrChange::timezoneValue(int(settings->integerForKey(DayListKeys::USERDEF_ZURASI_TIMEZONE1)));
-    if (!(100 * hour < 100 * (bandEnd / 60) + bandEnd % 60))
-        return false;
-    const QVariant asking = settings->objectForKey(DayListKeys::USERDEF_STAR_BACK2YEST);
-    if (asking.isValid() && settings->integerForKey(DayListKeys::USERDEF_STAR_BACK2YEST) != 1)
-        return false;
-    return EventUtil().isToday(event) && EventManager::sharedManager()->getStarWithEvent(event);
-}
-
 void MorningQuestion::checkBack2Yesterday(const CalendarEvent &event)
 {
-    if (!isAsked(event))
-        return;
     const auto settings = UserDefManager::sharedManager();
     const bool first = !settings->objectForKey(DayListKeys::USERDEF_STAR_BACK2YEST).isValid();
     const AlertRequest request = sheet(m_list, event, first, settings->dateForKey(DayListKeys::USERDEF_LASTUSEDATE1));

@@ -17,13 +17,10 @@ class MorningQuestion
 public:
     explicit MorningQuestion(PlovikViewController &list) : m_list(list) {}
 
-    // checkBack2Yesterday: asks when check-to-action is on, it is still the
-    // morning, the question is not switched off, the event starts today and
-    // it is starred.
+    // checkBack2Yesterday: puts the question up for a ticked event; the tick
+    // says whether it applies (TickAndStarActions::Tick::morningQuestion).
     void checkBack2Yesterday(const CalendarEvent &event);
 
-    // Whether the question is asked for the event now.
-    static bool isAsked(const CalendarEvent &event);
     // The sheet for the event; firstQuestion offers "never ask again", and the
     // date button comes when the last use lies two days back or more.
     static AlertRequest sheet(PlovikViewController &list, const CalendarEvent &event, bool firstQuestion,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/moves/tickandstaractions.h"
 #include "core/store/calendarevent.h"
 #include "daylist/rows/morningquestion.h"
 
@@ -8,17 +9,24 @@
 class PlovikViewController;
 class SkinButton;
 
-// Ticking and starring on a day list, with every side effect, and the cancel
-// mark. A tick belongs to one occurrence on the list's day (in a result list:
-// on the day of its own start); a star to the event's own start. The store
-// work runs right on the main thread, after the wait view has been drawn,
-// never inside a nested event loop.
+// Ticking and starring on a day list, and the cancel mark, as the screen
+// shows them: sound, images, the row's removal, the badges and the morning
+// question's sheet; TickAndStarActions does the store work. A tick belongs to
+// one occurrence on the list's day (in a result list: on the day of its own
+// start); a star to the event's own start. The store work runs right on the
+// main thread, after the wait view has been drawn, never inside a nested
+// event loop.
 class TickAndStar
 {
 public:
     static constexpr double kHeaderReloadSeconds = 0.5;
 
-    explicit TickAndStar(PlovikViewController &list) : m_list(list), m_question(list) {}
+    explicit TickAndStar(PlovikViewController &list)
+        : m_list(list), m_question(list), m_actions([this] { showWaitViewPainted(); })
+    {
+    }
+    TickAndStar(const TickAndStar &) = delete;
+    TickAndStar &operator=(const TickAndStar &) = delete;
 
     // tapCheck: ticks or unticks the occurrence; sender (may be null) takes
     // the tick box image. event is the list's own copy of the occurrence.
@@ -34,13 +42,11 @@ public:
     QDateTime tickDate(const CalendarEvent &event) const;
 
 private:
-    // check2action: the rewrite of a ticked event when the settings ask for
-    // it; event becomes the rewritten one.
-    void check2action(CalendarEvent &event);
     // The wait view over the application, drawn now.
     void showWaitViewPainted();
     void showTickChange(const CalendarEvent &shown);
 
     PlovikViewController &m_list;
     MorningQuestion m_question;
+    TickAndStarActions m_actions;
 };
