@@ -21,7 +21,7 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/minicalendaradapter.h"
-#include "settings/tab/settingsubviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
