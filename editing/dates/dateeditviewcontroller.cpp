@@ -5,7 +5,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/localizer.h"
 #include "core/foundation/postnames.h"
-#include "editing/editor/alldayoff.h"
+#include "editing/dates/alldayoff.h"
 #include "editing/presenting/detailrow.h"
 #include "editing/presenting/editlook.h"
 #include "toolkit/controls/datepicker.h"

@@ -3,6 +3,7 @@
 #include "core/foundation/localizer.h"
 #include "daylist/list/daylistkeys.h"
 #include "editing/editor/eventeditviewcontroller.h"
+#include "editing/presenting/editlook.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/style/styleinputs.h"
@@ -17,11 +18,11 @@ void EventEditBar::build(bool newEvent, QVBoxLayout *layout)
     QObject::connect(m_cancelItem, &QAbstractButton::clicked, &m_editor, &Editor::tapClose);
     m_topbar->addFlexibleSpace();
     if (newEvent) {
-        m_contactItem = m_topbar->addImageItem(Editor::kContactImage, L(QStringLiteral("Contacts")));
+        m_contactItem = m_topbar->addImageItem(EditLook::kContactImage, L(QStringLiteral("Contacts")));
         QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_editor, &Editor::tapAddress);
         m_topbar->addFlexibleSpace();
         if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
-            m_bellBtn = m_topbar->addImageItem(Editor::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
+            m_bellBtn = m_topbar->addImageItem(EditLook::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
             QObject::connect(m_bellBtn, &QAbstractButton::clicked, &m_editor, &Editor::tapNowAlarmSet);
             m_topbar->addFlexibleSpace();
         }
@@ -35,8 +36,7 @@ void EventEditBar::showBell(bool on)
 {
     if (m_bellBtn)
         m_bellBtn->setImage(
-            ImageStore::sharedInstance().imageNamed(on ? EventEditViewController::kBellOnImage
-                                                       : EventEditViewController::kBellOffImage));
+            ImageStore::sharedInstance().imageNamed(on ? EditLook::kBellOnImage : EditLook::kBellOffImage));
 }
 
 void EventEditBar::setItemsEnabled(bool enabled)

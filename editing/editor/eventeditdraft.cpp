@@ -4,7 +4,7 @@
 #include "core/dates/dateutil.h"
 #include "core/foundation/clock.h"
 #include "core/moves/commoneventtools.h"
-#include "editing/editor/alldayoff.h"
+#include "editing/dates/alldayoff.h"
 #include "editing/editor/eventrebind.h"
 
 void EventEditDraft::open(const CalendarEvent &event)

@@ -25,10 +25,6 @@ namespace Sections = EventEditSections;
 
 } // namespace
 
-const QString EventEditViewController::kBellOffImage = QStringLiteral("sound_1-4.png");
-const QString EventEditViewController::kBellOnImage = QStringLiteral("sound_1-4_on.png");
-const QString EventEditViewController::kContactImage = QStringLiteral("user-4.png");
-
 EventEditViewController::EventEditViewController(EventEditServices services, QWidget *parent)
     : ViewController(parent), m_services(std::move(services)), m_writes(m_draft), m_prompts(*this),
       m_layout(new QVBoxLayout(this)), m_list(new SectionedList(this)), m_table(*this), m_bar(*this),
@@ -205,6 +201,13 @@ void EventEditViewController::openInputTitleViewAnimated(bool animated)
 CalendarPicker *EventEditViewController::makeCalendarPicker()
 {
     return m_services.makeCalendarPicker ? m_services.makeCalendarPicker() : nullptr;
+}
+
+void EventEditViewController::chooseEntryCalendar(const QString &calendarIdentifier)
+{
+    editedEvent().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(calendarIdentifier));
+    // A calendar gone meanwhile: the first that takes events.
+    ensureCalendar();
 }
 
 void EventEditViewController::changeAlldat(bool on)

@@ -10,6 +10,7 @@
 #include "editing/editor/eventeditstorewrites.h"
 #include "editing/editor/eventeditsubscreens.h"
 #include "editing/editor/eventedittable.h"
+#include "editing/textentry/textentryopener.h"
 #include "toolkit/controls/viewcontroller.h"
 
 #include <QPointer>
@@ -42,15 +43,13 @@ class QVBoxLayout;
 // once, and then the entry's Done saves and closes. The contact item fills
 // title and location from a contact (EventEditContactPath). The edited copy
 // is an EventEditDraft, written by EventEditStoreWrites after the questions
-// of EventEditPrompts; the toolbar is an EventEditBar. Main thread only.
-class EventEditViewController final : public ViewController, public EventEditor
+// of EventEditPrompts; the toolbar is an EventEditBar. It answers the text
+// entries it opens (TextEntryOpener). Main thread only.
+class EventEditViewController final : public ViewController, public EventEditor, public TextEntryOpener
 {
     Q_OBJECT
 public:
     static constexpr double kReloadDelaySeconds = 0.1;
-    static const QString kBellOffImage;
-    static const QString kBellOnImage;
-    static const QString kContactImage;
 
     explicit EventEditViewController(EventEditServices services, QWidget *parent = nullptr);
     ~EventEditViewController() override;
@@ -59,6 +58,7 @@ public:
     QWidget *view() override { return this; }
     void setTargetEvent(const CalendarEvent &event) override;
     void setStar(bool star) override;
+    // Also the text entry's (TextEntryOpener).
     void setFlgQuickMode(bool quick) override { m_flgQuickMode = quick; }
     void saveSpan(EventSpan span) override;
     void closeView() override;
@@ -73,8 +73,8 @@ public:
     bool isRepeatEvent() const { return m_draft.isRepeatEvent(); }
     bool isNewEvent() const { return m_draft.isNew(); }
     bool star() const { return m_draft.star(); }
-    bool flgQuickMode() const { return m_flgQuickMode; }
-    bool flgNowAlarmSet() const { return m_flgNowAlarmSet; }
+    bool flgQuickMode() const override { return m_flgQuickMode; }
+    bool flgNowAlarmSet() const override { return m_flgNowAlarmSet; }
     void setFlgNowAlarmSet(bool on);
     // Built when the screen loads (or at this first call).
     const EventEditPresets &presets();
@@ -107,7 +107,7 @@ public:
     bool flgFirstTitleChecked() const { return m_flgFirstTitleChecked; }
     void changeAlldat(bool on);
     void changeStar();
-    void tapNowAlarmSet();
+    void tapNowAlarmSet() override;
     // The contact item: opens the contact picker over the dimmed editor.
     void tapAddress();
     void closeAddress2();
@@ -115,7 +115,7 @@ public:
     QWidget *grayView() const;
     UtilSelContact *usc() const;
     // A new calendar picker of the application's; nullptr without one.
-    CalendarPicker *makeCalendarPicker();
+    CalendarPicker *makeCalendarPicker() override;
 
     // --- Ways out
     void tapOk();
@@ -151,6 +151,11 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    // --- TextEntryOpener
+    EventCalendar entryCalendar() const override { return targetEvent().calendar(); }
+    void chooseEntryCalendar(const QString &calendarIdentifier) override;
+    void presentOverEntry(QWidget *screen, QWidget *entry) override { presentSubScreen(screen, true, entry); }
+
     void setInputEnabled(bool enabled);
     void reloadListsLater();
     void deleteSpan(EventSpan span);

@@ -4,10 +4,16 @@
 
 #include <QColor>
 #include <QLabel>
+#include <QString>
 
 // The colours of the editor and its sub-screens' lists, in the light and the
-// dark appearance: grouped rows on a grey ground.
+// dark appearance: grouped rows on a grey ground; the images the editor's
+// toolbar shares with the text entry's.
 namespace EditLook {
+
+inline const QString kBellOffImage = QStringLiteral("sound_1-4.png");
+inline const QString kBellOnImage = QStringLiteral("sound_1-4_on.png");
+inline const QString kContactImage = QStringLiteral("user-4.png");
 
 inline bool dark()
 {

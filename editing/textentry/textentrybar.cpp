@@ -2,7 +2,7 @@
 
 #include "core/foundation/localizer.h"
 #include "daylist/list/daylistkeys.h"
-#include "editing/editor/eventeditviewcontroller.h"
+#include "editing/presenting/editlook.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/style/styleinputs.h"
@@ -22,12 +22,12 @@ void TextEntryBar::build(bool withHistory, bool withContact, QVBoxLayout *layout
         m_topbar->addFlexibleSpace();
     }
     if (withContact) {
-        m_contactItem = m_topbar->addImageItem(EventEditViewController::kContactImage, L(QStringLiteral("Contacts")));
+        m_contactItem = m_topbar->addImageItem(EditLook::kContactImage, L(QStringLiteral("Contacts")));
         QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_entry, &Entry::tapAddress_tx);
         m_topbar->addFlexibleSpace();
     }
     if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
-        m_bellItem = m_topbar->addImageItem(EventEditViewController::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
+        m_bellItem = m_topbar->addImageItem(EditLook::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
         QObject::connect(m_bellItem, &QAbstractButton::clicked, &m_entry, &Entry::tapAlarm);
         m_entry.resetAlarmbtnDisp(m_bellItem);
         m_topbar->addFlexibleSpace();

@@ -1,10 +1,8 @@
 #include "editing/textentry/textentryquickmode.h"
 
-#include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
 #include "daylist/host/calendarpicker.h"
-#include "editing/editor/eventeditviewcontroller.h"
 #include "editing/textentry/textentryoverlays.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
 #include "toolkit/animation/utilanime.h"
@@ -19,8 +17,8 @@
 
 void TextEntryQuickMode::captionGone()
 {
-    EventEditViewController *editor = m_entry.getParentEventEditViewCont();
-    if (!editor || !editor->flgQuickMode())
+    TextEntryOpener *opener = m_entry.opener();
+    if (!opener || !opener->flgQuickMode())
         return;
     dispCalBtn();
     QPointer<TextViewInputViewController> entry(&m_entry);
@@ -32,12 +30,12 @@ void TextEntryQuickMode::captionGone()
 
 void TextEntryQuickMode::dispCalBtn()
 {
-    EventEditViewController *editor = m_entry.getParentEventEditViewCont();
-    if (!editor) {
+    TextEntryOpener *opener = m_entry.opener();
+    if (!opener) {
         m_overlays.removeCalendarButton();
         return;
     }
-    const EventCalendar calendar = editor->targetEvent().calendar();
+    const EventCalendar calendar = opener->entryCalendar();
     QPointer<TextViewInputViewController> entry(&m_entry);
     m_overlays.replaceCalendarButton(calendar.isNull() ? QStringLiteral("---") : calendar.title(),
                                      CalendarColor::displayColor(calendar), [entry] {
@@ -53,8 +51,8 @@ void TextEntryQuickMode::tapOkToDetail()
     m_toDetailPending = true;
     if (QPushButton *button = m_overlays.toDetailButton())
         UtilAnime::animationFukuramu2Btn(button, QStringLiteral("key"));
-    if (EventEditViewController *editor = m_entry.getParentEventEditViewCont())
-        editor->setFlgQuickMode(false);
+    if (TextEntryOpener *opener = m_entry.opener())
+        opener->setFlgQuickMode(false);
     TextViewInputViewController *entry = &m_entry;
     performBlock(entry, [entry] { entry->tapOk(); }, TextViewInputViewController::kToDetailDelaySeconds);
 }
@@ -65,24 +63,21 @@ void TextEntryQuickMode::choiceCal()
         return;
     if (QPushButton *button = m_overlays.calendarButton())
         UtilAnime::animationFukuramu2Btn(button, QStringLiteral("key"));
-    EventEditViewController *editor = m_entry.getParentEventEditViewCont();
-    CalendarPicker *picker = editor ? editor->makeCalendarPicker() : nullptr;
+    TextEntryOpener *opener = m_entry.opener();
+    CalendarPicker *picker = opener ? opener->makeCalendarPicker() : nullptr;
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(false);
-    picker->setSelectedCalId(editor->targetEvent().calendar().calendarIdentifier());
+    picker->setSelectedCalId(opener->entryCalendar().calendarIdentifier());
     QPointer<TextViewInputViewController> entry(&m_entry);
-    QPointer<EventEditViewController> owner(editor);
+    QPointer<QWidget> owner(m_entry.presentingViewController());
     QPointer<QWidget> view(picker->view());
     auto answered = std::make_shared<bool>(false);
     picker->setCompletionBlock([entry, owner, view, answered](const std::optional<QString> &calendarId) {
         if (std::exchange(*answered, true))
             return;
-        if (owner && calendarId) {
-            owner->editedEvent().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(*calendarId));
-            // A calendar gone meanwhile: the first that takes events.
-            owner->ensureCalendar();
-        }
+        if (auto *owning = dynamic_cast<TextEntryOpener *>(owner.data()); owning && calendarId)
+            owning->chooseEntryCalendar(*calendarId);
         if (entry)
             entry->dispCalBtn();
         if (view)

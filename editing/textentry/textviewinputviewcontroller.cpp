@@ -7,7 +7,6 @@
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/snippetlibrary.h"
-#include "editing/editor/eventeditviewcontroller.h"
 #include "editing/history/titlehistoryviewcontroller.h"
 #include "editing/presenting/editlook.h"
 #include "editing/snippets/snippetexpander.h"
@@ -74,9 +73,9 @@ QStringList TextViewInputViewController::arHistory()
     return m_arHistory.value_or(QStringList{});
 }
 
-EventEditViewController *TextViewInputViewController::getParentEventEditViewCont() const
+TextEntryOpener *TextViewInputViewController::opener() const
 {
-    return qobject_cast<EventEditViewController *>(m_presenter.data());
+    return dynamic_cast<TextEntryOpener *>(m_presenter.data());
 }
 
 void TextViewInputViewController::setText(const QString &text)
@@ -218,18 +217,17 @@ void TextViewInputViewController::tapAlarm()
 {
     if (m_answered)
         return;
-    if (EventEditViewController *editor = getParentEventEditViewCont())
-        editor->tapNowAlarmSet();
+    if (TextEntryOpener *presenter = opener())
+        presenter->tapNowAlarmSet();
     resetAlarmbtnDisp(bellItem());
 }
 
 void TextViewInputViewController::resetAlarmbtnDisp(ToolbarItem *button)
 {
-    EventEditViewController *editor = getParentEventEditViewCont();
-    if (!button || !editor)
+    TextEntryOpener *presenter = opener();
+    if (!button || !presenter)
         return;
-    const QString image = editor->flgNowAlarmSet() ? EventEditViewController::kBellOnImage
-                                                   : EventEditViewController::kBellOffImage;
+    const QString image = presenter->flgNowAlarmSet() ? EditLook::kBellOnImage : EditLook::kBellOffImage;
     button->setImage(ImageStore::sharedInstance().imageNamed(image));
 }
 
@@ -266,8 +264,8 @@ void TextViewInputViewController::tapOpenHistory()
 
 void TextViewInputViewController::presentOver(QWidget *screen)
 {
-    if (EventEditViewController *editor = getParentEventEditViewCont())
-        editor->presentSubScreen(screen, true, this);
+    if (TextEntryOpener *presenter = opener())
+        presenter->presentOverEntry(screen, this);
     else
         SubScreen::present(this, screen);
 }

@@ -2,6 +2,7 @@
 
 #include "editing/textentry/keyboardroom.h"
 #include "editing/textentry/textentrybar.h"
+#include "editing/textentry/textentryopener.h"
 #include "editing/textentry/textentryquickmode.h"
 #include "toolkit/controls/viewcontroller.h"
 
@@ -14,7 +15,6 @@
 #include <optional>
 
 class CursorSwipe;
-class EventEditViewController;
 class QPlainTextEdit;
 class QSpacerItem;
 class QVBoxLayout;
@@ -82,10 +82,12 @@ public:
     bool flgHistoryOpen() const { return m_flgHistoryOpen; }
     // The screen that presents this one.
     void setPresentingViewController(QWidget *presenter) { m_presenter = presenter; }
-    // The editor that presented this screen, or nullptr.
-    EventEditViewController *getParentEventEditViewCont() const;
-    // Presents a picker over this screen: through the editor that presented
-    // it, else on its own.
+    QWidget *presentingViewController() const { return m_presenter; }
+    // The screen that presented this one when it answers the entry's
+    // questions (the event editor does), or nullptr.
+    TextEntryOpener *opener() const;
+    // Presents a picker over this screen: through its opener, else on its
+    // own.
     void presentOver(QWidget *screen);
 
     QPlainTextEdit *textView() const { return m_textView; }

@@ -6,11 +6,11 @@
 
 #include "settings/calendars/choicecalendarview3.h"
 #include "settings/choosers/settingselectbaseviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/host/settingsappdelegate.h"
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 #include "settings/skins/settingstyleviewcont.h"
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsubviewcontroller.h"
-#include "settings/tab/settingsviewcontroller.h"
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
@@ -56,18 +56,18 @@ void reloadList(const QPointer<QWidget> &list)
 
 namespace NumberedSettings {
 
-void openSkins(const SettingsMenuEntry &, SettingsViewController &screen)
+void openSkins(const SettingsMenuEntry &, SettingsMenuContext &screen)
 {
     screen.pushScreen(new SettingStyleViewCont(screen.host()));
 }
 
-void openTabBadge(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTabBadge(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, {}, {L("The number of non-processing tasks"), L("The number of the delay tasks")},
            DayListKeys::USERDEF_BADGEMODE);
 }
 
-void openAppBadge(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openAppBadge(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen,
            jaOnly(QStringLiteral("※アプリバッジに表示される数は本日の件数です。昨日のものはカウントされません。\n\n"
@@ -79,7 +79,7 @@ void openAppBadge(const SettingsMenuEntry &entry, SettingsViewController &screen
            DayListKeys::USERDEF_APP_BADGE);
 }
 
-void openBackgroundFetch(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openBackgroundFetch(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("BACKFETCH_SETTING"), Kind::Text, {L("SETTINGS_BACKFETCH_ON_off"), L("SETTINGS_BACKFETCH_ON_on")},
@@ -89,7 +89,7 @@ void openBackgroundFetch(const SettingsMenuEntry &entry, SettingsViewController 
                 SettingsKeys::USERDEF_BACKGROUNDFETCH_INTERVAL}});
 }
 
-void openCloudCopy(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openCloudCopy(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     const auto manager = EventManager::sharedManager();
     if (manager->autoSaveCheck() == EventManager::Outcome::Failed)
@@ -108,7 +108,7 @@ void openCloudCopy(const SettingsMenuEntry &entry, SettingsViewController &scree
     });
 }
 
-void openKeepAwake(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openKeepAwake(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     SettingSelectBaseViewController *chooser =
         single(entry, screen, jaOnly(QStringLiteral("plovik起動中、Sleepを抑制します")),
@@ -117,7 +117,7 @@ void openKeepAwake(const SettingsMenuEntry &entry, SettingsViewController &scree
     chooser->setCompletionHandler([&host](bool) { host.applyNoSleep(); });
 }
 
-void openSoundSet(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openSoundSet(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     SettingSelectBaseViewController *chooser =
         single(entry, screen, jaOnly(QStringLiteral("操作時に効果音を鳴らせます")),
@@ -127,13 +127,13 @@ void openSoundSet(const SettingsMenuEntry &entry, SettingsViewController &screen
     chooser->setCompletionHandler([](bool) { SoundUtil::resetSound(); });
 }
 
-void openCalendarRecheck(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openCalendarRecheck(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_AUTO_RECHECK_CAL_MESSAGE"), {L("disabled"), L("enabled")},
            SettingsKeys::USERDEF_SETTINGS_AUTO_RECHECK_CAL);
 }
 
-void openAutoDeleteCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openAutoDeleteCalendar(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     NavigationStack *stack = screen.naviCon();
     if (!stack)

@@ -2,8 +2,8 @@
 
 #include "settings/choosers/settingselectbaseviewcontroller.h"
 #include "settings/choosers/settingselectbaseviewcontroller2.h"
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
@@ -20,7 +20,7 @@ QString jaOr(const QString &ja, const QString &other)
     return CommonLangTools::isJa() ? ja : other;
 }
 
-SettingSelectBaseViewController *single(const SettingsMenuEntry &entry, SettingsViewController &screen,
+SettingSelectBaseViewController *single(const SettingsMenuEntry &entry, SettingsMenuContext &screen,
                                         const QString &head, const QStringList &rows, const QString &key,
                                         const QString &foot)
 {
@@ -34,7 +34,7 @@ SettingSelectBaseViewController *single(const SettingsMenuEntry &entry, Settings
     return chooser;
 }
 
-SettingSelectBaseViewController2 *sectioned(const SettingsMenuEntry &entry, SettingsViewController &screen,
+SettingSelectBaseViewController2 *sectioned(const SettingsMenuEntry &entry, SettingsMenuContext &screen,
                                             const QList<Section> &sections,
                                             const std::optional<QList<qint64>> &offsets)
 {

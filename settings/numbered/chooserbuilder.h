@@ -9,7 +9,7 @@
 
 class SettingSelectBaseViewController;
 class SettingSelectBaseViewController2;
-class SettingsViewController;
+class SettingsMenuContext;
 struct SettingsMenuEntry;
 
 // How the numbered settings make their choosers: each is titled after its
@@ -39,12 +39,12 @@ QString jaOnly(const QString &text);
 QString jaOr(const QString &ja, const QString &other);
 
 // A one-list chooser of rows (row i stores i) for key.
-SettingSelectBaseViewController *single(const SettingsMenuEntry &entry, SettingsViewController &screen,
+SettingSelectBaseViewController *single(const SettingsMenuEntry &entry, SettingsMenuContext &screen,
                                         const QString &head, const QStringList &rows, const QString &key,
                                         const QString &foot = {});
 // A sectioned chooser; offsets, when given, are added to each text
 // section's row index.
-SettingSelectBaseViewController2 *sectioned(const SettingsMenuEntry &entry, SettingsViewController &screen,
+SettingSelectBaseViewController2 *sectioned(const SettingsMenuEntry &entry, SettingsMenuContext &screen,
                                             const QList<Section> &sections,
                                             const std::optional<QList<qint64>> &offsets = std::nullopt);
 

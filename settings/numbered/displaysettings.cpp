@@ -5,8 +5,8 @@
 
 #include "settings/choosers/settingselectbaseviewcontroller.h"
 #include "settings/host/settingsappdelegate.h"
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -26,7 +26,7 @@ QStringList numbers(int first, int last)
 }
 
 // The tabs are built anew after every choice, also of the value stored.
-void resetTabsAfterEachChoice(SettingSelectBaseViewController *chooser, SettingsViewController &screen)
+void resetTabsAfterEachChoice(SettingSelectBaseViewController *chooser, SettingsMenuContext &screen)
 {
     SettingsAppDelegate &host = screen.host();
     chooser->setCompletionHandler([&host](bool) { host.setFlgResetTabBar(true); });
@@ -41,7 +41,7 @@ QStringList displayOrHide()
 
 namespace NumberedSettings {
 
-void openWeek(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openWeek(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_WEEKSTART_MESSAGE"), Kind::Text, {L("SUN"), L("MON")},
@@ -50,7 +50,7 @@ void openWeek(const SettingsMenuEntry &entry, SettingsViewController &screen)
                 SettingsKeys::USERDEF_SETTINGS_NUMBEROFWEEKS}});
 }
 
-void openTabs(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTabs(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     sectioned(entry, screen,
@@ -66,12 +66,12 @@ void openTabs(const SettingsMenuEntry &entry, SettingsViewController &screen)
                 {QStringLiteral("_shibori.png")}}});
 }
 
-void openAllDayPosition(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openAllDayPosition(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, {}, {L("ALLDAYTASK_UPPER"), L("ALLDAYTASK_LOWER")}, DayListKeys::USERDEF_ALLDAYUNDER);
 }
 
-void openFontSize(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openFontSize(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_LISTFONTSIZE_MES"), Kind::Text,
@@ -80,38 +80,38 @@ void openFontSize(const SettingsMenuEntry &entry, SettingsViewController &screen
                 SettingsKeys::USERDEF_SETTINGS_LISTFONTSIZE}});
 }
 
-void openNotesInList(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openNotesInList(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_LISTNOTE_MES"), Kind::Switch, {L("SETTINGS_LISTNOTE_DISP")},
                 DayListKeys::USERDEF_SETTINGS_LISTNOTE}});
 }
 
-void openOverDays(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openOverDays(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_OVER_DAY_USE_MESSAGE"),
            {L("ONLY FIRST DAY"), L("ALLDAY EVERY DAY"), L("EVERY DAY")}, SettingsKeys::USERDEF_OVER_DAY_USE);
 }
 
-void openTips(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTips(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, {}, {L("SETTINGS_TIPS_OFF_ON"), L("SETTINGS_TIPS_OFF_OFF")}, SettingsKeys::USERDEF_TIPS_OFF);
 }
 
-void openTodayOnStart(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTodayOnStart(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, jaOnly(QStringLiteral("起動時に必ず「TODAY」タブを開くようにします。")),
            {L("disabled"), L("enabled")}, SettingsKeys::USERDEF_TODAYTAB_ONSTART);
 }
 
-void openTickedShown(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTickedShown(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_DEF_COMP_DISP_MESSAGE"), {L("disabled"), L("enabled")},
            DayListKeys::USERDEF_SETTINGS_DEF_COMP_DISP,
            jaOnly(QStringLiteral("本アプリは予定消化をサポートするアプリですので、「無効」設定をオススメします。")));
 }
 
-void openRowParts(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openRowParts(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     sectioned(entry, screen,
@@ -120,14 +120,14 @@ void openRowParts(const SettingsMenuEntry &entry, SettingsViewController &screen
                {L("SETTINGS_CHECKBOX_HIDE_MESSAGE"), Kind::Text, displayOrHide(), USERDEF_CHECKBOX_HIDE}});
 }
 
-void openTabBarColour(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTabBarColour(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     resetTabsAfterEachChoice(single(entry, screen, {}, {L("TAB_COLOR_WHITE"), L("TAB_COLOR_BLACK")},
                                     SettingsKeys::USERDEF_SETTINGS_TABBARCOLOR_TYPE),
                              screen);
 }
 
-void openColourWidth(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openColourWidth(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     resetTabsAfterEachChoice(
         single(entry, screen, {}, {L("Thick"), L("Thin")}, DayListKeys::USERDEF_SETTINGS_CAL_COLOR_WIDTH), screen);

@@ -4,8 +4,8 @@
 #include "settings/numbered/numberedsettings.h"
 
 #include "settings/host/settingsappdelegate.h"
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -29,13 +29,13 @@ QString bandRow(const char *name, const QString &key)
 
 namespace NumberedSettings {
 
-void openLinkTarget(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openLinkTarget(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_VRL_LINK_ON_MESSAGE"),
            {L("VRLLINK BTN OFF"), L("VRLLINK BTN ON"), L("VRLLINK BTN DUE")}, SettingsKeys::USERDEF_VRL_LINK_ON);
 }
 
-void openReminders(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openReminders(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     const QString bell = QStringLiteral("st_bell.png");
@@ -56,14 +56,14 @@ void openReminders(const SettingsMenuEntry &entry, SettingsViewController &scree
                {{}, Kind::Switch, {bandRow("night", USERDEF_ZURASI_TIMEZONE4)}, USERDEF_SETTINGS_ALARM3_NIGHT, {bell}}});
 }
 
-void openMapApp(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openMapApp(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_MAPAPP_MESSAGE"), Kind::Text, {L("iOSMap"), L("GoogleMap")},
                 SettingsKeys::USERDEF_SETTINGS_MAPAPP}});
 }
 
-void openSnippets(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openSnippets(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     // The fetch may be asked again and again; it stores nothing.
     SettingsAppDelegate &host = screen.host();

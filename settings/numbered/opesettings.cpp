@@ -3,9 +3,9 @@
 #include "settings/numbered/chooserbuilder.h"
 #include "settings/numbered/numberedsettings.h"
 
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 #include "settings/postpone/settingszurasivalviewcont.h"
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -32,7 +32,7 @@ QStringList bands(int first, int last)
 
 namespace NumberedSettings {
 
-void openQuickBar(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openQuickBar(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     sectioned(
@@ -58,24 +58,24 @@ void openQuickBar(const SettingsMenuEntry &entry, SettingsViewController &screen
         QList<qint64>{0, 0, 0, 0, 5, 11, 15, 0});
 }
 
-void openToolbarLow(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openToolbarLow(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, jaOnly(QStringLiteral("各画面のツールバーを極力下方に表示します。")),
            {L("disabled"), L("enabled")}, SettingsKeys::USERDEF_TOOLBAR_2_BOTM);
 }
 
-void openPostponeMenuSettings(const SettingsMenuEntry &, SettingsViewController &screen)
+void openPostponeMenuSettings(const SettingsMenuEntry &, SettingsMenuContext &screen)
 {
     screen.pushScreen(new SettingsZurasiValViewCont(screen.host()));
 }
 
-void openMailOnSwipe(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openMailOnSwipe(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_SWIPERIGHT_MAIL_MESSAGE"), {L("disabled"), L("enabled")},
            SettingsKeys::USERDEF_SWIPERIGHT_MAIL);
 }
 
-void openTweetOnSwipe(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTweetOnSwipe(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     sectioned(entry, screen,
@@ -86,7 +86,7 @@ void openTweetOnSwipe(const SettingsMenuEntry &entry, SettingsViewController &sc
                 USERDEF_SWIPEUP_TWEET_NOTE}});
 }
 
-void openBlankAreaTap(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openBlankAreaTap(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_YOHAKU_TAP_MES"), Kind::Switch, {L("SETTINGS_YOHAKU_TAP_SIDE")},
@@ -97,13 +97,13 @@ void openBlankAreaTap(const SettingsMenuEntry &entry, SettingsViewController &sc
                 GestureKeys::USERDEF_YOHAKU_TAP_CENTER}});
 }
 
-void openSwipeDirection(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openSwipeDirection(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_DERUR_DIRECTION_MESSAGE"), {L("LEFTSWIPE2FORWARD"), L("RIGHTSWIPE2FORWARD")},
            SettingsKeys::USERDEF_DERUR_DIRECTION);
 }
 
-void openLongPress(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openLongPress(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_CELL_LONG_MES"), Kind::Text,
@@ -115,7 +115,7 @@ void openLongPress(const SettingsMenuEntry &entry, SettingsViewController &scree
                 DayListKeys::USERDEF_CxA_TITLE}});
 }
 
-void openDeleteOnSwipe(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openDeleteOnSwipe(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{jaOr(QStringLiteral("■スワイプ操作で予定削除を使う\n(スワイプスタイルの場合のみこの設定は有効です)"),
@@ -124,7 +124,7 @@ void openDeleteOnSwipe(const SettingsMenuEntry &entry, SettingsViewController &s
               QList<qint64>{0});
 }
 
-void openShortcutMenu(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openShortcutMenu(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{jaOr(QStringLiteral("■ホーム画面アイコンの3Dタッチショートカットメニューを選択"),

@@ -4,8 +4,8 @@
 #include "settings/numbered/chooserbuilder.h"
 #include "settings/numbered/numberedsettings.h"
 
-#include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
+#include "settings/numbered/settingsmenucontext.h"
+#include "settings/numbered/settingsmenuentry.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -21,7 +21,7 @@ using Kind = Section::Kind;
 
 namespace NumberedSettings {
 
-void openEventLength(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openEventLength(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
               {{L("SETTINGS_DEFAULT_LENGTH_MESSAGE"), Kind::Text,
@@ -34,7 +34,7 @@ void openEventLength(const SettingsMenuEntry &entry, SettingsViewController &scr
                 SettingsKeys::USERDEF_SETTINGS_DATEPICKER_UNIT}});
 }
 
-void openTickRewrite(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openTickRewrite(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     using namespace SettingsKeys;
     const QString none = L("SETTINGS_C2A_NONE");
@@ -51,13 +51,13 @@ void openTickRewrite(const SettingsMenuEntry &entry, SettingsViewController &scr
                {L("SETTINGS_C2A_ALARTOFF_MES"), Kind::Switch, {L("SETTINGS_C2A_ALARMOFF_SW")}, USERDEF_C2A_ALARMOFF}});
 }
 
-void openStarOnNew(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openStarOnNew(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_DEFAULT_STARON_MESSAGE"), {L("disabled"), L("enabled")},
            AddKeys::USERDEF_SETTINGS_DEFAULT_STARON);
 }
 
-void openPostponeNote(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openPostponeNote(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen, L("SETTINGS_ENKI_MEMO_MESSAGE"), {L("disabled"), L("enabled")},
            SettingsKeys::USERDEF_SETTINGS_ENKI_MEMO);

@@ -5,8 +5,8 @@
 #include "settings/common/celltextlabel.h"
 #include "settings/common/settingscell.h"
 #include "settings/host/settingsappdelegate.h"
+#include "settings/numbered/settingsmenucontext.h"
 #include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsviewcontroller.h"
 
 #include "core/calendar/calfilterutil.h"
 #include "core/calendar/eventmanager.h"
@@ -21,7 +21,7 @@ QString rowText(const SettingsMenuEntry &entry)
     return L(entry.textKey);
 }
 
-void openCalendarPicker(SettingsViewController &screen, const SettingsMenuEntry &entry, const QString &key,
+void openCalendarPicker(SettingsMenuContext &screen, const SettingsMenuEntry &entry, const QString &key,
                         const char *message)
 {
     auto *picker = new choicecalendarView2;
@@ -32,7 +32,7 @@ void openCalendarPicker(SettingsViewController &screen, const SettingsMenuEntry 
 }
 
 // The calendar choice list, after the filter has ended.
-choicecalendarView *calendarChoiceAfterFilter(SettingsViewController &screen, const SettingsMenuEntry &entry)
+choicecalendarView *calendarChoiceAfterFilter(SettingsMenuContext &screen, const SettingsMenuEntry &entry)
 {
     CalFilterUtil::cancelFilter();
     screen.host().resetSiboriBadge();
@@ -62,28 +62,28 @@ void fillWidgetCalendarRadio(const SettingsMenuEntry &entry, SettingsCell &cell)
     cell.setAccessoryType(chosen ? SettingsCell::AccessoryType::Checkmark : SettingsCell::AccessoryType::None);
 }
 
-void openCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openCalendarChoice(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     screen.pushScreen(calendarChoiceAfterFilter(screen, entry));
 }
 
-void openDefaultCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openDefaultCalendar(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     openCalendarPicker(screen, entry, SettingsKeys::USERDEF_SETTINGS_DEF_CALENDAR, "SETTINGS_DEFAULT_CAL_MESSAGE");
 }
 
-void openAfterReadCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openAfterReadCalendar(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     openCalendarPicker(screen, entry, SettingsKeys::USERDEF_SETTINGS_AFTERREAD_CALENDAR,
                        "SETTINGS_AFTERREAD_CAL_MESSAGE");
 }
 
-void useAppCalendarsForWidget(const SettingsMenuEntry &, SettingsViewController &)
+void useAppCalendarsForWidget(const SettingsMenuEntry &, SettingsMenuContext &)
 {
     UserDefManager::sharedManager()->setInteger(0, SettingsKeys::USERDEF_SELECT_CAL_Today_Enable);
 }
 
-void openWidgetCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen)
+void openWidgetCalendarChoice(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     UserDefManager::sharedManager()->setInteger(1, SettingsKeys::USERDEF_SELECT_CAL_Today_Enable);
     choicecalendarView *list = calendarChoiceAfterFilter(screen, entry);

@@ -1,7 +1,7 @@
 #pragma once
 
 class SettingsCell;
-class SettingsViewController;
+class SettingsMenuContext;
 struct SettingsMenuEntry;
 
 // What the calendar settings of the settings tab do, for the catalogue's
@@ -14,12 +14,12 @@ void fillAutoDeleteCalendar(const SettingsMenuEntry &entry, SettingsCell &cell);
 void fillWidgetCalendarRadio(const SettingsMenuEntry &entry, SettingsCell &cell);
 
 // 23: ends the calendar filter, then the calendar choice list.
-void openCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen);
+void openCalendarChoice(const SettingsMenuEntry &entry, SettingsMenuContext &screen);
 // 34 and 35: the calendar for new events and for events added by URL.
-void openDefaultCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen);
-void openAfterReadCalendar(const SettingsMenuEntry &entry, SettingsViewController &screen);
+void openDefaultCalendar(const SettingsMenuEntry &entry, SettingsMenuContext &screen);
+void openAfterReadCalendar(const SettingsMenuEntry &entry, SettingsMenuContext &screen);
 // 45: the widget shows the application's calendars; 46: its own list.
-void useAppCalendarsForWidget(const SettingsMenuEntry &entry, SettingsViewController &screen);
-void openWidgetCalendarChoice(const SettingsMenuEntry &entry, SettingsViewController &screen);
+void useAppCalendarsForWidget(const SettingsMenuEntry &entry, SettingsMenuContext &screen);
+void openWidgetCalendarChoice(const SettingsMenuEntry &entry, SettingsMenuContext &screen);
 
 } // namespace SettingsMenuActions

@@ -3,8 +3,8 @@
 #include "settings/common/celltextlabel.h"
 #include "settings/common/settingscell.h"
 #include "settings/numbered/numberedsettings.h"
+#include "settings/numbered/settingsmenucontext.h"
 #include "settings/tab/settingsmenuactions.h"
-#include "settings/tab/settingsviewcontroller.h"
 #include "settings/host/settingsappdelegate.h"
 
 #include "core/foundation/localizer.h"
@@ -130,7 +130,7 @@ void fillRow(quint64 key, SettingsCell &cell)
         found->fill(*found, cell);
 }
 
-void performAction(quint64 key, SettingsViewController &screen)
+void performAction(quint64 key, SettingsMenuContext &screen)
 {
     const SettingsMenuEntry *found = entry(key);
     if (!found || !found->action)

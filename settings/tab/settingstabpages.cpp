@@ -2,10 +2,10 @@
 
 #include "settings/choosers/settingselectbaseviewcontroller.h"
 #include "settings/common/settingscell.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/host/settingsappdelegate.h"
 #include "settings/tab/settingsmenucatalogue.h"
 #include "settings/tab/settingstabrows.h"
-#include "settings/tab/settingsubviewcontroller.h"
 #include "settings/tab/settingsviewcontroller.h"
 
 #include "core/foundation/commonlangtools.h"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "settings/common/settingstablescreen.h"
+#include "settings/numbered/settingsmenucontext.h"
 #include "settings/tab/settingstabnotices.h"
 #include "settings/tab/settingstabpages.h"
 #include "settings/tab/settingstabresets.h"
@@ -23,9 +24,10 @@ class SettingsCell;
 // pushed on the root navigation stack (naviCon). On entering the background
 // the calendar screens it opened close. Its parts: the rows' looks
 // (SettingsTabRows), the notices (SettingsTabNotices), the screens the first
-// section pushes (SettingsTabPages) and the resets (SettingsTabResets). Main
+// section pushes (SettingsTabPages) and the resets (SettingsTabResets). The
+// numbered settings' actions see it as their SettingsMenuContext. Main
 // thread only.
-class SettingsViewController : public SettingsTableScreen
+class SettingsViewController : public SettingsTableScreen, public SettingsMenuContext
 {
     Q_OBJECT
 public:
@@ -42,9 +44,9 @@ public:
     ~SettingsViewController() override;
 
     void setNaviCon(NavigationStack *navigation) { m_naviCon = navigation; }
-    NavigationStack *naviCon() const { return m_naviCon; }
+    NavigationStack *naviCon() const override { return m_naviCon; }
     const Util &util() const { return m_util; }
-    SettingsAppDelegate &host() const { return m_host; }
+    SettingsAppDelegate &host() const override { return m_host; }
 
     // The tab's badge: "new" while a row of the first section has a notice.
     void refreshTabBadge();
@@ -56,7 +58,7 @@ public:
     // With a cell: fills it as the number's row; without: the number's action.
     void execSubmenuProcWithKey(quint64 key, SettingsCell *cell);
     // Pushes a sub-screen on naviCon (animated); nullptr pushes nothing.
-    void pushScreen(QWidget *screen);
+    void pushScreen(QWidget *screen) override;
 
     // Empties the tick and star tables and saves them.
     void doAllDel1();

@@ -81,7 +81,7 @@ TEST_F(QuickModeTest, AQuickAddOpensTitleEntryAtOnceUnanimatedAndCaptioned)
     TextViewInputViewController *entry = shownEntry();
     ASSERT_NE(entry, nullptr) << "on top without a slide of its own";
     EXPECT_EQ(entry->geometry(), editor->geometry()) << "in place at once";
-    EXPECT_EQ(entry->getParentEventEditViewCont(), editor);
+    EXPECT_EQ(entry->opener(), editor);
     step(int(TextViewInputViewController::kCaptionDelaySeconds * 1000) + 20);
     ASSERT_NE(entry->overlays()->caption(), nullptr);
     EXPECT_EQ(entry->overlays()->caption()->text(), QStringLiteral("【 Quick 】%1").arg(L("Title")));

@@ -359,7 +359,7 @@ TEST_F(EventEditRowsTest, AnUntitledEventStartsInTitleEntryOneWithATitleDoesNot)
     step(kSideSlideMs);
     auto *entry = qobject_cast<TextViewInputViewController *>(stack->presentedScreen());
     ASSERT_NE(entry, nullptr) << "title entry slid in";
-    EXPECT_EQ(entry->getParentEventEditViewCont(), editor);
+    EXPECT_EQ(entry->opener(), editor);
     ASSERT_NE(entry->contactItem(), nullptr) << "the contact button while untitled";
     EXPECT_EQ(entry->saveFaovKey(), "FAVKEY_EVENT_TITLE");
     QTest::keyClicks(entry->textView(), "Haircut");

@@ -10,6 +10,7 @@
 #include "core/texts/snippetlibrary.h"
 #include "daylist/list/daylistkeys.h"
 #include "editing/history/titlehistoryviewcontroller.h"
+#include "editing/presenting/editlook.h"
 #include "editing/textentry/cursorswipe.h"
 #include "editing/textentry/textentryhistory.h"
 #include "editing/textentry/textentryoverlays.h"
@@ -283,8 +284,8 @@ TEST_F(TextEntryTest, TheBellTogglesTheHandOverAndItsImage)
     TextViewInputViewController *entry = openTitleEntry();
     ASSERT_NE(entry, nullptr);
     ASSERT_NE(entry->bellItem(), nullptr);
-    const QImage off = ImageStore::sharedInstance().imageNamed(EventEditViewController::kBellOffImage);
-    const QImage on = ImageStore::sharedInstance().imageNamed(EventEditViewController::kBellOnImage);
+    const QImage off = ImageStore::sharedInstance().imageNamed(EditLook::kBellOffImage);
+    const QImage on = ImageStore::sharedInstance().imageNamed(EditLook::kBellOnImage);
     EXPECT_EQ(entry->bellItem()->image(), off);
     click(entry->bellItem());
     EXPECT_TRUE(editor->flgNowAlarmSet());

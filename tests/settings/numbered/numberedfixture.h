@@ -7,7 +7,7 @@
 #include "settings/tab/settingsmenucatalogue.h"
 
 #include "core/settings/settingskeys.h"
-#include "settings/tab/settingsubviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 
 #include "tests/settings/tab/settingstabfixture.h"
 

@@ -4,8 +4,8 @@
 
 #include "settings/calendars/choicecalendarview.h"
 #include "settings/calendars/choicecalendarview2.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingsubviewcontroller.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"

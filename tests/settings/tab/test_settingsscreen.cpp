@@ -7,8 +7,8 @@
 #include "settings/calendars/choicecalendarview.h"
 #include "settings/calendars/choicecalendarview2.h"
 #include "settings/colors/settingcalcolorviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/tab/onegaiprompt.h"
-#include "settings/tab/settingsubviewcontroller.h"
 #include "settings/tab/supportmail.h"
 
 #include "core/calendar/calfilterutil.h"

@@ -21,7 +21,7 @@
 #include "toolkit/controls/subscreentoolbar.h"
 #include "shell/changes/storechangehandler.h"
 #include "shell/hosts/minicalendaradapter.h"
-#include "settings/tab/settingsubviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 #include "settings/tab/settingsviewcontroller.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
@@ -513,7 +513,7 @@ TEST_F(AppStartTest, TheModalListLiesOverTheTabsAboveItsStrip)
     // The untitled event starts in title entry; its cancel leaves the editor.
     auto *entry = qobject_cast<TextViewInputViewController *>(delegate->navigationStack().presentedScreen());
     ASSERT_NE(entry, nullptr) << "the add button opens the editor in title entry";
-    auto *editor = entry->getParentEventEditViewCont();
+    auto *editor = qobject_cast<EventEditViewController *>(entry->presentingViewController());
     ASSERT_NE(editor, nullptr) << "the add button presents the editor";
     EXPECT_DOUBLE_EQ(stripAlpha(), 0.0);
     mouse.press(entry->cancelItem(), entry->cancelItem()->rect().center(), 1000);

@@ -81,7 +81,7 @@ protected:
     {
         QWidget *top = delegate->navigationStack().presentedScreen();
         if (auto *entry = qobject_cast<TextViewInputViewController *>(top))
-            return entry->getParentEventEditViewCont();
+            return qobject_cast<EventEditViewController *>(entry->presentingViewController());
         return qobject_cast<EventEditViewController *>(top);
     }
 
@@ -351,7 +351,7 @@ TEST_F(DelegateCommandsTest, AQuickAddWithQuickEntryOnOpensTitleEntryWhoseDoneSa
     time->advanceSeconds(0.6);
     auto *entry = qobject_cast<TextViewInputViewController *>(delegate->navigationStack().presentedScreen());
     ASSERT_NE(entry, nullptr) << "title entry at once";
-    EventEditViewController *editor = entry->getParentEventEditViewCont();
+    auto *editor = qobject_cast<EventEditViewController *>(entry->presentingViewController());
     ASSERT_NE(editor, nullptr);
     EXPECT_TRUE(editor->flgQuickMode());
     EXPECT_TRUE(editor->targetEvent().isAllDay());

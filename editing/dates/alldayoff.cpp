@@ -1,4 +1,4 @@
-#include "editing/editor/alldayoff.h"
+#include "editing/dates/alldayoff.h"
 
 #include "core/calendar/eventmanager.h"
 #include "core/dates/dateutil.h"

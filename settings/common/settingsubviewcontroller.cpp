@@ -1,4 +1,4 @@
-#include "settings/tab/settingsubviewcontroller.h"
+#include "settings/common/settingsubviewcontroller.h"
 
 #include "settings/common/celltextlabel.h"
 #include "settings/common/settingscell.h"
