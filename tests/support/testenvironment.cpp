@@ -4,7 +4,6 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -161,16 +160,6 @@ void pumpTurns(int turns)
 // At least ms turns of the event loop as well: a busy machine that gives the
 // process little time still gets through the same chain of events (a
 // connection taken, then its bytes read, then the answer...).
-void pumpFor(int ms)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int turn = 0; turn < ms || timer.elapsed() < ms; ++turn) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        QThread::msleep(1);
-    }
-}
-
 void runOnWorker(const std::function<void()> &work)
 {
     std::atomic_bool done = false;

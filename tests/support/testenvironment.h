@@ -37,9 +37,6 @@ bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kHangGuardMs);
 // what it does, with pumpUntil.
 void pumpTurns(int turns = 20);
 
-// Runs the event loop for about ms milliseconds.
-void pumpFor(int ms);
-
 // Runs work on a thread of its own while the main thread serves the requests
 // that wait for it (MainThread::runBlocking); returns once work has returned.
 void runOnWorker(const std::function<void()> &work);
