@@ -87,10 +87,14 @@ protected:
         return result->value_or(QVariant());
     }
 
-    // Whether the page has finished loading and shows a document.
+    // Whether the page the view names has finished loading and shows. The view
+    // takes the new address when the load starts, while the frame may still
+    // hold the old, complete document: the document's own address must match.
     bool pageReady(QWebEngineView *view)
     {
-        return evaluate(view, QStringLiteral("document.readyState"), 1000).toString() == QLatin1String("complete");
+        const QStringList state =
+            evaluate(view, QStringLiteral("[document.readyState, location.href]"), 1000).toStringList();
+        return state.size() == 2 && state[0] == QLatin1String("complete") && QUrl(state[1]) == view->url();
     }
 
     // The centre of the element that the CSS selector finds, in view coordinates.

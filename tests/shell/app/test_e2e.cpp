@@ -239,7 +239,16 @@ protected:
         plovik.setProcessEnvironment(environment());
         plovik.start(tool("dbus-run-session"), {"--", PLOVIK_EXECUTABLE});
         ASSERT_TRUE(plovik.waitForStarted(kStepMs));
-        const QString id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+        // A search gives up with nothing when a window it looks at goes away
+        // meanwhile (the start's own windows come and go): search again while
+        // plovik runs.
+        QString id;
+        testenv::waitUntil(
+            [&] {
+                id = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+                return !id.isEmpty() || plovik.state() == QProcess::NotRunning;
+            },
+            [] {}, kStepMs);
         ASSERT_FALSE(id.isEmpty()) << "no window";
         window = id;
         // Today's list comes on screen at once; once it has appeared, the
