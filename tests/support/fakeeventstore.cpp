@@ -377,6 +377,11 @@ QList<CalendarEvent> FakeEventStore::eventsMatchingPredicate(const EventPredicat
         if (predicate.includesCalendar(series.calendarIdentifier))
             out += occurrences(series, predicate.startDate, predicate.endDate);
     }
+    // In the order of their starts, as the calendar store hands them out:
+    // the series' keys hold random identifiers.
+    std::stable_sort(out.begin(), out.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
+        return a.startDate() < b.startDate();
+    });
     return out;
 }
 
