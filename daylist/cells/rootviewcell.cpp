@@ -1,10 +1,10 @@
 #include "daylist/cells/rootviewcell.h"
 
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 
 #include <algorithm>
 #include <utility>

@@ -1,9 +1,9 @@
 #include "daylist/header/daytopbar.h"
 
 #include "daylist/header/dayheadertexts.h"
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/style/headerlayout.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"

@@ -2,7 +2,7 @@
 
 #include "core/foundation/clock.h"
 #include "daylist/header/nextcountdown.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/textlabel.h"
 
 #include <QTimer>
 

@@ -1,7 +1,7 @@
 #include "daylist/header/sectionheaderview.h"
 
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 
 SectionHeaderView::SectionHeaderView(QWidget *parent) : QWidget(parent)

@@ -13,6 +13,10 @@
 class EventMoveMenu
 {
 public:
+    // How dark the backdrop grows behind the menu, and behind the hand-over's
+    // dialogs that replace it.
+    static constexpr qreal kBackdropAlpha = 0.5;
+
     virtual ~EventMoveMenu() = default;
 
     // The menu's view, as large as the window; owned by the menu.

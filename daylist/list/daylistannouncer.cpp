@@ -1,9 +1,9 @@
 #include "daylist/list/daylistannouncer.h"
 
 #include "core/foundation/localizer.h"
+#include "daylist/host/daylistkeys.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/daylistbadges.h"
-#include "daylist/list/daylistkeys.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/style/styleinputs.h"
 

@@ -1,7 +1,7 @@
 #include "daylist/list/daylistframe.h"
 
 #include "daylist/header/daytopbar.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "daylist/list/quickbarhandler.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/style/styleinputs.h"

@@ -7,7 +7,7 @@
 #include "daylist/header/sectionheaderview.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/list/rowactionhandler.h"
-#include "daylist/widgets/skinbutton.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/list/sectionedlist.h"
 
 #include <QPointer>

@@ -1,6 +1,6 @@
 #include "daylist/list/daysections.h"
 
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "toolkit/style/styleinputs.h"
 
 DaySections DaySections::current()

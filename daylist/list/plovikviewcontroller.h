@@ -1,14 +1,14 @@
 #pragma once
 
-#include "daylist/host/daylistview.h"
 #include "daylist/header/dayheadertexts.h"
 #include "daylist/header/sectioncountdown.h"
+#include "daylist/host/daylistview.h"
 #include "daylist/list/daylistannouncer.h"
 #include "daylist/list/daylistcontent.h"
 #include "daylist/list/daylistframe.h"
 #include "daylist/list/daylisttablesource.h"
 #include "daylist/list/fliptransition.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/textlabel.h"
 
 #include <QDateTime>
 #include <QPointer>

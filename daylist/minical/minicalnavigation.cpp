@@ -3,8 +3,8 @@
 #include "daylist/header/daytopbar.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/minical/listnavigationhost.h"
-#include "daylist/widgets/textlabel.h"
 #include "toolkit/animation/utilanime.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/sound/soundutil.h"
 
 void MiniCalNavigation::tapOpenList(bool fromTopBar)

@@ -5,7 +5,7 @@
 #include "core/foundation/localizer.h"
 #include "core/moves/eventutil.h"
 #include "core/settings/userdefmanager.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "toolkit/sheets/alertpresenter.h"

@@ -5,10 +5,10 @@
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/listappdelegate.h"
 #include "daylist/list/plovikviewcontroller.h"
-#include "daylist/widgets/skinbutton.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/gestures/inputblocker.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sound/soundutil.h"
@@ -140,7 +140,7 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
         ViewAnimation(backdrop)
             .step(kRiseMs / 1000.0)
             .step(kSettleMs / 1000.0)
-            .opacity(kBackdropAlpha)
+            .opacity(EventMoveMenu::kBackdropAlpha)
             .start(QStringLiteral("openMenuBack"));
     }
     // Touches come back as the menu starts to rise, and once more later for

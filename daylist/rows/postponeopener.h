@@ -17,7 +17,6 @@ public:
     static constexpr int kTouchesBackMs = 500;
     // The input block ends by this deadline at the latest.
     static constexpr int kInputDeadlineMs = 1000;
-    static constexpr qreal kBackdropAlpha = 0.5;
     static constexpr qreal kStartScale = 0.1;
     static constexpr qreal kOvershootScale = 1.02;
     static constexpr int kFlatSkinLift = 15;

@@ -1,6 +1,6 @@
 #include "daylist/rows/swipestates.h"
 
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "toolkit/style/styleinputs.h"
 
 DerurSlots SwipeStates::current()

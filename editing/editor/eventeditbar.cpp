@@ -1,7 +1,7 @@
 #include "editing/editor/eventeditbar.h"
 
 #include "core/foundation/localizer.h"
-#include "daylist/list/daylistkeys.h"
+#include "core/settings/settingskeys.h"
 #include "editing/editor/eventeditviewcontroller.h"
 #include "editing/presenting/editlook.h"
 #include "toolkit/controls/subscreentoolbar.h"
@@ -21,7 +21,7 @@ void EventEditBar::build(bool newEvent, QVBoxLayout *layout)
         m_contactItem = m_topbar->addImageItem(EditLook::kContactImage, L(QStringLiteral("Contacts")));
         QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_editor, &Editor::tapAddress);
         m_topbar->addFlexibleSpace();
-        if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
+        if (StyleInputs::integerSetting(SettingsKeys::USERDEF_VRL_LINK_ON) != 0) {
             m_bellBtn = m_topbar->addImageItem(EditLook::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
             QObject::connect(m_bellBtn, &QAbstractButton::clicked, &m_editor, &Editor::tapNowAlarmSet);
             m_topbar->addFlexibleSpace();

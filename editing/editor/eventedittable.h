@@ -1,6 +1,6 @@
 #pragma once
 
-#include "daylist/widgets/skinbutton.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/list/listdatasource.h"
 
 #include <QPointer>

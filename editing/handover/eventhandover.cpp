@@ -8,7 +8,6 @@
 #include "core/settings/infoendpoints.h"
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/listappdelegate.h"
-#include "daylist/rows/postponeopener.h"
 #include "editing/handover/handoverdialog.h"
 #include "editing/handover/handoverurls.h"
 #include "toolkit/animation/utilanime.h"
@@ -205,7 +204,7 @@ void EventHandOver::bringPanelBack()
     ViewAnimation(view).step(kComeBackSeconds).moveTo(*rest).start(QStringLiteral("tweetBack"));
     ViewAnimation(m_menu.btnBack())
         .step(kBackdropOutSeconds)
-        .opacity(PostponeOpener::kBackdropAlpha)
+        .opacity(EventMoveMenu::kBackdropAlpha)
         .start(QStringLiteral("tweetBack"));
 }
 

@@ -1,6 +1,6 @@
 #include "editing/history/historyrow.h"
 
-#include "daylist/widgets/skinbutton.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/images/imagestore.h"
 
 #include <QLabel>

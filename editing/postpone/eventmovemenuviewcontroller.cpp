@@ -4,7 +4,6 @@
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/listappdelegate.h"
-#include "daylist/widgets/skinbutton.h"
 #include "editing/handover/eventhandover.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
@@ -12,6 +11,7 @@
 #include "editing/postpone/postponemenuframe.h"
 #include "editing/postpone/postponeweekdaypage.h"
 #include "toolkit/animation/utilanime.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/style/stylemanager.h"
 
 #include <QLoggingCategory>

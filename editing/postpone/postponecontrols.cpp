@@ -1,12 +1,12 @@
 #include "editing/postpone/postponecontrols.h"
 
-#include "daylist/widgets/skinbutton.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "editing/postpone/postponehandover.h"
 #include "editing/postpone/postponemenuframe.h"
 #include "editing/postpone/postponeweekdaypage.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/gestures/gesturerouter.h"
 
 void PostponeControls::connectFrame(PostponeMenuFrame &frame)

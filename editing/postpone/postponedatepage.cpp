@@ -1,13 +1,13 @@
 #include "editing/postpone/postponedatepage.h"
 
 #include "core/foundation/localizer.h"
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
 #include "editing/postpone/postponeskin.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 
 #include <QPointer>

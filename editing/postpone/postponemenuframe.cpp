@@ -1,13 +1,13 @@
 #include "editing/postpone/postponemenuframe.h"
 
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "editing/postpone/postponeweekdaypage.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/util/util.h"
 

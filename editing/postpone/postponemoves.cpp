@@ -2,7 +2,6 @@
 
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/listappdelegate.h"
-#include "daylist/widgets/skinbutton.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
@@ -11,6 +10,7 @@
 #include "editing/postpone/postponeweekdaypage.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/sound/soundutil.h"
 
 bool PostponeMoves::begin(SkinButton *sender, const QString &popKey)

@@ -1,6 +1,6 @@
 #include "editing/postpone/postponeskin.h"
 
-#include "daylist/widgets/skinbutton.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/style/skinimage.h"
 #include "toolkit/style/stylemanager.h"
 

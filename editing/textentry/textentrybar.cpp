@@ -1,7 +1,7 @@
 #include "editing/textentry/textentrybar.h"
 
 #include "core/foundation/localizer.h"
-#include "daylist/list/daylistkeys.h"
+#include "core/settings/settingskeys.h"
 #include "editing/presenting/editlook.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
 #include "toolkit/controls/subscreentoolbar.h"
@@ -26,7 +26,7 @@ void TextEntryBar::build(bool withHistory, bool withContact, QVBoxLayout *layout
         QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_entry, &Entry::tapAddress_tx);
         m_topbar->addFlexibleSpace();
     }
-    if (StyleInputs::integerSetting(DayListKeys::USERDEF_VRL_LINK_ON) != 0) {
+    if (StyleInputs::integerSetting(SettingsKeys::USERDEF_VRL_LINK_ON) != 0) {
         m_bellItem = m_topbar->addImageItem(EditLook::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
         QObject::connect(m_bellItem, &QAbstractButton::clicked, &m_entry, &Entry::tapAlarm);
         m_entry.resetAlarmbtnDisp(m_bellItem);

@@ -18,7 +18,7 @@
 #include "core/foundation/postnames.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"

@@ -10,7 +10,7 @@
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "core/texts/utilzurasistrchange.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
-#include "daylist/add/addkeys.h"
-#include "daylist/gestures/gesturekeys.h"
-#include "daylist/list/daylistkeys.h"
-#include "daylist/quickbar/quickbarkeys.h"
+#include "daylist/host/addkeys.h"
+#include "daylist/host/daylistkeys.h"
+#include "daylist/host/gesturekeys.h"
+#include "daylist/host/quickbarkeys.h"
 
 namespace {
 

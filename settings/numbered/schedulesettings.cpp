@@ -9,8 +9,8 @@
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
-#include "daylist/add/addkeys.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/addkeys.h"
+#include "daylist/host/daylistkeys.h"
 
 namespace {
 

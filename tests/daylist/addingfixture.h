@@ -12,9 +12,9 @@
 #include "daylist/quickbar/quickbar.h"
 #include "daylist/quickbar/quickbarmenus.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
-#include "daylist/widgets/skinbutton.h"
 #include "tests/daylist/daylistfixture.h"
 #include "tests/support/steppedtime.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include <functional>
 #include <optional>

@@ -9,8 +9,8 @@
 #include "daylist/list/listnavigationhandler.h"
 #include "daylist/list/quickbarhandler.h"
 #include "daylist/list/rowactionhandler.h"
-#include "daylist/widgets/skinbutton.h"
 #include "tests/daylist/daylistfixture.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/list/pullcontrol.h"
 
 #include <gtest/gtest.h>

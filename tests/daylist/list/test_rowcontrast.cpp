@@ -3,10 +3,10 @@
 // it is drawn want 4.5:1, the star (a glyph) 3:1.
 
 #include "daylist/cells/rootviewcell.h"
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
 #include "tests/daylist/daylistfixture.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/style/contrastratio.h"
 
 #include <QImage>

@@ -6,8 +6,8 @@
 #include "tests/daylist/rows/rowactionsfixture.h"
 
 #include "core/dates/commondateformtools.h"
-#include "daylist/widgets/skinbutton.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include <QPainter>
 #include <QTimer>

@@ -5,8 +5,8 @@
 #include "tests/daylist/rows/rowactionsfixture.h"
 
 #include "core/store/recurrencerule.h"
-#include "daylist/widgets/skinbutton.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include <QSignalSpy>
 
@@ -199,7 +199,7 @@ TEST_F(RowSwipes, ALeftSwipeOpensThePostponeMenuOverADarkeningBackdrop)
     step(PostponeOpener::kSettleMs + 20);
     EXPECT_FALSE(PostponeOpener::isOpening());
     EXPECT_DOUBLE_EQ(ViewLayer::of(menu)->scaleX(), 1.0);
-    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), PostponeOpener::kBackdropAlpha);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), EventMoveMenu::kBackdropAlpha);
     EXPECT_EQ(menu->btnBack()->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(menu->btnBack()->autoFillBackground());
     step(200);

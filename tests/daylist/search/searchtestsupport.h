@@ -8,8 +8,8 @@
 #include "daylist/search/searchbar.h"
 #include "daylist/search/searchhost.h"
 #include "daylist/search/searchviewcontroller.h"
-#include "daylist/widgets/skinbutton.h"
 #include "tests/daylist/rows/rowactionsfixture.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include <QLineEdit>
 

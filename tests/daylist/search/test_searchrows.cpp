@@ -177,7 +177,7 @@ TEST_F(SearchRows, ALeftSwipeOpensThePostponeMenuOverTheResultsAndCancelClosesIt
     EXPECT_FALSE(PostponeOpener::isOpening());
     EXPECT_EQ(menu->pos(), QPoint(0, 0));
     EXPECT_TRUE(menu->isVisible());
-    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), PostponeOpener::kBackdropAlpha);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), EventMoveMenu::kBackdropAlpha);
     step(200);
     EXPECT_FALSE(InputBlocker::instance().isBlocking());
 

@@ -2,7 +2,7 @@
 // events, the toolbar items, the all-day switch and the star, driven with the
 // mouse on the stepping clock.
 #include "core/settings/settingskeys.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "tests/editing/editor/editorfixture.h"
 #include "tests/support/newevent.h"
 #include "toolkit/animation/viewlayer.h"

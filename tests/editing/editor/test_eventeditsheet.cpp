@@ -1,7 +1,7 @@
 // Draws the event editor as a person sees it, for a new, an existing and a
 // detached event, in two skins and in English and Japanese, into the build's
 // gallery folder (eventeditor.png).
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "tests/editing/editor/editorfixture.h"
 #include "tests/support/gallerysheet.h"
 #include "tests/support/newevent.h"

@@ -4,8 +4,8 @@
 
 #include "tests/editing/handover/handoverfixture.h"
 
-#include "daylist/widgets/skinimageview.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/skinimageview.h"
 #include "toolkit/sheets/sheetview.h"
 
 #include <QTest>
@@ -370,7 +370,7 @@ TEST_F(HandOverMenu, APostOverTheLimitShowsTheBannerAndThePanelComesBack)
     EXPECT_TRUE(isOpen());
     EXPECT_TRUE(menu->view()->isVisible());
     EXPECT_EQ(menu->view()->pos(), rest);
-    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), PostponeOpener::kBackdropAlpha);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), EventMoveMenu::kBackdropAlpha);
     EXPECT_TRUE(urls->opened.isEmpty());
 
     // The menu still moves the event.

@@ -4,11 +4,11 @@
 // of a swipe.
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "daylist/widgets/skinbutton.h"
 #include "editing/history/historyrow.h"
 #include "editing/history/titlehistoryviewcontroller.h"
 #include "tests/editing/editingfixture.h"
 #include "tests/support/gallerysheet.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/navigation/subscreen.h"
 

@@ -3,10 +3,10 @@
 // driven with real mouse events and keys on the stepping clock.
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "daylist/widgets/skinbutton.h"
 #include "editing/history/historyrow.h"
 #include "editing/history/titlehistoryviewcontroller.h"
 #include "tests/editing/editingfixture.h"
+#include "toolkit/controls/skinbutton.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/navigation/subscreen.h"
 

@@ -8,7 +8,6 @@
 
 #include "core/settings/settingskeys.h"
 #include "daylist/rows/postponeopener.h"
-#include "daylist/widgets/skinbutton.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
@@ -17,6 +16,7 @@
 #include "tests/daylist/rows/rowactionsfixture.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include <memory>
 

@@ -6,8 +6,8 @@
 
 #include "core/dates/commondateformtools.h"
 #include "core/store/storeerror.h"
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 
 #include <QKeyEvent>
 
@@ -28,7 +28,7 @@ TEST_F(PostponeMenu, ALeftDragOnARowOpensTheMenuOverTheDimmingBackdrop)
     EXPECT_EQ(menu->view()->parentWidget(), list);
     EXPECT_TRUE(host.isShownEventMoveView);
     EXPECT_TRUE(DayListContent::isSameOccurrence(menu->targetEvent(), dentist));
-    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), PostponeOpener::kBackdropAlpha);
+    EXPECT_DOUBLE_EQ(ViewLayer::of(menu->btnBack())->opacity(), EventMoveMenu::kBackdropAlpha);
     EXPECT_EQ(menu->btnBack()->palette().color(QPalette::Window), QColor(Qt::black));
     EXPECT_TRUE(menu->btnBack()->geometry().contains(list->rect())) << "the backdrop covers the list";
 

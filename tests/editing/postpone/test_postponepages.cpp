@@ -4,8 +4,8 @@
 
 #include "tests/editing/postpone/postponefixture.h"
 
-#include "daylist/widgets/skinimageview.h"
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/textlabel.h"
 
 #include <QDateEdit>
 #include <QTimeEdit>

@@ -4,15 +4,15 @@
 // English and Japanese, and the Japanese one-time swipe hint, into the
 // build's gallery folder (textentry.png).
 #include "core/calendar/eventmanager.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "editing/contacts/contactpickerdialog.h"
 #include "editing/editor/eventeditcontactpath.h"
 #include "editing/textentry/textentryoverlays.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
+#include "platform/contacts/vcardfolderbook.h"
 #include "tests/editing/editor/editorfixture.h"
 #include "tests/support/gallerysheet.h"
 #include "toolkit/overlays/toastpresenter.h"
-#include "platform/contacts/vcardfolderbook.h"
 
 #include <QFile>
 #include <QTemporaryDir>

@@ -8,7 +8,7 @@
 #include "core/settings/userdefmanager.h"
 #include "core/texts/snippetfile.h"
 #include "core/texts/snippetlibrary.h"
-#include "daylist/list/daylistkeys.h"
+#include "daylist/host/daylistkeys.h"
 #include "editing/history/titlehistoryviewcontroller.h"
 #include "editing/presenting/editlook.h"
 #include "editing/textentry/cursorswipe.h"

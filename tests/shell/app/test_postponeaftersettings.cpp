@@ -3,8 +3,6 @@
 // opened after leaving them.
 
 #include "daylist/list/plovikviewcontroller.h"
-#include "daylist/widgets/skinbutton.h"
-#include "daylist/widgets/skinimageview.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponefirstpage.h"
 #include "settings/common/settingsubviewcontroller.h"
@@ -15,6 +13,8 @@
 #include "shell/screens/tabset.h"
 #include "tests/shell/app/delegatefixture.h"
 #include "tests/support/mousedriver.h"
+#include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/skinimageview.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbar.h"

@@ -1,4 +1,4 @@
-#include "daylist/widgets/textlabel.h"
+#include "toolkit/controls/textlabel.h"
 
 #include "toolkit/style/skinfont.h"
 

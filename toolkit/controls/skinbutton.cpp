@@ -1,4 +1,4 @@
-#include "daylist/widgets/skinbutton.h"
+#include "toolkit/controls/skinbutton.h"
 
 #include "toolkit/util/textblock.h"
 

@@ -1,4 +1,4 @@
-#include "daylist/widgets/skinimageview.h"
+#include "toolkit/controls/skinimageview.h"
 
 #include <QPainter>
 #include <QPainterPath>
