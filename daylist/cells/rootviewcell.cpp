@@ -2,8 +2,8 @@
 
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 
 #include <algorithm>
@@ -30,9 +30,9 @@ constexpr int kNoteHeight = 17;
 RootViewCell::RootViewCell(QWidget *parent) : ListRow(kReuseIdentifier, parent)
 {
     QWidget *content = contentView();
-    m_bgimgV2 = new SkinImageView(content);
-    m_bgimgV1 = new SkinImageView(content);
-    m_imgV1 = new SkinImageView(content);
+    m_bgimgV2 = new ImageView(content);
+    m_bgimgV1 = new ImageView(content);
+    m_imgV1 = new ImageView(content);
     m_lblDate = new TextLabel(content);
     m_lblName = new TextLabel(content);
     m_lblNote = new TextLabel(content);

@@ -6,7 +6,7 @@
 #include <functional>
 
 class SkinButton;
-class SkinImageView;
+class ImageView;
 class TextLabel;
 
 // The row of one event on a day list: the views the list fills (RowContent)
@@ -31,9 +31,9 @@ public:
     SkinButton *btn1() const { return m_btn1; }
     SkinButton *btn2() const { return m_btn2; }
     SkinButton *btnStar() const { return m_btnStar; }
-    SkinImageView *imgV1() const { return m_imgV1; }
-    SkinImageView *bgimgV1() const { return m_bgimgV1; }
-    SkinImageView *bgimgV2() const { return m_bgimgV2; }
+    ImageView *imgV1() const { return m_imgV1; }
+    ImageView *bgimgV1() const { return m_bgimgV1; }
+    ImageView *bgimgV2() const { return m_bgimgV2; }
 
     // The row showed a ticked event when last filled.
     bool flgChecked() const { return m_flgChecked; }
@@ -80,9 +80,9 @@ private:
     SkinButton *m_btn1;
     SkinButton *m_btn2;
     SkinButton *m_btnStar;
-    SkinImageView *m_imgV1;
-    SkinImageView *m_bgimgV1;
-    SkinImageView *m_bgimgV2;
+    ImageView *m_imgV1;
+    ImageView *m_bgimgV1;
+    ImageView *m_bgimgV2;
     QWidget *m_separator;
     bool m_flgChecked = false;
     CalendarEvent m_shownEvent;

@@ -5,8 +5,8 @@
 #include "core/foundation/localizer.h"
 #include "daylist/cells/rootviewcell.h"
 #include "daylist/host/daylistkeys.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/calendarcolor.h"
 #include "toolkit/style/contrastratio.h"
@@ -147,7 +147,7 @@ void RowContent::fill(RootViewCell &row, const CalendarEvent &event, const RowCo
     const auto manager = EventManager::sharedManager();
 
     row.setShownEvent(event);
-    row.bgimgV1()->setImage({});
+    row.bgimgV1()->setImage(SkinImage());
     row.imgV1()->setFillColor(event.isNull() ? QColor(Qt::transparent) : CalendarColor::displayColor(event.calendar()));
     row.lblName()->setText(event.isNull() ? QString() : displayTitle(event));
     row.lblNote()->setText(event.notes());

@@ -1,8 +1,8 @@
 #include "daylist/header/daytopbar.h"
 
 #include "daylist/header/dayheadertexts.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/headerlayout.h"
 #include "toolkit/style/styleinputs.h"
@@ -19,7 +19,7 @@ QPointF offsetOf(const QSizeF &size)
 
 DayTopBar::DayTopBar(QWidget *parent) : QWidget(parent)
 {
-    m_topImageView = new SkinImageView(this);
+    m_topImageView = new ImageView(this);
     m_btnTopMinicalOpen = new SkinButton(this);
     m_lblDispDate = new TextLabel(this);
     m_lblDispDate->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 class SkinButton;
-class SkinImageView;
+class ImageView;
 class TextLabel;
 struct DayHeaderTexts;
 
@@ -25,7 +25,7 @@ public:
     SkinButton *btnTopMinicalOpen() const { return m_btnTopMinicalOpen; }
     SkinButton *btnKirikae() const { return m_btnKirikae; }
     SkinButton *btnAdd() const { return m_btnAdd; }
-    SkinImageView *topImageView() const { return m_topImageView; }
+    ImageView *topImageView() const { return m_topImageView; }
 
     void setTexts(const DayHeaderTexts &texts);
     // The switch's images for showing (on) or hiding ticked events.
@@ -39,7 +39,7 @@ protected:
 private:
     void layoutBar();
 
-    SkinImageView *m_topImageView;
+    ImageView *m_topImageView;
     SkinButton *m_btnTopMinicalOpen;
     TextLabel *m_lblDispDate;
     TextLabel *m_lblDispDateWeek;

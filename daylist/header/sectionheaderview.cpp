@@ -1,6 +1,6 @@
 #include "daylist/header/sectionheaderview.h"
 
-#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -8,7 +8,7 @@ SectionHeaderView::SectionHeaderView(QWidget *parent) : QWidget(parent)
 {
     const StyleManager &sm = StyleManager::sharedManager();
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_image = new SkinImageView(this);
+    m_image = new ImageView(this);
     m_image->setImage(sm.sectionHeadImage());
     m_label = new TextLabel(this);
     m_label->setFont(sm.sectionHeadFont().font());

@@ -2,7 +2,7 @@
 
 #include <QWidget>
 
-class SkinImageView;
+class ImageView;
 class TextLabel;
 
 // The band over a section of a day list: the skin's header image with a
@@ -18,6 +18,6 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    SkinImageView *m_image;
+    ImageView *m_image;
     TextLabel *m_label;
 };

@@ -13,7 +13,7 @@
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
-#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
@@ -134,7 +134,7 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
         }
         if (hours) {
             m_hourDrag->watch(button);
-            auto *marker = new SkinImageView(button);
+            auto *marker = new ImageView(button);
             SkinImage image;
             image.name = QStringLiteral("sankaku10.png");
             image.image = ImageStore::sharedInstance().imageNamed(image.name);

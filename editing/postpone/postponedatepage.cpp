@@ -5,8 +5,8 @@
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -23,8 +23,8 @@ const QColor kDim(0, 0, 0, 110);
 } // namespace
 
 PostponeDatePage::PostponeDatePage(QWidget *parent)
-    : QWidget(parent), m_backdrop(new SkinImageView(this)), m_panel(new QWidget(this)),
-      m_panelBack(new SkinImageView(m_panel)), m_heading(new TextLabel(m_panel)), m_picker(new DatePicker(m_panel)),
+    : QWidget(parent), m_backdrop(new ImageView(this)), m_panel(new QWidget(this)),
+      m_panelBack(new ImageView(m_panel)), m_heading(new TextLabel(m_panel)), m_picker(new DatePicker(m_panel)),
       m_done(new SkinButton(m_panel))
 {
     m_backdrop->setFillColor(kDim);
@@ -71,7 +71,7 @@ void PostponeDatePage::rise()
     ViewLayer::of(m_backdrop)->setOpacity(0);
     show();
     raise();
-    QPointer<SkinImageView> backdrop = m_backdrop;
+    QPointer<ImageView> backdrop = m_backdrop;
     ViewAnimation(this).step(kRiseSeconds).moveTo(QPoint(0, 0)).opacity(1).start(QStringLiteral("rise"), [backdrop] {
         if (backdrop)
             ViewAnimation(backdrop).step(kDimSeconds).opacity(kDimmed).start(QStringLiteral("dim"));

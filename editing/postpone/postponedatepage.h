@@ -4,7 +4,7 @@
 
 class DatePicker;
 class SkinButton;
-class SkinImageView;
+class ImageView;
 class TextLabel;
 
 // The date page of the postpone menu, as large as the menu: a dimming
@@ -27,15 +27,15 @@ public:
     DatePicker *picker() const { return m_picker; }
     SkinButton *doneButton() const { return m_done; }
     // trdView_back: the dimming backdrop.
-    SkinImageView *backdrop() const { return m_backdrop; }
+    ImageView *backdrop() const { return m_backdrop; }
 
     void rise();
     void sink();
 
 private:
-    SkinImageView *m_backdrop;
+    ImageView *m_backdrop;
     QWidget *m_panel;
-    SkinImageView *m_panelBack;
+    ImageView *m_panelBack;
     TextLabel *m_heading;
     DatePicker *m_picker;
     SkinButton *m_done;

@@ -4,8 +4,8 @@
 #include "editing/postpone/postponeskin.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -37,10 +37,10 @@ const QRect kForward(240, 274, 44, 40);
 } // namespace
 
 PostponeFirstPage::PostponeFirstPage(QWidget *parent)
-    : QWidget(parent), m_paper(new SkinImageView(this)), m_icon(new SkinImageView(this)), m_title(new TextLabel(this)),
+    : QWidget(parent), m_paper(new ImageView(this)), m_icon(new ImageView(this)), m_title(new TextLabel(this)),
       m_date(new TextLabel(this)), m_time(new TextLabel(this)), m_heading(new TextLabel(this)),
       m_copyCheck(new SkinButton(this)), m_copyTitle(new SkinButton(this)), m_link(new SkinButton(this)),
-      m_ornament(new SkinImageView(this)), m_forward(new SkinButton(this))
+      m_ornament(new ImageView(this)), m_forward(new SkinButton(this))
 {
     resize(kSize);
     m_paper->setGeometry(rect());

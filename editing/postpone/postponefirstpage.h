@@ -8,7 +8,7 @@
 #include <array>
 
 class SkinButton;
-class SkinImageView;
+class ImageView;
 class TextLabel;
 
 // The first page of the postpone menu: the panel with the event's title,
@@ -45,20 +45,20 @@ public:
     TextLabel *lbldate() const { return m_date; }
     TextLabel *lblTime() const { return m_time; }
     TextLabel *lblBetu() const { return m_heading; }
-    SkinImageView *imgIcon1() const { return m_icon; }
-    SkinImageView *paperBack() const { return m_paper; }
+    ImageView *imgIcon1() const { return m_icon; }
+    ImageView *paperBack() const { return m_paper; }
     SkinButton *btnCopyTitle() const { return m_copyTitle; }
     SkinButton *btnCopyCheck() const { return m_copyCheck; }
     SkinButton *btnVrlLink() const { return m_link; }
-    SkinImageView *imgFukiDmy() const { return m_ornament; }
+    ImageView *imgFukiDmy() const { return m_ornament; }
     SkinButton *btnMiniFow() const { return m_forward; }
 
 private:
     void placeTitle();
     void placeDateLine();
 
-    SkinImageView *m_paper;
-    SkinImageView *m_icon;
+    ImageView *m_paper;
+    ImageView *m_icon;
     TextLabel *m_title;
     TextLabel *m_date;
     TextLabel *m_time;
@@ -68,6 +68,6 @@ private:
     std::array<QWidget *, 3> m_rows{};
     std::array<std::array<SkinButton *, 4>, 3> m_buttons{};
     SkinButton *m_link;
-    SkinImageView *m_ornament;
+    ImageView *m_ornament;
     SkinButton *m_forward;
 };

@@ -6,8 +6,8 @@
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/datepicker.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/util/util.h"
 

@@ -5,8 +5,8 @@
 #include "editing/postpone/postponeskin.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
 #include "toolkit/util/util.h"
@@ -35,7 +35,7 @@ PostponeWeekdayPage::PostponeWeekdayPage(QWidget *parent)
       m_panel(new QWidget(this))
 {
     m_panel->resize(PostponeFirstPage::kSize);
-    m_paper = new SkinImageView(m_panel);
+    m_paper = new ImageView(m_panel);
     m_paper->setGeometry(m_panel->rect());
     m_title = new TextLabel(m_panel);
     m_title->setGeometry(kTitle);

@@ -6,7 +6,7 @@
 #include <array>
 
 class SkinButton;
-class SkinImageView;
+class ImageView;
 class TextLabel;
 
 // The weekday page of the postpone menu, as large as the menu: a panel in
@@ -30,7 +30,7 @@ public:
     SkinButton *weekdayButton(int weekday) const { return m_weekdays[weekday - 1]; }
     SkinButton *btnCngDate() const { return m_changeDate; }
     SkinButton *btnMiniBack() const { return m_back; }
-    SkinImageView *paperBack2() const { return m_paper; }
+    ImageView *paperBack2() const { return m_paper; }
     TextLabel *titleLabel() const { return m_title; }
     QList<SkinButton *> buttons() const;
 
@@ -46,7 +46,7 @@ public:
     void park();
 
 private:
-    SkinImageView *m_paper;
+    ImageView *m_paper;
     TextLabel *m_title;
     std::array<SkinButton *, 7> m_weekdays{};
     SkinButton *m_changeDate;

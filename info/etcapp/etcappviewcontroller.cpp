@@ -1,8 +1,8 @@
 #include "info/etcapp/etcappviewcontroller.h"
 
-#include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/navigation/navigationstack.h"

@@ -2,9 +2,9 @@
 
 #include "info/moreapps/ftbuttoncell.h"
 #include "info/moreapps/ftstarview.h"
-#include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/style/styleinputs.h"
 
 #include "core/foundation/mainthread.h"
@@ -251,7 +251,7 @@ bool FTMoreAppsCell::isSeparatorVisible() const
 void FTMoreAppsCell::resetScreenshots()
 {
     for (ImageView *view : {m_landscape, m_portrait1, m_portrait2}) {
-        view->setImage({});
+        view->setImage(QImage());
         view->hide();
     }
 }
@@ -260,7 +260,7 @@ void FTMoreAppsCell::setPortraitScreenshot(const QImage &image, int position)
 {
     if (image.width() <= 0 || image.height() <= 0)
         return;
-    m_landscape->setImage({});
+    m_landscape->setImage(QImage());
     if (position == 1) {
         m_portrait2->setImage(image);
         m_portrait2->show();
@@ -280,8 +280,8 @@ void FTMoreAppsCell::setLandscapeScreenshot(const QImage &image)
 {
     if (image.width() <= 0 || image.height() <= 0)
         return;
-    m_portrait1->setImage({});
-    m_portrait2->setImage({});
+    m_portrait1->setImage(QImage());
+    m_portrait2->setImage(QImage());
     m_landscape->setImage(image);
     m_landscape->show();
     m_landscapeRatio = StyleInputs::isPad() ? double(image.width()) / image.height() : phoneLandscapeRatio();

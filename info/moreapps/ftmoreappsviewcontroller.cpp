@@ -3,9 +3,9 @@
 #include "info/moreapps/ftbuttoncell.h"
 #include "info/moreapps/ftmoreappsnavigationcontroller.h"
 #include "info/moreapps/moreappslookup.h"
-#include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/style/styleinputs.h"

@@ -1,6 +1,6 @@
 #include "info/net/remoteimages.h"
 
-#include "info/widgets/imageview.h"
+#include "toolkit/controls/imageview.h"
 
 #include <QBuffer>
 #include <QCache>
@@ -68,7 +68,7 @@ void RemoteImages::setImage(ImageView *view, const QUrl &url, std::function<void
     if (!view)
         return;
     view->setProperty(kWantedProperty, url);
-    view->setImage({});
+    view->setImage(QImage());
     if (!url.isValid())
         return;
     QPointer<ImageView> target = view;

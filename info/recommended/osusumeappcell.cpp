@@ -1,8 +1,8 @@
 #include "info/recommended/osusumeappcell.h"
 
 #include "info/recommended/osusumelist.h"
-#include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
+#include "toolkit/controls/imageview.h"
 
 #include <QFontMetrics>
 #include <QLabel>

@@ -1,9 +1,9 @@
 #include "info/recommended/osusumeapptableviewcontroller.h"
 
 #include "info/recommended/osusumeappcell.h"
-#include "info/widgets/imageview.h"
 #include "info/widgets/infolook.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"

@@ -4,8 +4,8 @@
 
 #include "daylist/cells/rootviewcell.h"
 #include "tests/daylist/daylistfixture.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
-#include "toolkit/controls/skinimageview.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/contrastratio.h"
 

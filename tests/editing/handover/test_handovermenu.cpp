@@ -5,7 +5,7 @@
 #include "tests/editing/handover/handoverfixture.h"
 
 #include "toolkit/animation/viewlayer.h"
-#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/sheets/sheetview.h"
 
 #include <QTest>

@@ -6,7 +6,7 @@
 
 #include "core/dates/commondateformtools.h"
 #include "core/store/storeerror.h"
-#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/textlabel.h"
 
 #include <QKeyEvent>

@@ -4,7 +4,7 @@
 
 #include "tests/editing/postpone/postponefixture.h"
 
-#include "toolkit/controls/skinimageview.h"
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/textlabel.h"
 
 #include <QDateEdit>

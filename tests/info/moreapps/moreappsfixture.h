@@ -11,8 +11,8 @@
 #include "info/moreapps/ftmoreappsnavigationcontroller.h"
 #include "info/moreapps/ftmoreappsviewcontroller.h"
 #include "info/moreapps/ftstarview.h"
-#include "info/widgets/imageview.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
 

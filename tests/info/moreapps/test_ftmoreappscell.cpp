@@ -5,7 +5,7 @@
 #include "info/moreapps/ftbuttoncell.h"
 #include "info/moreapps/ftmoreappscell.h"
 #include "info/moreapps/ftstarview.h"
-#include "info/widgets/imageview.h"
+#include "toolkit/controls/imageview.h"
 
 #include "tests/info/infoscreenfixture.h"
 

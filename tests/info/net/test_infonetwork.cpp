@@ -5,7 +5,7 @@
 
 #include "info/net/infonetwork.h"
 #include "info/net/remoteimages.h"
-#include "info/widgets/imageview.h"
+#include "toolkit/controls/imageview.h"
 
 #include "tests/support/environmentfixture.h"
 #include "tests/support/fixturehttpserver.h"
@@ -211,11 +211,11 @@ TEST_F(InfoNetworkTest, AnImageIsAskedOnceAndGoesToTheViewThatAskedLast)
     InfoNetwork::setTimeoutMs(kLongMs);
     images.setImage(&view, server.url("/red.png"));
     ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }, kLongMs));
-    EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(view.image().image.pixelColor(5, 5), QColor(Qt::red));
     // The stalled one times out without touching the view.
     ASSERT_TRUE(testenv::pumpUntil([&] { return slow.has_value(); }, kLongMs));
     EXPECT_TRUE(slow->isNull());
-    EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::red));
+    EXPECT_EQ(view.image().image.pixelColor(5, 5), QColor(Qt::red));
 
     // A second ask for the same address is answered from memory.
     std::optional<QImage> again;
@@ -229,7 +229,7 @@ TEST_F(InfoNetworkTest, AnImageIsAskedOnceAndGoesToTheViewThatAskedLast)
     EXPECT_TRUE(view.image().isNull());
     images.setImage(&view, server.url("/blue.png"));
     ASSERT_TRUE(testenv::pumpUntil([&] { return !view.image().isNull(); }, kLongMs));
-    EXPECT_EQ(view.image().pixelColor(5, 5), QColor(Qt::blue));
+    EXPECT_EQ(view.image().image.pixelColor(5, 5), QColor(Qt::blue));
     std::optional<QImage> broken;
     images.download(server.url("/broken.png"), [&](const QImage &image) { broken = image; });
     ASSERT_TRUE(testenv::pumpUntil([&] { return broken.has_value(); }, kLongMs));

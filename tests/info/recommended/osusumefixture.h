@@ -5,8 +5,8 @@
 
 #include "info/recommended/osusumeappcell.h"
 #include "info/recommended/osusumeapptableviewcontroller.h"
-#include "info/widgets/imageview.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/list/sectionedlist.h"
 
 #include "tests/info/infoscreenfixture.h"

@@ -147,7 +147,7 @@ TEST_F(OsusumeScreenTest, ACachedIconCostsNoRequestAndNewOnesAreKept)
     QMap<QString, QColor> shown;
     for (ListRow *row : screen->tableView()->visibleRows()) {
         auto *cell = static_cast<OsusumeAppCell *>(row);
-        const QImage icon = cell->iconView()->image();
+        const QImage icon = cell->iconView()->image().image;
         shown.insert(cell->nameLabel()->text().section(' ', 0, 0), icon.isNull() ? QColor() : icon.pixelColor(5, 5));
     }
     EXPECT_EQ(shown.value("alpha"), QColor(Qt::black)) << "the cached icon";

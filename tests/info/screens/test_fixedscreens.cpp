@@ -8,8 +8,8 @@
 #include "info/review/onegaiviewcontroller.h"
 #include "info/web/webengineavailability.h"
 #include "info/web/webunavailableview.h"
-#include "info/widgets/imageview.h"
 
+#include "toolkit/controls/imageview.h"
 #include "toolkit/controls/subscreentoolbar.h"
 
 #include "toolkit/util/util.h"
