@@ -10,7 +10,7 @@
 #include "info/web/webengineavailability.h"
 #include "info/web/webunavailableview.h"
 
-#include "toolkit/util/util.h"
+#include "info/review/appreview.h"
 
 #include "core/settings/infoendpoints.h"
 
@@ -70,7 +70,7 @@ void presentMoreApps(QWidget *presenting)
 
 void doReview()
 {
-    Util().doReview();
+    AppReview::doReview();
 }
 
 } // namespace InfoScreens

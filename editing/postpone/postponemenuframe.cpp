@@ -9,7 +9,7 @@
 #include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
 #include "toolkit/style/stylemanager.h"
-#include "toolkit/util/util.h"
+#include "toolkit/util/devicenames.h"
 
 #include <QKeyEvent>
 
@@ -47,7 +47,7 @@ PostponeMenuFrame::PostponeMenuFrame(const QSize &size, bool fourARow, Hooks hoo
     m_firstPage->applySkin(fourARow);
     m_secView->applySkin();
     m_trdView->applySkin();
-    if (Util().isShadowAvailable())
+    if (DeviceNames::isShadowAvailable())
         ViewLayer::of(m_firstPage->paperBack())->setShadow(StyleManager::sharedManager().enk_shadowColor(), QPointF(0, -2), 3);
 
     view->installEventFilter(this);

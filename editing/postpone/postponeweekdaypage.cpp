@@ -9,7 +9,7 @@
 #include "toolkit/controls/skinbutton.h"
 #include "toolkit/controls/textlabel.h"
 #include "toolkit/style/stylemanager.h"
-#include "toolkit/util/util.h"
+#include "toolkit/util/devicenames.h"
 
 namespace {
 
@@ -69,7 +69,7 @@ void PostponeWeekdayPage::applySkin()
 {
     const StyleManager &style = StyleManager::sharedManager();
     m_paper->setImage(style.enk_back2());
-    if (Util().isShadowAvailable()) {
+    if (DeviceNames::isShadowAvailable()) {
         QColor shadow = style.enk_shadowColor();
         ViewLayer::of(m_paper)->setShadow(shadow, QPointF(0, -2), 3);
     }

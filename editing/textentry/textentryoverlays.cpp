@@ -2,7 +2,7 @@
 
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
-#include "toolkit/util/util.h"
+#include "toolkit/util/textblock.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -122,7 +122,7 @@ QPushButton *TextEntryOverlays::replaceCalendarButton(const QString &title, cons
     const int half = m_textView->width() / 2;
     // Whole pixels, with the font's own advance as well: a title that fits is never cut.
     const qreal natural = std::max<qreal>(
-        Util().sizewithFont(font, title, QSizeF(m_textView->width() * 30.0, kButtonHeight)).width(),
+        TextBlock(title, font, m_textView->width() * 30.0).size(kButtonHeight).width(),
         QFontMetrics(font).horizontalAdvance(title));
     const int measured = int(std::ceil(natural)) + 1;
     const int width = std::min(measured + kButtonPadding, half);

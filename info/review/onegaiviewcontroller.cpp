@@ -4,7 +4,7 @@
 
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sheets/alertpresenter.h"
-#include "toolkit/util/util.h"
+#include "info/review/appreview.h"
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
@@ -79,7 +79,7 @@ void OnegaiViewController::showEvent(QShowEvent *event)
 
 void OnegaiViewController::viewWillAppear()
 {
-    if (!Util().isReviewed())
+    if (!AppReview::isReviewed())
         return;
     AlertRequest request;
     request.kind = AlertRequest::Kind::Alert;
@@ -99,7 +99,7 @@ void OnegaiViewController::tapAtode()
 
 void OnegaiViewController::tapReview()
 {
-    Util().doReview();
+    AppReview::doReview();
     tapClose();
 }
 

@@ -4,11 +4,11 @@
 #include "core/interfaces/urlopening.h"
 #include "core/settings/infoendpoints.h"
 #include "toolkit/util/devicenames.h"
-#include "toolkit/util/util.h"
 
 #include <QFile>
 #include <QSysInfo>
 #include <QUrlQuery>
+#include <QUuid>
 
 namespace {
 
@@ -74,11 +74,16 @@ void SupportMail::send()
 {
     PostNames::postToast(kFilterToast);
     const std::optional<QUrl> mail =
-        url(InfoEndpoints::text(InfoEndpoints::Text::SupportMail), thisDevice(), Util().getUUID());
+        url(InfoEndpoints::text(InfoEndpoints::Text::SupportMail), thisDevice(), getUUID());
     if (!mail) {
         InfoEndpoints::reportOffline();
         return;
     }
     if (UrlOpening::canOpen(*mail))
         UrlOpening::open(*mail);
+}
+
+QString SupportMail::getUUID()
+{
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
 }

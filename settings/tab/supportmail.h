@@ -27,6 +27,8 @@ public:
     static std::optional<QUrl> url(const QString &recipient, const DeviceFacts &facts, const QString &uuid);
 
     static DeviceFacts thisDevice();
+    // A new id: 36 characters, upper-case hexadecimal in groups 8-4-4-4-12.
+    static QString getUUID();
     // The machine's model as its firmware names it (read from dmiFile,
     // bounded, printable characters only); empty when unknown.
     static QString firmwareModel(const QString &dmiFile = QStringLiteral("/sys/class/dmi/id/product_name"));

@@ -22,7 +22,7 @@
 #include "shell/screens/minicaloverlay.h"
 #include "shell/speech/speechmanager.h"
 #include "shell/timer/maintimer.h"
-#include "toolkit/util/util.h"
+#include "toolkit/animation/viewlayer.h"
 
 #include <QLoggingCategory>
 
@@ -86,7 +86,7 @@ void LifecycleSteps::applicationDidEnterBackground()
     m_parts.changes.setEventChangePooling(false);
     NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_ENTER_BACK_GROUND);
     if (auto *view = dynamic_cast<QWidget *>(m_parts.screens.viewControllerCurrent()))
-        Util().stopAllAnimationsWithView(view);
+        ViewLayer::stopAllAnimationsWithView(view);
 
     // Timer and observers stop here on the main thread; only the wait for
     // the load queue to drain runs on another thread, since a load that is

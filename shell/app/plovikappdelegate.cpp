@@ -30,7 +30,6 @@
 #include "toolkit/navigation/navigationbar.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbarcontroller.h"
-#include "toolkit/util/util.h"
 
 #include <QLoggingCategory>
 #include <QPointer>

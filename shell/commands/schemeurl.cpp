@@ -1,24 +1,38 @@
 #include "shell/commands/schemeurl.h"
 
-#include "toolkit/util/util.h"
-
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
+
+namespace {
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+} // namespace
 
 QString SchemeUrl::commandScheme()
 {
     // "plovik3://" without its "://".
-    return Util().getMyScheme().chopped(3);
+    return getMyScheme().chopped(3);
 }
 
 QString SchemeUrl::xCallbackScheme()
 {
-    return Util().getMyScheme_XCallback_getsn();
+    return getMyScheme_XCallback_getsn();
 }
 
 QString SchemeUrl::snippetReturnScheme()
 {
-    return Util().getMyScheme_TE_getsn();
+    return getMyScheme_TE_getsn();
 }
 
 bool SchemeUrl::isOwnScheme(const QString &scheme)
@@ -70,9 +84,34 @@ std::optional<SchemeRequest> SchemeUrl::parse(const QString &text)
     const QString query = mark < 0 ? QString() : rebuilt.mid(mark + 1).section(QLatin1Char('#'), 0, 0);
     if (query.isEmpty())
         return request;
-    const Util util;
     const QStringList pieces = query.split(separator(request.xCallback));
     for (const QString &piece : pieces.mid(0, kMaxPieces))
-        request.parameters.append(util.decodeUrlStr(piece).value_or(piece));
+        request.parameters.append(decodeUrlStr(piece).value_or(piece));
     return request;
+}
+
+std::optional<QString> SchemeUrl::decodeUrlStr(const QString &text)
+{
+    const QByteArray in = text.toUtf8();
+    QByteArray bytes;
+    bytes.reserve(in.size());
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] != '%') {
+            bytes.append(in[i]);
+            continue;
+        }
+        if (i + 2 >= in.size())
+            return std::nullopt;
+        const int high = hexValue(in[i + 1]);
+        const int low = hexValue(in[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        bytes.append(char(high * 16 + low));
+        i += 2;
+    }
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = decoder.decode(bytes);
+    if (decoder.hasError())
+        return std::nullopt;
+    return out;
 }

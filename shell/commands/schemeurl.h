@@ -28,6 +28,11 @@ public:
     static constexpr int kMaxUrlLength = 8192;
     static constexpr int kMaxPieces = 64;
 
+    // The scheme texts as other programs are given them.
+    static QString getMyScheme() { return QStringLiteral("plovik3://"); }
+    static QString getMyScheme_TE_getsn() { return QStringLiteral("plovik3-get-snippets-xc"); }
+    static QString getMyScheme_XCallback_getsn() { return QStringLiteral("plovik-x-callback"); }
+
     // The three schemes, without "://".
     static QString commandScheme();
     static QString xCallbackScheme();
@@ -47,6 +52,10 @@ public:
     // the application's schemes (a snippet return that its client did not
     // take runs as a plain command).
     static std::optional<SchemeRequest> parse(const QString &text);
+
+    // The text with its percent escapes decoded as UTF-8; nullopt when an
+    // escape is malformed or the bytes are no UTF-8.
+    static std::optional<QString> decodeUrlStr(const QString &text);
 
     static QChar separator(bool xCallback) { return xCallback ? QLatin1Char('&') : QLatin1Char(','); }
 };

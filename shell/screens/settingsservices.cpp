@@ -14,7 +14,7 @@
 #include "shell/screens/minicaloverlay.h"
 #include "shell/timer/maintimer.h"
 #include "toolkit/navigation/navigationstack.h"
-#include "toolkit/util/util.h"
+#include "shell/commands/schemeurl.h"
 
 #include <QLoggingCategory>
 #include <QPointer>
@@ -103,7 +103,7 @@ void SettingsServices::getSnippets()
 {
     // The snippets live in the local snippet file: the client reads it again.
     SnippetFileClient client;
-    const QUrl request(QStringLiteral("%1:get-snippets").arg(Util().getMyScheme_TE_getsn()));
+    const QUrl request(QStringLiteral("%1:get-snippets").arg(SchemeUrl::getMyScheme_TE_getsn()));
     const SnippetClient::Result result = client.handleGetSnippetsURL(request);
     qCInfo(lcSettingsServices).noquote() << "snippets read again"
                                          << (result.error.isEmpty() ? QString() : QStringLiteral(": ") + result.error);

@@ -189,6 +189,17 @@ void ViewLayer::removeAllAnimations()
         removeAnimationForKey(key);
 }
 
+void ViewLayer::stopAllAnimationsWithView(QWidget *view)
+{
+    if (!view)
+        return;
+    if (ViewLayer *layer = existing(view))
+        layer->removeAllAnimations();
+    for (QWidget *child : view->findChildren<QWidget *>(Qt::FindDirectChildrenOnly))
+        if (ViewLayer *layer = existing(child))
+            layer->removeAllAnimations();
+}
+
 void ViewLayer::changed()
 {
     const bool identity = qFuzzyCompare(presentedOpacity(), 1.0) && qFuzzyCompare(presentedScaleX(), 1.0) &&

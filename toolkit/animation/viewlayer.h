@@ -80,6 +80,9 @@ public:
     // show again.
     void removeAnimationForKey(const QString &key);
     void removeAllAnimations();
+    // Removes the running animations of view's layer and of its direct
+    // children's; none for no view.
+    static void stopAllAnimationsWithView(QWidget *view);
 
 protected:
     QRectF boundingRectFor(const QRectF &rect) const override;

@@ -93,3 +93,8 @@ bool DeviceNames::isShadowAvailableFor(const QString &identifier)
         return digitAt(identifier, 4) >= 4;
     return false;
 }
+
+bool DeviceNames::isShadowAvailable()
+{
+    return isShadowAvailableFor(platformName());
+}

@@ -17,4 +17,6 @@ public:
     // Shadows for phones of model 5 and later and tablets of model 4 and
     // later, read from the one digit after the family name.
     static bool isShadowAvailableFor(const QString &identifier);
+    // Whether this machine is taken to draw shadows smoothly.
+    static bool isShadowAvailable();
 };

@@ -1,6 +1,6 @@
 // The fixed information screens driven with the mouse: the acknowledgements,
 // the author's request with its three answers and the thank-you alert, the
-// other-apps page with its store buttons; and the review operations of Util.
+// other-apps page with its store buttons; and the review operations of AppReview.
 
 #include "info/etcapp/etcappviewcontroller.h"
 #include "info/infoscreens.h"
@@ -12,7 +12,7 @@
 #include "toolkit/controls/imageview.h"
 #include "toolkit/controls/subscreentoolbar.h"
 
-#include "toolkit/util/util.h"
+#include "info/review/appreview.h"
 
 #include "core/settings/settingskeys.h"
 
@@ -31,7 +31,7 @@ class FixedScreensTest : public InfoScreenTest
 {
 protected:
     qint64 counter() const { return settings()->integerForKey(SettingsKeys::keyOnegaiStrCnt); }
-    bool marked() const { return Util().isReviewed(); }
+    bool marked() const { return AppReview::isReviewed(); }
 };
 
 // The engine ends the whole application where its sandbox cannot start
@@ -105,7 +105,7 @@ TEST_F(FixedScreensTest, EachAnswerOfTheRequestStoresItsCountAndCloses)
     } cases[] = {{"later", 0, false}, {"close", -99999, false}, {"review", -99999, true}};
     for (const auto &c : cases) {
         settings()->setInteger(60, SettingsKeys::keyOnegaiStrCnt);
-        settings()->removeObjectForKey(QString::fromLatin1(Util::kReviewedKey));
+        settings()->removeObjectForKey(QString::fromLatin1(AppReview::kReviewedKey));
         urls->opened.clear();
         NavigationStack *stack = openStack();
         QPointer<OnegaiViewController> onegai = new OnegaiViewController;
@@ -131,7 +131,7 @@ TEST_F(FixedScreensTest, EachAnswerOfTheRequestStoresItsCountAndCloses)
 TEST_F(FixedScreensTest, OnlyAnOpenedReviewPageSetsTheMarker)
 {
     // Offline: a toast, nothing opened, nothing marked.
-    Util().doReview();
+    AppReview::doReview();
     step(250);
     EXPECT_EQ(toasts.size(), 1);
     EXPECT_TRUE(urls->opened.isEmpty());
@@ -139,15 +139,15 @@ TEST_F(FixedScreensTest, OnlyAnOpenedReviewPageSetsTheMarker)
 
     // A product id without a store, and a store without a product id: offline too.
     setText(InfoEndpoints::Text::StoreProductId, QStringLiteral("424242"));
-    EXPECT_FALSE(Util::reviewPageUrl().has_value());
+    EXPECT_FALSE(AppReview::reviewPageUrl().has_value());
     settings()->removeObjectForKey(InfoEndpoints::settingKey(InfoEndpoints::Text::StoreProductId));
     setAddress(InfoEndpoints::Address::StoreWeb, kStore);
-    EXPECT_FALSE(Util::reviewPageUrl().has_value());
+    EXPECT_FALSE(AppReview::reviewPageUrl().has_value());
     setText(InfoEndpoints::Text::StoreProductId, QStringLiteral("424242"));
 
     // The route could not open it: still nothing marked.
     urls->answer = false;
-    Util().doReview();
+    AppReview::doReview();
     step(150);
     EXPECT_TRUE(urls->opened.isEmpty()) << "not before 0.2 s";
     step(100);
@@ -155,7 +155,7 @@ TEST_F(FixedScreensTest, OnlyAnOpenedReviewPageSetsTheMarker)
     EXPECT_FALSE(marked());
 
     urls->answer = true;
-    EXPECT_TRUE(Util().doReview2());
+    EXPECT_TRUE(AppReview::doReview2());
     EXPECT_TRUE(marked());
     EXPECT_EQ(toasts.size(), 1);
 }
@@ -167,7 +167,7 @@ TEST_F(FixedScreensTest, TheThankYouAlertComesOnlyWithTheMarker)
     EXPECT_EQ(alerts->count(), 0);
     stack->dismiss(false);
 
-    settings()->setString(QStringLiteral("reviewed"), QString::fromLatin1(Util::kReviewedKey));
+    settings()->setString(QStringLiteral("reviewed"), QString::fromLatin1(AppReview::kReviewedKey));
     auto *onegai = new OnegaiViewController;
     present(stack, onegai);
     ASSERT_EQ(alerts->count(), 1);

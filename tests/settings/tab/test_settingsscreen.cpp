@@ -280,6 +280,16 @@ TEST_F(SettingsScreen, TheRecommendedSettingsToastComesAtTheFirstAndFourthOpenin
     EXPECT_FALSE(store()->userDefault()->contains("OSUSUME_INFO_CNT"));
 }
 
+TEST(SupportMail, UuidTextsAreCanonicalAndFresh)
+{
+    const QRegularExpression canonical("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
+    const QString a = SupportMail::getUUID();
+    const QString b = SupportMail::getUUID();
+    EXPECT_TRUE(canonical.match(a).hasMatch()) << a.toStdString();
+    EXPECT_TRUE(canonical.match(b).hasMatch()) << b.toStdString();
+    EXPECT_NE(a, b);
+}
+
 TEST_F(SettingsScreen, TheSupportMailNamesTheDeviceAndANewIdAndGoesOnlyToAMailProgram)
 {
     store()->setString("support@example.org", InfoEndpoints::settingKey(InfoEndpoints::Text::SupportMail));

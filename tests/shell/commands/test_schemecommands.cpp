@@ -69,6 +69,33 @@ TEST(SchemeUrl, TakesCommandWordAndPiecesApart)
     EXPECT_EQ(SchemeUrl::parse("plovik3://add?" + many.join(','))->parameters.size(), SchemeUrl::kMaxPieces);
 }
 
+TEST(SchemeUrl, SchemeTexts)
+{
+    EXPECT_EQ(SchemeUrl::getMyScheme(), "plovik3://");
+    EXPECT_EQ(SchemeUrl::getMyScheme_TE_getsn(), "plovik3-get-snippets-xc");
+    EXPECT_EQ(SchemeUrl::getMyScheme_XCallback_getsn(), "plovik-x-callback");
+}
+
+TEST(SchemeUrl, DecodesPercentEscapesAndRefusesBrokenOnes)
+{
+    const std::pair<QString, std::optional<QString>> cases[] = {
+        {"a%20b", "a b"},
+        {"%E3%81%82%E3%81%84", "あい"},
+        {"100%25", "100%"},
+        {"plus+stays", "plus+stays"},
+        {"already あ", "already あ"},
+        {"", ""},
+        {"%", std::nullopt},
+        {"%2", std::nullopt},
+        {"ab%zz", std::nullopt},
+        {"%FF", std::nullopt},   // no UTF-8
+        {"%E3%81", std::nullopt}, // a character cut short
+        {"%2f%2F", "//"},
+    };
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(SchemeUrl::decodeUrlStr(in), out) << in.toStdString();
+}
+
 TEST(SchemeAddParameters, KeysStartAPieceAndContinuationsKeepTheirSeparator)
 {
     const struct

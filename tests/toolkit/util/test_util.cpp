@@ -1,5 +1,6 @@
-// The utility object, device names and activity types, mostly as tables of
-// cases; the banner message with and without the hiding setting.
+// Device names, text blocks and activity types, mostly as tables of cases;
+// the banner message with and without the hiding setting, and stopping a
+// view's animations.
 
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/viewlayer.h"
@@ -18,7 +19,6 @@
 
 #include <QFontMetricsF>
 #include <QLabel>
-#include <QRegularExpression>
 #include <QTest>
 #include <QWidget>
 
@@ -84,85 +84,36 @@ TEST(DeviceNames, TheMachineIdentifierComesFromTheKernel)
 {
     const QString name = DeviceNames::platformName();
     EXPECT_FALSE(name.isEmpty());
-    EXPECT_EQ(Util().isShadowAvailable(), DeviceNames::isShadowAvailableFor(name));
+    EXPECT_EQ(DeviceNames::isShadowAvailable(), DeviceNames::isShadowAvailableFor(name));
     EXPECT_EQ(DeviceNames::platformString(), DeviceNames::platformStringFor(name));
 }
 
-TEST(Util, ObjectAtIndexAnswersOnlyInsideTheArray)
+TEST(TextBlock, MeasuresTextInLinesWithinTheLimit)
 {
-    const Util util;
-    const QStringList one{"only"};
-    const QList<int> three{10, 20, 30};
-    EXPECT_EQ(util.objectAtIndex(0, &one), std::optional<QString>("only"));
-    EXPECT_EQ(util.objectAtIndex(1, &one), std::nullopt) << "index equal to the count";
-    EXPECT_EQ(util.objectAtIndex(-1, &one), std::nullopt);
-    EXPECT_EQ(util.objectAtIndex<QString>(0, nullptr), std::nullopt) << "no array";
-    EXPECT_EQ(util.objectAtIndex(2, &three), std::optional<int>(30));
-}
-
-TEST(Util, UuidTextsAreCanonicalAndFresh)
-{
-    const Util util;
-    const QRegularExpression canonical("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$");
-    const QString a = util.getUUID();
-    const QString b = util.getUUID();
-    EXPECT_TRUE(canonical.match(a).hasMatch()) << a.toStdString();
-    EXPECT_TRUE(canonical.match(b).hasMatch()) << b.toStdString();
-    EXPECT_NE(a, b);
-}
-
-TEST(Util, SchemeTextsAndConstants)
-{
-    const Util util;
-    EXPECT_EQ(util.getMyScheme(), "plovik3://");
-    EXPECT_EQ(util.getMyScheme_TE_getsn(), "plovik3-get-snippets-xc");
-    EXPECT_EQ(util.getMyScheme_XCallback_getsn(), "plovik-x-callback");
-    EXPECT_TRUE(util.isLaterIOS6());
-}
-
-TEST(Util, DecodesPercentEscapesAndRefusesBrokenOnes)
-{
-    const Util util;
-    const std::pair<QString, std::optional<QString>> cases[] = {
-        {"a%20b", "a b"},
-        {"%E3%81%82%E3%81%84", "あい"},
-        {"100%25", "100%"},
-        {"plus+stays", "plus+stays"},
-        {"already あ", "already あ"},
-        {"", ""},
-        {"%", std::nullopt},
-        {"%2", std::nullopt},
-        {"ab%zz", std::nullopt},
-        {"%FF", std::nullopt},   // no UTF-8
-        {"%E3%81", std::nullopt}, // a character cut short
-        {"%2f%2F", "//"},
-    };
-    for (const auto &[in, out] : cases)
-        EXPECT_EQ(util.decodeUrlStr(in), out) << in.toStdString();
-}
-
-TEST(Util, MeasuresTextInLinesWithinTheLimit)
-{
-    const Util util;
     const QFont font = SkinFont{"HiraKakuProN-W6", 14}.font();
+    // The size of text laid out in lines within a size: the widest line and
+    // the height of the lines that fit.
+    const auto sizewithFont = [](const QFont &font, const QString &text, const QSizeF &size) {
+        return TextBlock(text, font, size.width()).size(size.height());
+    };
     const qreal line = QFontMetricsF(font).height();
 
-    const QSizeF shortText = util.sizewithFont(font, "Saved", QSizeF(260, 450));
+    const QSizeF shortText = sizewithFont(font, "Saved", QSizeF(260, 450));
     EXPECT_NEAR(shortText.width(), QFontMetricsF(font).horizontalAdvance("Saved"), 1.0);
     EXPECT_DOUBLE_EQ(shortText.height(), line);
 
     const QString longText = QString("日付がかわりました。").repeated(30);
-    const QSizeF wrapped = util.sizewithFont(font, longText, QSizeF(260, 450));
+    const QSizeF wrapped = sizewithFont(font, longText, QSizeF(260, 450));
     EXPECT_LE(wrapped.width(), 260);
     EXPECT_GT(wrapped.width(), 200);
     EXPECT_LE(wrapped.height(), 450);
     EXPECT_GT(wrapped.height(), 5 * line);
 
-    const QSizeF limited = util.sizewithFont(font, longText, QSizeF(260, 2.5 * line));
+    const QSizeF limited = sizewithFont(font, longText, QSizeF(260, 2.5 * line));
     EXPECT_DOUBLE_EQ(limited.height(), 2 * line) << "only the lines that fit the height";
 
-    EXPECT_DOUBLE_EQ(util.sizewithFont(font, "one\ntwo", QSizeF(260, 450)).height(), 2 * line);
-    EXPECT_EQ(util.sizewithFont(font, "", QSizeF(260, 450)), QSizeF(0, 0));
+    EXPECT_DOUBLE_EQ(sizewithFont(font, "one\ntwo", QSizeF(260, 450)).height(), 2 * line);
+    EXPECT_EQ(sizewithFont(font, "", QSizeF(260, 450)), QSizeF(0, 0));
 }
 
 // Lines break at blanks; a word breaks only when it alone is wider than the
@@ -259,24 +210,11 @@ TEST_F(UtilWidgetTest, StoppingAnimationsReachesOneLevelDown)
     for (QWidget *w : {window(), child, grandchild})
         KeyframeAnimation::add(w, ViewLayer::kScale, {2, 1}, 1.0, KeyframeAnimation::linear(), "pop");
     m_time.advance(100);
-    Util().stopAllAnimationsWithView(window());
+    ViewLayer::stopAllAnimationsWithView(window());
     EXPECT_TRUE(ViewLayer::of(window())->animationKeys().isEmpty());
     EXPECT_TRUE(ViewLayer::of(child)->animationKeys().isEmpty());
     EXPECT_EQ(ViewLayer::of(grandchild)->animationKeys(), QStringList{"pop"});
-    Util().stopAllAnimationsWithView(nullptr);
-}
-
-TEST_F(UtilWidgetTest, ScreenshotIsTheKeyWindowAtItsOwnSize)
-{
-    window()->setAutoFillBackground(true);
-    QPalette palette;
-    palette.setColor(QPalette::Window, QColor(10, 200, 30));
-    window()->setPalette(palette);
-    window()->activateWindow();
-    const QImage shot = Util().screenshot();
-    EXPECT_EQ(shot.size(), QSize(375, 667));
-    EXPECT_DOUBLE_EQ(shot.devicePixelRatio(), 1.0);
-    EXPECT_EQ(shot.pixelColor(10, 10), QColor(10, 200, 30));
+    ViewLayer::stopAllAnimationsWithView(nullptr);
 }
 
 TEST(UserActivities, TypesAndFactories)
