@@ -7,7 +7,6 @@
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
-#include "toolkit/motion/tween.h"
 
 #include "core/foundation/mainthread.h"
 #include "tests/support/environmentfixture.h"
@@ -248,23 +247,32 @@ TEST_F(AnimationTest, ARunGoesWithItsOwnerWithoutCompleting)
     EXPECT_EQ(ViewAnimation(nullptr).step(0.1).startDetached(), nullptr);
 }
 
-TEST_F(AnimationTest, TheOldTweenIsAValueRunThatStopsWhereItIs)
+TEST_F(AnimationTest, ADetachedValueRunThatStopsWhereItIs)
 {
+    // A one-step value run, detached, that an interruption stops where it is:
+    // done runs only when it arrives.
+    const auto start = [this](qreal from, qreal to, int durationMs, std::function<void(qreal)> step,
+                              std::function<void()> done) {
+        return ViewAnimation(m_view)
+            .step(durationMs / 1000.0, QEasingCurve::Linear)
+            .value(from, to, std::move(step))
+            .whenInterrupted(ViewAnimation::Interrupted::StopWhereItIs)
+            .startDetached(std::move(done));
+    };
     qreal value = -1;
     int done = 0;
-    QPointer<QVariantAnimation> tween =
-        Tween::start(m_view, 0, 100, 1000, QEasingCurve::Linear, [&](qreal v) { value = v; }, [&] { ++done; });
+    QPointer<QVariantAnimation> run = start(0, 100, 1000, [&](qreal v) { value = v; }, [&] { ++done; });
     m_time.advance(500);
-    EXPECT_TRUE(Tween::isRunning(tween));
-    Tween::stop(tween);
-    EXPECT_TRUE(tween.isNull());
+    EXPECT_TRUE(ViewAnimation::isRunning(run));
+    ViewAnimation::interrupt(run);
+    EXPECT_TRUE(run.isNull());
     m_time.advance(1000);
     EXPECT_EQ(value, 50);
     EXPECT_EQ(done, 0);
-    Tween::stop(tween); // stopping nothing is harmless
+    ViewAnimation::interrupt(run); // stopping nothing is harmless
 
     std::vector<qreal> values;
-    Tween::start(m_view, 3, 4, 0, QEasingCurve::Linear, [&](qreal v) { values.push_back(v); }, [&] { ++done; });
+    start(3, 4, 0, [&](qreal v) { values.push_back(v); }, [&] { ++done; });
     EXPECT_EQ(values, (std::vector<qreal>{3, 4})) << "no time: the start, then the end at once";
     EXPECT_EQ(done, 1);
 }
