@@ -2,7 +2,6 @@
 
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
-#include "editing/editor/eventeditviewcontroller.h"
 #include "editing/presenting/editlook.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/images/imagestore.h"
@@ -12,23 +11,18 @@
 
 void EventEditBar::build(bool newEvent, QVBoxLayout *layout)
 {
-    using Editor = EventEditViewController;
-    m_topbar = new SubScreenToolbar(&m_editor);
+    m_topbar = new SubScreenToolbar(&m_screen);
     m_cancelItem = m_topbar->addCancelItem();
-    QObject::connect(m_cancelItem, &QAbstractButton::clicked, &m_editor, &Editor::tapClose);
     m_topbar->addFlexibleSpace();
     if (newEvent) {
         m_contactItem = m_topbar->addImageItem(EditLook::kContactImage, L(QStringLiteral("Contacts")));
-        QObject::connect(m_contactItem, &QAbstractButton::clicked, &m_editor, &Editor::tapAddress);
         m_topbar->addFlexibleSpace();
         if (StyleInputs::integerSetting(SettingsKeys::USERDEF_VRL_LINK_ON) != 0) {
             m_bellBtn = m_topbar->addImageItem(EditLook::kBellOffImage, L(QStringLiteral("LINKED_APP_BELL")));
-            QObject::connect(m_bellBtn, &QAbstractButton::clicked, &m_editor, &Editor::tapNowAlarmSet);
             m_topbar->addFlexibleSpace();
         }
     }
     m_doneItem = m_topbar->addDoneItem();
-    QObject::connect(m_doneItem, &QAbstractButton::clicked, &m_editor, &Editor::tapOk);
     m_topbar->placeIn(layout);
 }
 

@@ -1,18 +1,19 @@
 #pragma once
 
-class EventEditViewController;
 class QVBoxLayout;
+class QWidget;
 class SubScreenToolbar;
 class ToolbarItem;
 
 // The editor's toolbar: cancel and Done and, for a new event, the contact
-// item and (while a linked application is set) the bell between them, each
-// sending its click to the editor. The bell shows whether the save hands the
+// item and (while a linked application is set) the bell between them; the
+// editor connects their clicks. The bell shows whether the save hands the
 // event over. Main thread only.
 class EventEditBar
 {
 public:
-    explicit EventEditBar(EventEditViewController &editor) : m_editor(editor) {}
+    // screen: the editor the bar stands on.
+    explicit EventEditBar(QWidget &screen) : m_screen(screen) {}
 
     // Makes the bar and places it in the editor's layout, once.
     void build(bool newEvent, QVBoxLayout *layout);
@@ -27,7 +28,7 @@ public:
     ToolbarItem *bellBtn() const { return m_bellBtn; }
 
 private:
-    EventEditViewController &m_editor;
+    QWidget &m_screen;
     SubScreenToolbar *m_topbar = nullptr;
     ToolbarItem *m_cancelItem = nullptr;
     ToolbarItem *m_doneItem = nullptr;

@@ -4,7 +4,9 @@
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
 #include "editing/contacts/utilselcontact.h"
-#include "editing/editor/eventeditviewcontroller.h"
+#include "editing/editor/eventeditdraft.h"
+#include "editing/editor/eventeditexits.h"
+#include "editing/editor/eventedittable.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/navigation/navigationstack.h"
@@ -13,9 +15,11 @@
 
 #include <memory>
 
-EventEditContactPath::EventEditContactPath(EventEditViewController &editor) : m_editor(editor)
+EventEditContactPath::EventEditContactPath(QWidget &screen, EventEditDraft &draft, EventEditTable &table,
+                                           EventEditExits &exits)
+    : m_screen(screen), m_draft(draft), m_table(table), m_exits(exits)
 {
-    editor.installEventFilter(this);
+    screen.installEventFilter(this);
 }
 
 EventEditContactPath::~EventEditContactPath()
@@ -39,15 +43,15 @@ void EventEditContactPath::stopNotification()
 
 void EventEditContactPath::tapAddress()
 {
-    if (m_editor.isClosed() || m_grayView)
+    if (m_exits.isClosed() || m_grayView)
         return;
-    auto *gray = new QWidget(&m_editor);
+    auto *gray = new QWidget(&m_screen);
     gray->setObjectName(QStringLiteral("grayView"));
     gray->setAutoFillBackground(true);
     QPalette palette = gray->palette();
     palette.setColor(QPalette::Window, Qt::black);
     gray->setPalette(palette);
-    gray->setGeometry(m_editor.rect());
+    gray->setGeometry(m_screen.rect());
     ViewLayer::of(gray)->setOpacity(kDimAlpha);
     gray->show();
     gray->raise();
@@ -56,7 +60,7 @@ void EventEditContactPath::tapAddress()
     if (m_usc)
         m_usc->deleteLater();
     m_usc = new UtilSelContact(this);
-    m_usc->setTargetViewController(&m_editor);
+    m_usc->setTargetViewController(&m_screen);
     if (!m_usc->showPicker())
         closeAddress3();
 }
@@ -66,7 +70,7 @@ void EventEditContactPath::selectContactDone(const QVariantMap &userInfo)
     // Only the answer to this editor's own picker.
     if (!m_grayView)
         return;
-    CalendarEvent &edited = m_editor.editedEvent();
+    CalendarEvent &edited = m_draft.edited();
     edited.setTitle(userInfo.value(UtilSelContact::kTitle).toString());
     edited.setLocation(userInfo.value(UtilSelContact::kPlace).toString());
     closeAddress2();
@@ -80,7 +84,7 @@ void EventEditContactPath::selectContactCancel()
 
 void EventEditContactPath::closeAddress3()
 {
-    m_editor.reloadTable();
+    m_table.reloadTable();
     if (QWidget *gray = m_grayView) {
         m_grayView.clear();
         // Fading, it takes no clicks any more.
@@ -96,34 +100,36 @@ void EventEditContactPath::closeAddress3()
 void EventEditContactPath::closeAddress2()
 {
     closeAddress3();
-    if (!m_editor.flgQuickMode())
+    if (!m_exits.flgQuickMode())
         return;
-    // The picker answers before it goes; the editor can close once it is on top again.
-    QPointer<EventEditViewController> owner(&m_editor);
-    whenEditorOnTop([owner] {
-        if (owner && owner->flgQuickMode())
-            owner->saveInQuickMode();
+    // The picker answers before it goes; the editor can close once it is on
+    // top again. The path lives as long as the editor.
+    QPointer<EventEditContactPath> self(this);
+    EventEditExits *exits = &m_exits;
+    whenEditorOnTop([self, exits] {
+        if (self && exits->flgQuickMode())
+            exits->saveInQuickMode();
     });
     // Closes once more after the save; a closed editor stays closed, and one
     // whose save was refused stays open in full mode.
     performBlock(
-        [owner] {
-            if (owner && owner->flgQuickMode())
-                owner->closeView();
+        [self, exits] {
+            if (self && exits->flgQuickMode())
+                exits->closeView();
         },
         kQuickCloseDelaySeconds);
 }
 
 void EventEditContactPath::whenEditorOnTop(std::function<void()> run)
 {
-    NavigationStack *stack = NavigationStack::of(&m_editor);
-    if (!stack || stack->presentedScreen() == &m_editor) {
+    NavigationStack *stack = NavigationStack::of(&m_screen);
+    if (!stack || stack->presentedScreen() == &m_screen) {
         run();
         return;
     }
     auto connection = std::make_shared<QMetaObject::Connection>();
     *connection = connect(stack, &NavigationStack::didShow, this, [this, connection, run = std::move(run)](QWidget *shown) {
-        if (shown != &m_editor)
+        if (shown != &m_screen)
             return;
         disconnect(*connection);
         run();
@@ -132,7 +138,7 @@ void EventEditContactPath::whenEditorOnTop(std::function<void()> run)
 
 bool EventEditContactPath::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == &m_editor && event->type() == QEvent::Resize && m_grayView)
-        m_grayView->setGeometry(m_editor.rect());
+    if (watched == &m_screen && event->type() == QEvent::Resize && m_grayView)
+        m_grayView->setGeometry(m_screen.rect());
     return false;
 }

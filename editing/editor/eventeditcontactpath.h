@@ -8,7 +8,9 @@
 
 #include <functional>
 
-class EventEditViewController;
+class EventEditDraft;
+class EventEditExits;
+class EventEditTable;
 class QWidget;
 
 // The way from the editor to a contact and back: the editor dims under the
@@ -17,7 +19,8 @@ class QWidget;
 // chosen entry saves the event at once (and closes the editor). When no
 // picker can be shown (no consent yet, or refused), the dimming goes at
 // once. The picker's answers arrive as the posts "Notif_SelContact_Done"
-// and "Notif_SelContact_Cancel". Main thread only.
+// and "Notif_SelContact_Cancel". It stands on the editor's screen, writes
+// the edited copy and fills the table again. Main thread only.
 class EventEditContactPath : public QObject
 {
     Q_OBJECT
@@ -26,7 +29,7 @@ public:
     static constexpr double kFadeSeconds = 0.5;
     static constexpr double kQuickCloseDelaySeconds = 1.3;
 
-    explicit EventEditContactPath(EventEditViewController &editor);
+    EventEditContactPath(QWidget &screen, EventEditDraft &draft, EventEditTable &table, EventEditExits &exits);
     ~EventEditContactPath() override;
 
     // The observers of the picker's posts (anew).
@@ -51,7 +54,10 @@ private:
     // Runs now when the editor is the top screen, else once it is again.
     void whenEditorOnTop(std::function<void()> run);
 
-    EventEditViewController &m_editor;
+    QWidget &m_screen;
+    EventEditDraft &m_draft;
+    EventEditTable &m_table;
+    EventEditExits &m_exits;
     QPointer<QWidget> m_grayView;
     QPointer<UtilSelContact> m_usc;
 };

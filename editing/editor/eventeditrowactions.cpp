@@ -5,7 +5,9 @@
 #include "editing/dates/dateeditviewcontroller.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/editor/eventeditsubscreens.h"
-#include "editing/editor/eventeditviewcontroller.h"
+#include "editing/editor/eventeditdraft.h"
+#include "editing/editor/eventedittable.h"
+#include "editing/editor/eventedittextrows.h"
 #include "editing/items/itemselectsubviewcontroller.h"
 
 #include <QPointer>
@@ -47,9 +49,17 @@ template <class T> QList<T> replacedAt(QList<T> list, int row, const std::option
 
 } // namespace
 
+EventEditRowActions::EventEditRowActions(QWidget &screen, EventEditDraft &draft, EventEditTable &table,
+                                         EventEditSubScreens &subScreens, EventEditTextRows &textRows,
+                                         std::function<CalendarPicker *()> makeCalendarPicker)
+    : m_screen(screen), m_draft(draft), m_table(table), m_subScreens(subScreens), m_textRows(textRows),
+      m_makeCalendarPicker(std::move(makeCalendarPicker))
+{
+}
+
 void EventEditRowActions::cellTapActionWithIndexPath(const IndexPath &tablePath)
 {
-    switch (Sections::sectionIndDetachHosei(tablePath.section, m_editor.targetEvent().isDetached())) {
+    switch (Sections::sectionIndDetachHosei(tablePath.section, m_draft.edited().isDetached())) {
     case Sections::TitleLocation:
         if (tablePath.row == 0)
             m_textRows.openInputTitleViewAnimated(true);
@@ -82,19 +92,20 @@ void EventEditRowActions::cellTapActionWithIndexPath(const IndexPath &tablePath)
 
 void EventEditRowActions::openDates()
 {
-    const CalendarEvent &event = m_editor.targetEvent();
+    const CalendarEvent &event = m_draft.edited();
     auto *dates = new DateEditViewController;
     dates->setStartDate(event.startDate());
     dates->setEndDate(event.endDate());
     dates->setAllDay(event.isAllDay());
-    QPointer<EventEditViewController> owner(&m_editor);
+    // The actions live as long as the editor's screen.
+    QPointer<QWidget> owner(&m_screen);
     QPointer<DateEditViewController> guard(dates);
     auto answered = std::make_shared<bool>(false);
-    const auto completion = [owner, guard, answered](const QDateTime &start, const QDateTime &end, bool allDay) {
+    const auto completion = [this, owner, guard, answered](const QDateTime &start, const QDateTime &end, bool allDay) {
         if (std::exchange(*answered, true) || !owner)
             return;
         if (start.isValid()) {
-            CalendarEvent &edited = owner->editedEvent();
+            CalendarEvent &edited = m_draft.edited();
             edited.setAllDay(allDay);
             edited.setStartDate(start);
             edited.setEndDate(end);
@@ -102,18 +113,18 @@ void EventEditRowActions::openDates()
         // After the date editor's own call has returned.
         QMetaObject::invokeMethod(
             owner,
-            [owner, guard] {
-                owner->reloadRow(Sections::AllDay, 0);
-                owner->reloadRow(Sections::Dates, 0);
-                owner->scrollRowToMiddle(Sections::Dates, 0);
+            [this, guard] {
+                m_table.reloadRow(Sections::AllDay, 0);
+                m_table.reloadRow(Sections::Dates, 0);
+                m_table.scrollRowToMiddle(Sections::Dates, 0);
                 EventEditSubScreens::dismiss(guard, true);
-                owner->releaseSubScreen(Slot::DataEdit);
+                m_subScreens.release(Slot::DataEdit);
             },
             Qt::QueuedConnection);
     };
     dates->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::DataEdit, dates, [completion] { completion({}, {}, false); });
-    m_editor.presentSubScreen(dates);
+    m_subScreens.hold(Slot::DataEdit, dates, [completion] { completion({}, {}, false); });
+    m_subScreens.present(&m_screen, dates);
 }
 
 void EventEditRowActions::openChooser(const QStringList &items, int presetIndex, ChooserResult onResult)
@@ -122,79 +133,80 @@ void EventEditRowActions::openChooser(const QStringList &items, int presetIndex,
     chooser->setItems(items);
     chooser->setSelectedIndex(chooserRow(presetIndex));
     chooser->setTapReturn(true);
-    QPointer<EventEditViewController> owner(&m_editor);
+    QPointer<QWidget> owner(&m_screen);
     QPointer<ItemSelectSubViewController> guard(chooser);
     auto answered = std::make_shared<bool>(false);
     const auto completion = [owner, guard, answered, onResult](const std::optional<IndexPath> &chosen) {
         if (std::exchange(*answered, true) || !owner)
             return;
-        onResult(*owner, chosen, guard);
+        onResult(chosen, guard);
     };
     chooser->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::ItemSelect, chooser, [completion] { completion(std::nullopt); });
-    m_editor.presentSubScreen(chooser);
+    m_subScreens.hold(Slot::ItemSelect, chooser, [completion] { completion(std::nullopt); });
+    m_subScreens.present(&m_screen, chooser);
 }
 
 void EventEditRowActions::openRepeat(int row)
 {
-    const EventEditPresets &presets = m_editor.presets();
+    const EventEditPresets &presets = m_table.presets();
     // Every text but the one for other rules.
     const QStringList texts = presets.arPrSetRuleNames().mid(0, presets.arPrSetRules().size());
-    const QList<RecurrenceRule> rules = m_editor.targetEvent().recurrenceRules();
+    const QList<RecurrenceRule> rules = m_draft.edited().recurrenceRules();
     openChooser(texts, presets.indexFromRule(valueAt(rules, row)),
-                [row](EventEditViewController &owner, const std::optional<IndexPath> &chosen, QWidget *chooser) {
-                    const int rowsBefore = Sections::numberOfRows(Sections::Repeat, owner.targetEvent());
+                [this, row](const std::optional<IndexPath> &chosen, QWidget *chooser) {
+                    const int rowsBefore = Sections::numberOfRows(Sections::Repeat, m_draft.edited());
                     if (chosen) {
-                        CalendarEvent &edited = owner.editedEvent();
+                        CalendarEvent &edited = m_draft.edited();
                         edited.setRecurrenceRules(
-                            replacedAt(edited.recurrenceRules(), row, owner.presets().ruleFromIndex(chosen->row)));
+                            replacedAt(edited.recurrenceRules(), row, m_table.presets().ruleFromIndex(chosen->row)));
                     }
                     // A row fewer or more: the whole table.
-                    if (Sections::numberOfRows(Sections::Repeat, owner.targetEvent()) != rowsBefore)
-                        owner.reloadTable();
-                    owner.finishRow(Sections::Repeat, std::min(row, rowsBefore - 1), chosen.has_value(), chooser);
+                    if (Sections::numberOfRows(Sections::Repeat, m_draft.edited()) != rowsBefore)
+                        m_table.reloadTable();
+                    m_table.finishRow(Sections::Repeat, std::min(row, rowsBefore - 1), chosen.has_value(), chooser);
                 });
 }
 
 void EventEditRowActions::openAlert(int row)
 {
-    const EventEditPresets &presets = m_editor.presets();
-    const QList<EventAlarm> alarms = m_editor.targetEvent().alarms();
+    const EventEditPresets &presets = m_table.presets();
+    const QList<EventAlarm> alarms = m_draft.edited().alarms();
     openChooser(presets.arAlermNames(), presets.indexFromAlarm(valueAt(alarms, row)),
-                [row](EventEditViewController &owner, const std::optional<IndexPath> &chosen, QWidget *chooser) {
+                [this, row](const std::optional<IndexPath> &chosen, QWidget *chooser) {
                     if (chosen) {
-                        CalendarEvent &edited = owner.editedEvent();
-                        edited.setAlarms(replacedAt(edited.alarms(), row, owner.presets().alarmFromIndex(chosen->row)));
+                        CalendarEvent &edited = m_draft.edited();
+                        edited.setAlarms(
+                            replacedAt(edited.alarms(), row, m_table.presets().alarmFromIndex(chosen->row)));
                         // The number of alert rows may change.
-                        owner.reloadTable();
+                        m_table.reloadTable();
                     }
-                    const int rows = Sections::numberOfRows(Sections::Alerts, owner.targetEvent());
-                    owner.finishRow(Sections::Alerts, std::min(row, rows - 1), false, chooser);
+                    const int rows = Sections::numberOfRows(Sections::Alerts, m_draft.edited());
+                    m_table.finishRow(Sections::Alerts, std::min(row, rows - 1), false, chooser);
                 });
 }
 
 void EventEditRowActions::openCalendar()
 {
-    CalendarPicker *picker = m_editor.makeCalendarPicker();
+    CalendarPicker *picker = m_makeCalendarPicker ? m_makeCalendarPicker() : nullptr;
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(false);
-    picker->setSelectedCalId(m_editor.targetEvent().calendar().calendarIdentifier());
-    QPointer<EventEditViewController> owner(&m_editor);
+    picker->setSelectedCalId(m_draft.edited().calendar().calendarIdentifier());
+    QPointer<QWidget> owner(&m_screen);
     QPointer<QWidget> view(picker->view());
     auto answered = std::make_shared<bool>(false);
-    const auto completion = [owner, view, answered](const std::optional<QString> &calendarId) {
+    const auto completion = [this, owner, view, answered](const std::optional<QString> &calendarId) {
         if (std::exchange(*answered, true) || !owner)
             return;
         if (calendarId) {
-            owner->editedEvent().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(*calendarId));
+            m_draft.edited().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(*calendarId));
             // A calendar gone meanwhile: the first that takes events.
-            owner->ensureCalendar();
+            m_draft.ensureCalendar();
         }
-        owner->reloadTable();
+        m_table.reloadTable();
         EventEditSubScreens::dismiss(view, true);
     };
     picker->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::ChoiceCal, picker->view(), [completion] { completion(std::nullopt); });
-    m_editor.presentSubScreen(picker->view());
+    m_subScreens.hold(Slot::ChoiceCal, picker->view(), [completion] { completion(std::nullopt); });
+    m_subScreens.present(&m_screen, picker->view());
 }

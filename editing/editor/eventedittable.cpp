@@ -6,9 +6,12 @@
 #include "editing/editor/eventeditcelldate.h"
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditsections.h"
-#include "editing/editor/eventeditviewcontroller.h"
+#include "editing/editor/eventeditdraft.h"
+#include "editing/editor/eventeditexits.h"
+#include "editing/editor/eventeditsubscreens.h"
 #include "editing/presenting/detailrow.h"
 #include "editing/presenting/editlook.h"
+#include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/skinbutton.h"
 #include "toolkit/controls/uiblockswitch.h"
@@ -66,9 +69,68 @@ DetailRow *valueRow(SectionedList &list, const QString &text, bool disclosure)
 
 } // namespace
 
+EventEditTable::EventEditTable(SectionedList &list, EventEditDraft &draft, EventEditExits &exits)
+    : m_list(list), m_draft(draft), m_exits(exits)
+{
+}
+
+EventEditTable::~EventEditTable() = default;
+
+const EventEditPresets &EventEditTable::presets()
+{
+    if (!m_presets)
+        m_presets = std::make_unique<EventEditPresets>();
+    return *m_presets;
+}
+
+void EventEditTable::reloadTable()
+{
+    m_list.reloadData();
+}
+
+void EventEditTable::reloadRow(int logicalSection, int row)
+{
+    const int section = Sections::tableSection(logicalSection, detached());
+    if (section >= 0 && row >= 0 && row < m_list.numberOfRows(section))
+        m_list.reloadRows({IndexPath{section, row}});
+}
+
+void EventEditTable::scrollRowToMiddle(int logicalSection, int row)
+{
+    const int section = Sections::tableSection(logicalSection, detached());
+    if (section >= 0 && row >= 0 && row < m_list.numberOfRows(section))
+        m_list.scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
+}
+
+void EventEditTable::finishRow(int logicalSection, int row, bool changed, QWidget *subScreen)
+{
+    if (changed)
+        reloadRow(logicalSection, row);
+    scrollRowToMiddle(logicalSection, row);
+    EventEditSubScreens::dismiss(subScreen, true);
+}
+
+void EventEditTable::changeAlldat(bool on)
+{
+    if (m_exits.isClosed())
+        return;
+    m_draft.setAllDay(on);
+    reloadTable();
+}
+
+void EventEditTable::changeStar()
+{
+    if (m_exits.isClosed())
+        return;
+    if (QWidget *button = m_starButton)
+        UtilAnime::animationFukuramu2Btn(button, QStringLiteral("animation_ChangeStar_button"));
+    m_draft.setStar(!m_draft.star());
+    refreshStarButton();
+}
+
 bool EventEditTable::detached() const
 {
-    return m_editor.targetEvent().isDetached();
+    return m_draft.edited().isDetached();
 }
 
 int EventEditTable::logicalSection(int tableSection) const
@@ -83,7 +145,7 @@ int EventEditTable::numberOfSections() const
 
 int EventEditTable::numberOfRows(int section) const
 {
-    return Sections::numberOfRows(logicalSection(section), m_editor.targetEvent());
+    return Sections::numberOfRows(logicalSection(section), m_draft.edited());
 }
 
 int EventEditTable::rowHeight(const IndexPath &indexPath) const
@@ -103,7 +165,7 @@ int EventEditTable::footerHeight(int section) const
 
 QWidget *EventEditTable::footerAt(SectionedList &list, int section)
 {
-    if (section != numberOfSections() - 1 || m_editor.isNewEvent())
+    if (section != numberOfSections() - 1 || m_draft.isNew())
         return nullptr;
     return makeDeleteFooter(list);
 }
@@ -125,7 +187,7 @@ QWidget *EventEditTable::makeDeleteFooter(SectionedList &list)
                                          "QPushButton:disabled { background: rgb(230, 160, 130); }"));
     const int width = list.viewport()->width();
     button->setGeometry(width > 320 ? QRect(50, 10, width - 100, 44) : QRect(10, 10, 300, 44));
-    QObject::connect(button, &QPushButton::clicked, button, [this] { m_editor.tapDelete(); });
+    QObject::connect(button, &QPushButton::clicked, button, [this] { m_exits.tapDelete(); });
     m_deleteButton = button;
     return footer;
 }
@@ -187,8 +249,8 @@ ListRow *EventEditTable::makeStarCell(SectionedList &list)
     button->setObjectName(QStringLiteral("starButton"));
     button->setCursor(Qt::PointingHandCursor);
     button->resize(kStarButtonWidth, kStarButtonHeight);
-    QObject::connect(button, &QAbstractButton::clicked, button, [this] { m_editor.changeStar(); });
-    if (!EventManager::sharedManager()->canStarEvent(m_editor.targetEvent())) {
+    QObject::connect(button, &QAbstractButton::clicked, button, [this] { changeStar(); });
+    if (!EventManager::sharedManager()->canStarEvent(m_draft.edited())) {
         button->setEnabled(false);
         ViewLayer::of(button)->setOpacity(0.5);
     }
@@ -201,14 +263,14 @@ void EventEditTable::refreshStarButton()
 {
     if (m_starButton) {
         m_starButton->setImage(artImage(!m_starButton->isEnabled() ? kStarDisabled
-                                        : m_editor.star()           ? kStarOn
+                                        : m_draft.star()           ? kStarOn
                                                                     : kStarOff));
     }
 }
 
 void EventEditTable::refleshCellValue(ListRow &cell, const IndexPath &indexPath)
 {
-    const CalendarEvent &event = m_editor.targetEvent();
+    const CalendarEvent &event = m_draft.edited();
     switch (logicalSection(indexPath.section)) {
     case Sections::TitleLocation:
     case Sections::Url:
@@ -240,7 +302,7 @@ void EventEditTable::refleshCellValue(ListRow &cell, const IndexPath &indexPath)
     }
     case Sections::AllDay: {
         auto &row = static_cast<DetailRow &>(cell);
-        auto *toggle = UIBlockSwitch::switchWithState(event.isAllDay(), [this](bool on) { m_editor.changeAlldat(on); });
+        auto *toggle = UIBlockSwitch::switchWithState(event.isAllDay(), [this](bool on) { changeAlldat(on); });
         toggle->setObjectName(QStringLiteral("allDaySwitch"));
         toggle->resize(toggle->sizeHint());
         row.setAccessoryView(toggle);
@@ -254,7 +316,7 @@ void EventEditTable::refleshCellValue(ListRow &cell, const IndexPath &indexPath)
         std::optional<RecurrenceRule> rule;
         if (indexPath.row < rules.size())
             rule = rules[indexPath.row];
-        static_cast<DetailRow &>(cell).setDetailText(m_editor.presets().ruleTextFromRule(rule));
+        static_cast<DetailRow &>(cell).setDetailText(presets().ruleTextFromRule(rule));
         break;
     }
     case Sections::Alerts: {
@@ -262,7 +324,7 @@ void EventEditTable::refleshCellValue(ListRow &cell, const IndexPath &indexPath)
         std::optional<EventAlarm> alarm;
         if (indexPath.row < alarms.size())
             alarm = alarms[indexPath.row];
-        static_cast<DetailRow &>(cell).setDetailText(m_editor.presets().alarmTextFromAlarm(alarm));
+        static_cast<DetailRow &>(cell).setDetailText(presets().alarmTextFromAlarm(alarm));
         break;
     }
     default: {

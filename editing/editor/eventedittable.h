@@ -1,19 +1,25 @@
 #pragma once
 
+#include "editing/editor/eventeditpresets.h"
 #include "toolkit/controls/skinbutton.h"
 #include "toolkit/list/listdatasource.h"
 
 #include <QPointer>
 #include <QPushButton>
 
-class EventEditViewController;
+#include <memory>
+
+class EventEditDraft;
+class EventEditExits;
 class ListRow;
 
 // The table of the event editor: its sections (eight for a detached
 // occurrence), rows, heights, the 5-point bands between sections and the
-// delete button under the last section of an existing event. Every row is
-// filled anew from the editor's event whenever it is asked for. Main thread
-// only.
+// delete button under the last section of an existing event, over the list
+// it fills. Every row is filled anew from the edited copy whenever it is
+// asked for. The all-day switch and the star change the copy; the delete
+// button starts the editor's delete. It keeps the presets whose texts the
+// rows show. Main thread only.
 class EventEditTable final : public ListDataSource
 {
 public:
@@ -21,13 +27,31 @@ public:
     static constexpr int kStarButtonWidth = 50;
     static constexpr int kStarButtonHeight = 40;
 
-    explicit EventEditTable(EventEditViewController &editor) : m_editor(editor) {}
+    EventEditTable(SectionedList &list, EventEditDraft &draft, EventEditExits &exits);
+    ~EventEditTable() override;
+
+    // Built when the editor loads (or at this first call).
+    const EventEditPresets &presets();
+
+    // Every row filled again.
+    void reloadTable();
+    // Fills one row again; logicalSection in the editor's nine.
+    void reloadRow(int logicalSection, int row);
+    // Scrolls the row to the middle of the table, at once.
+    void scrollRowToMiddle(int logicalSection, int row);
+    // The end of a sub-screen's result for a row: the row filled again when
+    // something came back, scrolled to the middle, the sub-screen dismissed.
+    void finishRow(int logicalSection, int row, bool changed, QWidget *subScreen);
+
+    // The all-day switch and the star button, while the editor takes input.
+    void changeAlldat(bool on);
+    void changeStar();
 
     // The logical section of a table section.
     int logicalSection(int tableSection) const;
     // Fills a row of the table's place with the texts, switch state and star.
     void refleshCellValue(ListRow &cell, const IndexPath &indexPath);
-    // The star row's image for the editor's star now.
+    // The star row's image for the copy's star now.
     void refreshStarButton();
 
     // The star button and the delete button while their row or band exists.
@@ -49,7 +73,10 @@ private:
     ListRow *makeStarCell(SectionedList &list);
     QWidget *makeDeleteFooter(SectionedList &list);
 
-    EventEditViewController &m_editor;
+    SectionedList &m_list;
+    EventEditDraft &m_draft;
+    EventEditExits &m_exits;
+    std::unique_ptr<EventEditPresets> m_presets;
     QPointer<SkinButton> m_starButton;
     QPointer<QPushButton> m_deleteButton;
 };

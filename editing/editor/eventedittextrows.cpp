@@ -5,7 +5,10 @@
 #include "core/settings/settingskeys.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/editor/eventeditsubscreens.h"
-#include "editing/editor/eventeditviewcontroller.h"
+#include "editing/editor/eventeditcontactpath.h"
+#include "editing/editor/eventeditdraft.h"
+#include "editing/editor/eventeditexits.h"
+#include "editing/editor/eventedittable.h"
 #include "editing/textentry/textviewinputviewcontroller.h"
 
 #include <QPointer>
@@ -29,6 +32,13 @@ struct EntryState
 
 const QString EventEditTextRows::kQuickCaption = QStringLiteral("【 Quick 】%1");
 
+EventEditTextRows::EventEditTextRows(QWidget &screen, EventEditDraft &draft, EventEditTable &table,
+                                     EventEditSubScreens &subScreens, EventEditContactPath &contacts,
+                                     EventEditExits &exits)
+    : m_screen(screen), m_draft(draft), m_table(table), m_subScreens(subScreens), m_contacts(contacts), m_exits(exits)
+{
+}
+
 QUrl EventEditTextRows::urlFromText(const QString &text)
 {
     const QString trimmed = text.trimmed();
@@ -42,13 +52,13 @@ TextViewInputViewController *EventEditTextRows::makeEntry(const QString &caption
 {
     auto *entry = new TextViewInputViewController;
     entry->setStrStartupInfo(caption);
-    entry->setPresentingViewController(&m_editor);
+    entry->setPresentingViewController(&m_screen);
     return entry;
 }
 
 void EventEditTextRows::present(TextViewInputViewController *entry, bool animated, const QString &text)
 {
-    m_editor.presentSubScreen(entry, animated);
+    m_subScreens.present(&m_screen, entry, animated);
     entry->setText(text);
 }
 
@@ -56,7 +66,8 @@ TextViewInputViewController::CompletionBlock EventEditTextRows::answerOnce(TextV
                                                                          HistoryStore storeHistory,
                                                                          EntryResult onResult)
 {
-    QPointer<EventEditViewController> owner(&m_editor);
+    // The rows live as long as the editor's screen.
+    QPointer<QWidget> owner(&m_screen);
     QPointer<TextViewInputViewController> guard(entry);
     auto state = std::make_shared<EntryState>();
     return [owner, guard, state, storeHistory, onResult](const TextEntryResult &result) {
@@ -68,66 +79,69 @@ TextViewInputViewController::CompletionBlock EventEditTextRows::answerOnce(TextV
         }
         if (std::exchange(state->answered, true) || !owner)
             return;
-        onResult(*owner, result, guard);
+        onResult(result, guard);
+    };
+}
+
+std::function<void()> EventEditTextRows::whenQuick(void (EventEditExits::*exit)())
+{
+    QPointer<QWidget> owner(&m_screen);
+    EventEditExits *exits = &m_exits;
+    return [owner, exits, exit] {
+        if (owner && exits->flgQuickMode())
+            (exits->*exit)();
     };
 }
 
 void EventEditTextRows::hold(TextViewInputViewController *entry, TextViewInputViewController::CompletionBlock completion)
 {
     entry->setCompletionBlock(completion);
-    m_editor.holdSubScreen(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
+    m_subScreens.hold(Slot::TextView, entry, [completion] { completion(TextEntryResult::cancelled()); });
 }
 
 void EventEditTextRows::openInputTitleViewAnimated(bool animated)
 {
     // Already on screen.
-    if (QWidget *open = m_editor.heldSubScreen(Slot::TextView); open && open->isVisible())
+    if (QWidget *open = m_subScreens.held(Slot::TextView); open && open->isVisible())
         return;
     const QString title = L(QStringLiteral("Title"));
-    TextViewInputViewController *entry = makeEntry(m_editor.flgQuickMode() ? kQuickCaption.arg(title) : title);
+    TextViewInputViewController *entry = makeEntry(m_exits.flgQuickMode() ? kQuickCaption.arg(title) : title);
     entry->setSaveFaovKey(SettingsKeys::FAVKEY_EVENT_TITLE);
-    entry->setFlgAddressBtnDisp(m_editor.targetEvent().title().isEmpty());
+    entry->setFlgAddressBtnDisp(m_draft.edited().title().isEmpty());
     entry->setArHistory(EventManager::sharedManager()->getHistoryTitle());
     const auto store = [](const QStringList &history) {
         EventManager::sharedManager()->saveHistoryTitleFromArray(history);
     };
-    hold(entry, answerOnce(entry, store, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
-             QPointer<EventEditViewController> owner(&editor);
+    hold(entry, answerOnce(entry, store, [this](const TextEntryResult &result, QWidget *shown) {
              switch (result.kind) {
              case TextEntryResult::Kind::Text:
-                 editor.editedEvent().setTitle(result.text);
-                 editor.reloadTable();
-                 EventEditSubScreens::dismiss(shown, true, [owner] {
-                     if (owner && owner->flgQuickMode())
-                         owner->saveInQuickMode();
-                 });
+                 m_draft.edited().setTitle(result.text);
+                 m_table.reloadTable();
+                 EventEditSubScreens::dismiss(shown, true, whenQuick(&EventEditExits::saveInQuickMode));
                  break;
              case TextEntryResult::Kind::Contact:
-                 editor.editedEvent().setTitle(result.text);
+                 m_draft.edited().setTitle(result.text);
                  EventEditSubScreens::dismiss(shown, false);
-                 editor.tapAddress();
+                 m_contacts.tapAddress();
                  break;
              case TextEntryResult::Kind::Cancelled:
-                 EventEditSubScreens::dismiss(shown, true, [owner] {
-                     if (owner && owner->flgQuickMode())
-                         owner->tapClose();
-                 });
+                 EventEditSubScreens::dismiss(shown, true, whenQuick(&EventEditExits::tapClose));
                  break;
              }
          }));
-    present(entry, animated, m_editor.targetEvent().title());
+    present(entry, animated, m_draft.edited().title());
 }
 
 void EventEditTextRows::openLocation()
 {
     TextViewInputViewController *entry = makeEntry(L(QStringLiteral("Location")));
-    hold(entry, answerOnce(entry, {}, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+    hold(entry, answerOnce(entry, {}, [this](const TextEntryResult &result, QWidget *shown) {
              const bool changed = result.kind == TextEntryResult::Kind::Text;
              if (changed)
-                 editor.editedEvent().setLocation(result.text);
-             editor.finishRow(Sections::TitleLocation, 1, changed, shown);
+                 m_draft.edited().setLocation(result.text);
+             m_table.finishRow(Sections::TitleLocation, 1, changed, shown);
          }));
-    present(entry, true, m_editor.targetEvent().location());
+    present(entry, true, m_draft.edited().location());
 }
 
 void EventEditTextRows::openUrl()
@@ -135,13 +149,13 @@ void EventEditTextRows::openUrl()
     // Not held: the editor's cancel has nothing to tell it.
     TextViewInputViewController *entry = makeEntry(QStringLiteral("URL"));
     entry->setCompletionBlock(
-        answerOnce(entry, {}, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+        answerOnce(entry, {}, [this](const TextEntryResult &result, QWidget *shown) {
             const bool changed = result.kind == TextEntryResult::Kind::Text;
             if (changed)
-                editor.editedEvent().setUrl(urlFromText(result.text));
-            editor.finishRow(Sections::Url, 0, changed, shown);
+                m_draft.edited().setUrl(urlFromText(result.text));
+            m_table.finishRow(Sections::Url, 0, changed, shown);
         }));
-    const QUrl url = m_editor.targetEvent().url();
+    const QUrl url = m_draft.edited().url();
     present(entry, true, url.isEmpty() ? QString() : url.toString(QUrl::FullyEncoded));
 }
 
@@ -152,11 +166,11 @@ void EventEditTextRows::openNotes()
     const auto store = [](const QStringList &history) {
         EventManager::sharedManager()->saveHistoryNotesFromArray(history);
     };
-    hold(entry, answerOnce(entry, store, [](EventEditViewController &editor, const TextEntryResult &result, QWidget *shown) {
+    hold(entry, answerOnce(entry, store, [this](const TextEntryResult &result, QWidget *shown) {
              const bool changed = result.kind == TextEntryResult::Kind::Text;
              if (changed)
-                 editor.editedEvent().setNotes(result.text);
-             editor.finishRow(Sections::Notes, 0, changed, shown);
+                 m_draft.edited().setNotes(result.text);
+             m_table.finishRow(Sections::Notes, 0, changed, shown);
          }));
-    present(entry, true, m_editor.targetEvent().notes());
+    present(entry, true, m_draft.edited().notes());
 }

@@ -6,10 +6,12 @@
 #include "editing/editor/eventeditcelltextview.h"
 #include "editing/editor/eventeditcontactpath.h"
 #include "editing/editor/eventeditrowactions.h"
+#include "editing/editor/eventedittextrows.h"
 #include "editing/editor/eventeditsections.h"
 #include "editing/presenting/editlook.h"
 #include "editing/presenting/tlsideslide.h"
 #include "toolkit/animation/utilanime.h"
+#include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
@@ -27,9 +29,12 @@ namespace Sections = EventEditSections;
 
 EventEditViewController::EventEditViewController(EventEditServices services, QWidget *parent)
     : ViewController(parent), m_services(std::move(services)), m_writes(m_draft), m_prompts(*this),
-      m_layout(new QVBoxLayout(this)), m_list(new SectionedList(this)), m_table(*this), m_bar(*this),
-      m_rows(std::make_unique<EventEditRowActions>(*this)),
-      m_contactPath(std::make_unique<EventEditContactPath>(*this))
+      m_layout(new QVBoxLayout(this)), m_list(new SectionedList(this)), m_table(*m_list, m_draft, exits()),
+      m_bar(*this),
+      m_contactPath(std::make_unique<EventEditContactPath>(*this, m_draft, m_table, exits())),
+      m_textRows(std::make_unique<EventEditTextRows>(*this, m_draft, m_table, m_subScreens, *m_contactPath, exits())),
+      m_rows(std::make_unique<EventEditRowActions>(*this, m_draft, m_table, m_subScreens, *m_textRows,
+                                                   m_services.makeCalendarPicker))
 {
     setObjectName(QStringLiteral("EventEditViewController"));
     setAutoFillBackground(true);
@@ -58,7 +63,7 @@ void EventEditViewController::setTargetEvent(const CalendarEvent &event)
 {
     m_draft.open(event);
     if (m_list->dataSource())
-        reloadTable();
+        m_table.reloadTable();
 }
 
 void EventEditViewController::setStar(bool star)
@@ -73,13 +78,6 @@ void EventEditViewController::setFlgNowAlarmSet(bool on)
     m_bar.showBell(on);
 }
 
-const EventEditPresets &EventEditViewController::presets()
-{
-    if (!m_presets)
-        m_presets = std::make_unique<EventEditPresets>();
-    return *m_presets;
-}
-
 // --- The screen -----------------------------------------------------------------------------
 
 void EventEditViewController::viewDidLoad()
@@ -89,13 +87,24 @@ void EventEditViewController::viewDidLoad()
         m_tlSideSlide = new TLSideSlide(this);
     m_subScreens.setSlide(m_tlSideSlide);
     presets();
-    m_bar.build(isNewEvent(), m_layout);
+    m_bar.build(m_draft.isNew(), m_layout);
+    connectBar();
     if (m_bar.bellBtn())
         m_flgNowAlarmSet = false;
-    ensureCalendar();
+    m_draft.ensureCalendar();
     m_list->setDataSource(&m_table);
     m_list->reloadData();
     m_contactPath->startNotification();
+}
+
+void EventEditViewController::connectBar()
+{
+    connect(m_bar.cancelItem(), &QAbstractButton::clicked, this, &EventEditViewController::tapClose);
+    if (ToolbarItem *contact = m_bar.contactItem())
+        connect(contact, &QAbstractButton::clicked, this, [this] { m_contactPath->tapAddress(); });
+    if (ToolbarItem *bell = m_bar.bellBtn())
+        connect(bell, &QAbstractButton::clicked, this, &EventEditViewController::tapNowAlarmSet);
+    connect(m_bar.doneItem(), &QAbstractButton::clicked, this, &EventEditViewController::tapOk);
 }
 
 void EventEditViewController::viewWillAppear()
@@ -136,33 +145,6 @@ void EventEditViewController::viewDidAppear()
         cellTapActionWithIndexPath(IndexPath{Sections::TitleLocation, 0});
 }
 
-void EventEditViewController::reloadTable()
-{
-    m_list->reloadData();
-}
-
-void EventEditViewController::reloadRow(int logicalSection, int row)
-{
-    const int section = Sections::tableSection(logicalSection, targetEvent().isDetached());
-    if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
-        m_list->reloadRows({IndexPath{section, row}});
-}
-
-void EventEditViewController::scrollRowToMiddle(int logicalSection, int row)
-{
-    const int section = Sections::tableSection(logicalSection, targetEvent().isDetached());
-    if (section >= 0 && row >= 0 && row < m_list->numberOfRows(section))
-        m_list->scrollToRow({section, row}, SectionedList::ScrollPosition::Middle, false);
-}
-
-void EventEditViewController::finishRow(int logicalSection, int row, bool changed, QWidget *subScreen)
-{
-    if (changed)
-        reloadRow(logicalSection, row);
-    scrollRowToMiddle(logicalSection, row);
-    EventEditSubScreens::dismiss(subScreen, true);
-}
-
 void EventEditViewController::setInputEnabled(bool enabled)
 {
     m_bar.setItemsEnabled(enabled);
@@ -195,7 +177,7 @@ void EventEditViewController::openInputTitleViewAnimated(bool animated)
 {
     if (m_closed)
         return;
-    m_rows->textRows().openInputTitleViewAnimated(animated);
+    m_textRows->openInputTitleViewAnimated(animated);
 }
 
 CalendarPicker *EventEditViewController::makeCalendarPicker()
@@ -207,25 +189,7 @@ void EventEditViewController::chooseEntryCalendar(const QString &calendarIdentif
 {
     editedEvent().setCalendar(EventManager::sharedManager()->calendarAtCalendarIdentifier(calendarIdentifier));
     // A calendar gone meanwhile: the first that takes events.
-    ensureCalendar();
-}
-
-void EventEditViewController::changeAlldat(bool on)
-{
-    if (m_closed)
-        return;
-    m_draft.setAllDay(on);
-    reloadTable();
-}
-
-void EventEditViewController::changeStar()
-{
-    if (m_closed)
-        return;
-    if (QWidget *button = m_table.starButton())
-        UtilAnime::animationFukuramu2Btn(button, QStringLiteral("animation_ChangeStar_button"));
-    m_draft.setStar(!m_draft.star());
-    m_table.refreshStarButton();
+    m_draft.ensureCalendar();
 }
 
 void EventEditViewController::tapNowAlarmSet()
@@ -233,29 +197,9 @@ void EventEditViewController::tapNowAlarmSet()
     setFlgNowAlarmSet(!m_flgNowAlarmSet);
 }
 
-void EventEditViewController::tapAddress()
-{
-    m_contactPath->tapAddress();
-}
-
-void EventEditViewController::closeAddress2()
-{
-    m_contactPath->closeAddress2();
-}
-
-void EventEditViewController::closeAddress3()
-{
-    m_contactPath->closeAddress3();
-}
-
 QWidget *EventEditViewController::grayView() const
 {
     return m_contactPath->grayView();
-}
-
-UtilSelContact *EventEditViewController::usc() const
-{
-    return m_contactPath->usc();
 }
 
 // --- Saving -----------------------------------------------------------------------------------
@@ -264,7 +208,7 @@ void EventEditViewController::tapOk()
 {
     if (m_closed)
         return;
-    if (!isPreRepeat()) {
+    if (!m_draft.isPreRepeat()) {
         saveSpanThis();
         return;
     }
@@ -287,7 +231,7 @@ void EventEditViewController::saveSpan(EventSpan span)
 {
     if (m_closed)
         return;
-    if (!ensureCalendar()) {
+    if (!m_draft.ensureCalendar()) {
         m_prompts.tellNoWritableCalendar();
         return;
     }
@@ -323,7 +267,7 @@ void EventEditViewController::tapDelete()
         return;
     if (QWidget *button = m_table.deleteButton())
         UtilAnime::animationFukuramuBtn(button, QStringLiteral("tapDelete"));
-    m_prompts.askDeleteSpan(isPreRepeat(), [this] { deleteSpanThis(); }, [this] { deleteSpanFuture(); });
+    m_prompts.askDeleteSpan(m_draft.isPreRepeat(), [this] { deleteSpanThis(); }, [this] { deleteSpanFuture(); });
 }
 
 void EventEditViewController::deleteSpanThis()
@@ -355,7 +299,7 @@ void EventEditViewController::tapClose()
     if (m_closed)
         return;
     reloadListsLater();
-    subViewClose();
+    m_subScreens.cancelAll();
     closeView();
 }
 
@@ -365,11 +309,6 @@ void EventEditViewController::saveInQuickMode()
     // Refused: the input stays for the user to mend.
     if (!m_closed)
         m_flgQuickMode = false;
-}
-
-void EventEditViewController::subViewClose()
-{
-    m_subScreens.cancelAll();
 }
 
 void EventEditViewController::closeView()
@@ -420,11 +359,6 @@ void EventEditViewController::presentSubScreen(QWidget *screen, bool animated, Q
 void EventEditViewController::holdSubScreen(SubScreenSlot slot, QWidget *screen, std::function<void()> cancel)
 {
     m_subScreens.hold(slot, screen, std::move(cancel));
-}
-
-void EventEditViewController::releaseSubScreen(SubScreenSlot slot)
-{
-    m_subScreens.release(slot);
 }
 
 QWidget *EventEditViewController::heldSubScreen(SubScreenSlot slot) const

@@ -4,7 +4,7 @@
 #include "daylist/host/eventeditor.h"
 #include "editing/editor/eventeditbar.h"
 #include "editing/editor/eventeditdraft.h"
-#include "editing/editor/eventeditpresets.h"
+#include "editing/editor/eventeditexits.h"
 #include "editing/editor/eventeditprompts.h"
 #include "editing/editor/eventeditservices.h"
 #include "editing/editor/eventeditstorewrites.h"
@@ -12,6 +12,7 @@
 #include "editing/editor/eventedittable.h"
 #include "editing/textentry/textentryopener.h"
 #include "toolkit/controls/viewcontroller.h"
+#include "toolkit/list/indexpath.h"
 
 #include <QPointer>
 
@@ -21,11 +22,10 @@
 class CalendarPicker;
 class EventEditContactPath;
 class EventEditRowActions;
+class EventEditTextRows;
 class SectionedList;
-class SubScreenToolbar;
 class TLSideSlide;
 class ToolbarItem;
-class UtilSelContact;
 class QVBoxLayout;
 
 // The editor of one calendar event, new or existing: a table of its title
@@ -38,14 +38,20 @@ class QVBoxLayout;
 // closes it once, answers an add by URL and has the day lists reloaded
 // 0.1 s later; Back (the stack's back button, or Esc while it is pushed)
 // leaves without any of that. A click on a row opens its sub-screen by the
-// side slide (EventEditRowActions); the editor answers for the ones it holds
-// until it closes. An untitled event starts in title entry, in quick mode at
-// once, and then the entry's Done saves and closes. The contact item fills
-// title and location from a contact (EventEditContactPath). The edited copy
+// side slide (EventEditRowActions, EventEditTextRows); the editor answers
+// for the ones it holds until it closes. An untitled event starts in title
+// entry, in quick mode at once, and then the entry's Done saves and closes.
+// The contact item fills title and location from a contact
+// (EventEditContactPath). The edited copy
 // is an EventEditDraft, written by EventEditStoreWrites after the questions
-// of EventEditPrompts; the toolbar is an EventEditBar. It answers the text
-// entries it opens (TextEntryOpener). Main thread only.
-class EventEditViewController final : public ViewController, public EventEditor, public TextEntryOpener
+// of EventEditPrompts; the toolbar is an EventEditBar; the table an
+// EventEditTable. It answers the text entries it opens (TextEntryOpener)
+// and, for its parts, the ways out they take (EventEditExits). Main thread
+// only.
+class EventEditViewController final : public ViewController,
+                                      public EventEditor,
+                                      public TextEntryOpener,
+                                      private EventEditExits
 {
     Q_OBJECT
 public:
@@ -66,71 +72,30 @@ public:
     // --- The edited copy; the rows show changes after a reload.
     const CalendarEvent &targetEvent() const { return m_draft.edited(); }
     CalendarEvent &editedEvent() { return m_draft.edited(); }
-    // The event as it was handed over (the store's).
-    const CalendarEvent &openedEvent() const { return m_draft.opened(); }
     // Repeating when handed over: saving and deleting ask for the span.
     bool isPreRepeat() const { return m_draft.isPreRepeat(); }
     bool isRepeatEvent() const { return m_draft.isRepeatEvent(); }
-    bool isNewEvent() const { return m_draft.isNew(); }
     bool star() const { return m_draft.star(); }
     bool flgQuickMode() const override { return m_flgQuickMode; }
     bool flgNowAlarmSet() const override { return m_flgNowAlarmSet; }
-    void setFlgNowAlarmSet(bool on);
     // Built when the screen loads (or at this first call).
-    const EventEditPresets &presets();
-    // The first calendar that takes events for an event without one; false
-    // when the event has none and none takes events.
-    bool ensureCalendar() { return m_draft.ensureCalendar(); }
+    const EventEditPresets &presets() { return m_table.presets(); }
 
     // --- The screen
     SectionedList *myTableview() const { return m_list; }
     EventEditTable &table() { return m_table; }
-    SubScreenToolbar *topbar() const { return m_bar.topbar(); }
     ToolbarItem *cancelItem() const { return m_bar.cancelItem(); }
     ToolbarItem *doneItem() const { return m_bar.doneItem(); }
     ToolbarItem *contactItem() const { return m_bar.contactItem(); }
     ToolbarItem *bellBtn() const { return m_bar.bellBtn(); }
-    void reloadTable();
-    // Fills one row again; logicalSection in the editor's nine.
-    void reloadRow(int logicalSection, int row);
-    // Scrolls the row to the middle of the table, at once.
-    void scrollRowToMiddle(int logicalSection, int row);
-    // The end of a sub-screen's result for a row: the row filled again when
-    // something came back, scrolled to the middle, the sub-screen dismissed.
-    void finishRow(int logicalSection, int row, bool changed, QWidget *subScreen);
-
-    // --- Row actions
-    // The action of a tapped row (the rows open their sub-screens).
-    void cellTapActionWithIndexPath(const IndexPath &indexPath);
-    // Title entry, unanimated in quick mode on the first appearance.
-    void openInputTitleViewAnimated(bool animated);
-    bool flgFirstTitleChecked() const { return m_flgFirstTitleChecked; }
-    void changeAlldat(bool on);
-    void changeStar();
-    void tapNowAlarmSet() override;
-    // The contact item: opens the contact picker over the dimmed editor.
-    void tapAddress();
-    void closeAddress2();
-    void closeAddress3();
+    // The dimming while the way to a contact runs.
     QWidget *grayView() const;
-    UtilSelContact *usc() const;
-    // A new calendar picker of the application's; nullptr without one.
-    CalendarPicker *makeCalendarPicker() override;
 
     // --- Ways out
-    void tapOk();
-    void saveSpanThis();
-    void saveSpanFuture();
-    void tapDelete();
-    void deleteSpanThis();
-    void deleteSpanFuture();
-    void tapClose();
-    // Quick mode's save: saves as Done does; a save the store refuses leaves
-    // the editor open in full mode with its input.
-    void saveInQuickMode();
-    void subViewClose();
+    // The cancel: the held sub-screens told, the lists reloaded, closed.
+    void tapClose() override;
     // A way out (or Back) has been taken; the editor takes no more input.
-    bool isClosed() const { return m_closed; }
+    bool isClosed() const override { return m_closed; }
 
     // --- Sub-screens
     using SubScreenSlot = EventEditSubScreens::Slot;
@@ -141,7 +106,6 @@ public:
     // Keeps a sub-screen until the editor closes; cancel is what the editor's
     // own cancel does to it (its completion with nothing), run once.
     void holdSubScreen(SubScreenSlot slot, QWidget *screen, std::function<void()> cancel);
-    void releaseSubScreen(SubScreenSlot slot);
     QWidget *heldSubScreen(SubScreenSlot slot) const;
 
 protected:
@@ -154,8 +118,30 @@ private:
     // --- TextEntryOpener
     EventCalendar entryCalendar() const override { return targetEvent().calendar(); }
     void chooseEntryCalendar(const QString &calendarIdentifier) override;
+    // A new calendar picker of the application's; nullptr without one.
+    CalendarPicker *makeCalendarPicker() override;
+    void tapNowAlarmSet() override;
     void presentOverEntry(QWidget *screen, QWidget *entry) override { presentSubScreen(screen, true, entry); }
 
+    // --- EventEditExits, as the parts see the editor.
+    EventEditExits &exits() { return *this; }
+    // Quick mode's save: saves as Done does; a save the store refuses leaves
+    // the editor open in full mode with its input.
+    void saveInQuickMode() override;
+    void tapDelete() override;
+
+    // The toolbar's clicks: cancel, contacts, the bell, Done.
+    void connectBar();
+    void setFlgNowAlarmSet(bool on);
+    // The action of a tapped row (the rows open their sub-screens).
+    void cellTapActionWithIndexPath(const IndexPath &indexPath);
+    // Title entry, unanimated in quick mode on the first appearance.
+    void openInputTitleViewAnimated(bool animated);
+    void tapOk();
+    void saveSpanThis();
+    void saveSpanFuture();
+    void deleteSpanThis();
+    void deleteSpanFuture();
     void setInputEnabled(bool enabled);
     void reloadListsLater();
     void deleteSpan(EventSpan span);
@@ -164,7 +150,6 @@ private:
     void stackDidShow(QWidget *screen);
 
     EventEditServices m_services;
-    std::unique_ptr<EventEditPresets> m_presets;
     EventEditDraft m_draft;
     EventEditStoreWrites m_writes;
     EventEditPrompts m_prompts;
@@ -180,6 +165,7 @@ private:
     EventEditBar m_bar;
     TLSideSlide *m_tlSideSlide = nullptr;
     EventEditSubScreens m_subScreens;
-    std::unique_ptr<EventEditRowActions> m_rows;
     std::unique_ptr<EventEditContactPath> m_contactPath;
+    std::unique_ptr<EventEditTextRows> m_textRows;
+    std::unique_ptr<EventEditRowActions> m_rows;
 };

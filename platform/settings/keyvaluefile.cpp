@@ -85,7 +85,7 @@ KeyValueFile::Outcome KeyValueFile::beginWriteLocked(FileLock &lock, int waitMs)
         AtomicFile::removeStaleTemporaries(m_state.path, std::chrono::seconds(0));
         m_temporariesSwept = true;
     }
-    m_reader.refresh(m_state.mustSetAside);
+    refreshLocked(m_state.mustSetAside);
     if (m_state.mustSetAside) {
         m_state.lastError = QStringLiteral("%1 could not be read or set aside").arg(m_state.path);
         return Outcome::Failed;
@@ -112,7 +112,7 @@ KeyValueFile::Outcome KeyValueFile::transactLocked(const QStringList &keys, cons
     const QString journalBefore = m_state.journalId;
     if (fold) {
         for (const QString &appendedKey : m_state.journal.keys()) {
-            const QVariant merged = m_reader.merged(appendedKey);
+            const QVariant merged = m_state.merged(appendedKey);
             if (merged.isValid())
                 m_state.values.insert(appendedKey, merged);
             else
@@ -133,9 +133,17 @@ KeyValueFile::Outcome KeyValueFile::transactLocked(const QStringList &keys, cons
     return Outcome::Written;
 }
 
+void KeyValueFile::refreshLocked(bool reload) const
+{
+    if (reload || !m_state.loaded || m_state.currentSignature() != m_state.signature)
+        m_state.take(m_reader.load(m_state.holdingFileLock));
+    m_state.take(m_reader.refreshJournal(m_state.journal, m_state.journalPath(m_state.journalId), m_state.values,
+                                         m_state.holdingFileLock));
+}
+
 void KeyValueFile::keepPendingLocked(const QString &key, const QVariant &value)
 {
-    m_reader.refresh();
+    refreshLocked();
     m_state.pending.insert(key, value);
     if (value.isValid())
         m_state.values.insert(key, value);
@@ -182,15 +190,15 @@ QVariant KeyValueFile::value(const QString &key) const
 {
     std::lock_guard guard(m_mutex);
     retryHeldLocked();
-    m_reader.refresh();
-    return m_reader.merged(key);
+    refreshLocked();
+    return m_state.merged(key);
 }
 
 QStringList KeyValueFile::keys() const
 {
     std::lock_guard guard(m_mutex);
     retryHeldLocked();
-    m_reader.refresh();
+    refreshLocked();
     QStringList keys = m_state.values.keys();
     for (const QString &key : m_state.journal.keys()) {
         if (!m_state.values.contains(key))
@@ -237,7 +245,7 @@ KeyValueStore::WriteResult KeyValueFile::writeKeyLocked(const QString &key, cons
         return WriteResult::Pending;
     }
     retryHeldLocked();
-    m_reader.refresh();
+    refreshLocked();
     if (holdsOnDiskLocked(key, value))
         return WriteResult::Saved;
     const Outcome outcome = transactLocked(
@@ -316,7 +324,7 @@ bool KeyValueFile::synchronize()
 {
     std::lock_guard guard(m_mutex);
     if (m_state.pending.isEmpty()) {
-        m_reader.refresh();
+        refreshLocked();
         return true;
     }
     return transactLocked({}, [] { return true; }, writeWaitLocked()) == Outcome::Written;
@@ -351,13 +359,13 @@ QString KeyValueFile::lastError() const
 QString KeyValueFile::takeFault()
 {
     std::lock_guard guard(m_mutex);
-    m_reader.refresh();
+    refreshLocked();
     return std::exchange(m_state.fault, QString());
 }
 
 QStringList KeyValueFile::takeForeignChanges()
 {
     std::lock_guard guard(m_mutex);
-    m_reader.refresh();
+    refreshLocked();
     return std::exchange(m_state.foreignChanges, QStringList());
 }

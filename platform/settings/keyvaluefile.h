@@ -33,9 +33,11 @@ class FileLock;
 // the file under "$journal"), so that they cost the same however long the
 // list is; writing the list as a whole (a take, a set) folds them back in.
 //
-// Its parts: KeyValueFileReader reads the disk and sets aside what cannot be
-// read, KeyValueFileCodec makes and reads the text, HeldChanges retries what
-// waits for a held file; this class writes under the lock.
+// Its parts: KeyValueFileState holds what is in memory of the file (this
+// class owns it), KeyValueFileReader reads the disk, sets aside what cannot
+// be read and answers what it found, KeyValueFileCodec makes and reads the
+// text, HeldChanges retries what waits for a held file; this class writes
+// under the lock.
 class KeyValueFile : public KeyValueStore
 {
 public:
@@ -86,14 +88,17 @@ private:
     // Sets the key, or removes it when the value is invalid: kept for later
     // while deferred, nothing written when the file holds it already.
     WriteResult writeKeyLocked(const QString &key, const QVariant &value);
+    // Brings the state up to date with the disk: the file (read again when
+    // another process changed it, or when reload) and its journal.
+    void refreshLocked(bool reload = false) const;
     // Changes kept for a held file: tried again without waiting.
     void retryHeldLocked() const;
     void retryFromTimer();
 
     mutable std::mutex m_mutex;
-    // Built in this order; the parts share the state, under m_mutex.
-    KeyValueFileState m_state;
-    KeyValueFileReader m_reader{m_state};
+    // Brought up to date by reads as well; under m_mutex.
+    mutable KeyValueFileState m_state;
+    KeyValueFileReader m_reader{m_state.path, m_state.options};
     HeldChanges m_held;
     // Temporaries of killed writers were looked for (once, under the lock).
     bool m_temporariesSwept = false;

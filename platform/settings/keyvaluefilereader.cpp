@@ -2,28 +2,24 @@
 
 #include "core/foundation/atomicfile.h"
 #include "core/settings/keyvaluestore.h"
+#include "platform/settings/appendjournal.h"
 #include "platform/settings/filelock.h"
 
 #include <QDebug>
-#include <QSet>
 
-KeyValueFileReader::KeyValueFileReader(KeyValueFileState &state) : m_state(state) {}
-
-void KeyValueFileReader::refresh(bool reload) const
+KeyValueFileReader::KeyValueFileReader(const QString &path, const KeyValueFileOptions &options)
+    : m_path(path), m_options(options)
 {
-    if (reload || !m_state.loaded || m_state.currentSignature() != m_state.signature)
-        load();
-    refreshJournal();
 }
 
 KeyValueFileReader::Reading KeyValueFileReader::read(KeyValueFileCodec::Contents *contents,
                                                      KeyValueFileSignature *signature, QString *problem) const
 {
-    *signature = m_state.currentSignature();
+    *signature = KeyValueFileSignature::of(m_path);
     QByteArray content;
-    if (!AtomicFile::read(m_state.path, &content, m_state.options.maxFileSize, problem))
+    if (!AtomicFile::read(m_path, &content, m_options.maxFileSize, problem))
         return Reading::Unreadable;
-    if (!KeyValueFileCodec::decode(content, m_state.options.shapes, contents)) {
+    if (!KeyValueFileCodec::decode(content, m_options.shapes, contents)) {
         *problem = QStringLiteral("not a valid store file");
         return Reading::Unreadable;
     }
@@ -37,122 +33,81 @@ KeyValueFileReader::Reading KeyValueFileReader::read(KeyValueFileCodec::Contents
     return Reading::Read;
 }
 
-void KeyValueFileReader::load() const
+KeyValueFileLoad KeyValueFileReader::load(bool holdingLock) const
 {
-    const bool initial = !m_state.loaded;
-    m_state.loaded = true;
-    if (!m_state.currentSignature().exists) {
-        // A vanished file keeps what is in memory; the next write puts it back.
-        m_state.signature = KeyValueFileSignature();
-        return;
-    }
+    KeyValueFileLoad load;
+    // A vanished file keeps what is in memory; the next write puts it back.
+    if (!KeyValueFileSignature::of(m_path).exists)
+        return load;
 
-    KeyValueFileCodec::Contents fresh;
-    KeyValueFileSignature signature;
     QString problem;
-    Reading reading = read(&fresh, &signature, &problem);
+    Reading reading = read(&load.contents, &load.signature, &problem);
     if (reading != Reading::Read) {
         // Under the lock no writer is half way; look once more before setting it
         // aside. A write already holds the lock (a second lock of this process
         // would only wait for it).
-        FileLock lock(m_state.lockPath());
+        FileLock lock(KeyValueFilePaths::lockPath(m_path));
         const bool locked =
-            m_state.holdingFileLock || lock.lock(m_state.lockWaitMs()) == FileLock::Result::Locked;
-        reading = read(&fresh, &signature, &problem);
+            holdingLock || lock.lock(KeyValueFilePaths::lockWaitMs(m_options)) == FileLock::Result::Locked;
+        reading = read(&load.contents, &load.signature, &problem);
         // Not set aside without the lock: the next write looks again first.
-        m_state.mustSetAside = reading != Reading::Read && !locked;
+        load.mustSetAside = reading != Reading::Read && !locked;
         if (reading != Reading::Read && locked) {
-            setAside(problem, reading == Reading::Oversized ? &fresh : nullptr);
-            signature = m_state.currentSignature();
-        }
-        if (reading == Reading::Unreadable) {
-            m_state.signature = signature;
-            return;
+            load.fault = setAside(problem, reading == Reading::Oversized ? &load.contents : nullptr);
+            load.signature = KeyValueFileSignature::of(m_path);
         }
     }
-
-    for (auto it = m_state.pending.cbegin(); it != m_state.pending.cend(); ++it) {
-        if (it.value().isValid())
-            fresh.values.insert(it.key(), it.value());
-        else
-            fresh.values.remove(it.key());
-    }
-    if (!initial) {
-        QSet<QString> keys(m_state.values.keyBegin(), m_state.values.keyEnd());
-        keys.unite(QSet<QString>(fresh.values.keyBegin(), fresh.values.keyEnd()));
-        for (const QString &key : keys) {
-            if (m_state.values.value(key) != fresh.values.value(key) && !m_state.foreignChanges.contains(key))
-                m_state.foreignChanges.append(key);
-        }
-    }
-    m_state.values = fresh.values;
-    m_state.journalId = fresh.journalId;
-    m_state.signature = signature;
+    load.found = reading == Reading::Unreadable ? KeyValueFileLoad::Found::Unreadable
+                                                : KeyValueFileLoad::Found::Contents;
+    return load;
 }
 
-void KeyValueFileReader::setAside(const QString &reason, const KeyValueFileCodec::Contents *keep) const
+QString KeyValueFileReader::setAside(const QString &reason, const KeyValueFileCodec::Contents *keep) const
 {
-    const QString aside = AtomicFile::setAside(m_state.path);
+    const QString aside = AtomicFile::setAside(m_path);
+    QString fault;
     if (aside.isEmpty()) {
-        m_state.fault = QStringLiteral("%1 could not be read (%2)").arg(m_state.path, reason);
+        fault = QStringLiteral("%1 could not be read (%2)").arg(m_path, reason);
     } else {
-        m_state.fault =
-            QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_state.path, reason, aside);
+        fault = QStringLiteral("%1 could not be read (%2); it was set aside as %3").arg(m_path, reason, aside);
         // What could be read stays in the file for every process.
         QString error;
-        if (keep
-            && !AtomicFile::write(m_state.path, KeyValueFileCodec::encode(keep->values, keep->journalId), &error))
-            qWarning().noquote() << "cannot write" << m_state.path << "back:" << error;
+        if (keep && !AtomicFile::write(m_path, KeyValueFileCodec::encode(keep->values, keep->journalId), &error))
+            qWarning().noquote() << "cannot write" << m_path << "back:" << error;
     }
-    qWarning().noquote() << m_state.fault;
+    qWarning().noquote() << fault;
+    return fault;
 }
 
-void KeyValueFileReader::refreshJournal() const
+KeyValueJournalLook KeyValueFileReader::refreshJournal(AppendJournal &journal, const QString &journalPath,
+                                                       const QHash<QString, QVariant> &values, bool holdingLock) const
 {
-    QSet<QString> changed;
-    AppendJournal &journal = m_state.journal;
-    const QString path = m_state.journalPath(m_state.journalId);
-    if (journal.path() != path) {
+    KeyValueJournalLook look;
+    if (journal.path() != journalPath) {
         const QStringList before = journal.keys();
-        changed = QSet<QString>(before.cbegin(), before.cend());
-        journal.setPath(path);
+        look.changed = QSet<QString>(before.cbegin(), before.cend());
+        journal.setPath(journalPath);
     }
-    AppendJournal::State state = journal.refresh(&changed);
+    AppendJournal::State state = journal.refresh(&look.changed);
     for (const QString &key : journal.keys()) {
-        if (KeyValueStore::toArray(m_state.values.value(key)).value_or(QVariantList()).size() + journal.count(key)
+        if (KeyValueStore::toArray(values.value(key)).value_or(QVariantList()).size() + journal.count(key)
             > kMaxOutsideEntries)
             state = AppendJournal::State::TooLarge;
     }
     if (state != AppendJournal::State::Ok) {
         // A journal no append of ours can make: set it aside whole rather than
         // let the next take drop it.
-        FileLock lock(m_state.lockPath());
-        if (m_state.holdingFileLock || lock.lock(m_state.lockWaitMs()) == FileLock::Result::Locked) {
-            const QString aside = AtomicFile::setAside(path);
-            m_state.fault = QStringLiteral("%1 is %2; it was set aside as %3")
-                                .arg(path,
-                                     state == AppendJournal::State::TooLarge ? QStringLiteral("too large")
-                                                                             : QStringLiteral("not a plain file"),
-                                     aside);
-            qWarning().noquote() << m_state.fault;
-            journal.refresh(&changed);
+        FileLock lock(KeyValueFilePaths::lockPath(m_path));
+        if (holdingLock || lock.lock(KeyValueFilePaths::lockWaitMs(m_options)) == FileLock::Result::Locked) {
+            const QString aside = AtomicFile::setAside(journalPath);
+            look.fault = QStringLiteral("%1 is %2; it was set aside as %3")
+                             .arg(journalPath,
+                                  state == AppendJournal::State::TooLarge ? QStringLiteral("too large")
+                                                                          : QStringLiteral("not a plain file"),
+                                  aside);
+            qWarning().noquote() << look.fault;
+            journal.refresh(&look.changed);
         }
     }
-    if (m_state.journalRead) {
-        for (const QString &key : changed) {
-            if (!m_state.foreignChanges.contains(key))
-                m_state.foreignChanges.append(key);
-        }
-    }
-    m_state.journalRead = true;
-}
-
-QVariant KeyValueFileReader::merged(const QString &key) const
-{
-    const QVariantList appended = m_state.journal.entries(key);
-    if (appended.isEmpty())
-        return m_state.values.value(key);
-    QVariantList list = KeyValueStore::toArray(m_state.values.value(key)).value_or(QVariantList());
-    list += appended;
-    return conformToShapes(m_state.options.shapes, key, list);
+    return look;
 }

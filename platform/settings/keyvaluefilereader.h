@@ -3,27 +3,32 @@
 #include "platform/settings/keyvaluefilecodec.h"
 #include "platform/settings/keyvaluefilestate.h"
 
-// Brings what a KeyValueFile holds in memory up to date with the disk: the
-// file (read again when another process changed it) and its journal of
-// appends. What cannot be read, or holds a value over the bounds of values
-// from outside, is set aside under a new name (never deleted) and reported
-// once as the state's fault. Runs under the file's mutex.
+class AppendJournal;
+
+// Reads a KeyValueFile's disk and answers what it found; the file keeps its
+// state and takes the answers in. What cannot be read, or holds a value
+// over the bounds of values from outside, is set aside under a new name
+// (never deleted) and reported in the answer. Runs under the file's mutex.
 class KeyValueFileReader
 {
 public:
-    explicit KeyValueFileReader(KeyValueFileState &state);
+    KeyValueFileReader(const QString &path, const KeyValueFileOptions &options);
 
-    void refresh(bool reload = false) const;
-    // The value with what was appended to it.
-    QVariant merged(const QString &key) const;
+    // Reads the file. holdingLock: the caller holds the file's lock already
+    // (inside a write).
+    KeyValueFileLoad load(bool holdingLock) const;
+    // Brings the journal at journalPath (the file's, by its id) up to date;
+    // values: the file's, for the bound of a list with its appends.
+    KeyValueJournalLook refreshJournal(AppendJournal &journal, const QString &journalPath,
+                                       const QHash<QString, QVariant> &values, bool holdingLock) const;
 
 private:
     enum class Reading { Read, Oversized, Unreadable };
 
-    void load() const;
     Reading read(KeyValueFileCodec::Contents *contents, KeyValueFileSignature *signature, QString *problem) const;
-    void setAside(const QString &reason, const KeyValueFileCodec::Contents *keep) const;
-    void refreshJournal() const;
+    // The report of the file set aside; what could be read (keep) is written back.
+    QString setAside(const QString &reason, const KeyValueFileCodec::Contents *keep) const;
 
-    KeyValueFileState &m_state;
+    const QString m_path;
+    const KeyValueFileOptions m_options;
 };

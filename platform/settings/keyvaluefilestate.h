@@ -2,10 +2,14 @@
 
 #include "core/settings/valueshape.h"
 #include "platform/settings/appendjournal.h"
+#include "platform/settings/keyvaluefilecodec.h"
 
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QVariant>
+
+#include <optional>
 
 struct KeyValueFileOptions
 {
@@ -37,16 +41,63 @@ struct KeyValueFileSignature
     static KeyValueFileSignature of(const QString &path);
 };
 
-// What a KeyValueFile and its parts share; used only under the file's mutex.
+// Where a key-value file keeps its lock and journals, and how long a thread
+// waits for another process's lock.
+namespace KeyValueFilePaths {
+
+QString lockPath(const QString &path);
+QString journalPath(const QString &path, const QString &id);
+// How long the calling thread may wait for another process's lock.
+int lockWaitMs(const KeyValueFileOptions &options);
+
+} // namespace KeyValueFilePaths
+
+// What one look at a key-value file found.
+struct KeyValueFileLoad
+{
+    enum class Found {
+        Nothing,    // no file there: what is in memory stays
+        Unreadable, // nothing of it could be read
+        Contents,   // its values (without those over the bounds)
+    };
+    Found found = Found::Nothing;
+    KeyValueFileCodec::Contents contents;
+    // The file as it was read; none when nothing was there.
+    KeyValueFileSignature signature;
+    // Decided when the file was looked at a second time, under the lock:
+    // it could not be read and was not set aside (no lock).
+    std::optional<bool> mustSetAside;
+    // Set aside now (or tried to): the report.
+    QString fault;
+};
+
+// What one look at a key-value file's journal of appends found.
+struct KeyValueJournalLook
+{
+    // Keys whose appended entries changed.
+    QSet<QString> changed;
+    // The journal was set aside: the report.
+    QString fault;
+};
+
+// What a KeyValueFile holds in memory of its file; the file owns it and uses
+// it only under its mutex. It takes in what the reader found.
 struct KeyValueFileState
 {
     KeyValueFileState(const QString &path, KeyValueFileOptions options);
 
     KeyValueFileSignature currentSignature() const { return KeyValueFileSignature::of(path); }
-    // How long the calling thread may wait for another process's lock.
-    int lockWaitMs() const;
-    QString lockPath() const;
-    QString journalPath(const QString &id) const;
+    int lockWaitMs() const { return KeyValueFilePaths::lockWaitMs(options); }
+    QString lockPath() const { return KeyValueFilePaths::lockPath(path); }
+    QString journalPath(const QString &id) const { return KeyValueFilePaths::journalPath(path, id); }
+
+    // A look at the file: its values (with the pending changes over them)
+    // replace those in memory, the keys another writer changed noted.
+    void take(const KeyValueFileLoad &load);
+    // A look at the journal: the keys whose appends another writer changed noted.
+    void take(const KeyValueJournalLook &look);
+    // The value with what was appended to it.
+    QVariant merged(const QString &key) const;
 
     const QString path;
     const KeyValueFileOptions options;

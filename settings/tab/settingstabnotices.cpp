@@ -2,14 +2,13 @@
 
 #include "settings/host/settingsappdelegate.h"
 #include "settings/tab/settingstabrows.h"
-#include "settings/tab/settingsviewcontroller.h"
 #include "settings/tab/settingviewalertmanager.h"
 #include "toolkit/util/util.h"
 
 void SettingsTabNotices::refreshTabBadge()
 {
     m_host.setSettingsTabBadge({});
-    for (int row = 0; row < SettingsViewController::kMainRows; ++row) {
+    for (int row = 0; row < SettingsTabRows::kMainRows; ++row) {
         if (SettingViewAlertManager::sharedManager().hasMessageAtRow(row)) {
             m_host.setSettingsTabBadge(QStringLiteral("new"));
             return;

@@ -4,9 +4,9 @@
 #include "settings/common/settingscell.h"
 #include "settings/common/settingsubviewcontroller.h"
 #include "settings/host/settingsappdelegate.h"
+#include "settings/numbered/settingsmenucontext.h"
 #include "settings/tab/settingsmenucatalogue.h"
 #include "settings/tab/settingstabrows.h"
-#include "settings/tab/settingsviewcontroller.h"
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
@@ -30,11 +30,10 @@ const QString kOsusumeToast = QStringLiteral(
 
 void SettingsTabPages::openRecommendedSettings()
 {
-    QWidget *blog =
-        m_screen.host().makeRecommendedSettingsScreen(SettingsTabRows::rowText(0, SettingsViewController::Osusume));
+    QWidget *blog = m_menus.host().makeRecommendedSettingsScreen(SettingsTabRows::rowText(0, SettingsTabRows::Osusume));
     if (!blog)
         return;
-    m_screen.pushScreen(blog);
+    m_menus.pushScreen(blog);
     if (!CommonLangTools::isJa())
         return;
     const auto settings = UserDefManager::sharedManager();
@@ -52,32 +51,33 @@ void SettingsTabPages::openGroup(int row)
     group->setWindowTitle(SettingsTabRows::rowText(0, row));
     QList<SettingSubViewController::Row> rows;
     // The list may outlive the tab (a rebuild of the tabs deletes it).
-    QPointer<SettingsViewController> screen(&m_screen);
+    const QPointer<QObject> tab = m_tab;
+    SettingsMenuContext *menus = &m_menus;
     for (const int key : SettingsMenuCatalogue::groupKeys(SettingsTabRows::groupOfRow(row))) {
-        rows.append({[screen, key](SettingsCell &cell) {
-                         if (screen)
-                             screen->execSubmenuProcWithKey(quint64(key), &cell);
+        rows.append({[tab, key](SettingsCell &cell) {
+                         if (tab)
+                             SettingsMenuCatalogue::fillRow(quint64(key), cell);
                      },
-                     [screen, key] {
-                         if (screen)
-                             screen->execSubmenuProcWithKey(quint64(key), nullptr);
+                     [tab, menus, key] {
+                         if (tab)
+                             SettingsMenuCatalogue::performAction(quint64(key), *menus);
                      }});
     }
     group->setArRows(rows);
-    m_screen.pushScreen(group);
+    m_menus.pushScreen(group);
 }
 
 void SettingsTabPages::openPullToChooser()
 {
-    SettingsAppDelegate &host = m_screen.host();
+    SettingsAppDelegate &host = m_menus.host();
     auto *chooser = new SettingSelectBaseViewController(host);
-    chooser->setWindowTitle(SettingsTabRows::rowText(0, SettingsViewController::PullTo));
+    chooser->setWindowTitle(SettingsTabRows::rowText(0, SettingsTabRows::PullTo));
     chooser->setHeadMessage(L(QStringLiteral("SETTINGS_PULLTO_SETTING_MESSAGE")));
     QStringList choices;
     for (int i = 1; i <= kPullToChoices; ++i)
         choices << L(QStringLiteral("SETTINGS_PULLTO_SETTING_menu%1").arg(i));
     chooser->setArDataSource(choices);
     chooser->setStUserDefKey(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING);
-    m_screen.pushScreen(chooser);
+    m_menus.pushScreen(chooser);
     host.setFlgResetTabBar(true);
 }

@@ -1,15 +1,20 @@
 #pragma once
 
-class SettingsViewController;
+#include <QPointer>
+
+class QObject;
+class SettingsMenuContext;
 
 // The screens the settings tab's first section pushes: the recommended
 // settings (their notice told on the first and fourth of five openings in
 // Japanese), the list of a group of numbered settings and the pull-gesture
-// chooser. Main thread only.
+// chooser. They go where the menus' context pushes them; the rows of a group
+// list act only while the tab lives. Main thread only.
 class SettingsTabPages
 {
 public:
-    explicit SettingsTabPages(SettingsViewController &screen) : m_screen(screen) {}
+    // tab: the screen whose life the group lists' rows follow.
+    SettingsTabPages(SettingsMenuContext &menus, QObject &tab) : m_menus(menus), m_tab(&tab) {}
 
     void openRecommendedSettings();
     // The list of the group of a row of the first section.
@@ -17,5 +22,6 @@ public:
     void openPullToChooser();
 
 private:
-    SettingsViewController &m_screen;
+    SettingsMenuContext &m_menus;
+    QPointer<QObject> m_tab;
 };

@@ -3,7 +3,6 @@
 #include "settings/common/celltextlabel.h"
 #include "settings/common/settingscell.h"
 #include "settings/common/settingslook.h"
-#include "settings/tab/settingsviewcontroller.h"
 
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
@@ -22,7 +21,7 @@ struct RowLook
     bool disclosure;
 };
 
-const RowLook kMainRows[SettingsViewController::kMainRows] = {
+const RowLook kMainLooks[SettingsTabRows::kMainRows] = {
     {"HELP", "st_help.png", true},
     {"OSUSUME", "st_help.png", true},
     {"SG_BASIC", "st_cal.png", true},
@@ -34,7 +33,7 @@ const RowLook kMainRows[SettingsViewController::kMainRows] = {
     {"SETTINGS_PULLTO_SETTING", "st_pulref.png", true},
 };
 
-const RowLook kMoreRows[SettingsViewController::kMoreRows] = {
+const RowLook kMoreLooks[SettingsTabRows::kMoreRows] = {
     {"TWITTER_SENDEN", "st_twitter.png", true},
     {"ReviewItunes", "st_itunes.png", true},
     {"SETTINGS2_ETCAPP", "st_osusume.png", true},
@@ -53,7 +52,7 @@ constexpr qreal kMinimumTextScale = 0.7;
 
 const RowLook &lookOf(int section, int row)
 {
-    return section == 0 ? kMainRows[row] : kMoreRows[row];
+    return section == 0 ? kMainLooks[row] : kMoreLooks[row];
 }
 
 } // namespace
@@ -64,7 +63,7 @@ QString rowText(int section, int row)
 {
     if (isPlainSettingsRow(section, row))
         return QStringLiteral("Settings");
-    if (section == 1 && row == SettingsViewController::Licence)
+    if (section == 1 && row == Licence)
         return QStringLiteral("Licence");
     return L(QString::fromLatin1(lookOf(section, row).textKey));
 }
@@ -73,28 +72,28 @@ int groupRow(int group)
 {
     for (int i = 0; i < int(std::size(kGroups)); ++i) {
         if (int(kGroups[i]) == group)
-            return SettingsViewController::GroupBasic + i;
+            return GroupBasic + i;
     }
     return -1;
 }
 
 SettingsGroup groupOfRow(int row)
 {
-    return kGroups[row - SettingsViewController::GroupBasic];
+    return kGroups[row - GroupBasic];
 }
 
 bool isPlainSettingsRow(int section, int row)
 {
-    return section == 0 && row == SettingsViewController::Help && !CommonLangTools::isJa();
+    return section == 0 && row == Help && !CommonLangTools::isJa();
 }
 
 void fillRow(SettingsCell &cell, int section, int row, bool notice)
 {
-    if (!cell.viewWithTag(SettingsViewController::kNoticeMarkerTag)) {
+    if (!cell.viewWithTag(kNoticeMarkerTag)) {
         auto *marker = new QLabel;
         marker->setScaledContents(true);
         marker->setPixmap(QPixmap::fromImage(ImageStore::sharedInstance().imageNamed(QStringLiteral("new1.png"))));
-        cell.addBadgeView(marker, SettingsViewController::kNoticeMarkerTag, kNoticeMarkerSize);
+        cell.addBadgeView(marker, kNoticeMarkerTag, kNoticeMarkerSize);
     }
     cell.setBadgeVisible(notice);
     cell.textLabel()->setText(rowText(section, row));

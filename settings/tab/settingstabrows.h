@@ -14,6 +14,15 @@ class QWidget;
 // (every language but Japanese). Main thread only.
 namespace SettingsTabRows {
 
+constexpr int kMainRows = 9;
+constexpr int kMoreRows = 6;
+// The tag of a row's "new" marker.
+constexpr int kNoticeMarkerTag = 31;
+
+// The rows of the first and of the second section.
+enum MainRow { Help, Osusume, GroupBasic, GroupSchedule, GroupDisplay, GroupOpe, GroupNotif, Mail, PullTo };
+enum MoreRow { Tweet, Review, EtcApp, Licence, AllCheckDel, ForceAliveSet };
+
 // The text of a row as shown.
 QString rowText(int section, int row);
 // The row of a group of numbered settings (a SettingsGroup), -1 for none.

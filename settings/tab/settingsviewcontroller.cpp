@@ -7,7 +7,6 @@
 #include "settings/host/settingsappdelegate.h"
 #include "settings/tab/onegaiprompt.h"
 #include "settings/tab/settingsmenucatalogue.h"
-#include "settings/tab/settingstabrows.h"
 #include "settings/tab/sharetweet.h"
 #include "settings/tab/supportmail.h"
 
@@ -29,7 +28,8 @@ constexpr int kFirstHeaderHeight = 20;
 } // namespace
 
 SettingsViewController::SettingsViewController(SettingsAppDelegate &host, QWidget *parent)
-    : SettingsTableScreen(parent), m_host(host), m_notices(m_host, m_util), m_pages(*this), m_resets(m_host, *this)
+    : SettingsTableScreen(parent), m_host(host), m_notices(m_host, m_util), m_pages(*this, *this),
+      m_resets(m_host, *this)
 {
     setWindowTitle(L(QStringLiteral("SETTINGS")));
     NotificationCenter::defaultCenter().addObserver(this, PostNames::NOTIFICATION_ENTER_BACK_GROUND,
@@ -43,11 +43,6 @@ SettingsViewController::~SettingsViewController()
 
 // --- Rows ------------------------------------------------------------------------------
 
-QString SettingsViewController::rowText(int section, int row)
-{
-    return SettingsTabRows::rowText(section, row);
-}
-
 int SettingsViewController::groupRow(int group)
 {
     return SettingsTabRows::groupRow(group);
@@ -55,7 +50,7 @@ int SettingsViewController::groupRow(int group)
 
 int SettingsViewController::numberOfRows(int section) const
 {
-    return section == 0 ? kMainRows : section == 1 ? kMoreRows : 0;
+    return section == 0 ? kMainRows : section == 1 ? SettingsTabRows::kMoreRows : 0;
 }
 
 ListRow *SettingsViewController::rowAt(SectionedList &list, const IndexPath &indexPath)
@@ -215,16 +210,6 @@ void SettingsViewController::pushScreen(QWidget *screen)
 }
 
 // --- Actions ---------------------------------------------------------------------------
-
-void SettingsViewController::doAllDel1()
-{
-    m_resets.deleteAllChecks();
-}
-
-void SettingsViewController::doForceSet1()
-{
-    m_resets.startAfresh();
-}
 
 void SettingsViewController::showSKStoreProductViewController()
 {

@@ -5,6 +5,7 @@
 #include "settings/tab/settingstabnotices.h"
 #include "settings/tab/settingstabpages.h"
 #include "settings/tab/settingstabresets.h"
+#include "settings/tab/settingstabrows.h"
 
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/util/util.h"
@@ -31,22 +32,16 @@ class SettingsViewController : public SettingsTableScreen, public SettingsMenuCo
 {
     Q_OBJECT
 public:
-    static constexpr int kNoticeMarkerTag = 31;
-    static constexpr int kMainRows = 9;
-    static constexpr int kMoreRows = 6;
-    static constexpr int kFooterHeight = 40;
-    static constexpr int kLastFooterHeight = 100;
+    static constexpr int kNoticeMarkerTag = SettingsTabRows::kNoticeMarkerTag;
+    static constexpr int kMainRows = SettingsTabRows::kMainRows;
 
-    enum MainRow { Help, Osusume, GroupBasic, GroupSchedule, GroupDisplay, GroupOpe, GroupNotif, Mail, PullTo };
-    enum MoreRow { Tweet, Review, EtcApp, Licence, AllCheckDel, ForceAliveSet };
+    using enum SettingsTabRows::MainRow;
+    using enum SettingsTabRows::MoreRow;
 
     explicit SettingsViewController(SettingsAppDelegate &host, QWidget *parent = nullptr);
     ~SettingsViewController() override;
 
     void setNaviCon(NavigationStack *navigation) { m_naviCon = navigation; }
-    NavigationStack *naviCon() const override { return m_naviCon; }
-    const Util &util() const { return m_util; }
-    SettingsAppDelegate &host() const override { return m_host; }
 
     // The tab's badge: "new" while a row of the first section has a notice.
     void refreshTabBadge();
@@ -57,23 +52,9 @@ public:
     void openMenuAt(qint64 menuKey);
     // With a cell: fills it as the number's row; without: the number's action.
     void execSubmenuProcWithKey(quint64 key, SettingsCell *cell);
-    // Pushes a sub-screen on naviCon (animated); nullptr pushes nothing.
-    void pushScreen(QWidget *screen) override;
-
-    // Empties the tick and star tables and saves them.
-    void doAllDel1();
-    // Marks the settings alive and starts the settings store afresh; then
-    // quits (Japanese) or builds the tabs anew (which replaces this screen).
-    void doForceSet1();
-    void showSKStoreProductViewController();
-    // On entering the background: the colour screen, then the calendar
-    // choice list, then the calendar picker are popped when on top.
-    void enterBackTask();
 
     // "【DERUR】PLOVIK　<version>_<build> [A]", "[B]" in backup mode.
     static QString versionText();
-    // The text of a row as shown.
-    static QString rowText(int section, int row);
     // The row of a group of numbered settings, -1 for none.
     static int groupRow(int group);
 
@@ -92,9 +73,23 @@ protected:
     void viewWillDisappear() override;
 
 private:
+    static constexpr int kFooterHeight = 40;
+    static constexpr int kLastFooterHeight = 100;
+
+    // --- SettingsMenuContext
+    SettingsAppDelegate &host() const override { return m_host; }
+    // nullptr while the screen stands on no stack.
+    NavigationStack *naviCon() const override { return m_naviCon; }
+    // Pushes a sub-screen on naviCon (animated); nullptr pushes nothing.
+    void pushScreen(QWidget *screen) override;
+
     void showNaviBar();
     void selectMainRow(int row);
     void selectMoreRow(int row);
+    void showSKStoreProductViewController();
+    // On entering the background: the colour screen, then the calendar
+    // choice list, then the calendar picker are popped when on top.
+    void enterBackTask();
     void showRequestPrompt();
     bool isModalOpen() const;
 
