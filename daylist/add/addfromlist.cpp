@@ -7,7 +7,7 @@
 #include "daylist/add/neweventtimes.h"
 #include "daylist/host/addkeys.h"
 #include "daylist/host/eventeditor.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/animation/utilanime.h"
@@ -32,8 +32,8 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
 {
     const std::shared_ptr<EventManager> manager = EventManager::sharedManager();
     const std::shared_ptr<EventStore> store = manager->eventStore();
-    ListAppDelegate &appdel = m_list.appdel();
-    NavigationStack *navigation = appdel.myNavigationController();
+    const ListHost &appdel = m_list.appdel();
+    NavigationStack *navigation = &appdel.navigation;
     if (!store || !navigation)
         return;
     // The second click of a double click reaches the list while the first
@@ -66,7 +66,7 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
             event.setNotes(time.notes());
     }
 
-    EventEditor *editor = appdel.makeEventEditor();
+    EventEditor *editor = appdel.editing.makeEventEditor();
     if (!editor)
         return;
     const std::shared_ptr<UserDefManager> settings = UserDefManager::sharedManager();
@@ -76,6 +76,6 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
         editor->setStar(true);
     navigation->presentFullScreen(editor->view(), true);
 
-    if (appdel.modalCalView())
+    if (appdel.screens.modalCalView())
         m_host.closeListViewOnlyBlack();
 }

@@ -6,7 +6,7 @@
 #include "daylist/header/daytopbar.h"
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/gesturekeys.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/list/quickbarhandler.h"
@@ -207,11 +207,11 @@ void ListGestures::handleTapGesture(const QPointF &point)
 
 QSizeF ListGestures::appCurrentSize() const
 {
-    return QSizeF(m_list.appdel().currentSize());
+    return QSizeF(m_list.appdel().screens.currentSize());
 }
 
 bool ListGestures::isPostponeMenuShown() const
 {
-    EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController();
+    EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController();
     return menu && menu->isShown();
 }

@@ -8,7 +8,7 @@
 class QWidget;
 
 // The single-choice calendar picker, as the day lists use it. The application
-// delegate makes a new one for each use (ListAppDelegate::makeCalendarPicker());
+// delegate makes a new one for each use (EditingScreens::makeCalendarPicker());
 // its rows are the wrapper's calendars in their colours. The caller presents
 // its view and, while a completion is set, dismisses it too: the picker never
 // dismisses itself then. Main thread only.

@@ -5,8 +5,8 @@
 
 class QWidget;
 
-// The event editor, as the day lists use it. The application delegate makes
-// a new one for each use (ListAppDelegate::makeEventEditor()); the list pushes
+// The event editor, as the day lists use it. The application makes
+// a new one for each use (EditingScreens::makeEventEditor()); the list pushes
 // its view on the root navigation stack to edit an event, or presents it full
 // screen to add one, and the stack owns it from then on. The editor saves
 // through the wrapper, closes itself and asks the application delegate to

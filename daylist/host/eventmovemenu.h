@@ -4,8 +4,8 @@
 
 #include <QWidget>
 
-// The postpone menu, as the day lists use it. The application delegate keeps
-// exactly one (ListAppDelegate::eventMoveMenuViewController()) and replaces it
+// The postpone menu, as the day lists use it. The application keeps
+// exactly one (EditingScreens::eventMoveMenuViewController()) and replaces it
 // at start-up and on entering the background. A day list opens it by adding
 // its view to the list's view; the menu counts as shown exactly while its view
 // has a parent, and it takes the view away itself when it closes. Main thread
@@ -39,11 +39,22 @@ public:
     virtual void refleshCopyCheck() = 0;
 
     // Closes the menu: fades the backdrop out, shrinks the view away, removes
-    // it from its parent, tells the application delegate it is no longer
+    // it from its parent, tells the menu state it is no longer
     // shown and runs its wait-view supervision. Every move button ends with it.
     virtual void tapCancel() = 0;
     // Hands the wrapper's selectedEvent to the linked application that
     // USERDEF_VRL_LINK_ON names (1 countdown calendar, 2 reminders, 3 alarm);
     // any other value does nothing. Works whether or not the menu is open.
     virtual void tapVintrel() = 0;
+};
+
+// Whether a day list shows the postpone menu: the list sets it as it opens
+// the menu, the menu clears it as it closes. The shell's other screens keep
+// it. Main thread only.
+class EventMoveMenuState
+{
+public:
+    virtual ~EventMoveMenuState() = default;
+
+    virtual void setIsShownEventMoveView(bool shown) = 0;
 };

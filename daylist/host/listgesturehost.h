@@ -1,7 +1,7 @@
 #pragma once
 
 // What a day list's gestures, quick bar and add action ask of the
-// application besides ListAppDelegate: the moves to the day after or before
+// application besides its ListHost: the moves to the day after or before
 // the list in front, the screenshot that slides up out of the window, and
 // the fading of the modal list's strip. The shell implements it; tests use a
 // recording one. Main thread only.

@@ -2,7 +2,7 @@
 
 #include "core/foundation/localizer.h"
 #include "daylist/host/daylistkeys.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/daylistbadges.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/style/styleinputs.h"
@@ -18,12 +18,12 @@ void DayListAnnouncer::refreshBadge(bool isToday)
     const int red = content.redEventCount();
     if (const auto badge =
             DayListBadges::tabBadge(StyleInputs::integerSetting(DayListKeys::USERDEF_BADGEMODE), unComp, red))
-        m_list.appdel().setTabBadge(&m_list, *badge);
+        m_list.appdel().screens.setTabBadge(&m_list, *badge);
     if (!isToday)
         return;
     if (const auto number =
             DayListBadges::applicationBadge(StyleInputs::integerSetting(DayListKeys::USERDEF_APP_BADGE), unComp, red))
-        m_list.appdel().setApplicationIconBadgeNumber(*number);
+        m_list.appdel().appBadge.setApplicationIconBadgeNumber(*number);
 }
 
 void DayListAnnouncer::speak()
@@ -42,5 +42,5 @@ void DayListAnnouncer::speak()
     } else {
         text += L(QStringLiteral("SPEECH_MES_NO_TASKS"));
     }
-    m_list.appdel().speechWithStr(text);
+    m_list.appdel().readOut.speechWithStr(text);
 }

@@ -9,7 +9,7 @@
 #include "daylist/cells/rootviewcell.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/host/daylistkeys.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/fliptransition.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/listnavigationhandler.h"
@@ -38,8 +38,8 @@ qint64 setting(const QString &key)
 
 } // namespace
 
-PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffset, QWidget *parent)
-    : QWidget(parent), m_appdel(appdel), m_dayOffset(dayOffset), m_topBar(new DayTopBar(this)),
+PlovikViewController::PlovikViewController(const ListHost &host, int dayOffset, QWidget *parent, DayListPlace place)
+    : QWidget(parent), m_host(host), m_dayOffset(dayOffset), m_topBar(new DayTopBar(this)),
       m_table(new SectionedList(this)), m_countdown(*this, [this] { emit countdownChanged(); }),
       m_source(*this, m_countdown), m_frame(*this, *m_topBar, *m_table), m_announcer(*this)
 {
@@ -63,13 +63,23 @@ PlovikViewController::PlovikViewController(ListAppDelegate &appdel, int dayOffse
             rows()->rowLongPressed(path, phase);
     });
     m_frame.layout(m_quickBar.get());
+    m_host.loads.subscribe(*this, place);
 }
 
 PlovikViewController::~PlovikViewController()
 {
+    leaveLoads();
     GestureRouter::instance().removeHandlers(m_topBar->btnTopMinicalOpen());
     // The rows and headers go with the table; it must not ask a half-gone source.
     m_table->setDataSource(nullptr);
+}
+
+void PlovikViewController::leaveLoads()
+{
+    if (!m_subscribed)
+        return;
+    m_subscribed = false;
+    m_host.loads.leave(*this);
 }
 
 // --- Handlers -------------------------------------------------------------------------
@@ -124,7 +134,7 @@ void PlovikViewController::initDisp1()
     showHeaderTexts();
     // A result list holds no lock: today's must stay with today's list.
     if (!isSearchMode())
-        m_appdel.dayListLocks().removeLockR1_atOffset(m_dayOffset);
+        m_host.locks.removeLockR1_atOffset(m_dayOffset);
     setFlgComTaskDisp(setting(DayListKeys::USERDEF_SETTINGS_DEF_COMP_DISP) != 0);
     refreshBadge();
     resetStyle();
@@ -153,7 +163,7 @@ void PlovikViewController::makePullControl()
 void PlovikViewController::viewWillAppear()
 {
     performBlock(this, [this] { initDisp2(); }, kAppearDelayMs / 1000.0);
-    m_appdel.setUserActivity(m_dayOffset == 0 ? PlovikActivities::activityShowToday()
+    m_host.screens.setUserActivity(m_dayOffset == 0 ? PlovikActivities::activityShowToday()
                                               : PlovikActivities::activitySpeechToday());
 }
 
@@ -165,11 +175,11 @@ void PlovikViewController::initDisp2()
     // Rows already shown belong to the old order of the sections.
     if (!(m_content.sections() == before))
         m_table->reloadData();
-    m_appdel.setRootNavigationBarHidden(true, true);
+    m_host.rootBar.setRootNavigationBarHidden(true, true);
     if (m_dayOffset == 0 && !isSearchMode()
         && UserDefManager::sharedManager()->boolForKey(DayListKeys::NEED_STARTUPCHECK))
-        m_appdel.startupCheckProc();
-    m_appdel.openMessage();
+        m_host.startupCheck.startupCheckProc();
+    m_host.messages.openMessage();
     if (m_refreshOnNextAppear) {
         if (m_needReload)
             refreshOrder();
@@ -180,7 +190,7 @@ void PlovikViewController::initDisp2()
             row->animateRowAlpha(1.0, kRowAlphaMs);
     };
     restoreSelected(m_table);
-    PlovikViewController *modal = m_appdel.modalCalView();
+    PlovikViewController *modal = m_host.screens.modalCalView();
     if (modal && modal != this)
         restoreSelected(modal->myTableView());
     refreshBadge();
@@ -189,7 +199,7 @@ void PlovikViewController::initDisp2()
             refreshControl()->setTitle(title);
     }
     if (modal)
-        m_appdel.resetListViewFrame();
+        m_host.screens.resetListViewFrame();
 }
 
 void PlovikViewController::viewDidAppear()
@@ -199,8 +209,8 @@ void PlovikViewController::viewDidAppear()
 
 void PlovikViewController::initDisp3()
 {
-    if (m_appdel.modalCalView())
-        m_appdel.resetListViewFrame();
+    if (m_host.screens.modalCalView())
+        m_host.screens.resetListViewFrame();
     for (ListRow *row : m_table->visibleRows()) {
         if (auto *cell = qobject_cast<RootViewCell *>(row))
             updateCell(*cell);
@@ -243,7 +253,7 @@ int PlovikViewController::dayOffsetWithEvent(const CalendarEvent &event) const
 
 void PlovikViewController::refreshMiniCalDotWithEvent(const CalendarEvent &event)
 {
-    m_appdel.refreshMiniCalDotAtOffset(dayOffsetWithEvent(event));
+    m_host.loads.refreshMiniCalDotAtOffset(dayOffsetWithEvent(event));
 }
 
 void PlovikViewController::refleshRowAlldayIndex()
@@ -264,8 +274,8 @@ void PlovikViewController::refresh1()
         refresh_search();
         return;
     }
-    if (!m_appdel.dayListLocks().isLockR1_atOffset(m_dayOffset)) {
-        m_appdel.dayListLocks().setLockR1_atOffset(m_dayOffset);
+    if (!m_host.locks.isLockR1_atOffset(m_dayOffset)) {
+        m_host.locks.setLockR1_atOffset(m_dayOffset);
         m_needReload = false;
         // The calendar day at the offset, at the present time of day: a
         // day is not always 86,400 s long.
@@ -274,11 +284,11 @@ void PlovikViewController::refresh1()
         showHeaderTexts();
         m_needReload = false;
         const int offset = m_dayOffset;
-        performBlock(this, [this, offset] { m_appdel.startRefreshArrayDataWithOffset(offset); },
+        performBlock(this, [this, offset] { m_host.loads.startRefreshArrayDataWithOffset(offset); },
                      kLoadDelayMs / 1000.0);
         return;
     }
-    if (m_appdel.isEventLoading())
+    if (m_host.loads.isEventLoading())
         m_needReload = true;
 }
 
@@ -294,26 +304,26 @@ void PlovikViewController::refresh2()
         refresh_search();
         return;
     }
-    if (m_appdel.dayListLocks().isLockR2_atOffset(m_dayOffset)) {
+    if (m_host.locks.isLockR2_atOffset(m_dayOffset)) {
         m_needReload = true;
         return;
     }
-    m_appdel.dayListLocks().setLockR2_atOffset(m_dayOffset);
+    m_host.locks.setLockR2_atOffset(m_dayOffset);
     m_content.recountUnCompTaskCnt();
     searchNextSchedule();
-    m_appdel.resetMaseterScDate();
+    m_host.masterDate.resetMaseterScDate();
     // No next event is left: no countdown to a past one.
     if (m_dayOffset == 0 && !m_nextScheduleDate.isValid())
         m_countdown.clear();
     refreshBadge();
     autoReload();
     showHeaderTexts();
-    m_appdel.dayListLocks().removeLockR1_atOffset(m_dayOffset);
-    m_appdel.dayListLocks().removeLockR2_atOffset(m_dayOffset);
+    m_host.locks.removeLockR1_atOffset(m_dayOffset);
+    m_host.locks.removeLockR2_atOffset(m_dayOffset);
     if (PullControl *control = refreshControl(); control && control->isRefreshing())
         control->endRefreshing();
-    m_appdel.autoWaitView();
-    m_appdel.completeRefreshOrder(m_dayOffset);
+    m_host.waitViews.autoWaitView();
+    m_host.loads.completeRefreshOrder(m_dayOffset);
     if (m_needReload)
         refresh1();
     if (m_dayOffset == 0)
@@ -336,8 +346,8 @@ void PlovikViewController::refreshOrder()
         refresh_search();
         return;
     }
-    m_appdel.showWaitView(this);
-    m_appdel.refreshOrder(m_dayOffset);
+    m_host.overlays.showWaitView(this);
+    m_host.loads.refreshOrder(m_dayOffset);
 }
 
 // --- Display -----------------------------------------------------------------------------
@@ -434,7 +444,7 @@ void PlovikViewController::searchNextSchedule()
 void PlovikViewController::reloadHeader1()
 {
     searchNextSchedule();
-    m_appdel.resetMaseterScDate();
+    m_host.masterDate.resetMaseterScDate();
     if (m_dayOffset != 0)
         return;
     if (!m_nextScheduleDate.isValid()) {

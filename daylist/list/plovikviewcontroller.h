@@ -3,6 +3,7 @@
 #include "daylist/header/dayheadertexts.h"
 #include "daylist/header/sectioncountdown.h"
 #include "daylist/host/daylistview.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/daylistannouncer.h"
 #include "daylist/list/daylistcontent.h"
 #include "daylist/list/daylistframe.h"
@@ -18,7 +19,6 @@
 #include <optional>
 
 class DayTopBar;
-class ListAppDelegate;
 class ListGestureHandler;
 class ListNavigationHandler;
 class PullControl;
@@ -34,7 +34,8 @@ class SectionedList;
 // results (search mode).
 //
 // The application drives it through DayListView (loads, reload marks, the
-// countdown, skins) and it reaches the application through ListAppDelegate.
+// countdown, skins) and it reaches the application through the parts its
+// ListHost hands out; it subscribes to the loads of its day while it lives.
 // What its rows, top bar and gestures do lives in handler objects it owns:
 // RowActionHandler (ticks, stars, postpone, delete, tap and long press on
 // rows), ListNavigationHandler (mini calendar, search), QuickBarHandler (the
@@ -67,8 +68,10 @@ public:
     static constexpr int kNoPullControl = 4;
 
     // The creator sets the handlers (and, for a result list, the search
-    // text), then calls loadViewIfNeeded() or shows the screen.
-    PlovikViewController(ListAppDelegate &appdel, int dayOffset, QWidget *parent = nullptr);
+    // text), then calls loadViewIfNeeded() or shows the screen. The list
+    // subscribes to the loads at its place until it goes.
+    PlovikViewController(const ListHost &host, int dayOffset, QWidget *parent = nullptr,
+                         DayListPlace place = DayListPlace::Tab);
     ~PlovikViewController() override;
 
     // --- Handlers (owned) --------------------------------------------------
@@ -81,7 +84,10 @@ public:
     void setGestureHandler(std::unique_ptr<ListGestureHandler> handler);
     ListGestureHandler *gestureHandler() const { return m_gestures.get(); }
 
-    ListAppDelegate &appdel() const { return m_appdel; }
+    // What the list asks of the application.
+    const ListHost &appdel() const { return m_host; }
+    // Leaves the loads now: a list closed that goes later gets no more loads.
+    void leaveLoads();
 
     // --- Search mode ----------------------------------------------------------
     // A result list shows the events whose titles hold the text, all in the
@@ -196,7 +202,8 @@ private:
     void showHeaderTexts();
     RowActionHandler *rows() const { return m_rowActions.get(); }
 
-    ListAppDelegate &m_appdel;
+    ListHost m_host;
+    bool m_subscribed = true;
     int m_dayOffset;
     QString m_searchText;
     bool m_viewLoaded = false;

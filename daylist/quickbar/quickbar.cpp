@@ -5,7 +5,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "daylist/gestures/listscrolling.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/quickbar/quickbarband.h"
 #include "daylist/quickbar/quickbarmenus.h"
@@ -160,5 +160,5 @@ void QuickBar::dispResetOsusume()
     const QString text = CommonLangTools::isJa()
                              ? QStringLiteral("設定値に異常があります。\nこのメッセージが頻発するようでしたら、「Settings」>「⚠️設定初期化」の実行をお勧めします。")
                              : QStringLiteral("⚠️Setting is incorrect\nPlease be「Settings」>「Setting initialization」");
-    m_list.appdel().toastFrom2ndThreadMsg(text);
+    m_list.appdel().overlays.toastFrom2ndThreadMsg(text);
 }

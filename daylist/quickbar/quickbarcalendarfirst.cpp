@@ -1,7 +1,7 @@
 #include "daylist/quickbar/quickbarcalendarfirst.h"
 
 #include "daylist/host/calendarpicker.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/plovikviewcontroller.h"
@@ -16,9 +16,9 @@ void QuickBarCalendarFirst::pressHeld(QuickMenuButton *button, bool isHour)
     UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
     if (m_picker)
         return;
-    ListAppDelegate &appdel = m_list.appdel();
-    NavigationStack *navigation = appdel.myNavigationController();
-    CalendarPicker *picker = navigation ? appdel.makeCalendarPicker() : nullptr;
+    const ListHost &appdel = m_list.appdel();
+    NavigationStack *navigation = &appdel.navigation;
+    CalendarPicker *picker = navigation ? appdel.editing.makeCalendarPicker() : nullptr;
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(false);

@@ -3,7 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/eventmovemenu.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
@@ -44,12 +44,12 @@ void endInputBlock()
 
 PostponeOpener::~PostponeOpener()
 {
-    EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController();
+    EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController();
     QWidget *view = menu ? menu->view() : nullptr;
     if (view && view->parentWidget() == &m_list) {
         view->hide();
         view->setParent(nullptr);
-        m_list.appdel().setIsShownEventMoveView(false);
+        m_list.appdel().editing.setIsShownEventMoveView(false);
     }
 }
 
@@ -70,8 +70,8 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
         return;
     s_starting = true;
 
-    ListAppDelegate &appdel = m_list.appdel();
-    EventMoveMenu *menu = appdel.eventMoveMenuViewController();
+    const ListHost &appdel = m_list.appdel();
+    EventMoveMenu *menu = appdel.editing.eventMoveMenuViewController();
     if (event.isNull() || !menu) {
         m_list.myTableView()->reloadData();
         s_starting = false;
@@ -80,7 +80,7 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
     }
 
     EventManager::sharedManager()->setSelectedEvent(event);
-    appdel.setIsShownEventMoveView(true);
+    appdel.editing.setIsShownEventMoveView(true);
     menu->setTargetEvent(event);
     menu->setFlgCopyCheck(false);
     menu->refreshDisplay();
@@ -94,9 +94,9 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
     layer->setOpacity(0);
 
     const qreal y0 = StyleManager::sharedManager().isFlatMode() ? -kFlatSkinLift : 0;
-    const QSize size = appdel.currentSize();
-    const QWidget *front = appdel.frontCurrentView();
-    const QWidget *today = appdel.viewControllerToday();
+    const QSize size = appdel.screens.currentSize();
+    const QWidget *front = appdel.screens.frontCurrentView();
+    const QWidget *today = appdel.screens.viewControllerToday();
     const int frontHeight = front ? front->height() : m_list.height();
     const int todayHeight = today ? today->height() : frontHeight;
     if (view->size() != size)

@@ -3,7 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/eventmovemenu.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/swipestates.h"
@@ -90,7 +90,7 @@ void RowActions::derurActionCellDidTriggerState(DerurActionCell &cell, DerurActi
         return;
     case DerurActionCellState4:
         EventManager::sharedManager()->setSelectedEvent(current);
-        if (EventMoveMenu *menu = m_list.appdel().eventMoveMenuViewController())
+        if (EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController())
             menu->tapVintrel();
         return;
     case DerurActionCellStateNone:

@@ -3,7 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "toolkit/animation/viewlayer.h"
@@ -45,7 +45,7 @@ void RowDeletion::doEventRemove_base(const CalendarEvent &event)
             return;
         }
         tagetCellRemoveAnimation(event);
-        m_list.appdel().showWaitView(nullptr);
+        m_list.appdel().overlays.showWaitView(nullptr);
     });
     performBlock(&m_list, [this, event] { doEventRemove(event); }, kStoreRemovalSeconds);
 }

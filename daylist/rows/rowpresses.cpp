@@ -6,7 +6,8 @@
 #include "daylist/host/calendarpicker.h"
 #include "daylist/host/daylistkeys.h"
 #include "daylist/host/eventeditor.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/daylistkeys.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/tickandstar.h"
@@ -40,9 +41,9 @@ void RowPresses::rowSelected(const IndexPath &path)
         Util().alertMsg(QStringLiteral("Event not found (%1-%2)").arg(path.section).arg(path.row));
         return;
     }
-    ListAppDelegate &appdel = m_list.appdel();
-    EventEditor *editor = appdel.makeEventEditor();
-    NavigationStack *navigation = appdel.myNavigationController();
+    const ListHost &appdel = m_list.appdel();
+    EventEditor *editor = appdel.editing.makeEventEditor();
+    NavigationStack *navigation = &appdel.navigation;
     if (!editor || !navigation)
         return;
     const auto manager = EventManager::sharedManager();
@@ -103,9 +104,9 @@ void RowPresses::chooseCalendar(const IndexPath &path, const CalendarEvent &even
     const auto present = [guard = QPointer<PlovikViewController>(&m_list), row, event] {
         if (!guard)
             return;
-        ListAppDelegate &appdel = guard->appdel();
-        CalendarPicker *picker = appdel.makeCalendarPicker();
-        NavigationStack *navigation = appdel.myNavigationController();
+        const ListHost &appdel = guard->appdel();
+        CalendarPicker *picker = appdel.editing.makeCalendarPicker();
+        NavigationStack *navigation = &appdel.navigation;
         if (!picker || !navigation) {
             if (row)
                 row->setRowAlpha(1.0);

@@ -1,7 +1,7 @@
 #include "daylist/rows/tickandstar.h"
 
 #include "core/foundation/delayedblock.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/controls/skinbutton.h"
@@ -55,7 +55,7 @@ void TickAndStar::showTickChange(const CalendarEvent &shown)
 
 void TickAndStar::showWaitViewPainted()
 {
-    m_list.appdel().showWaitView(nullptr);
+    m_list.appdel().overlays.showWaitView(nullptr);
     // Drawn now, so the user sees it while the store works on this thread:
     // the screen that holds the list, with what lies over it (a repaint of
     // the window itself does not draw its children at once).

@@ -164,7 +164,7 @@ void SearchViewController::showResultList(const QString &text)
 {
     // Only one result list at a time: the old one goes first.
     removeResultList();
-    auto *list = new PlovikViewController(m_host.listAppDelegate(), 0, this);
+    auto *list = new PlovikViewController(m_host.listHost(), 0, this, DayListPlace::SearchResults);
     list->setSearchText(text);
     // The rows act as a day list's do, whoever hosts the screen.
     list->setRowActionHandler(std::make_unique<RowActions>(*list));

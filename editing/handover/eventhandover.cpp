@@ -7,7 +7,9 @@
 #include "core/interfaces/urlopening.h"
 #include "core/settings/infoendpoints.h"
 #include "daylist/host/eventmovemenu.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/listoverlays.h"
+#include "daylist/rows/postponeopener.h"
 #include "editing/handover/handoverdialog.h"
 #include "editing/handover/handoverurls.h"
 #include "toolkit/animation/utilanime.h"
@@ -30,7 +32,10 @@ CalendarEvent selectedEvent()
 
 } // namespace
 
-EventHandOver::EventHandOver(EventMoveMenu &menu, ListAppDelegate &appdel) : m_menu(menu), m_appdel(appdel) {}
+EventHandOver::EventHandOver(EventMoveMenu &menu, DayListScreens &screens, ListOverlays &overlays)
+    : m_menu(menu), m_screens(screens), m_overlays(overlays)
+{
+}
 
 EventHandOver::~EventHandOver()
 {
@@ -44,7 +49,7 @@ QWidget *EventHandOver::window() const
     // A menu not on screen is not built for this.
     if (m_menu.isShown())
         return m_menu.view()->window();
-    if (QWidget *front = m_appdel.frontCurrentView())
+    if (QWidget *front = m_screens.frontCurrentView())
         return front->window();
     return QApplication::activeWindow();
 }
@@ -158,7 +163,7 @@ void EventHandOver::shareEvent()
 void EventHandOver::copyText(const QString &text)
 {
     QApplication::clipboard()->setText(text);
-    m_appdel.toastFrom2ndThreadMsg(L(QStringLiteral("HANDOVER_COPIED")));
+    m_overlays.toastFrom2ndThreadMsg(L(QStringLiteral("HANDOVER_COPIED")));
 }
 
 // --- The post ----------------------------------------------------------------------------
@@ -180,7 +185,7 @@ void EventHandOver::flyPanelOff()
     if (!m_panelRest)
         m_panelRest = view->pos();
     ViewAnimation(m_menu.btnBack()).step(kBackdropOutSeconds).opacity(0).start(QStringLiteral("tweetBack"));
-    const QSize size = m_appdel.currentSize();
+    const QSize size = m_screens.currentSize();
     const QPoint away(int(std::lround(size.width() * 0.5 - view->width() / 2.0)),
                       int(std::lround(-0.75 * size.height() - view->height() / 2.0)));
     QPointer<QWidget> flown(view);

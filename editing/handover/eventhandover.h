@@ -11,8 +11,9 @@
 
 #include <optional>
 
+class DayListScreens;
 class EventMoveMenu;
-class ListAppDelegate;
+class ListOverlays;
 
 // The postpone menu's hand-over of the wrapper's selectedEvent to other
 // applications. The link operation hands its date to the linked application
@@ -26,7 +27,8 @@ class ListAppDelegate;
 // naming the application (never the URL, which carries the texts): for
 // Vintrel on a phone the not-installed sheet (which offers the store page),
 // for Ringvale and the post clients a banner, otherwise the "ERROR" alert.
-// Made by the menu, which it serves; main thread only.
+// Made by the menu, which it serves, with the screens (the one in front,
+// the content's size) and the toasts; main thread only.
 class EventHandOver final : public QObject, public PostponeHandOver
 {
 public:
@@ -37,7 +39,7 @@ public:
     // Not a text key.
     static inline const QString kClientMissing = QStringLiteral("app is not installed!");
 
-    EventHandOver(EventMoveMenu &menu, ListAppDelegate &appdel);
+    EventHandOver(EventMoveMenu &menu, DayListScreens &screens, ListOverlays &overlays);
     ~EventHandOver() override;
 
     // --- PostponeHandOver
@@ -71,7 +73,8 @@ private:
     void bringPanelBack();
 
     EventMoveMenu &m_menu;
-    ListAppDelegate &m_appdel;
+    DayListScreens &m_screens;
+    ListOverlays &m_overlays;
     bool m_tweetPending = false;
     std::optional<QPoint> m_panelRest;
     QPointer<ShareSheet> m_shareSheet;

@@ -3,7 +3,9 @@
 #include "core/calendar/eventmanager.h"
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/delayedblock.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/listoverlays.h"
+#include "toolkit/controls/skinbutton.h"
 #include "editing/handover/eventhandover.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
@@ -24,9 +26,9 @@ const QColor kCaptionOff = QColor::fromRgbF(0.667, 0.667, 0.667);
 
 } // namespace
 
-EventMoveMenuViewController::EventMoveMenuViewController(ListAppDelegate &appdel)
-    : m_appdel(appdel), m_handOver(std::make_shared<EventHandOver>(*this, appdel)), m_controls(*this),
-      m_moves(*this, appdel, m_mover, m_settings)
+EventMoveMenuViewController::EventMoveMenuViewController(const Parts &parts)
+    : m_parts(parts), m_handOver(std::make_shared<EventHandOver>(*this, parts.screens, parts.overlays)),
+      m_controls(*this), m_moves(*this, parts.overlays, m_mover, m_settings)
 {
 }
 
@@ -96,7 +98,7 @@ void EventMoveMenuViewController::build()
     m_closing = false;
     m_frame.reset();
     m_frame = std::make_unique<PostponeMenuFrame>(
-        m_appdel.currentSize(), m_fourARow,
+        m_parts.screens.currentSize(), m_fourARow,
         PostponeMenuFrame::Hooks{[this] {
                                      // On screen: the first page, ready for the keys.
                                      hideSecView_now();
@@ -285,8 +287,8 @@ void EventMoveMenuViewController::tapCancel()
     if (m_closing)
         return;
     if (!isShown()) {
-        m_appdel.setIsShownEventMoveView(false);
-        m_appdel.autoWaitView();
+        m_parts.state.setIsShownEventMoveView(false);
+        m_parts.waitViews.autoWaitView();
         return;
     }
     QWidget *menuView = view();
@@ -301,7 +303,7 @@ void EventMoveMenuViewController::tapCancel()
         return;
     }
     QPointer<EventMoveMenuViewController> self(this);
-    m_frame->dropOut(m_appdel.currentSize(), [self] {
+    m_frame->dropOut(m_parts.screens.currentSize(), [self] {
         if (self)
             self->finishClosing();
     });
@@ -313,7 +315,7 @@ void EventMoveMenuViewController::finishClosing()
         m_frame->detach();
     m_closing = false;
     m_moves.reset();
-    m_appdel.setIsShownEventMoveView(false);
-    m_appdel.autoWaitView();
+    m_parts.state.setIsShownEventMoveView(false);
+    m_parts.waitViews.autoWaitView();
     qCInfo(lcPostpone) << "postpone menu closed";
 }

@@ -11,7 +11,9 @@
 
 #include <memory>
 
-class ListAppDelegate;
+class DayListScreens;
+class ListOverlays;
+class WaitViewSupervision;
 class PostponeDatePage;
 class PostponeFirstPage;
 class PostponeHandOver;
@@ -28,8 +30,8 @@ class SkinButton;
 // until the menu has closed. A down swipe or Esc closes it (not on the date
 // page); the arrow keys do what a swipe in their direction does.
 //
-// Made by the application delegate and reaching it as a ListAppDelegate;
-// the wrapper is asked for at each use. Its parts: the views
+// Made by the application with the parts it asks (Parts); the wrapper is
+// asked for at each use. Its parts: the views
 // (PostponeMenuFrame), what the controls do (PostponeControls), the moves as
 // the user starts them (PostponeMoves) and their store work (PostponeMover).
 // Main thread only.
@@ -41,7 +43,20 @@ public:
     static constexpr double kCloseDelaySeconds = 0.1;
     static constexpr double kCopyCaptionDelaySeconds = 0.1;
 
-    explicit EventMoveMenuViewController(ListAppDelegate &appdel);
+    // What the menu and its hand-over ask of the application.
+    struct Parts
+    {
+        // The size of the content (the menu's frame) and the screen in front.
+        DayListScreens &screens;
+        // The wait view over a move and the hand-over's toasts.
+        ListOverlays &overlays;
+        // Takes the wait view down once the menu has closed.
+        WaitViewSupervision &waitViews;
+        // Told that the menu is no longer shown.
+        EventMoveMenuState &state;
+    };
+
+    explicit EventMoveMenuViewController(const Parts &parts);
     ~EventMoveMenuViewController() override;
 
     // --- EventMoveMenu
@@ -104,7 +119,7 @@ private:
     bool isMovableSelection() const;
     void finishClosing();
 
-    ListAppDelegate &m_appdel;
+    Parts m_parts;
     PostponeMover m_mover;
     std::shared_ptr<PostponeHandOver> m_handOver;
     PostponeSettings m_settings;

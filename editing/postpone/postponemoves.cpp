@@ -1,7 +1,8 @@
 #include "editing/postpone/postponemoves.h"
 
 #include "core/foundation/delayedblock.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listoverlays.h"
+#include "toolkit/controls/skinbutton.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
 #include "editing/postpone/postponedatepage.h"
 #include "editing/postpone/postponefirstpage.h"
@@ -41,7 +42,7 @@ void PostponeMoves::moveDay(SkinButton *sender)
         return;
     CalendarEvent target = m_mover.getTargetWithCopyMode(m_menu.flgCopyCheck());
     m_menu.firstPage()->fadeButtonsOut(sender);
-    m_appdel.showWaitView(nullptr);
+    m_overlays.showWaitView(nullptr);
     const int tag = sender ? sender->tag() : 0;
     afterPaint([this, target, tag]() mutable {
         m_mover.moveDay(target, m_settings, tag);
@@ -55,7 +56,7 @@ void PostponeMoves::moveTime(SkinButton *sender)
     if (!begin(sender, QStringLiteral("animation_NextHour_button")))
         return;
     m_menu.firstPage()->fadeButtonsOut(sender);
-    m_appdel.showWaitView(nullptr);
+    m_overlays.showWaitView(nullptr);
     const int tag = sender ? sender->tag() : 0;
     afterPaint([this, tag] {
         CalendarEvent target = m_mover.getTargetWithCopyMode(m_menu.flgCopyCheck());
@@ -77,7 +78,7 @@ void PostponeMoves::moveBand(SkinButton *sender)
         m_mover.moveBand(target, band);
         // Nothing to reload when the event already started at the band's time.
         if (target.startDate() != oldStart)
-            m_appdel.showWaitView(nullptr);
+            m_overlays.showWaitView(nullptr);
         m_mover.commitEvent(target);
         scheduleClose();
     });
@@ -89,7 +90,7 @@ void PostponeMoves::moveWeekday(SkinButton *sender)
         return;
     CalendarEvent target = m_mover.getTargetWithCopyMode(m_menu.flgCopyCheck());
     m_menu.secView()->fadeButtonsOut(sender);
-    m_appdel.showWaitView(nullptr);
+    m_overlays.showWaitView(nullptr);
     const int weekday = sender ? sender->tag() : 0;
     afterPaint([this, target, weekday]() mutable {
         m_mover.moveWeekday(target, weekday);
@@ -109,7 +110,7 @@ void PostponeMoves::moveToPickedDate()
     }
     m_moving = true;
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_MOVE);
-    m_appdel.showWaitView(nullptr);
+    m_overlays.showWaitView(nullptr);
     m_menu.tapCancel();
     afterPaint([this, target, picked]() mutable {
         m_mover.moveToDate(target, picked);

@@ -5,7 +5,7 @@
 #include <functional>
 
 class EventMoveMenuViewController;
-class ListAppDelegate;
+class ListOverlays;
 class PostponeMover;
 class SkinButton;
 struct PostponeSettings;
@@ -20,9 +20,9 @@ struct PostponeSettings;
 class PostponeMoves
 {
 public:
-    PostponeMoves(EventMoveMenuViewController &menu, ListAppDelegate &appdel, PostponeMover &mover,
+    PostponeMoves(EventMoveMenuViewController &menu, ListOverlays &overlays, PostponeMover &mover,
                   const PostponeSettings &settings)
-        : m_menu(menu), m_appdel(appdel), m_mover(mover), m_settings(settings)
+        : m_menu(menu), m_overlays(overlays), m_mover(mover), m_settings(settings)
     {
     }
 
@@ -47,7 +47,7 @@ private:
     void scheduleClose();
 
     EventMoveMenuViewController &m_menu;
-    ListAppDelegate &m_appdel;
+    ListOverlays &m_overlays;
     PostponeMover &m_mover;
     const PostponeSettings &m_settings;
     bool m_moving = false;

@@ -44,3 +44,9 @@ void MainWindow::closeEvent(QCloseEvent *event)
     event->ignore();
     emit closeRequested();
 }
+
+void MainWindow::setApplicationIconBadgeNumber(int number)
+{
+    m_badge = number;
+    setWindowTitle(number > 0 ? QStringLiteral("Plovik (%1)").arg(number) : QStringLiteral("Plovik"));
+}

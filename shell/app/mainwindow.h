@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/listannouncements.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -8,7 +10,7 @@ class QVBoxLayout;
 // The application window: phone-sized by default and resizable, with one
 // screen as its content. Closing it asks the owner what to do (hide to the
 // tray icon or quit); the Quit shortcut asks to quit. Main thread only.
-class MainWindow : public QWidget
+class MainWindow : public QWidget, public AppBadge
 {
     Q_OBJECT
 
@@ -26,6 +28,10 @@ public:
     // Shown, restored from a minimised state and given the focus.
     void bringToFront();
 
+    // The application's badge, carried in the title; 0: none.
+    void setApplicationIconBadgeNumber(int number) override;
+    int applicationIconBadgeNumber() const { return m_badge; }
+
 signals:
     void closeRequested();
     void quitRequested();
@@ -36,4 +42,5 @@ protected:
 private:
     QVBoxLayout *m_layout = nullptr;
     QPointer<QWidget> m_screen;
+    int m_badge = 0;
 };

@@ -19,11 +19,11 @@
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/refresh/reminderrefresh.h"
 #include "shell/screens/apptabs.h"
-#include "shell/screens/daylistservices.h"
 #include "shell/screens/settingsservices.h"
 #include "shell/screens/dayscreens.h"
 #include "shell/screens/minicaloverlay.h"
 #include "shell/screens/onetimemessages.h"
+#include "shell/speech/speechmanager.h"
 #include "shell/timer/maintimer.h"
 #include "shell/timer/startupcheck.h"
 #include "shell/timer/tickscheduler.h"
@@ -98,6 +98,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     // What lies over the tabs and beside them.
     m_miniCal = std::make_unique<MiniCalOverlay>(*m_tabBar, *m_machinery, *m_screens);
     m_others = std::make_unique<OtherScreens>(*m_navigation, *m_tabBar, ticks, lists, openReturnUrl);
+    m_others->answerWith(*m_screens, *m_overlays, *m_changes);
     m_changes->setPostponeMenuShown([others = m_others.get()] { return others->isShownEventMoveView(); });
     m_tabs = std::make_unique<AppTabs>(
         AppTabs::Parts{*m_screens, *m_others, *m_machinery, lists, *m_changes, ticks, *m_navigation, *m_tabBar});
@@ -132,11 +133,10 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_messages = std::make_unique<OneTimeMessages>(
         ticks, [toasts = &m_overlays->toasts()](const QString &text) { toasts->toastFrom2ndThreadMsg(text); },
         [start = m_start.get()] { return start->walkthrough() != nullptr; });
-    m_services = std::make_unique<DayListServices>(
-        DayListServices::Parts{*m_machinery, lists, *m_overlays, *m_changes, *m_startupCheck, *m_messages,
-                               *m_screens, *m_others, *m_navigation, *m_tabBar, *m_window});
-    m_screens->answerWith({*m_services, *m_miniCal, [lifecycle = m_lifecycle.get()] { return lifecycle->isActive(); }});
-    m_others->answerWith(*m_services);
+    const ListHost listHost{*m_machinery,    *m_machinery, lists,         *m_overlays, *m_changes,
+                            *m_screens,      *m_others,    *m_navigation, *m_others,   *m_startupCheck,
+                            *m_messages,     *m_window,    *SpeechManager::sharedInstance()};
+    m_screens->answerWith({listHost, *m_miniCal, [lifecycle = m_lifecycle.get()] { return lifecycle->isActive(); }});
 
     // Last, the window's changes feed the lifecycle.
     m_feed = std::make_unique<WindowLifecycleFeed>(*m_lifecycle, *m_window);

@@ -12,7 +12,6 @@ class AppOverlays;
 class AppStart;
 class AppTabs;
 class AppTrayIcon;
-class DayListServices;
 class DayListsAtOnce;
 class DayScreens;
 class DelegateCommandsHost;
@@ -41,8 +40,9 @@ class WindowLifecycleFeed;
 // overlays; the day screens, on whose lists the refresh machinery, the
 // change handling, the reminders' refresh and the timer work; the start-up
 // check, the mini calendar, the other parts' screens and the tabs; the
-// commands from outside; the lifecycle with its steps; the start; and what
-// the day lists ask.
+// commands from outside; the lifecycle with its steps; the start; and the
+// one-time messages. Every day list gets these parts behind the interfaces
+// they answer (ListHost).
 //
 // Itself it brings the window forward for requests from outside, hides it to
 // the tray icon or quits when it is closed, and quits. Main thread only.
@@ -80,7 +80,6 @@ public:
     LifecycleSteps &steps() { return *m_steps; }
     AppLifecycle &lifecycle() { return *m_lifecycle; }
     AppStart &start() { return *m_start; }
-    DayListServices &services() { return *m_services; }
 
     // A request of this start's command line or of a later start: the
     // window comes to the front and the request goes on to the commands.
@@ -121,6 +120,5 @@ private:
     std::unique_ptr<AppLifecycle> m_lifecycle;
     std::unique_ptr<AppStart> m_start;
     std::unique_ptr<OneTimeMessages> m_messages;
-    std::unique_ptr<DayListServices> m_services;
     std::unique_ptr<WindowLifecycleFeed> m_feed;
 };

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/listoverlays.h"
+
 #include <QObject>
 
 #include <functional>
@@ -23,7 +25,7 @@ class TickScheduler;
 //
 // Main thread only; change notices from other threads are passed to the main
 // thread first.
-class StoreChangeHandler : public QObject
+class StoreChangeHandler : public QObject, public WaitViewSupervision
 {
 public:
     static constexpr double kPoolingWindowSeconds = 2.5;
@@ -46,7 +48,7 @@ public:
     // The handling of one change or of a pooled burst.
     void execEventStoreChanged();
     // One supervision step now; the periodic steps run from the first call on.
-    void autoWaitView();
+    void autoWaitView() override;
 
     bool eventChangePooling() const { return m_eventChangePooling; }
     // Entering the background ends a pooling.

@@ -22,14 +22,22 @@ OtherScreens::OtherScreens(NavigationStack &navigation, TabBarController &bar, T
 
 OtherScreens::~OtherScreens() = default;
 
+void OtherScreens::answerWith(DayListScreens &screens, ListOverlays &overlays, WaitViewSupervision &waitViews)
+{
+    m_menuScreens = &screens;
+    m_menuOverlays = &overlays;
+    m_menuWaitViews = &waitViews;
+}
+
 // --- The postpone menu ---------------------------------------------------------------
 
 void OtherScreens::reCreateEventMoveView()
 {
-    Q_ASSERT(m_services);
+    Q_ASSERT(m_menuScreens && m_menuOverlays && m_menuWaitViews);
     // The old menu goes first: a new one is made with the settings as they are now.
     m_eventMoveMenu.reset();
-    m_eventMoveMenu = std::make_unique<EventMoveMenuViewController>(*m_services);
+    m_eventMoveMenu = std::make_unique<EventMoveMenuViewController>(
+        EventMoveMenuViewController::Parts{*m_menuScreens, *m_menuOverlays, *m_menuWaitViews, *this});
     ++m_eventMoveViewGeneration;
     m_isShownEventMoveView = false;
 }
@@ -112,6 +120,15 @@ bool OtherScreens::isSettingsTabOnScreen() const
 {
     const SettingsViewController *settings = settingsScreen();
     return settings && settings->isVisible();
+}
+
+void OtherScreens::setRootNavigationBarHidden(bool hidden, bool)
+{
+    // A list's delayed appearance step can come after the settings tab was
+    // chosen: the settings keep their bar, or their rows move under the pointer.
+    if (hidden && isSettingsTabOnScreen())
+        return;
+    m_navigation.setBarHidden(hidden);
 }
 
 void OtherScreens::setSettingsTabBadge(const QString &badge)

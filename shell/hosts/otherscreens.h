@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/editingscreens.h"
+#include "daylist/host/listappearance.h"
 #include "shell/commands/xcallbackreturn.h"
 
 #include <QObject>
@@ -10,10 +12,8 @@
 #include <vector>
 
 class DayListsAtOnce;
-class CalendarPicker;
-class EventEditor;
-class EventMoveMenu;
-class ListAppDelegate;
+class DayListScreens;
+class ListOverlays;
 class NavigationStack;
 class QImage;
 class ScheduledTick;
@@ -21,12 +21,14 @@ class SettingsAppDelegate;
 class SettingsViewController;
 class TabBarController;
 class TickScheduler;
+class WaitViewSupervision;
 
 // The screens of the editing and settings parts as the day lists and the
-// tabs open them: the one postpone menu, new editors and calendar pickers,
-// and the settings tab with its jump to a page. The screens whose parts do
+// tabs open them: the one postpone menu, new editors and calendar pickers
+// (EditingScreens), the settings tab with its jump to a page, and the root
+// navigation bar the lists hide (which the settings tab keeps). The screens whose parts do
 // not exist yet are stand-ins, made here and nowhere else. Main thread only.
-class OtherScreens : public QObject
+class OtherScreens : public QObject, public EditingScreens, public RootNavigationBar
 {
 public:
     static constexpr int kSettingsPageDelayMs = 500;
@@ -34,19 +36,20 @@ public:
     // opener: where the return trips of an add by URL are opened.
     OtherScreens(NavigationStack &navigation, TabBarController &bar, TickScheduler &scheduler, DayListsAtOnce &lists,
                  XCallbackReturn::Opener opener);
-    // What the postpone menu asks of the application: the day lists' services,
-    // made after this part; set before the first menu is made.
-    void answerWith(ListAppDelegate &services) { m_services = &services; }
+    // What the postpone menu asks of the application besides this part (the
+    // screens around the lists, the overlays, the wait view's supervision);
+    // set before the first menu is made.
+    void answerWith(DayListScreens &screens, ListOverlays &overlays, WaitViewSupervision &waitViews);
     ~OtherScreens() override;
 
     // --- The postpone menu ----------------------------------------------------
     // A new menu in place of the old one (at the start, on entering the
     // settings tab and the background); it starts closed.
     void reCreateEventMoveView();
-    EventMoveMenu *eventMoveMenuViewController() const { return m_eventMoveMenu.get(); }
+    EventMoveMenu *eventMoveMenuViewController() const override { return m_eventMoveMenu.get(); }
     // A day list opened the menu (true); the menu closed (false).
     bool isShownEventMoveView() const { return m_isShownEventMoveView; }
-    void setIsShownEventMoveView(bool shown) { m_isShownEventMoveView = shown; }
+    void setIsShownEventMoveView(bool shown) override { m_isShownEventMoveView = shown; }
     // The menu's view lies in a list.
     bool isEventMoveViewInHierarchy() const;
     // Closes the menu when it is open.
@@ -57,8 +60,11 @@ public:
     // --- Editors and pickers -----------------------------------------------------
     // A new editor: a save reloads every day list; an add by URL returns to
     // its caller after a save and whenever the editor closes.
-    EventEditor *makeEventEditor();
-    CalendarPicker *makeCalendarPicker();
+    EventEditor *makeEventEditor() override;
+    CalendarPicker *makeCalendarPicker() override;
+
+    // The root stack's bar; the settings tab on screen keeps it.
+    void setRootNavigationBarHidden(bool hidden, bool animated) override;
 
     // --- The settings tab --------------------------------------------------------
     // What the settings screens ask of the application; set before the first
@@ -81,7 +87,9 @@ public:
     void setOnSettingsTabJump(std::function<void()> onJump) { m_onSettingsTabJump = std::move(onJump); }
 
 private:
-    ListAppDelegate *m_services = nullptr;
+    DayListScreens *m_menuScreens = nullptr;
+    ListOverlays *m_menuOverlays = nullptr;
+    WaitViewSupervision *m_menuWaitViews = nullptr;
     NavigationStack &m_navigation;
     TabBarController &m_bar;
     TickScheduler &m_scheduler;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daylist/host/listoverlays.h"
 #include "shell/refresh/overlayhost.h"
 
 #include "toolkit/overlays/toastpresenter.h"
@@ -10,10 +11,11 @@
 class QWidget;
 
 // The application's wait view and toasts behind the overlay interface of the
-// refresh machinery, the timer and the change handling. The owner says which
+// refresh machinery, the timer and the change handling, and behind the one of
+// the day lists and the postpone menu. The owner says which
 // views they cover; from its making, the toast-call post shows toasts.
 // Main thread only.
-class AppOverlays final : public OverlayHost
+class AppOverlays final : public OverlayHost, public ListOverlays
 {
 public:
     struct Sources
@@ -35,6 +37,10 @@ public:
     void hideWaitView() override;
     bool isShowWaitView() const override;
     void toastOnMainThreadMsg(const QString &message) override;
+
+    // ListOverlays
+    void showWaitView(QWidget *over) override { m_waitView.showWaitView(over); }
+    void toastFrom2ndThreadMsg(const QString &message) override { m_toasts.toastFrom2ndThreadMsg(message); }
 
     WaitViewOverlay &waitView() { return m_waitView; }
     ToastPresenter &toasts() { return m_toasts; }

@@ -4,9 +4,12 @@
 
 class DayListView;
 
-// The screens that loads, the timer and the change handling work on, as the
-// application delegate holds them: the tabs, the modal day list, the mini
-// calendar and the window's state. Main thread only.
+// The screens that the timer, the change handling and what acts on every
+// list work on, as the application delegate holds them: the tabs, the modal
+// day list, the mini calendar and the window's state. The loads reach the
+// lists subscribed to them instead (DayListLoads); the refresh machinery
+// asks this only for the mini calendar and the window's state. Main thread
+// only.
 class DayListHost
 {
 public:

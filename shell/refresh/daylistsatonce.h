@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/masternextevent.h"
+
 #include <QDateTime>
 
 class DayListHost;
@@ -7,7 +9,7 @@ class DayListHost;
 // What acts on every day list at once: reloads and reload marks, the search
 // for the next event over the tabs, skins, and the return to today's tab.
 // Main thread only.
-class DayListsAtOnce
+class DayListsAtOnce final : public MasterNextEvent
 {
 public:
     explicit DayListsAtOnce(DayListHost &host) : m_host(host) {}
@@ -25,7 +27,7 @@ public:
     // the first date in tab order becomes the master date, which the today
     // list shows the countdown to.
     void searchAllNextSchedule();
-    void resetMaseterScDate();
+    void resetMaseterScDate() override;
     QDateTime masterNextScheduleDate() const { return m_masterNextScheduleDate; }
 
     // Selects the first tab that shows today; the first tab when none does.

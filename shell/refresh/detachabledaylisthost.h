@@ -3,8 +3,8 @@
 #include "shell/refresh/daylisthost.h"
 
 // The screens the refresh machinery reaches: the host's while it is there;
-// none once it detached, so that work still queued finds no list. Main
-// thread only.
+// none once it detached, so that work still queued finds no mini calendar.
+// Main thread only.
 class DetachableDayListHost final : public DayListHost
 {
 public:

@@ -4,6 +4,7 @@
 #include "core/reminders/localnotifmanager.h"
 #include "daylist/host/daylistview.h"
 #include "shell/refresh/daylisthost.h"
+#include "shell/refresh/daylistsubscribers.h"
 #include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshlog.h"
 
@@ -21,11 +22,11 @@ void LoadedDayDelivery::deliver(const LoadedDay &day)
 
     // The modal list first, then the first tab list of the day; other lists
     // of that day are not served.
-    if (DayListView *modal = m_host.modalCalView(); modal && modal->flgDayOffset() == day.dayOffset) {
+    if (DayListView *modal = m_lists.modal(); modal && modal->flgDayOffset() == day.dayOffset) {
         modal->setLoadedDay(day);
         modal->refresh2();
     }
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_lists.tabLists()) {
         if (list->flgDayOffset() == day.dayOffset) {
             list->setLoadedDay(day);
             list->refresh2();

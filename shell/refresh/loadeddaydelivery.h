@@ -3,6 +3,7 @@
 #include <functional>
 
 class DayListHost;
+class DayListSubscribers;
 struct LoadedDay;
 
 // Hands a loaded day to its lists: the modal list of the day first, then
@@ -13,7 +14,8 @@ struct LoadedDay;
 class LoadedDayDelivery
 {
 public:
-    explicit LoadedDayDelivery(DayListHost &host) : m_host(host) {}
+    // host: whether the application is active.
+    LoadedDayDelivery(const DayListSubscribers &lists, DayListHost &host) : m_lists(lists), m_host(host) {}
 
     void deliver(const LoadedDay &day);
     // How the reminders are made anew while the window is in front, merged
@@ -23,6 +25,7 @@ public:
 private:
     void handOverTomorrow(const LoadedDay &day);
 
+    const DayListSubscribers &m_lists;
     DayListHost &m_host;
     std::function<void()> m_remindersStale;
 };

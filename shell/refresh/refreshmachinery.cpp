@@ -20,10 +20,10 @@ std::shared_ptr<RefreshMachinery> RefreshMachinery::create(DayListHost &host)
 
 RefreshMachinery::RefreshMachinery(DayListHost &host)
     : m_host(host), m_queue(std::make_unique<SerialQueue>(QStringLiteral("plovik-loader"))),
-      m_orders(*m_queue, m_host, [this] { return std::weak_ptr<void>(weak_from_this()); }),
+      m_orders(*m_queue, m_lists, [this] { return std::weak_ptr<void>(weak_from_this()); }),
       m_markCounts(*m_queue, [this] { return std::weak_ptr<PlovikAppDelegateDelegate>(weak_from_this()); },
                    &CalendarDotsOperation::forDays),
-      m_delivery(m_host)
+      m_delivery(m_lists, m_host)
 {
 }
 
@@ -31,6 +31,7 @@ void RefreshMachinery::detachHost()
 {
     assertMainThread("detachHost");
     m_host.detach();
+    m_lists.detach();
 }
 
 RefreshMachinery::~RefreshMachinery()
@@ -100,9 +101,28 @@ bool RefreshMachinery::hasAnyLock() const
     return m_locks.hasAny();
 }
 
+// --- The lists subscribed ------------------------------------------------------------
+
+void RefreshMachinery::subscribe(DayListView &list, DayListPlace place)
+{
+    m_lists.subscribe(list, place);
+}
+
+void RefreshMachinery::leave(DayListView &list)
+{
+    m_lists.leave(list);
+}
+
 // --- Loads ---------------------------------------------------------------------------
 
 void RefreshMachinery::startRefreshArrayDataWithOffset(int dayOffset)
+{
+    if (m_loadRecorder)
+        m_loadRecorder(dayOffset);
+    queueLoad(dayOffset);
+}
+
+void RefreshMachinery::queueLoad(int dayOffset)
 {
     auto loader = std::make_shared<EventRenewOperation>();
     loader->setFlgDayOffset(dayOffset);
@@ -120,11 +140,11 @@ bool RefreshMachinery::isEventLoading() const
 void RefreshMachinery::tomorrowAutoLoad()
 {
     assertMainThread("tomorrowAutoLoad");
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_lists.tabLists()) {
         if (list->flgDayOffset() == 1)
             return;
     }
-    startRefreshArrayDataWithOffset(1);
+    queueLoad(1);
 }
 
 LoadedDay RefreshMachinery::loadedDayOf(EventRenewOperation &operation)
@@ -223,8 +243,8 @@ void RefreshMachinery::queueHeaderReload()
             const auto machinery = weak.lock();
             if (!machinery)
                 return;
-            QList<DayListView *> lists = machinery->m_host.arViewControllers();
-            if (DayListView *modal = machinery->m_host.modalCalView())
+            QList<DayListView *> lists = machinery->m_lists.tabLists();
+            if (DayListView *modal = machinery->m_lists.modal())
                 lists.append(modal);
             for (DayListView *list : std::as_const(lists)) {
                 if (list->flgDayOffset() == 0)

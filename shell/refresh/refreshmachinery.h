@@ -1,8 +1,10 @@
 #pragma once
 
 #include "core/interfaces/plovikappdelegatedelegate.h"
+#include "daylist/host/daylistloads.h"
 #include "daylist/host/daylistlocks.h"
 #include "shell/refresh/daylocktable.h"
+#include "shell/refresh/daylistsubscribers.h"
 #include "shell/refresh/detachabledaylisthost.h"
 #include "shell/refresh/loadeddaydelivery.h"
 #include "shell/refresh/markcountqueue.h"
@@ -29,12 +31,16 @@ struct LoadedDay;
 // thread never waits for the queue: cancelling and draining it runs on
 // another thread (cancelAllInBackground).
 //
+// The day lists subscribe to it as they are made and leave as they go; it
+// reaches only the lists subscribed (DayListSubscribers).
+//
 // Its parts: the locks (DayLockTable), the refresh orders (RefreshOrders),
 // the mark counts (MarkCountQueue), the hand-out of loaded days
-// (LoadedDayDelivery) and the screens until the host detaches
-// (DetachableDayListHost).
+// (LoadedDayDelivery), the lists subscribed and the screens until the host
+// detaches (DetachableDayListHost).
 class RefreshMachinery : public PlovikAppDelegateDelegate,
                          public DayListLocks,
+                         public DayListLoads,
                          public std::enable_shared_from_this<RefreshMachinery>
 {
 public:
@@ -47,7 +53,7 @@ public:
     // itself before it goes (work still on the queue may keep the machinery).
     static std::shared_ptr<RefreshMachinery> create(DayListHost &host);
     // From now on the machinery reaches no screen: what is still queued
-    // finds no list. Main thread.
+    // finds no list, and no list subscribes any more. Main thread.
     void detachHost();
     ~RefreshMachinery() override;
     RefreshMachinery(const RefreshMachinery &) = delete;
@@ -68,11 +74,17 @@ public:
     void removeLockR_ALL();
     bool hasAnyLock() const;
 
+    // --- The lists subscribed (main thread) ----------------------------------
+    void subscribe(DayListView &list, DayListPlace place) override;
+    void leave(DayListView &list) override;
+
     // --- Loads ---------------------------------------------------------------
     // Queues a load of the day, then one step of the mark-count queue. Takes no lock.
-    void startRefreshArrayDataWithOffset(int dayOffset);
+    void startRefreshArrayDataWithOffset(int dayOffset) override;
+    // Each load a list asks for is named here by its day, when set (tests).
+    void setLoadRecorder(std::function<void(int dayOffset)> recorder) { m_loadRecorder = std::move(recorder); }
     // True while the queue holds any operation, running or waiting.
-    bool isEventLoading() const;
+    bool isEventLoading() const override;
     // Loads tomorrow, without a lock, when no tab shows it: the result feeds
     // tomorrow's badge number and the reminders.
     void tomorrowAutoLoad();
@@ -82,9 +94,9 @@ public:
 
     // --- Refresh orders (main thread) ------------------------------------------
     // Reloads the lists of the day after every load already queued.
-    void refreshOrder(int dayOffset);
+    void refreshOrder(int dayOffset) override;
     // The list of the day applied the ordered reload.
-    void completeRefreshOrder(int dayOffset);
+    void completeRefreshOrder(int dayOffset) override;
     // Orders not yet completed, the most recent last.
     QList<int> arRefreshOrderList() const;
     // Seconds since 1970 of the last order; 0 for none since the wait view was
@@ -96,7 +108,7 @@ public:
     void setMarkCountFactory(MarkCountFactory factory);
     // Days of the grid, from its first cell for the weeks shown.
     void refreshMiniCalDot();
-    void refreshMiniCalDotAtOffset(int dayOffset);
+    void refreshMiniCalDotAtOffset(int dayOffset) override;
     // Adds the day to the waiting counts; starts at once when the queue is idle.
     void startCheckDotWithOffset(int dayOffset);
     void stopCheckDotWithOffset();
@@ -127,8 +139,11 @@ public:
 private:
     explicit RefreshMachinery(DayListHost &host);
     static LoadedDay loadedDayOf(EventRenewOperation &operation);
+    void queueLoad(int dayOffset);
 
     DetachableDayListHost m_host;
+    DayListSubscribers m_lists;
+    std::function<void(int)> m_loadRecorder;
     std::unique_ptr<SerialQueue> m_queue;
     DayLockTable m_locks;
     RefreshOrders m_orders;

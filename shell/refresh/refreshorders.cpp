@@ -3,7 +3,7 @@
 #include "core/foundation/clock.h"
 #include "core/foundation/serialqueue.h"
 #include "daylist/host/daylistview.h"
-#include "shell/refresh/daylisthost.h"
+#include "shell/refresh/daylistsubscribers.h"
 #include "shell/refresh/refreshlog.h"
 
 // Reaches the lists of the day on the main thread, after the loads queued
@@ -37,8 +37,9 @@ private:
     int m_dayOffset;
 };
 
-RefreshOrders::RefreshOrders(SerialQueue &queue, DayListHost &host, std::function<std::weak_ptr<void>()> owner)
-    : m_queue(queue), m_host(host), m_owner(std::move(owner))
+RefreshOrders::RefreshOrders(SerialQueue &queue, const DayListSubscribers &lists,
+                             std::function<std::weak_ptr<void>()> owner)
+    : m_queue(queue), m_lists(lists), m_owner(std::move(owner))
 {
 }
 
@@ -54,14 +55,14 @@ void RefreshOrders::order(int dayOffset)
 void RefreshOrders::deliver(int dayOffset)
 {
     // Results of any day may have changed with it; the result list completes no order.
-    if (DayListView *results = m_host.searchResultList())
+    if (DayListView *results = m_lists.searchResults())
         results->refresh1();
     QList<DayListView *> lists;
-    for (DayListView *list : m_host.arViewControllers()) {
+    for (DayListView *list : m_lists.tabLists()) {
         if (list->flgDayOffset() == dayOffset)
             lists.append(list);
     }
-    if (DayListView *modal = m_host.modalCalView(); modal && modal->flgDayOffset() == dayOffset)
+    if (DayListView *modal = m_lists.modal(); modal && modal->flgDayOffset() == dayOffset)
         lists.append(modal);
     // No list would ever complete it.
     if (lists.isEmpty()) {

@@ -5,7 +5,7 @@
 #include <functional>
 #include <memory>
 
-class DayListHost;
+class DayListSubscribers;
 class SerialQueue;
 
 // Refresh orders: a reload of a day's lists that reaches them on the main
@@ -20,7 +20,7 @@ class SerialQueue;
 class RefreshOrders
 {
 public:
-    RefreshOrders(SerialQueue &queue, DayListHost &host, std::function<std::weak_ptr<void>()> owner);
+    RefreshOrders(SerialQueue &queue, const DayListSubscribers &lists, std::function<std::weak_ptr<void>()> owner);
 
     // Orders a reload of the day's lists behind what the queue holds.
     void order(int dayOffset);
@@ -37,7 +37,7 @@ private:
     void deliver(int dayOffset);
 
     SerialQueue &m_queue;
-    DayListHost &m_host;
+    const DayListSubscribers &m_lists;
     std::function<std::weak_ptr<void>()> m_owner;
     QList<int> m_orders;
     double m_lastOrderTime = 0;

@@ -35,7 +35,7 @@ DayScreens::~DayScreens() = default;
 
 void DayScreens::answerWith(const Answerers &answerers)
 {
-    m_services = &answerers.services;
+    m_listHost.emplace(answerers.listHost);
     m_miniCal = &answerers.miniCalendar;
     m_isActive = answerers.isActive;
 }
@@ -50,9 +50,9 @@ void DayScreens::dropDayLists()
     forgetTabLists();
 }
 
-PlovikViewController *DayScreens::makeDayList(int dayOffset)
+PlovikViewController *DayScreens::makeDayList(int dayOffset, DayListPlace place)
 {
-    auto *list = new PlovikViewController(*m_services, dayOffset);
+    auto *list = new PlovikViewController(*m_listHost, dayOffset, nullptr, place);
     list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, *this));
     list->setRowActionHandler(std::make_unique<RowActions>(*list));
     ListGestures::installOn(*list, *this);
@@ -109,6 +109,13 @@ PlovikViewController *DayScreens::viewControllerToday() const
 bool DayScreens::isApplicationActive() const
 {
     return m_isActive && m_isActive();
+}
+
+void DayScreens::setTabBadge(PlovikViewController *list, const QString &badge)
+{
+    const int index = indexOf(list);
+    if (index >= 0)
+        m_bar.setBadge(index, badge);
 }
 
 void DayScreens::forceGoToday()
@@ -168,7 +175,7 @@ void DayScreens::openListViewTargetdateOffset(int dayOffset)
     QWidget *black = makeModalStrip();
     m_modalStrip = black;
 
-    PlovikViewController *list = makeDayList(dayOffset);
+    PlovikViewController *list = makeDayList(dayOffset, DayListPlace::Modal);
     list->setParent(&m_bar);
     list->setGeometry(modalListFrame());
     selectTab(-1);
@@ -184,6 +191,8 @@ void DayScreens::openListViewTargetdateOffset(int dayOffset)
 void DayScreens::closeListView()
 {
     if (m_modal) {
+        // It goes later: from now on no load reaches it.
+        m_modal->leaveLoads();
         m_modal->hide();
         m_modal->deleteLater();
     }

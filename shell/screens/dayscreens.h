@@ -1,6 +1,8 @@
 #pragma once
 
+#include "daylist/host/daylistscreens.h"
 #include "daylist/host/listgesturehost.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "daylist/minical/listnavigationhost.h"
 #include "daylist/minical/minicalhost.h"
@@ -12,6 +14,7 @@
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class MiniCalOverlay;
 class NavigationStack;
@@ -24,10 +27,13 @@ class QPixmap;
 // the tabs (the modal list, above a dark strip), moves to the day after or
 // before with a picture of the window sliding away, and pushes and pops the
 // search screen. The refresh parts work on its lists (DayListHost); the
-// lists' gestures, date and mini calendar and the search screen ask it
-// where to go. Main thread only.
+// lists ask it for the lists around them (DayListScreens); the lists'
+// gestures, date and mini calendar and the search screen ask it where to
+// go. The lists it makes subscribe to the loads at their place. Main thread
+// only.
 class DayScreens : public QObject,
                    public DayListHost,
+                   public DayListScreens,
                    public ListGestureHost,
                    public ListNavigationHost,
                    public MiniCalHost,
@@ -47,7 +53,7 @@ public:
     // tabs, and whether the window has the focus.
     struct Answerers
     {
-        ListAppDelegate &services;
+        ListHost listHost;
         MiniCalOverlay &miniCalendar;
         std::function<bool()> isActive;
     };
@@ -63,8 +69,8 @@ public:
     // What acts on every list at once.
     DayListsAtOnce &dayListsAtOnce() { return m_lists; }
 
-    // A new day list, its view not yet loaded.
-    PlovikViewController *makeDayList(int dayOffset);
+    // A new day list at its place, its view not yet loaded.
+    PlovikViewController *makeDayList(int dayOffset, DayListPlace place = DayListPlace::Tab);
 
     // --- The tabs' lists -------------------------------------------------------
     // The tab set forgets its lists, then names them tab by tab (nullptr for
@@ -76,6 +82,9 @@ public:
     int selectedTabIndex() const;
     // Closes the modal list, selects today's tab and reloads every list.
     void forceGoToday();
+    void setTabBadge(PlovikViewController *list, const QString &badge) override;
+    // The desktop offers no activity.
+    void setUserActivity(const UserActivity &) override {}
 
     // DayListHost
     QList<DayListView *> tabViewControllers() const override;
@@ -95,10 +104,10 @@ public:
     void openListViewTargetdateOffset(int dayOffset) override;
     void closeListViewOnlyBlack() override;
     // Places the modal list again.
-    void resetListViewFrame();
+    void resetListViewFrame() override;
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
     // The modal list when open, else the selected tab's list.
-    PlovikViewController *frontCurrentView() const;
+    PlovikViewController *frontCurrentView() const override;
     void moveNextDayView() override;
     void movePrevDayView() override;
     // A picture of the window slides up out of the screen, or fades.
@@ -111,7 +120,7 @@ public:
     int modalStripHeight() const;
     QRect modalListFrame() const;
     // The size of the tabs' area.
-    QSize currentSize() const;
+    QSize currentSize() const override;
 
     // --- Mini calendar -----------------------------------------------------------
     void openMinical() override;
@@ -125,7 +134,7 @@ public:
     void setSearchScreenFactory(SearchScreenFactory factory) { m_searchFactory = std::move(factory); }
     void showSearchView() override;
     void doPopViewController() override;
-    ListAppDelegate &listAppDelegate() override { return *m_services; }
+    const ListHost &listHost() const override { return *m_listHost; }
     void allEventReload() override { m_lists.allEventReload(); }
     QWidget *searchViewCon() const { return m_searchView; }
     DayListView *searchResultList() const override;
@@ -138,7 +147,7 @@ private:
     NavigationStack &m_navigation;
     TabBarController &m_bar;
     DayListsAtOnce m_lists;
-    ListAppDelegate *m_services = nullptr;
+    std::optional<ListHost> m_listHost;
     MiniCalOverlay *m_miniCal = nullptr;
     std::function<bool()> m_isActive;
 

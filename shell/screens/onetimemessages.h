@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/settings/settingskeys.h"
+#include "daylist/host/listappearance.h"
 
 #include <QString>
 
@@ -16,7 +17,7 @@ class TickScheduler;
 // chances in ten one of the others), each tip at most once ever. A tip due
 // while something covers the tabs (the walkthrough) waits for a later start.
 // Main thread only.
-class OneTimeMessages
+class OneTimeMessages final : public OneTimeMessageOpener
 {
 public:
     static constexpr int kJapaneseTipDelayMs = 10000;
@@ -28,10 +29,10 @@ public:
     using Covered = std::function<bool()>;
 
     OneTimeMessages(TickScheduler &scheduler, Toast toast, Covered covered = {});
-    ~OneTimeMessages();
+    ~OneTimeMessages() override;
 
     // Does its work on the first call only; every day list calls it when shown.
-    void openMessage();
+    void openMessage() override;
     bool openMessageDone() const { return m_openMessageDone; }
 
     // Shows the tip under key unless tips are off, it was shown before or the

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "daylist/host/listannouncements.h"
 #include "shell/speech/speechengine.h"
 
 #include <QObject>
@@ -18,7 +19,7 @@ class AnimationClockTimer;
 // A read-out that cannot be spoken (no speech engine, no sound output, an
 // engine that never finishes) ends quietly with one toast; nothing waits for
 // the engine. Main thread only.
-class SpeechManager : public QObject
+class SpeechManager : public QObject, public ReadOut
 {
     Q_OBJECT
 
@@ -45,7 +46,7 @@ public:
 
     // Speaks text when armed and not already speaking; one arming allows one
     // read-out, also when a running one refuses it.
-    void speechWithStr(const QString &text);
+    void speechWithStr(const QString &text) override;
     // Stops a running read-out at once.
     void endSpeek();
     void speekEndFlg();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "daylist/host/listappearance.h"
+
 #include <QString>
 
 #include <atomic>
@@ -16,7 +18,7 @@ class ToastPresenter;
 // then (unless the last run died inside them) searches the next event over
 // the tabs, handles a change of date and ages old marks. A guard on disk
 // tells the next run whether this one ended inside the checks. Main thread.
-class StartupCheck
+class StartupCheck final : public StartupCheckRunner
 {
 public:
     static constexpr int kStartupErrorToastMs = 5000;
@@ -24,9 +26,9 @@ public:
     // backFetch: set while a background fetch runs; the guard is left alone then.
     StartupCheck(DayListsAtOnce &lists, MainTimer &timer, ToastPresenter &toasts, TickScheduler &scheduler,
                  std::shared_ptr<std::atomic_bool> backFetch);
-    ~StartupCheck();
+    ~StartupCheck() override;
 
-    void startupCheckProc();
+    void startupCheckProc() override;
 
 private:
     void forgetCalendarSettingIfGone(const QString &key, const QString &japaneseToast);

@@ -105,7 +105,7 @@ protected:
     {
         auto window = std::make_unique<QWidget>();
         window->resize(kPhone);
-        auto *list = new PlovikViewController(host, dayOffset, window.get());
+        auto *list = new PlovikViewController(host.context(), dayOffset, window.get());
         list->setGeometry(window->rect());
         list->setNavigationHandler(std::make_unique<RecordingNavigation>(minicalOpenings));
         if (install) {

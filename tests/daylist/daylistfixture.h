@@ -2,14 +2,14 @@
 
 // Day lists on a phone-sized offscreen window over the wrapper on the fake
 // store (calendars "home" and "work", both chosen), the fake clock at
-// Wednesday 20 March 2024, 10:00, and a recording application delegate.
+// Wednesday 20 March 2024, 10:00, and a recording host of the application's parts.
 
 #include "core/dates/commondateformtools.h"
 #include "core/foundation/clock.h"
 #include "daylist/cells/rootviewcell.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "tests/core/calendar/wrapperfixture.h"
-#include "tests/daylist/recordinglistappdelegate.h"
+#include "tests/daylist/recordinglisthost.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/recordingsoundplayer.h"
 #include "toolkit/list/sectionedlist.h"
@@ -72,7 +72,7 @@ protected:
         const qsizetype appeared = host.matching(QStringLiteral("openMessage")).size();
         auto window = std::make_unique<QWidget>();
         window->resize(kPhone);
-        auto *list = new PlovikViewController(host, dayOffset, window.get());
+        auto *list = new PlovikViewController(host.context(), dayOffset, window.get());
         list->setGeometry(QRect(QPoint(0, 0), kPhone));
         if (asTab)
             host.tabs.append(list);
@@ -146,7 +146,7 @@ protected:
     }
 
     std::shared_ptr<RecordingSoundPlayer> sounds = std::make_shared<RecordingSoundPlayer>();
-    RecordingListAppDelegate host;
+    RecordingListHost host;
     MouseDriver mouse;
     std::vector<std::unique_ptr<QWidget>> windows;
 };

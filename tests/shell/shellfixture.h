@@ -314,10 +314,35 @@ private:
     LoadedDay m_day;
 };
 
-// The application's screens as the machinery sees them.
+// The application's screens as the machinery sees them. The lists set here
+// subscribe to the loads at their place, as the application's lists do.
 class FakeDayListHost final : public DayListHost
 {
 public:
+    // The modal list; the one before leaves the loads.
+    void setModal(DayListView *list)
+    {
+        if (modal && loads)
+            loads->leave(*modal);
+        modal = list;
+        if (modal && loads)
+            loads->subscribe(*modal, DayListPlace::Modal);
+    }
+    void setResults(DayListView *list)
+    {
+        if (results && loads)
+            loads->leave(*results);
+        results = list;
+        if (results && loads)
+            loads->subscribe(*results, DayListPlace::SearchResults);
+    }
+    void addTab(DayListView *list)
+    {
+        tabs.append(list);
+        if (loads)
+            loads->subscribe(*list, DayListPlace::Tab);
+    }
+
     QList<DayListView *> tabViewControllers() const override { return tabs; }
     void selectTab(int index) override
     {
@@ -339,7 +364,7 @@ public:
     void closeListView() override
     {
         ++closeCalls;
-        modal = nullptr;
+        setModal(nullptr);
     }
     void ensureMiniCalendar() override { hasMiniCalendar = true; }
     void setMiniCalendarNeedsReload() override
@@ -364,6 +389,8 @@ public:
     bool miniCalendarNeedsReload = false;
     std::map<int, std::pair<int, int>> dots;
     bool active = true;
+    // What the lists subscribe to.
+    DayListLoads *loads = nullptr;
 };
 
 class RecordingOverlays final : public OverlayHost
@@ -443,6 +470,7 @@ protected:
         time->start();
         scheduler = std::make_shared<CountingTickScheduler>();
         machinery = RefreshMachinery::create(host);
+        host.loads = machinery.get();
         machinery->setMarkCountFactory([this](QList<int> dayOffsets, std::weak_ptr<PlovikAppDelegateDelegate> delegate) {
             return std::make_shared<FakeMarkCount>(std::move(dayOffsets), std::move(delegate), log);
         });
@@ -456,6 +484,7 @@ protected:
         settle();
         timer.reset();
         changes.reset();
+        host.loads = nullptr;
         machinery.reset();
         ownedLists.clear();
         lists.reset();
@@ -473,7 +502,7 @@ protected:
     FakeDayList *addTab(const QString &name, int dayOffset)
     {
         FakeDayList *list = makeList(name, dayOffset);
-        host.tabs.append(list);
+        host.addTab(list);
         if (!host.current)
             host.current = list;
         return list;

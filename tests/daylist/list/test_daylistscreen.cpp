@@ -408,7 +408,7 @@ TEST_F(DayListScreen, ALoadTakesTheLocksAsksLaterAndReloadsOnceMoreWhenAskedMean
     // Lists being applied: the second hand-over only marks the list.
     host.removeLockR1_atOffset(0);
     host.setLockR2_atOffset(0);
-    host.deliver(RecordingListAppDelegate::load(0));
+    host.deliver(RecordingListHost::load(0));
     EXPECT_TRUE(list->flgNeedReload());
 }
 
@@ -562,7 +562,7 @@ TEST_F(DayListScreen, AResultListShowsEveryMatchWithItsDateAndSetsNoBadge)
     addTimed(QStringLiteral("Bank"), today(13));
     auto window = std::make_unique<QWidget>();
     window->resize(kPhone);
-    auto *results = new PlovikViewController(host, 0, window.get());
+    auto *results = new PlovikViewController(host.context(), 0, window.get());
     results->setGeometry(window->rect());
     results->setSearchText(QStringLiteral("Dentist"));
     window->show();

@@ -127,7 +127,7 @@ protected:
     {
         auto window = std::make_unique<QWidget>();
         window->resize(size);
-        auto *list = new PlovikViewController(host, 0, window.get());
+        auto *list = new PlovikViewController(host.context(), 0, window.get());
         list->setGeometry(window->rect());
         list->setRowActionHandler(std::make_unique<RecordingRowActions>(rows));
         list->setNavigationHandler(std::make_unique<RecordingNavigation>(navigation));

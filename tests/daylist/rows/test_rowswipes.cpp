@@ -445,7 +445,7 @@ TEST_F(RowSwipes, AResultListTicksOnTheEventsOwnDayAndDimsForADelete)
     addTimed(QStringLiteral("Dentist again"), at(2024, 3, 23, 9));
     auto window = std::make_unique<QWidget>();
     window->resize(kPhone);
-    auto *list = new PlovikViewController(host, 0, window.get());
+    auto *list = new PlovikViewController(host.context(), 0, window.get());
     list->setGeometry(window->rect());
     list->setSearchText(QStringLiteral("Dentist"));
     list->setRowActionHandler(std::make_unique<RowActions>(*list));

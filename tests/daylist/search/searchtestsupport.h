@@ -6,6 +6,7 @@
 // timer on the stepping clock from the start.
 
 #include "daylist/search/searchbar.h"
+#include "daylist/host/listhost.h"
 #include "daylist/search/searchhost.h"
 #include "daylist/search/searchviewcontroller.h"
 #include "tests/daylist/rows/rowactionsfixture.h"
@@ -16,16 +17,16 @@
 class RecordingSearchHost : public SearchHost
 {
 public:
-    explicit RecordingSearchHost(ListAppDelegate &appdel) : m_appdel(appdel) {}
+    explicit RecordingSearchHost(const ListHost &listHost) : m_listHost(listHost) {}
 
-    ListAppDelegate &listAppDelegate() override { return m_appdel; }
+    const ListHost &listHost() const override { return m_listHost; }
     void allEventReload() override { calls << QStringLiteral("allEventReload"); }
     void doPopViewController() override { calls << QStringLiteral("pop"); }
 
     QStringList calls;
 
 private:
-    ListAppDelegate &m_appdel;
+    ListHost m_listHost;
 };
 
 class SearchTest : public RowActionsTest
@@ -77,5 +78,5 @@ protected:
         step(600); // the list's fade-in
     }
 
-    RecordingSearchHost searchHost{host};
+    RecordingSearchHost searchHost{host.context()};
 };

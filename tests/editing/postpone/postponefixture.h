@@ -59,7 +59,7 @@ protected:
     void reCreateEventMoveView()
     {
         host.installedMenu = nullptr;
-        menu = std::make_unique<EventMoveMenuViewController>(host);
+        menu = std::make_unique<EventMoveMenuViewController>(EventMoveMenuViewController::Parts{host, host, host, host});
         host.installedMenu = menu.get();
     }
 

@@ -13,7 +13,6 @@
 #include "shell/hosts/otherscreens.h"
 #include "shell/overlays/appoverlays.h"
 #include "shell/screens/apptabs.h"
-#include "shell/screens/daylistservices.h"
 #include "shell/screens/dayscreens.h"
 #include "shell/screens/minicaloverlay.h"
 #include "shell/timer/startupcheck.h"
@@ -102,7 +101,7 @@ protected:
     void makeDelegate()
     {
         delegate = std::make_unique<PlovikAppDelegate>(scheduler);
-        delegate->services().setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
+        delegate->machinery().setLoadRecorder([this](int dayOffset) { loads.append(dayOffset); });
     }
 
     // The store's change notice of a fixture's event covers the tabs with the

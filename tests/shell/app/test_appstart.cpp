@@ -151,9 +151,9 @@ TEST_F(AppStartTest, TheStartRunsInItsOrderTodayAtOnceTheOtherTabsStaggered)
     setTabs({"USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP", "USERDEF_AFTER_DISP"});
     QList<std::pair<int, qint64>> asked;
     const QDateTime start = clock->now();
-    delegate->services().setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
+    delegate->machinery().setLoadRecorder([&](int dayOffset) { asked.append({dayOffset, start.msecsTo(clock->now())}); });
     // A failed step leaves the loads of the tear-down behind: they must not reach asked.
-    const auto stopRecording = qScopeGuard([this] { delegate->services().setLoadRecorder(nullptr); });
+    const auto stopRecording = qScopeGuard([this] { delegate->machinery().setLoadRecorder(nullptr); });
 
     const QStringList steps = launchRecorded();
     EXPECT_EQ(steps, (QStringList{"toolbarAtBottom", "notificationPermission", "externalCommands", "backFetchOff",

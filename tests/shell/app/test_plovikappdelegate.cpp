@@ -186,7 +186,7 @@ TEST_F(DelegateTest, AQuitInTheMiddleOfALoadSavesTheTickAndEnds)
     QSignalSpy terminated(delegate.get(), &PlovikAppDelegate::terminated);
 
     holdQueue(delegate->machinery().queue());
-    delegate->services().startRefreshArrayDataWithOffset(1); // a load queued behind it
+    delegate->machinery().startRefreshArrayDataWithOffset(1); // a load queued behind it
     manager()->setCheckWithKey(kTick);
 
     delegate->quit();

@@ -198,7 +198,7 @@ TEST_F(StoreChangeTest, AnOwnChangeReloadsTheOpenModalListAtOnce)
 {
     FakeDayList *today = addTab("today", 0);
     FakeDayList *modal = makeList("modal", 4);
-    host.modal = modal;
+    host.setModal(modal);
     loadAll();
     manager()->setFlgCalNotifDeRefresh(true);
     changes->eventStoreChanged();

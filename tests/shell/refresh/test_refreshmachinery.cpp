@@ -77,7 +77,7 @@ TEST_F(RefreshMachineryTest, DaysLoadOneAtATimeAndReachTheModalListThenTheTabLis
     FakeDayList *today = addTab("today", 0);
     FakeDayList *tomorrow = addTab("tomorrow", 1);
     FakeDayList *modal = makeList("modal", 0);
-    host.modal = modal;
+    host.setModal(modal);
 
     // As at start: every list asks at once; the modal list of today asks
     // first, so the today tab finds the day's lock taken and the queue idle.
@@ -98,6 +98,28 @@ TEST_F(RefreshMachineryTest, DaysLoadOneAtATimeAndReachTheModalListThenTheTabLis
     for (FakeDayList *list : {yesterday, today, tomorrow, modal})
         EXPECT_EQ(list->offThreadCalls, 0);
     EXPECT_FALSE(machinery->hasAnyLock());
+}
+
+// A list reaches the loads only while subscribed: one that left (it went)
+// and a modal list closed before it goes get nothing, and the next tab list
+// of the day is the first one served.
+TEST_F(RefreshMachineryTest, ADayReachesOnlyTheListsStillSubscribed)
+{
+    addEvent("dentist", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    FakeDayList *gone = addTab("gone", 0);
+    FakeDayList *today = addTab("today", 0);
+    FakeDayList *closed = makeList("closed", 0);
+    host.setModal(closed);
+
+    machinery->leave(*gone);
+    host.closeListView();
+    machinery->startRefreshArrayDataWithOffset(0);
+    settle();
+
+    EXPECT_EQ(log.matching("apply:"), QStringList{"apply:today:0:dentist"});
+    EXPECT_TRUE(gone->applied.empty());
+    EXPECT_TRUE(closed->applied.empty());
+    EXPECT_EQ(today->lastTitles(), QStringList{"dentist"});
 }
 
 TEST_F(RefreshMachineryTest, TwoOrdersForOneDayGiveExactlyOneMoreReload)
@@ -171,7 +193,7 @@ TEST_F(RefreshMachineryTest, TheSearchResultListSearchesAgainWheneverDayListsRel
     addTab("tomorrow", 1);
     loadAll();
     FakeResultList results;
-    host.results = &results;
+    host.setResults(&results);
 
     // A refresh order for any day, every list at once, a change of the calendars.
     machinery->refreshOrder(1);
@@ -186,7 +208,7 @@ TEST_F(RefreshMachineryTest, TheSearchResultListSearchesAgainWheneverDayListsRel
     EXPECT_EQ(results.loadsTaken, 0) << "a day's load is never handed to it";
     EXPECT_EQ(today->applied.size(), 3u);
     EXPECT_TRUE(machinery->arRefreshOrderList().isEmpty()) << "it completes no order and holds none up";
-    host.results = nullptr;
+    host.setResults(nullptr);
 }
 
 // Nothing would ever complete an order that the background cancelled, and
@@ -441,7 +463,7 @@ TEST_F(RefreshMachineryTest, HeaderReloadReachesTodaysListsOnTheMainThreadAfterQ
 {
     FakeDayList *today = addTab("today", 0);
     FakeDayList *tomorrow = addTab("tomorrow", 1);
-    host.modal = makeList("modal", 0);
+    host.setModal(makeList("modal", 0));
     tomorrow->refresh1();
     ASSERT_TRUE(testenv::pumpUntil([&] { return tomorrow->pendingStarts == 0; }));
     machinery->queueHeaderReload();

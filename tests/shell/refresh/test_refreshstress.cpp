@@ -24,7 +24,7 @@ TEST_F(RefreshStressTest, RandomOrdersCancelsAndDateChangesEndWithEveryLockFree)
                                     addTab("later", 2)};
     host.current = tabs[1];
     FakeDayList *modal = makeList("modal", 0); // shares today's locks with the today tab
-    host.modal = modal;
+    host.setModal(modal);
     host.ensureMiniCalendar();
     changes->observe();
     timer->resetTimer();

@@ -77,7 +77,7 @@ TEST_F(MainTimerTest, MidnightCarriesStarredEventsToTodayAndReturnsToToday)
     FakeDayList *tomorrow = addTab("tomorrow", 1);
     host.current = tomorrow;
     host.selectedIndex = 1;
-    host.modal = makeList("modal", 3);
+    host.setModal(makeList("modal", 3));
     host.ensureMiniCalendar();
     eveOfThursday();
     EXPECT_EQ(today->strToday(), "20240320");
@@ -148,7 +148,7 @@ TEST_F(MainTimerTest, TheModalListReloadsBesideOneTabListPerTick)
     addTab("today", 0);
     FakeDayList *tomorrow = addTab("tomorrow", 1);
     FakeDayList *modal = makeList("modal", 5);
-    host.modal = modal;
+    host.setModal(modal);
     tomorrow->setFlgNeedReload(true);
     modal->setFlgNeedReload(true);
     timer->resetTimer();

@@ -1,16 +1,16 @@
 #pragma once
 
-// An application delegate for day-list tests: it keeps the load locks,
-// records every request of the lists, and runs the loads they ask for with
-// the real day loader when the test says so, handing each load to the lists
-// of its day (the modal list first, then the first tab list) as the
-// application does.
+// The application's parts for day-list tests, all in one: it keeps the load
+// locks, records every request of the lists, and runs the loads they ask for
+// with the real day loader when the test says so, handing each load to the
+// lists of its day (the modal list first, then the first tab list) as the
+// application does. context() hands it to a list as its ListHost.
 
 #include "core/calendar/eventmanager.h"
 #include "core/dayquery/eventrenewoperation.h"
 #include "core/dayquery/loadedday.h"
 #include "core/moves/eventutil.h"
-#include "daylist/host/listappdelegate.h"
+#include "daylist/host/listhost.h"
 #include "daylist/list/plovikviewcontroller.h"
 #include "tests/daylist/recordingscreens.h"
 #include "toolkit/navigation/navigationstack.h"
@@ -21,18 +21,38 @@
 #include <QSet>
 #include <QStringList>
 
-class RecordingListAppDelegate : public ListAppDelegate, public DayListLocks
+class RecordingListHost : public DayListLocks,
+                          public DayListLoads,
+                          public MasterNextEvent,
+                          public ListOverlays,
+                          public WaitViewSupervision,
+                          public DayListScreens,
+                          public EditingScreens,
+                          public RootNavigationBar,
+                          public StartupCheckRunner,
+                          public OneTimeMessageOpener,
+                          public AppBadge,
+                          public ReadOut
 {
 public:
-    ~RecordingListAppDelegate() override
+    ~RecordingListHost() override
     {
         // The menu may still hang in a list; the editors and pickers in the stack.
         delete m_menu.data();
         delete m_navigation.data();
     }
 
-    // --- ListAppDelegate
-    DayListLocks &dayListLocks() override { return *this; }
+    // What a list made in a test gets.
+    ListHost context()
+    {
+        return {*this, *this, *this, *this, *this, *this, *this, *myNavigationController(),
+                *this, *this, *this, *this, *this};
+    }
+
+    // --- The parts
+    // The tests hand the loads to the lists themselves (deliver()).
+    void subscribe(DayListView &, DayListPlace) override {}
+    void leave(DayListView &) override {}
     bool isLockR1_atOffset(int dayOffset) const override { return lockR1.contains(dayOffset); }
     void setLockR1_atOffset(int dayOffset) override
     {
@@ -107,7 +127,7 @@ public:
     PlovikViewController *modalCalView() const override { return modal; }
     void resetListViewFrame() override { calls << QStringLiteral("resetListViewFrame"); }
     void setUserActivity(const UserActivity &activity) override { activities.append(activity.activityType); }
-    NavigationStack *myNavigationController() const override
+    NavigationStack *myNavigationController() const
     {
         if (!m_navigation) {
             m_navigation = new NavigationStack;
@@ -187,7 +207,7 @@ public:
     RecordingEventMoveMenu *menu() const
     {
         if (!m_menu) {
-            auto *self = const_cast<RecordingListAppDelegate *>(this);
+            auto *self = const_cast<RecordingListHost *>(this);
             m_menu = new RecordingEventMoveMenu([self] {
                 self->setIsShownEventMoveView(false);
                 self->autoWaitView();
