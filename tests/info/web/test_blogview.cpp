@@ -270,8 +270,12 @@ TEST_F(BlogViewTest, AFailedLoadToastsItsErrorACancelledOneNothing)
 
 TEST_F(BlogViewTest, ALoadPastItsTimeOrItsSizeEndsWithTheToast)
 {
-    // A page that never ends, and one that never comes.
-    FixtureHttpServer::Reply endless = FixtureHttpServer::html("<p>" + QByteArray("more text ").repeated(409) + "</p>\n");
+    // A page that never ends, and one that never comes. The endless page's
+    // text is hidden: laying out megabytes of it would keep the engine from
+    // answering the measures for longer than the time limit on a busy
+    // machine, and the time, not the size, would end the load.
+    FixtureHttpServer::Reply endless =
+        FixtureHttpServer::html("<p hidden>" + QByteArray("more text ").repeated(409) + "</p>\n");
     endless.mode = Mode::Endless;
     server.set("/blog/endless.html", endless);
     server.set("/blog/silent.html", FixtureHttpServer::mode(Mode::Stall));
