@@ -21,9 +21,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QLoggingCategory>
 #include <QTimeZone>
 
 namespace {
+
+// Which application a hand-over went to, never the URL (it carries the title).
+Q_LOGGING_CATEGORY(lcHandOver, "plovik.handover", QtInfoMsg)
 
 CalendarEvent selectedEvent()
 {
@@ -60,7 +64,9 @@ void EventHandOver::tapVintrel(QWidget *sender)
 {
     if (sender)
         UtilAnime::animationFukuramu2Btn(sender, QStringLiteral("animation_CallAlarm_button"));
-    switch (HandOverSettings::read().linkTarget) {
+    const int target = HandOverSettings::read().linkTarget;
+    qCInfo(lcHandOver, "link tapped: target %d%s", target, selectedEvent().isNull() ? ", no event selected" : "");
+    switch (target) {
     case 1: call_countdown(); break;
     case 2: call_due(); break;
     case 3: call_ringvale(); break;
@@ -133,8 +139,12 @@ void EventHandOver::call_ringvale()
     if (event.isNull())
         return;
     const QUrl url = HandOverUrls::ringvaleUrl(event);
-    if (!UrlOpening::canOpen(url) || !UrlOpening::openSilently(url))
+    if (!UrlOpening::canOpen(url) || !UrlOpening::openSilently(url)) {
+        qCInfo(lcHandOver) << "hand-over to Ringvale refused: no application takes it";
         Util().alertMsg(L(QStringLiteral("Ringvale is not installed.")));
+        return;
+    }
+    qCInfo(lcHandOver) << "handed over to Ringvale";
 }
 
 // --- The share dialog ------------------------------------------------------------------------
