@@ -6,10 +6,11 @@
 #include "core/settings/userdefmanager.h"
 #include "daylist/add/neweventtimes.h"
 #include "daylist/host/addkeys.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/daylistview.h"
+#include "daylist/host/editingscreens.h"
 #include "daylist/host/eventeditor.h"
-#include "daylist/host/listhost.h"
 #include "daylist/host/listgesturehost.h"
-#include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/navigation/navigationstack.h"
 
@@ -32,8 +33,7 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
 {
     const std::shared_ptr<EventManager> manager = EventManager::sharedManager();
     const std::shared_ptr<EventStore> store = manager->eventStore();
-    const ListHost &appdel = m_list.appdel();
-    NavigationStack *navigation = &appdel.navigation;
+    NavigationStack *navigation = &m_navigation;
     if (!store || !navigation)
         return;
     // The second click of a double click reaches the list while the first
@@ -45,7 +45,7 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
 
     CalendarEvent event = CalendarEvent::eventWithEventStore(*store);
     const NewEventTimes times =
-        NewEventTimes::forAdd(time, m_list.flgDayOffset(), Clock::now(), manager->getDefaultEventLength());
+        NewEventTimes::forAdd(time, m_day.flgDayOffset(), Clock::now(), manager->getDefaultEventLength());
     event.setAllDay(times.allDay);
     event.setStartDate(times.start);
     event.setEndDate(times.end);
@@ -66,7 +66,7 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
             event.setNotes(time.notes());
     }
 
-    EventEditor *editor = appdel.editing.makeEventEditor();
+    EventEditor *editor = m_editing.makeEventEditor();
     if (!editor)
         return;
     const std::shared_ptr<UserDefManager> settings = UserDefManager::sharedManager();
@@ -76,6 +76,6 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
         editor->setStar(true);
     navigation->presentFullScreen(editor->view(), true);
 
-    if (appdel.screens.modalCalView())
+    if (m_screens.modalCalView())
         m_host.closeListViewOnlyBlack();
 }

@@ -4,8 +4,11 @@
 
 #include <QString>
 
+class DayListScreens;
+class DayListView;
+class EditingScreens;
 class ListGestureHost;
-class PlovikViewController;
+class NavigationStack;
 
 // The add action of one day list: opens the event editor, presented full
 // screen, on a new unsaved event of the list's day. Where the event lies
@@ -17,7 +20,12 @@ class PlovikViewController;
 class AddFromList
 {
 public:
-    AddFromList(PlovikViewController &list, ListGestureHost &host) : m_list(list), m_host(host) {}
+    // day: the list whose day the new event lies on.
+    AddFromList(const DayListView &day, NavigationStack &navigation, EditingScreens &editing, DayListScreens &screens,
+                ListGestureHost &host)
+        : m_day(day), m_navigation(navigation), m_editing(editing), m_screens(screens), m_host(host)
+    {
+    }
 
     void doBtnAdd(const QuickAddTime &time);
 
@@ -29,7 +37,10 @@ public:
     static QString calendarIdFor(const QuickAddTime &time, const QString &nextAddDefCalID);
 
 private:
-    PlovikViewController &m_list;
+    const DayListView &m_day;
+    NavigationStack &m_navigation;
+    EditingScreens &m_editing;
+    DayListScreens &m_screens;
     ListGestureHost &m_host;
     QString m_nextAddDefCalID;
 };

@@ -4,12 +4,16 @@
 #include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "daylist/header/daytopbar.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/editingscreens.h"
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/gesturekeys.h"
-#include "daylist/host/listhost.h"
 #include "daylist/host/listgesturehost.h"
+#include "daylist/host/listhost.h"
+#include "daylist/list/listreload.h"
+#include "daylist/list/listsidemenu.h"
+#include "daylist/list/listtopbaractions.h"
 #include "daylist/list/plovikviewcontroller.h"
-#include "daylist/list/quickbarhandler.h"
 #include "daylist/quickbar/quickbar.h"
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/list/pullcontrol.h"
@@ -31,44 +35,58 @@ bool g_rightSwipeRunning = false;
 
 } // namespace
 
-ListGestures::ListGestures(PlovikViewController &list, ListGestureHost &host)
-    : m_list(list), m_host(host), m_adds(list, host)
+ListGestures::ListGestures(const Parts &parts, ListGestureHost &host)
+    : m_list(parts), m_host(host)
 {
+}
+
+ListGestures::Parts ListGestures::partsOf(PlovikViewController &list, ListGestureHost &host)
+{
+    const ListHost &app = list.appdel();
+    return Parts{list,
+                 list.content(),
+                 *list.myTableView(),
+                 list,
+                 list,
+                 list,
+                 app.screens,
+                 app.editing,
+                 AddFromList(list, app.navigation, app.editing, app.screens, host)};
 }
 
 void ListGestures::installOn(PlovikViewController &list, ListGestureHost &host)
 {
-    list.setGestureHandler(std::make_unique<ListGestures>(list, host));
+    list.setGestureHandler(std::make_unique<ListGestures>(partsOf(list, host), host));
     list.setQuickBarHandler(std::make_unique<QuickBar>(list, host));
 }
 
 ListGestures::~ListGestures()
 {
-    GestureRouter::instance().removeHandlers(&m_list);
+    GestureRouter::instance().removeHandlers(&m_list.screen);
 }
 
 void ListGestures::addGesture()
 {
     GestureRouter &router = GestureRouter::instance();
     // A flick is judged where it started.
-    router.setFlickHandler(&m_list, [this](const GestureEvent &event) {
+    router.setFlickHandler(&m_list.screen, [this](const GestureEvent &event) {
         if (event.direction < 0)
             handleDerurLeftGesture(event.position);
         else
             handleDerurRightGesture(event.position);
     });
     // Taps reach the views under the finger as well.
-    router.setTapHandler(&m_list, [this](const GestureEvent &event) { handleTapGesture(event.position); });
+    router.setTapHandler(&m_list.screen, [this](const GestureEvent &event) { handleTapGesture(event.position); });
 }
 
 void ListGestures::doBtnAdd(const QuickAddTime &time)
 {
-    m_adds.doBtnAdd(time);
+    m_list.adds.doBtnAdd(time);
 }
 
 void ListGestures::setNextAddDefCalID(const QString &calendarIdentifier)
 {
-    m_adds.setNextAddDefCalID(calendarIdentifier);
+    m_list.adds.setNextAddDefCalID(calendarIdentifier);
 }
 
 // --- Pull-down menu -----------------------------------------------------------------------
@@ -87,7 +105,7 @@ void ListGestures::doPullToRefresh()
     switch (StyleInputs::integerSetting(SettingsKeys::USERDEF_SETTINGS_PULLTO_SETTING)) {
     case PullReload:
         // The applied load stops the spinner.
-        m_list.refreshOrder();
+        m_list.reload.refreshOrder();
         return;
     case PullAdd:
         doBtnAdd(QuickAddTime::defaultStart());
@@ -95,19 +113,19 @@ void ListGestures::doPullToRefresh()
         break;
     case PullMiniCalendar:
         // Asked with the list's view: the mini calendar at the top.
-        m_list.tapOpenList(true);
+        m_list.topBar.tapOpenList(true);
         break;
     case PullShowTicked:
-        m_list.tapKirikae();
+        m_list.topBar.tapKirikae();
         break;
     default:
         // No action (the control outlived its setting): nothing to wait for.
         spinnerSeconds = 0;
         break;
     }
-    QPointer<PullControl> control = m_list.refreshControl();
+    QPointer<PullControl> control = m_list.table.pullControl();
     performBlock(
-        &m_list,
+        &m_list.screen,
         [control] {
             if (control && control->isRefreshing())
                 control->endRefreshing();
@@ -120,7 +138,7 @@ void ListGestures::doPullToRefresh()
 bool ListGestures::isCellOverAtPoint(const QPointF &point) const
 {
     const float top = float(DayTopBar::barHeight());
-    const int rows = m_list.content().numberOfRows(0) + m_list.content().numberOfRows(1);
+    const int rows = m_list.content.numberOfRows(0) + m_list.content.numberOfRows(1);
     const float bottom = std::max(top + 44.0f * float(rows) + 40.0f, 50.0f);
     const float y = float(point.y());
     return top < y && y < bottom;
@@ -169,8 +187,7 @@ void ListGestures::moveDay(bool next)
 
 void ListGestures::handleTapGesture(const QPointF &point)
 {
-    const QuickBarHandler *quickBar = m_list.quickBarHandler();
-    if ((quickBar && quickBar->isSideMenuOpen()) || isCellOverAtPoint(point) || isPostponeMenuShown())
+    if (m_list.sideMenu.isSideMenuOpen() || isCellOverAtPoint(point) || isPostponeMenuShown())
         return;
     const QSizeF size = appCurrentSize();
     const qreal x = point.x();
@@ -190,10 +207,10 @@ void ListGestures::handleTapGesture(const QPointF &point)
             break;
         case 2:
             // Asked without a sender: the mini calendar in the middle.
-            m_list.tapOpenList(false);
+            m_list.topBar.tapOpenList(false);
             break;
         case 3:
-            m_list.tapKirikae();
+            m_list.topBar.tapKirikae();
             break;
         default:
             break;
@@ -201,17 +218,17 @@ void ListGestures::handleTapGesture(const QPointF &point)
         return;
     }
     // Beyond the table lie the side buttons.
-    if (sides && x <= m_list.myTableView()->width())
+    if (sides && x <= m_list.table.width())
         doLeftAction();
 }
 
 QSizeF ListGestures::appCurrentSize() const
 {
-    return QSizeF(m_list.appdel().screens.currentSize());
+    return QSizeF(m_list.screens.currentSize());
 }
 
 bool ListGestures::isPostponeMenuShown() const
 {
-    EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController();
+    EventMoveMenu *menu = m_list.editing.eventMoveMenuViewController();
     return menu && menu->isShown();
 }

@@ -7,8 +7,15 @@
 #include <QPointF>
 #include <QSizeF>
 
+class DayListContent;
+class DayListScreens;
+class EditingScreens;
 class ListGestureHost;
+class ListReload;
+class ListSideMenu;
+class ListTopBarActions;
 class PlovikViewController;
+class SectionedList;
 
 // A day list's own gestures: pulling the list down runs the action chosen in
 // the settings (reload, add, mini calendar, show-ticked switch); a sideways
@@ -26,8 +33,26 @@ public:
     static constexpr double kAddSpinnerSeconds = 1.0;
     static constexpr double kOtherSpinnerSeconds = 0.2;
 
-    ListGestures(PlovikViewController &list, ListGestureHost &host);
+    // What the gestures use of their list and of the application.
+    struct Parts
+    {
+        // The list's view: it takes the swipes and taps.
+        QWidget &screen;
+        const DayListContent &content;
+        SectionedList &table;
+        ListReload &reload;
+        ListTopBarActions &topBar;
+        const ListSideMenu &sideMenu;
+        DayListScreens &screens;
+        EditingScreens &editing;
+        AddFromList adds;
+    };
+
+    ListGestures(const Parts &parts, ListGestureHost &host);
     ~ListGestures() override;
+
+    // The parts of a day list on the application's host.
+    static Parts partsOf(PlovikViewController &list, ListGestureHost &host);
 
     // ListGestureHandler
     void addGesture() override;
@@ -60,7 +85,6 @@ private:
     QSizeF appCurrentSize() const;
     bool isPostponeMenuShown() const;
 
-    PlovikViewController &m_list;
+    Parts m_list;
     ListGestureHost &m_host;
-    AddFromList m_adds;
 };

@@ -2,30 +2,29 @@
 
 #include "core/dates/dateutil.h"
 #include "daylist/list/daylistcontent.h"
-#include "daylist/list/plovikviewcontroller.h"
 #include "toolkit/list/sectionedlist.h"
 
-void ListScrolling::scroollAtAllday(PlovikViewController &list)
+void ListScrolling::scroollAtAllday(const DayListContent &content, SectionedList &table)
 {
-    const int section = list.ROW_ALLDAY();
-    if (list.content().numberOfRows(section) < 1)
+    const int section = content.sections().ROW_ALLDAY;
+    if (content.numberOfRows(section) < 1)
         return;
-    list.myTableView()->scrollToRow({section, 0}, SectionedList::ScrollPosition::Top, true);
+    table.scrollToRow({section, 0}, SectionedList::ScrollPosition::Top, true);
 }
 
-void ListScrolling::scroollAtHour(PlovikViewController &list, qint64 hour)
+void ListScrolling::scroollAtHour(const DayListContent &content, SectionedList &table, qint64 hour)
 {
-    scroollAtMinit(list, hour * 60);
+    scroollAtMinit(content, table, hour * 60);
 }
 
-void ListScrolling::scroollAtMinit(PlovikViewController &list, qint64 minutes)
+void ListScrolling::scroollAtMinit(const DayListContent &content, SectionedList &table, qint64 minutes)
 {
-    const int section = list.ROW_NO_ALLDAY();
-    if (list.content().numberOfRows(section) < 1)
+    const int section = content.sections().ROW_NO_ALLDAY;
+    if (content.numberOfRows(section) < 1)
         return;
-    const int row = rowAtMinit(list.content(), section, minutes);
+    const int row = rowAtMinit(content, section, minutes);
     if (row >= 0)
-        list.myTableView()->scrollToRow({section, row}, SectionedList::ScrollPosition::Top, true);
+        table.scrollToRow({section, row}, SectionedList::ScrollPosition::Top, true);
 }
 
 int ListScrolling::rowAtMinit(const DayListContent &content, int timedSection, qint64 minutes)

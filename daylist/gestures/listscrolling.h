@@ -3,7 +3,7 @@
 #include <QtGlobal>
 
 class DayListContent;
-class PlovikViewController;
+class SectionedList;
 
 // Scrolls a day list to a part of its day, animated, with the row in
 // question at the top: the first all-day row, or the first timed event at or
@@ -11,10 +11,10 @@ class PlovikViewController;
 class ListScrolling
 {
 public:
-    static void scroollAtAllday(PlovikViewController &list);
-    static void scroollAtHour(PlovikViewController &list, qint64 hour);
+    static void scroollAtAllday(const DayListContent &content, SectionedList &table);
+    static void scroollAtHour(const DayListContent &content, SectionedList &table, qint64 hour);
     // minutes after midnight
-    static void scroollAtMinit(PlovikViewController &list, qint64 minutes);
+    static void scroollAtMinit(const DayListContent &content, SectionedList &table, qint64 minutes);
 
     // The row of the timed section that scroollAtMinit scrolls to: the first
     // event, in list order, starting at or after the time of day; -1 for none.

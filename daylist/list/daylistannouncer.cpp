@@ -2,34 +2,31 @@
 
 #include "core/foundation/localizer.h"
 #include "daylist/host/daylistkeys.h"
-#include "daylist/host/listhost.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/listannouncements.h"
 #include "daylist/list/daylistbadges.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/daylistcontent.h"
 #include "toolkit/style/styleinputs.h"
-
-DayListAnnouncer::DayListAnnouncer(PlovikViewController &list) : m_list(list)
-{
-}
 
 void DayListAnnouncer::refreshBadge(bool isToday)
 {
-    const DayListContent &content = m_list.content();
+    const DayListContent &content = m_content;
     const int unComp = content.unCompTaskCnt();
     const int red = content.redEventCount();
     if (const auto badge =
             DayListBadges::tabBadge(StyleInputs::integerSetting(DayListKeys::USERDEF_BADGEMODE), unComp, red))
-        m_list.appdel().screens.setTabBadge(&m_list, *badge);
+        m_screens.setTabBadge(m_tab, *badge);
     if (!isToday)
         return;
     if (const auto number =
             DayListBadges::applicationBadge(StyleInputs::integerSetting(DayListKeys::USERDEF_APP_BADGE), unComp, red))
-        m_list.appdel().appBadge.setApplicationIconBadgeNumber(*number);
+        m_appBadge.setApplicationIconBadgeNumber(*number);
 }
 
 void DayListAnnouncer::speak()
 {
     QString text;
-    const DayListContent &content = m_list.content();
+    const DayListContent &content = m_content;
     const QStringList red = content.arRedEventTitles();
     const QStringList yellow = content.arYellowEventTitles();
     if (!red.isEmpty())
@@ -42,5 +39,5 @@ void DayListAnnouncer::speak()
     } else {
         text += L(QStringLiteral("SPEECH_MES_NO_TASKS"));
     }
-    m_list.appdel().readOut.speechWithStr(text);
+    m_readOut.speechWithStr(text);
 }

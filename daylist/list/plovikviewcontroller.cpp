@@ -41,7 +41,8 @@ qint64 setting(const QString &key)
 PlovikViewController::PlovikViewController(const ListHost &host, int dayOffset, QWidget *parent, DayListPlace place)
     : QWidget(parent), m_host(host), m_dayOffset(dayOffset), m_topBar(new DayTopBar(this)),
       m_table(new SectionedList(this)), m_countdown(*this, [this] { emit countdownChanged(); }),
-      m_source(*this, m_countdown), m_frame(*this, *m_topBar, *m_table), m_announcer(*this)
+      m_source(*this, m_countdown), m_frame(*this, *m_topBar, *m_table),
+      m_announcer(m_content, this, host.screens, host.appBadge, host.readOut)
 {
     setAutoFillBackground(true);
     m_table->viewport()->setAutoFillBackground(true);
@@ -399,6 +400,11 @@ void PlovikViewController::tapOpenList(bool fromTopBar)
 {
     if (m_navigation)
         m_navigation->tapOpenList(fromTopBar);
+}
+
+bool PlovikViewController::isSideMenuOpen() const
+{
+    return m_quickBar && m_quickBar->isSideMenuOpen();
 }
 
 void PlovikViewController::resetStyle()

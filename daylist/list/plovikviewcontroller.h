@@ -9,6 +9,9 @@
 #include "daylist/list/daylistframe.h"
 #include "daylist/list/daylisttablesource.h"
 #include "daylist/list/fliptransition.h"
+#include "daylist/list/listreload.h"
+#include "daylist/list/listsidemenu.h"
+#include "daylist/list/listtopbaractions.h"
 #include "toolkit/controls/textlabel.h"
 
 #include <QDateTime>
@@ -46,7 +49,11 @@ class SectionedList;
 // screen and the quick bar's room, DayListAnnouncer sets the badges and
 // speaks the day.
 // Main thread only.
-class PlovikViewController : public QWidget, public DayListView
+class PlovikViewController : public QWidget,
+                             public DayListView,
+                             public ListReload,
+                             public ListTopBarActions,
+                             public ListSideMenu
 {
     Q_OBJECT
 public:
@@ -156,7 +163,7 @@ public:
     // --- Display ---------------------------------------------------------------------
     // The wait view over this screen and a reload of its day after the loads
     // queued; a result list searches again instead.
-    void refreshOrder();
+    void refreshOrder() override;
     void refresh_search();
     // The next autoReload reloads the whole table.
     void forceFullReload() { m_pastOffset = kForceFullReload; }
@@ -166,7 +173,7 @@ public:
     void refleshBtnKirikae();
     void doSpeach();
     // The show-ticked switch: flips the list to show or hide ticked events.
-    void tapKirikae();
+    void tapKirikae() override;
     bool isFlipping() const { return !m_flip.isNull(); }
     const FlipTransition *flipTransition() const { return m_flip.data(); }
     // Fills a row for the event of path (nullopt: the row's own place).
@@ -174,7 +181,8 @@ public:
     bool flgRefreshOnNextViewWillAppear() const { return m_refreshOnNextAppear; }
     void setFlgRefreshOnNextViewWillAppear(bool refresh) { m_refreshOnNextAppear = refresh; }
     // Opens the mini calendar (through the navigation handler).
-    void tapOpenList(bool fromTopBar);
+    void tapOpenList(bool fromTopBar) override;
+    bool isSideMenuOpen() const override;
     // The side buttons' width (points) when the quick bar is on, else 0.
     int quickBarSpace() const { return m_frame.quickBarSpace(); }
     int preferredStatusBarStyle() const;

@@ -1,7 +1,6 @@
 #include "daylist/minical/minicalnavigation.h"
 
 #include "daylist/header/daytopbar.h"
-#include "daylist/list/plovikviewcontroller.h"
 #include "daylist/minical/listnavigationhost.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/controls/textlabel.h"
@@ -10,10 +9,9 @@
 void MiniCalNavigation::tapOpenList(bool fromTopBar)
 {
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
-    const DayTopBar *bar = m_list.topBar();
-    UtilAnime::bowa_anime(bar->lblDispDate());
-    UtilAnime::bowa_anime(bar->lblDispDateWeek());
-    UtilAnime::bowa_anime(bar->lblDispDateYearMonth());
+    UtilAnime::bowa_anime(m_bar.lblDispDate());
+    UtilAnime::bowa_anime(m_bar.lblDispDateWeek());
+    UtilAnime::bowa_anime(m_bar.lblDispDateYearMonth());
     if (fromTopBar)
         m_host.openMinical();
     else

@@ -2,8 +2,8 @@
 
 #include "daylist/list/listnavigationhandler.h"
 
+class DayTopBar;
 class ListNavigationHost;
-class PlovikViewController;
 
 // A day list's way to the mini calendar and to search: a tap on the date
 // (or the pull-down menu, or a tap below the rows) opens the mini calendar,
@@ -11,7 +11,8 @@ class PlovikViewController;
 class MiniCalNavigation : public ListNavigationHandler
 {
 public:
-    MiniCalNavigation(PlovikViewController &list, ListNavigationHost &host) : m_list(list), m_host(host) {}
+    // bar: the list's top bar, whose date texts pop.
+    MiniCalNavigation(const DayTopBar &bar, ListNavigationHost &host) : m_bar(bar), m_host(host) {}
 
     // The opening sound, the date texts pop, then the mini calendar: at the
     // top from the date, in the middle otherwise.
@@ -20,6 +21,6 @@ public:
     void minicalLongPressed(GesturePhase phase) override;
 
 private:
-    PlovikViewController &m_list;
+    const DayTopBar &m_bar;
     ListNavigationHost &m_host;
 };

@@ -148,11 +148,12 @@ void QuickBar::rbar_long(int slot)
                        QStringLiteral("animation_scale_quickadd_button"));
     }
     if (slot == 1)
-        ListScrolling::scroollAtAllday(m_list);
+        ListScrolling::scroollAtAllday(m_list.content(), *m_list.myTableView());
     else if (slot == 2)
-        ListScrolling::scroollAtMinit(m_list, DateUtil().minUnitValFromDate(Clock::now()));
+        ListScrolling::scroollAtMinit(m_list.content(), *m_list.myTableView(),
+                                      DateUtil().minUnitValFromDate(Clock::now()));
     else if (QuickBarBand::isBandSlot(slot))
-        ListScrolling::scroollAtHour(m_list, QuickBarBand::firstHour(slot));
+        ListScrolling::scroollAtHour(m_list.content(), *m_list.myTableView(), QuickBarBand::firstHour(slot));
 }
 
 void QuickBar::dispResetOsusume()

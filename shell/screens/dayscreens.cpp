@@ -53,7 +53,7 @@ void DayScreens::dropDayLists()
 PlovikViewController *DayScreens::makeDayList(int dayOffset, DayListPlace place)
 {
     auto *list = new PlovikViewController(*m_listHost, dayOffset, nullptr, place);
-    list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, *this));
+    list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list->topBar(), *this));
     list->setRowActionHandler(std::make_unique<RowActions>(*list));
     ListGestures::installOn(*list, *this);
     return list;

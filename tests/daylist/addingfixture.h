@@ -60,7 +60,7 @@ class GesturesWithRecordedAdds : public ListGestures
 public:
     GesturesWithRecordedAdds(PlovikViewController &list, ListGestureHost &host, AddLog &log,
                              std::function<qint64()> now)
-        : ListGestures(list, host), m_adds(log, std::move(now))
+        : ListGestures(partsOf(list, host), host), m_adds(log, std::move(now))
     {
     }
     void doBtnAdd(const QuickAddTime &time) override { m_adds.doBtnAdd(time); }

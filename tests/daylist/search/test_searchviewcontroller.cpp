@@ -184,7 +184,7 @@ TEST_F(SearchTest, TheDateOpensTheMiniCalendarWithAPopAndAHeldPressOpensSearch)
     setInt("USERDEF_SOUNDON", 1);
     RecordingNavigationHost navigation;
     PlovikViewController *list = showList(0);
-    list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list, navigation));
+    list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list->topBar(), navigation));
 
     SkinButton *date = list->topBar()->btnTopMinicalOpen();
     mouse.tap(date, date->rect().center());
