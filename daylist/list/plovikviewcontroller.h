@@ -9,9 +9,13 @@
 #include "daylist/list/daylistframe.h"
 #include "daylist/list/daylisttablesource.h"
 #include "daylist/list/fliptransition.h"
+#include "daylist/list/listday.h"
+#include "daylist/list/listrecount.h"
+#include "daylist/list/listrefreshonreturn.h"
 #include "daylist/list/listreload.h"
 #include "daylist/list/listsidemenu.h"
 #include "daylist/list/listtopbaractions.h"
+#include "daylist/rows/rowlist.h"
 #include "toolkit/controls/textlabel.h"
 
 #include <QDateTime>
@@ -52,6 +56,9 @@ class SectionedList;
 class PlovikViewController : public QWidget,
                              public DayListView,
                              public ListReload,
+                             public ListDay,
+                             public ListRecount,
+                             public ListRefreshOnReturn,
                              public ListTopBarActions,
                              public ListSideMenu
 {
@@ -93,6 +100,8 @@ public:
 
     // What the list asks of the application.
     const ListHost &appdel() const { return m_host; }
+    // What the parts of its rows use of the list.
+    RowList rowList() { return RowList{*this, m_content, *m_table, *this, *this}; }
     // Leaves the loads now: a list closed that goes later gets no more loads.
     void leaveLoads();
 
@@ -102,7 +111,7 @@ public:
     // lock, runs no start-up check and sets no badge.
     void setSearchText(const QString &text) { m_searchText = text; }
     QString searchText() const { return m_searchText; }
-    bool isSearchMode() const { return !m_searchText.isNull(); }
+    bool isSearchMode() const override { return !m_searchText.isNull(); }
 
     // --- View lifecycle -------------------------------------------------------
     // Builds the screen once: recognisers, the switch from the settings, the
@@ -138,15 +147,14 @@ public:
 
     // --- The day --------------------------------------------------------------------
     // The moment the last load started, on the calendar day of the offset.
-    QDateTime todayDate() const { return m_todayDate; }
+    QDateTime todayDate() const override { return m_todayDate; }
     void setTodayDate(const QDateTime &date);
     // The day key under which an event of this list is ticked: the list's
     // day, or in search mode the day of the event's own start.
-    QString getStrTodayWithEvent(const CalendarEvent &event) const;
-    // The day an event of this list is ticked on, as an offset from today,
-    // and the recount of that day's mini-calendar mark after a tick there.
-    int dayOffsetWithEvent(const CalendarEvent &event) const;
-    void refreshMiniCalDotWithEvent(const CalendarEvent &event);
+    QString getStrTodayWithEvent(const CalendarEvent &event) const override;
+    // The recount of the mini-calendar mark of the day an event of this list
+    // is ticked on, after a tick there.
+    void refreshMiniCalDotWithEvent(const CalendarEvent &event) override;
     DayHeaderTexts headerTexts() const { return m_headerTexts; }
 
     // --- Lists -----------------------------------------------------------------------
@@ -169,7 +177,7 @@ public:
     void forceFullReload() { m_pastOffset = kForceFullReload; }
     // The whole table when its day or shape changed, else only the visible rows.
     void autoReload();
-    void refreshBadge();
+    void refreshBadge() override;
     void refleshBtnKirikae();
     void doSpeach();
     // The show-ticked switch: flips the list to show or hide ticked events.
@@ -179,7 +187,7 @@ public:
     // Fills a row for the event of path (nullopt: the row's own place).
     void updateCell(RootViewCell &row, std::optional<IndexPath> path = std::nullopt);
     bool flgRefreshOnNextViewWillAppear() const { return m_refreshOnNextAppear; }
-    void setFlgRefreshOnNextViewWillAppear(bool refresh) { m_refreshOnNextAppear = refresh; }
+    void setFlgRefreshOnNextViewWillAppear(bool refresh) override { m_refreshOnNextAppear = refresh; }
     // Opens the mini calendar (through the navigation handler).
     void tapOpenList(bool fromTopBar) override;
     bool isSideMenuOpen() const override;
@@ -206,6 +214,8 @@ private:
     static constexpr int kForceFullReload = 999;
 
     void initDisp1();
+    // The day an event of this list is ticked on, as an offset from today.
+    int dayOffsetWithEvent(const CalendarEvent &event) const;
     void makePullControl();
     void showHeaderTexts();
     RowActionHandler *rows() const { return m_rowActions.get(); }

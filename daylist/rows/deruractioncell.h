@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 // What a swipe ended in: none, or one of the four slots (1 short right,
@@ -43,6 +44,26 @@ public:
     // release. By the time this is called the row may show another one.
     virtual void derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state,
                                                 DerurActionCellMode mode, const CalendarEvent &event) = 0;
+};
+
+// A delegate that hands each triggered swipe to a function, so that its
+// owner need not answer the cell itself.
+class DerurActionCellHandler : public DerurActionCellDelegate
+{
+public:
+    using Handler =
+        std::function<void(DerurActionCell &, DerurActionCellState, DerurActionCellMode, const CalendarEvent &)>;
+
+    explicit DerurActionCellHandler(Handler handler) : m_handler(std::move(handler)) {}
+
+    void derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state, DerurActionCellMode mode,
+                                        const CalendarEvent &event) override
+    {
+        m_handler(cell, state, mode, event);
+    }
+
+private:
+    Handler m_handler;
 };
 
 // One slot of the four: an icon name and a band colour, either may be empty.

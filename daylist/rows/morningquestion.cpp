@@ -6,11 +6,11 @@
 #include "core/moves/eventutil.h"
 #include "core/settings/userdefmanager.h"
 #include "daylist/host/daylistkeys.h"
-#include "daylist/list/plovikviewcontroller.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "toolkit/sheets/alertpresenter.h"
 
 #include <QPointer>
+#include <QWidget>
 
 #include <cstdlib>
 
@@ -20,9 +20,9 @@ namespace {
 // committed; nothing once the list that asked is gone.
 using Move = std::function<bool(EventUtil &, CalendarEvent &)>;
 
-std::function<void()> moveHandler(PlovikViewController &list, const CalendarEvent &event, Move move)
+std::function<void()> moveHandler(QWidget &screen, const CalendarEvent &event, Move move)
 {
-    return [guard = QPointer<PlovikViewController>(&list), event, move = std::move(move)] {
+    return [guard = QPointer<QWidget>(&screen), event, move = std::move(move)] {
         if (!guard)
             return;
         EventUtil util;
@@ -38,14 +38,14 @@ void MorningQuestion::checkBack2Yesterday(const CalendarEvent &event)
 {
     const auto settings = UserDefManager::sharedManager();
     const bool first = !settings->objectForKey(DayListKeys::USERDEF_STAR_BACK2YEST).isValid();
-    const AlertRequest request = sheet(m_list, event, first, settings->dateForKey(DayListKeys::USERDEF_LASTUSEDATE1));
+    const AlertRequest request = sheet(m_screen, event, first, settings->dateForKey(DayListKeys::USERDEF_LASTUSEDATE1));
     // "Never ask again" is offered on the first question only.
     if (first)
         settings->setInteger(1, DayListKeys::USERDEF_STAR_BACK2YEST);
-    AlertPresenter::current().present(&m_list, request);
+    AlertPresenter::current().present(&m_screen, request);
 }
 
-AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEvent &event, bool firstQuestion,
+AlertRequest MorningQuestion::sheet(QWidget &screen, const CalendarEvent &event, bool firstQuestion,
                                     const std::optional<QDateTime> &lastUse)
 {
     AlertRequest request;
@@ -53,7 +53,7 @@ AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEv
     request.title = L(QStringLiteral("STAR_BACK2_YEST_Q_TITLE")).arg(event.title());
     request.message = L(QStringLiteral("STAR_BACK2_YEST_Q_MES"));
     request.actions.append({L(QStringLiteral("STAR_BACK2_YEST_BACK")), AlertAction::Style::Default,
-                            moveHandler(list, event, [](EventUtil &util, CalendarEvent &e) {
+                            moveHandler(screen, event, [](EventUtil &util, CalendarEvent &e) {
                                 return util.moveDayEvent(e, -1);
                             })});
     // Without a stored last use there is no day to offer.
@@ -62,7 +62,7 @@ AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEv
         request.actions.append(
             {L(QStringLiteral("STAR_BACK2_DATE_BACK")).arg(CommonDateFormTools::formatStringFromDate2s(day)),
              AlertAction::Style::Default,
-             moveHandler(list, event, [day](EventUtil &util, CalendarEvent &e) { return util.moveEvent(e, day); })});
+             moveHandler(screen, event, [day](EventUtil &util, CalendarEvent &e) { return util.moveEvent(e, day); })});
     }
     request.actions.append({L(QStringLiteral("STAR_BACK2_YEST_STAY")), AlertAction::Style::Default, {}});
     if (firstQuestion) {
@@ -71,6 +71,6 @@ AlertRequest MorningQuestion::sheet(PlovikViewController &list, const CalendarEv
                                 }});
     }
     request.actions.append({QStringLiteral("cancel"), AlertAction::Style::Cancel, {}});
-    RowOccurrence::anchorSheetOnTablet(list, request);
+    RowOccurrence::anchorSheetOnTablet(screen, request);
     return request;
 }

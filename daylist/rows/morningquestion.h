@@ -4,8 +4,8 @@
 
 #include <QDateTime>
 
-class PlovikViewController;
 struct AlertRequest;
+class QWidget;
 
 // The question after a starred event of today is ticked early in the morning
 // (before the first time band ends): was it really done yesterday? The answer
@@ -15,7 +15,8 @@ struct AlertRequest;
 class MorningQuestion
 {
 public:
-    explicit MorningQuestion(PlovikViewController &list) : m_list(list) {}
+    // screen: the list's view; the sheet hangs from it.
+    explicit MorningQuestion(QWidget &screen) : m_screen(screen) {}
 
     // checkBack2Yesterday: puts the question up for a ticked event; the tick
     // says whether it applies (TickAndStarActions::Tick::morningQuestion).
@@ -23,9 +24,9 @@ public:
 
     // The sheet for the event; firstQuestion offers "never ask again", and the
     // date button comes when the last use lies two days back or more.
-    static AlertRequest sheet(PlovikViewController &list, const CalendarEvent &event, bool firstQuestion,
+    static AlertRequest sheet(QWidget &screen, const CalendarEvent &event, bool firstQuestion,
                               const std::optional<QDateTime> &lastUse);
 
 private:
-    PlovikViewController &m_list;
+    QWidget &m_screen;
 };

@@ -2,9 +2,10 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
+#include "daylist/host/daylistscreens.h"
+#include "daylist/host/editingscreens.h"
 #include "daylist/host/eventmovemenu.h"
-#include "daylist/host/listhost.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/plovikviewcontroller.h" // today's list, as a view
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/animation/viewlayer.h"
@@ -44,12 +45,12 @@ void endInputBlock()
 
 PostponeOpener::~PostponeOpener()
 {
-    EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController();
+    EventMoveMenu *menu = m_editing.eventMoveMenuViewController();
     QWidget *view = menu ? menu->view() : nullptr;
-    if (view && view->parentWidget() == &m_list) {
+    if (view && view->parentWidget() == &m_screen) {
         view->hide();
         view->setParent(nullptr);
-        m_list.appdel().editing.setIsShownEventMoveView(false);
+        m_editing.setIsShownEventMoveView(false);
     }
 }
 
@@ -70,34 +71,33 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
         return;
     s_starting = true;
 
-    const ListHost &appdel = m_list.appdel();
-    EventMoveMenu *menu = appdel.editing.eventMoveMenuViewController();
+    EventMoveMenu *menu = m_editing.eventMoveMenuViewController();
     if (event.isNull() || !menu) {
-        m_list.myTableView()->reloadData();
+        m_table.reloadData();
         s_starting = false;
         endInputBlock();
         return;
     }
 
     EventManager::sharedManager()->setSelectedEvent(event);
-    appdel.editing.setIsShownEventMoveView(true);
+    m_editing.setIsShownEventMoveView(true);
     menu->setTargetEvent(event);
     menu->setFlgCopyCheck(false);
     menu->refreshDisplay();
     menu->refleshCopyCheck();
 
     QWidget *view = menu->view();
-    if (view->parentWidget() != &m_list)
-        view->setParent(&m_list);
+    if (view->parentWidget() != &m_screen)
+        view->setParent(&m_screen);
     ViewLayer *layer = ViewLayer::of(view);
     layer->removeAllAnimations();
     layer->setOpacity(0);
 
     const qreal y0 = StyleManager::sharedManager().isFlatMode() ? -kFlatSkinLift : 0;
-    const QSize size = appdel.screens.currentSize();
-    const QWidget *front = appdel.screens.frontCurrentView();
-    const QWidget *today = appdel.screens.viewControllerToday();
-    const int frontHeight = front ? front->height() : m_list.height();
+    const QSize size = m_screens.currentSize();
+    const QWidget *front = m_screens.frontCurrentView();
+    const QWidget *today = m_screens.viewControllerToday();
+    const int frontHeight = front ? front->height() : m_screen.height();
     const int todayHeight = today ? today->height() : frontHeight;
     if (view->size() != size)
         view->setGeometry(0, 0, size.width(), size.height());
@@ -146,5 +146,5 @@ void PostponeOpener::tapAction(const CalendarEvent &event, SkinButton *sender)
     // Touches come back as the menu starts to rise, and once more later for
     // a request that came while it opened.
     endInputBlock();
-    performBlock(&m_list, endInputBlock, kTouchesBackMs / 1000.0);
+    performBlock(&m_screen, endInputBlock, kTouchesBackMs / 1000.0);
 }

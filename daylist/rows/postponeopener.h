@@ -2,7 +2,10 @@
 
 #include "core/store/calendarevent.h"
 
-class PlovikViewController;
+class DayListScreens;
+class EditingScreens;
+class QWidget;
+class SectionedList;
 class SkinButton;
 
 // Brings the application's one postpone menu up over a day list for an
@@ -21,7 +24,11 @@ public:
     static constexpr qreal kOvershootScale = 1.02;
     static constexpr int kFlatSkinLift = 15;
 
-    explicit PostponeOpener(PlovikViewController &list) : m_list(list) {}
+    // screen: the list's view, which the menu rises over; table: its rows.
+    PostponeOpener(QWidget &screen, SectionedList &table, EditingScreens &editing, DayListScreens &screens)
+        : m_screen(screen), m_table(table), m_editing(editing), m_screens(screens)
+    {
+    }
     // A menu still open over the list is taken off it, not lost with it.
     ~PostponeOpener();
     PostponeOpener(const PostponeOpener &) = delete;
@@ -35,5 +42,8 @@ public:
     static bool isOpening();
 
 private:
-    PlovikViewController &m_list;
+    QWidget &m_screen;
+    SectionedList &m_table;
+    EditingScreens &m_editing;
+    DayListScreens &m_screens;
 };

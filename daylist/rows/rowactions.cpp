@@ -4,19 +4,24 @@
 #include "core/foundation/delayedblock.h"
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/listhost.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/daylistcontent.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/swipestates.h"
 #include "toolkit/gestures/inputblocker.h"
 
-RowActions::RowActions(PlovikViewController &list)
-    : m_list(list), m_marks(list), m_deletion(list), m_postpone(list), m_presses(list, m_marks)
+RowActions::RowActions(const RowList &list, ListRecount &recount, ListRefreshOnReturn &refreshOnReturn,
+                       const ListHost &host)
+    : m_list(list), m_editing(host.editing), m_marks(list, recount, host.overlays), m_deletion(list, host.overlays),
+      m_postpone(list.screen, list.table, host.editing, host.screens),
+      m_presses(list, refreshOnReturn, host.editing, host.navigation, m_marks),
+      m_swipes([this](DerurActionCell &cell, DerurActionCellState state, DerurActionCellMode,
+                      const CalendarEvent &event) { swipeTriggered(cell, state, event); })
 {
 }
 
 CalendarEvent RowActions::currentOccurrence(const CalendarEvent &shown) const
 {
-    return RowOccurrence::current(m_list, shown);
+    return RowOccurrence::current(m_list.content, shown);
 }
 
 RootViewCell *RowActions::makeRow()
@@ -29,7 +34,7 @@ void RowActions::prepareRow(RootViewCell &row, const IndexPath &)
     auto *cell = qobject_cast<DerurActionCell *>(&row);
     if (!cell)
         return;
-    cell->setDelegate(this);
+    cell->setDelegate(&m_swipes);
     // From the settings on every use: a reused row keeps no swipe the user has turned off.
     cell->setSwipeSlots(SwipeStates::current());
 }
@@ -64,12 +69,11 @@ bool RowActions::takesLongPress() const
     return RowPresses::longPressActs();
 }
 
-void RowActions::derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state,
-                                                DerurActionCellMode, const CalendarEvent &event)
+void RowActions::swipeTriggered(DerurActionCell &cell, DerurActionCellState state, const CalendarEvent &event)
 {
     // No second swipe or tap while this one's action starts.
     InputBlocker::instance().begin(kInputDeadlineMs);
-    performBlock(&m_list, [] { InputBlocker::instance().end(); }, kTriggerPauseMs / 1000.0);
+    performBlock(&m_list.screen, [] { InputBlocker::instance().end(); }, kTriggerPauseMs / 1000.0);
 
     // The occurrence the swipe was made on, as the list holds it now;
     // nothing happens when it has gone.
@@ -90,7 +94,7 @@ void RowActions::derurActionCellDidTriggerState(DerurActionCell &cell, DerurActi
         return;
     case DerurActionCellState4:
         EventManager::sharedManager()->setSelectedEvent(current);
-        if (EventMoveMenu *menu = m_list.appdel().editing.eventMoveMenuViewController())
+        if (EventMoveMenu *menu = m_editing.eventMoveMenuViewController())
             menu->tapVintrel();
         return;
     case DerurActionCellStateNone:

@@ -4,10 +4,14 @@
 #include "daylist/rows/deruractioncell.h"
 #include "daylist/rows/postponeopener.h"
 #include "daylist/rows/rowdeletion.h"
+#include "daylist/rows/rowlist.h"
 #include "daylist/rows/rowpresses.h"
 #include "daylist/rows/tickandstar.h"
 
-class PlovikViewController;
+class EditingScreens;
+class ListRecount;
+class ListRefreshOnReturn;
+struct ListHost;
 
 // What the rows of a day list do: every row is a swipe cell whose four
 // swipes tick, delete, open the postpone menu or hand the event over; the
@@ -19,7 +23,7 @@ class PlovikViewController;
 // looked up again in the list's events when it runs: after a reload or a
 // delete has moved rows, no action reaches a neighbour, and an occurrence
 // that has gone from the list is left alone.
-class RowActions : public RowActionHandler, public DerurActionCellDelegate
+class RowActions : public RowActionHandler
 {
 public:
     // Touches pause this long after a swipe; the block ends by the deadline
@@ -27,7 +31,9 @@ public:
     static constexpr int kTriggerPauseMs = 300;
     static constexpr int kInputDeadlineMs = 1000;
 
-    explicit RowActions(PlovikViewController &list);
+    // The list's parts (PlovikViewController::rowList()), what a tick and a
+    // row opened ask of the list, and the application's parts.
+    RowActions(const RowList &list, ListRecount &recount, ListRefreshOnReturn &refreshOnReturn, const ListHost &host);
     ~RowActions() override = default;
 
     // RowActionHandler.
@@ -40,9 +46,8 @@ public:
     void rowLongPressed(const IndexPath &path, GesturePhase phase) override;
     bool takesLongPress() const override;
 
-    // DerurActionCellDelegate.
-    void derurActionCellDidTriggerState(DerurActionCell &cell, DerurActionCellState state, DerurActionCellMode mode,
-                                        const CalendarEvent &event) override;
+    // What the swipe cells report their swipes to.
+    DerurActionCellDelegate &swipes() { return m_swipes; }
 
     TickAndStar &marks() { return m_marks; }
     RowDeletion &deletion() { return m_deletion; }
@@ -52,9 +57,14 @@ public:
     CalendarEvent currentOccurrence(const CalendarEvent &shown) const;
 
 private:
-    PlovikViewController &m_list;
+    // A swipe that ended in a state: its action on the occurrence the row showed.
+    void swipeTriggered(DerurActionCell &cell, DerurActionCellState state, const CalendarEvent &event);
+
+    RowList m_list;
+    EditingScreens &m_editing;
     TickAndStar m_marks;
     RowDeletion m_deletion;
     PostponeOpener m_postpone;
     RowPresses m_presses;
+    DerurActionCellHandler m_swipes;
 };

@@ -3,8 +3,10 @@
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/delayedblock.h"
 #include "core/foundation/localizer.h"
-#include "daylist/host/listhost.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/host/listoverlays.h"
+#include "daylist/list/daylistcontent.h"
+#include "daylist/list/listday.h"
+#include "daylist/list/listreload.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/list/sectionedlist.h"
@@ -22,43 +24,44 @@ void RowDeletion::commitDelete(const CalendarEvent &event)
         return;
     }
     // An invitation: asked first, after the current call.
-    QTimer::singleShot(0, &m_list, [this, event] {
+    QTimer::singleShot(0, &m_list.screen, [this, event] {
         AlertRequest request;
         request.kind = AlertRequest::Kind::ActionSheet;
         request.message = L(QStringLiteral("DELETE_CONF_hasAttendees"));
         request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
-                                RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
-                                    doEventRemove_base(current);
-                                })});
+                                RowOccurrence::later(m_list.screen, m_list.content, event,
+                                                     [this](const CalendarEvent &current) {
+                                                         doEventRemove_base(current);
+                                                     })});
         request.actions.append({QStringLiteral("NO"), AlertAction::Style::Default, {}});
-        RowOccurrence::anchorSheetOnTablet(m_list, request);
-        AlertPresenter::current().present(&m_list, request);
+        RowOccurrence::anchorSheetOnTablet(m_list.screen, request);
+        AlertPresenter::current().present(&m_list.screen, request);
     });
 }
 
 void RowDeletion::doEventRemove_base(const CalendarEvent &event)
 {
     EventManager::sharedManager()->cancelNotificationEvent(event);
-    QTimer::singleShot(0, &m_list, [this, event] {
-        if (m_list.isSearchMode()) {
-            ViewLayer::of(m_list.myTableView())->setOpacity(kSearchDimmedAlpha);
+    QTimer::singleShot(0, &m_list.screen, [this, event] {
+        if (m_list.day.isSearchMode()) {
+            ViewLayer::of(&m_list.table)->setOpacity(kSearchDimmedAlpha);
             return;
         }
         tagetCellRemoveAnimation(event);
-        m_list.appdel().overlays.showWaitView(nullptr);
+        m_overlays.showWaitView(nullptr);
     });
-    performBlock(&m_list, [this, event] { doEventRemove(event); }, kStoreRemovalSeconds);
+    performBlock(&m_list.screen, [this, event] { doEventRemove(event); }, kStoreRemovalSeconds);
 }
 
 void RowDeletion::tagetCellRemoveAnimation(const CalendarEvent &event)
 {
     // The exact occurrence, wherever it stands now; a row that was not
     // there to remove leaves the table to be drawn again from the lists.
-    const IndexPath path = m_list.content().removeOccurrence(event);
+    const IndexPath path = m_list.content.removeOccurrence(event);
     if (path.isValid())
-        m_list.myTableView()->deleteRow(path);
+        m_list.table.deleteRow(path);
     else
-        m_list.myTableView()->reloadData();
+        m_list.table.reloadData();
 }
 
 void RowDeletion::doEventRemove(const CalendarEvent &event)
@@ -67,7 +70,7 @@ void RowDeletion::doEventRemove(const CalendarEvent &event)
     // A refused removal shows its code and description; the reload below
     // brings the row back.
     (void)EventManager::sharedManager()->eventRemove(event, EventSpan::ThisEvent);
-    m_list.refreshOrder();
-    if (ViewLayer *layer = ViewLayer::existing(m_list.myTableView()))
+    m_list.reload.refreshOrder();
+    if (ViewLayer *layer = ViewLayer::existing(&m_list.table))
         layer->setOpacity(1.0);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/store/calendarevent.h"
+#include "daylist/rows/rowlist.h"
 
-class PlovikViewController;
+class ListOverlays;
 
 // Deleting an occurrence from a day list: one occurrence only, also of a
 // repeating event (the choice of future occurrences belongs to the editor);
@@ -14,7 +15,7 @@ public:
     static constexpr double kStoreRemovalSeconds = 0.3;
     static constexpr qreal kSearchDimmedAlpha = 0.5;
 
-    explicit RowDeletion(PlovikViewController &list) : m_list(list) {}
+    RowDeletion(const RowList &list, ListOverlays &overlays) : m_list(list), m_overlays(overlays) {}
 
     // commitEditingStyle (delete): event is the list's own copy of the occurrence.
     void commitDelete(const CalendarEvent &event);
@@ -27,5 +28,6 @@ private:
     // doEventRemove: the store removal and the reload of the day.
     void doEventRemove(const CalendarEvent &event);
 
-    PlovikViewController &m_list;
+    RowList m_list;
+    ListOverlays &m_overlays;
 };

@@ -5,10 +5,10 @@
 #include "daylist/cells/rootviewcell.h"
 #include "daylist/host/calendarpicker.h"
 #include "daylist/host/daylistkeys.h"
+#include "daylist/host/editingscreens.h"
 #include "daylist/host/eventeditor.h"
-#include "daylist/host/daylistkeys.h"
-#include "daylist/host/listhost.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/daylistcontent.h"
+#include "daylist/list/listrefreshonreturn.h"
 #include "daylist/rows/rowoccurrence.h"
 #include "daylist/rows/tickandstar.h"
 #include "toolkit/list/sectionedlist.h"
@@ -24,9 +24,9 @@ namespace {
 
 enum LongPressAction { CancelMark = 1, OtherCalendar = 2 };
 
-RootViewCell *rowAt(PlovikViewController &list, const IndexPath &path)
+RootViewCell *rowAt(SectionedList &table, const IndexPath &path)
 {
-    return qobject_cast<RootViewCell *>(list.myTableView()->rowWidget(path));
+    return qobject_cast<RootViewCell *>(table.rowWidget(path));
 }
 
 } // namespace
@@ -34,16 +34,15 @@ RootViewCell *rowAt(PlovikViewController &list, const IndexPath &path)
 void RowPresses::rowSelected(const IndexPath &path)
 {
     // The list brings the row back when it comes on screen again.
-    if (RootViewCell *row = rowAt(m_list, path))
+    if (RootViewCell *row = rowAt(m_list.table, path))
         row->setRowAlpha(kOpenedRowAlpha);
-    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    const CalendarEvent event = m_list.content.getEventSection(path.section, path.row);
     if (event.isNull()) {
         Util().alertMsg(QStringLiteral("Event not found (%1-%2)").arg(path.section).arg(path.row));
         return;
     }
-    const ListHost &appdel = m_list.appdel();
-    EventEditor *editor = appdel.editing.makeEventEditor();
-    NavigationStack *navigation = &appdel.navigation;
+    EventEditor *editor = m_editing.makeEventEditor();
+    NavigationStack *navigation = &m_navigation;
     if (!editor || !navigation)
         return;
     const auto manager = EventManager::sharedManager();
@@ -52,14 +51,14 @@ void RowPresses::rowSelected(const IndexPath &path)
     navigation->push(editor->view(), true);
     // The next store change is the editor's own save.
     manager->setFlgCalNotifDeRefresh(true);
-    m_list.setFlgRefreshOnNextViewWillAppear(true);
+    m_refreshOnReturn.setFlgRefreshOnNextViewWillAppear(true);
 }
 
 void RowPresses::cel_long(const IndexPath &path, GesturePhase phase)
 {
     if (phase != GesturePhase::Began || !path.isValid())
         return;
-    const CalendarEvent event = m_list.getEventSection(path.section, path.row);
+    const CalendarEvent event = m_list.content.getEventSection(path.section, path.row);
     if (event.isNull())
         return;
     switch (StyleInputs::integerSetting(DayListKeys::USERDEF_CEL_LONGPRES_ACTION)) {
@@ -86,27 +85,28 @@ void RowPresses::askCancelMark(const CalendarEvent &event)
     request.kind = AlertRequest::Kind::ActionSheet;
     request.title = L(QStringLiteral("CANCEL_ACTION_CONF")).arg(event.title());
     request.actions.append({QStringLiteral("YES"), AlertAction::Style::Default,
-                            RowOccurrence::later(m_list, event, [this](const CalendarEvent &current) {
-                                m_marks.cancelAction(current);
-                            })});
+                            RowOccurrence::later(m_list.screen, m_list.content, event,
+                                                 [this](const CalendarEvent &current) {
+                                                     m_marks.cancelAction(current);
+                                                 })});
     request.actions.append({QStringLiteral("NO"), AlertAction::Style::Cancel, {}});
     if (StyleInputs::isPad()) {
-        request.sourceView = &m_list;
+        request.sourceView = &m_list.screen;
         request.sourceRect = kCancelSheetAnchor;
     }
-    AlertPresenter::current().present(&m_list, request);
+    AlertPresenter::current().present(&m_list.screen, request);
 }
 
 void RowPresses::chooseCalendar(const IndexPath &path, const CalendarEvent &event)
 {
     SoundUtil::autoPlaySoundAtNo(SOUNDTYPE_OPENVIEW);
-    QPointer<RootViewCell> row = rowAt(m_list, path);
-    const auto present = [guard = QPointer<PlovikViewController>(&m_list), row, event] {
+    QPointer<RootViewCell> row = rowAt(m_list.table, path);
+    // The application's screens outlive the list.
+    const auto present = [guard = QPointer<QWidget>(&m_list.screen), editing = &m_editing,
+                          navigation = &m_navigation, row, event] {
         if (!guard)
             return;
-        const ListHost &appdel = guard->appdel();
-        CalendarPicker *picker = appdel.editing.makeCalendarPicker();
-        NavigationStack *navigation = &appdel.navigation;
+        CalendarPicker *picker = editing->makeCalendarPicker();
         if (!picker || !navigation) {
             if (row)
                 row->setRowAlpha(1.0);

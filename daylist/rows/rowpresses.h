@@ -1,12 +1,15 @@
 #pragma once
 
 #include "toolkit/gestures/gesturerouter.h"
+#include "daylist/rows/rowlist.h"
 #include "toolkit/list/indexpath.h"
 
 #include <QRect>
 
 class CalendarEvent;
-class PlovikViewController;
+class EditingScreens;
+class ListRefreshOnReturn;
+class NavigationStack;
 class TickAndStar;
 
 // A tap on a row opens the event in the editor; a long press asks for the
@@ -19,7 +22,12 @@ public:
     // The cancel mark's sheet hangs from this place of the list on a tablet.
     static constexpr QRect kCancelSheetAnchor{100, 100, 20, 20};
 
-    RowPresses(PlovikViewController &list, TickAndStar &marks) : m_list(list), m_marks(marks) {}
+    RowPresses(const RowList &list, ListRefreshOnReturn &refreshOnReturn, EditingScreens &editing,
+               NavigationStack &navigation, TickAndStar &marks)
+        : m_list(list), m_refreshOnReturn(refreshOnReturn), m_editing(editing), m_navigation(navigation),
+          m_marks(marks)
+    {
+    }
 
     // didSelectRow.
     void rowSelected(const IndexPath &path);
@@ -33,6 +41,9 @@ private:
     // path: the pressed row, dimmed while the picker is up.
     void chooseCalendar(const IndexPath &path, const CalendarEvent &event);
 
-    PlovikViewController &m_list;
+    RowList m_list;
+    ListRefreshOnReturn &m_refreshOnReturn;
+    EditingScreens &m_editing;
+    NavigationStack &m_navigation;
     TickAndStar &m_marks;
 };

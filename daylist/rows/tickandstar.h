@@ -3,10 +3,12 @@
 #include "core/moves/tickandstaractions.h"
 #include "core/store/calendarevent.h"
 #include "daylist/rows/morningquestion.h"
+#include "daylist/rows/rowlist.h"
 
 #include <QDateTime>
 
-class PlovikViewController;
+class ListOverlays;
+class ListRecount;
 class SkinButton;
 
 // Ticking and starring on a day list, and the cancel mark, as the screen
@@ -21,8 +23,9 @@ class TickAndStar
 public:
     static constexpr double kHeaderReloadSeconds = 0.5;
 
-    explicit TickAndStar(PlovikViewController &list)
-        : m_list(list), m_question(list), m_actions([this] { showWaitViewPainted(); })
+    TickAndStar(const RowList &list, ListRecount &recount, ListOverlays &overlays)
+        : m_list(list), m_recount(recount), m_overlays(overlays), m_question(list.screen),
+          m_actions([this] { showWaitViewPainted(); })
     {
     }
     TickAndStar(const TickAndStar &) = delete;
@@ -46,7 +49,9 @@ private:
     void showWaitViewPainted();
     void showTickChange(const CalendarEvent &shown);
 
-    PlovikViewController &m_list;
+    RowList m_list;
+    ListRecount &m_recount;
+    ListOverlays &m_overlays;
     MorningQuestion m_question;
     TickAndStarActions m_actions;
 };

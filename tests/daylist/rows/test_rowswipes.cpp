@@ -294,7 +294,7 @@ TEST_F(RowSwipes, TheSwipesFollowTheSettingsOnEveryFill)
     ASSERT_NE(row, nullptr);
     EXPECT_EQ(row->imageIconCount(), 3);
     EXPECT_EQ(row->secondIconName(), SwipeStates::kDeleteIcon);
-    EXPECT_EQ(row->delegate(), &actions(list));
+    EXPECT_EQ(row->delegate(), &actions(list).swipes());
 
     // Delete taken off the swipe: a reused row loses it too, though its
     // icon count is what a linked row would need.
@@ -448,7 +448,7 @@ TEST_F(RowSwipes, AResultListTicksOnTheEventsOwnDayAndDimsForADelete)
     auto *list = new PlovikViewController(host.context(), 0, window.get());
     list->setGeometry(window->rect());
     list->setSearchText(QStringLiteral("Dentist"));
-    list->setRowActionHandler(std::make_unique<RowActions>(*list));
+    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     windows.push_back(std::move(window));

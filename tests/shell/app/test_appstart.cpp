@@ -1026,7 +1026,7 @@ TEST_F(AppStartTest, WhileThePostponeMenuIsOpenAPoolingNeverCoversItWithTheWaitV
     ASSERT_TRUE(pooledWhileTodayLoads()) << "without the menu the wait view covers the loading tab";
 
     // The menu opened as a row opens it.
-    PostponeOpener opener(*today);
+    PostponeOpener opener(*today, *today->myTableView(), today->appdel().editing, today->appdel().screens);
     opener.tapAction(today->content().arEventLists().value(0), nullptr);
     time->advanceSeconds(1.0);
     ASSERT_TRUE(delegate->others().isShownEventMoveView());
@@ -1042,7 +1042,7 @@ TEST_F(AppStartTest, ThePostponeMenuOpensOverItsListMovesTheEventAndIsMadeAnewIn
     auto *menu = dynamic_cast<EventMoveMenuViewController *>(delegate->others().eventMoveMenuViewController());
     ASSERT_NE(menu, nullptr);
     {
-        PostponeOpener opener(*today);
+        PostponeOpener opener(*today, *today->myTableView(), today->appdel().editing, today->appdel().screens);
         opener.tapAction(today->content().arEventLists().value(0), nullptr);
         time->advanceSeconds(1.0);
         EXPECT_EQ(menu->view()->parentWidget(), today);
