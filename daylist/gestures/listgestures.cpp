@@ -57,7 +57,15 @@ ListGestures::Parts ListGestures::partsOf(PlovikViewController &list, ListGestur
 void ListGestures::installOn(PlovikViewController &list, ListGestureHost &host)
 {
     list.setGestureHandler(std::make_unique<ListGestures>(partsOf(list, host), host));
-    list.setQuickBarHandler(std::make_unique<QuickBar>(list, host));
+    list.setQuickBarHandler(makeQuickBar(list, host));
+}
+
+std::unique_ptr<QuickBar> ListGestures::makeQuickBar(PlovikViewController &list, ListGestureHost &host)
+{
+    const ListHost &app = list.appdel();
+    return std::make_unique<QuickBar>(
+        QuickBar::Parts{list, list.content(), *list.myTableView(), list, app.overlays, app.editing, app.navigation},
+        host);
 }
 
 ListGestures::~ListGestures()

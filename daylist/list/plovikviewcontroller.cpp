@@ -50,10 +50,8 @@ PlovikViewController::PlovikViewController(const ListHost &host, int dayOffset, 
     m_table->setDataSource(&m_source);
 
     connect(m_topBar->btnKirikae(), &QAbstractButton::clicked, this, [this] { tapKirikae(); });
-    connect(m_topBar->btnAdd(), &QAbstractButton::clicked, this, [this] {
-        if (m_gestures)
-            m_gestures->doBtnAdd(QuickAddTime::defaultStart(m_topBar->btnAdd()));
-    });
+    connect(m_topBar->btnAdd(), &QAbstractButton::clicked, this,
+            [this] { doBtnAdd(QuickAddTime::defaultStart(m_topBar->btnAdd())); });
     connect(m_topBar->btnTopMinicalOpen(), &QAbstractButton::clicked, this, [this] { tapOpenList(true); });
     connect(m_table, &SectionedList::rowTapped, this, [this](const IndexPath &path) {
         if (rows())
@@ -405,6 +403,18 @@ void PlovikViewController::tapOpenList(bool fromTopBar)
 bool PlovikViewController::isSideMenuOpen() const
 {
     return m_quickBar && m_quickBar->isSideMenuOpen();
+}
+
+void PlovikViewController::doBtnAdd(const QuickAddTime &time)
+{
+    if (m_gestures)
+        m_gestures->doBtnAdd(time);
+}
+
+void PlovikViewController::setNextAddDefCalID(const QString &calendarIdentifier)
+{
+    if (m_gestures)
+        m_gestures->setNextAddDefCalID(calendarIdentifier);
 }
 
 void PlovikViewController::resetStyle()

@@ -9,6 +9,7 @@
 #include "daylist/list/daylistframe.h"
 #include "daylist/list/daylisttablesource.h"
 #include "daylist/list/fliptransition.h"
+#include "daylist/list/listadd.h"
 #include "daylist/list/listday.h"
 #include "daylist/list/listrecount.h"
 #include "daylist/list/listrefreshonreturn.h"
@@ -60,7 +61,8 @@ class PlovikViewController : public QWidget,
                              public ListRecount,
                              public ListRefreshOnReturn,
                              public ListTopBarActions,
-                             public ListSideMenu
+                             public ListSideMenu,
+                             public ListAdd
 {
     Q_OBJECT
 public:
@@ -191,6 +193,9 @@ public:
     // Opens the mini calendar (through the navigation handler).
     void tapOpenList(bool fromTopBar) override;
     bool isSideMenuOpen() const override;
+    // The add action of the gesture handler; nothing without one.
+    void doBtnAdd(const QuickAddTime &time) override;
+    void setNextAddDefCalID(const QString &calendarIdentifier) override;
     // The side buttons' width (points) when the quick bar is on, else 0.
     int quickBarSpace() const { return m_frame.quickBarSpace(); }
     int preferredStatusBarStyle() const;

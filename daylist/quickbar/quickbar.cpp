@@ -5,8 +5,7 @@
 #include "core/foundation/commonlangtools.h"
 #include "core/foundation/localizer.h"
 #include "daylist/gestures/listscrolling.h"
-#include "daylist/host/listhost.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/host/listoverlays.h"
 #include "daylist/quickbar/quickbarband.h"
 #include "daylist/quickbar/quickbarmenus.h"
 #include "toolkit/animation/utilanime.h"
@@ -24,8 +23,9 @@ const char *const kImageKeys[QuickBar::kSlots] = {"all", "now", "asa", "hiru", "
 
 } // namespace
 
-QuickBar::QuickBar(PlovikViewController &list, ListGestureHost &host)
-    : m_list(list), m_menus(new QuickBarMenus(list, host, this))
+QuickBar::QuickBar(const Parts &parts, ListGestureHost &host)
+    : m_screen(parts.screen), m_content(parts.content), m_table(parts.table), m_overlays(parts.overlays),
+      m_menus(new QuickBarMenus(parts.screen, parts.table, parts.adds, parts.editing, parts.navigation, host, this))
 {
 }
 
@@ -52,7 +52,7 @@ QString QuickBar::sideButtonImageName(int slot, bool darkGround)
 
 void QuickBar::install(QWidget *view, int base)
 {
-    Q_ASSERT(view == &m_list);
+    Q_ASSERT(view == &m_screen);
     m_base = base;
     for (int slot = 1; slot <= kSlots; ++slot) {
         auto *button = new SkinButton(view);
@@ -86,7 +86,7 @@ void QuickBar::placeButtons()
         if (!button)
             continue;
         const int centre = int(std::lround(getSideBtnCenterYatNo(m_tableFrame, slot)));
-        button->setGeometry(m_list.width() - (m_base - 2), centre - m_base, m_base - 2, 2 * m_base);
+        button->setGeometry(m_screen.width() - (m_base - 2), centre - m_base, m_base - 2, 2 * m_base);
         button->raise();
     }
 }
@@ -148,12 +148,11 @@ void QuickBar::rbar_long(int slot)
                        QStringLiteral("animation_scale_quickadd_button"));
     }
     if (slot == 1)
-        ListScrolling::scroollAtAllday(m_list.content(), *m_list.myTableView());
+        ListScrolling::scroollAtAllday(m_content, m_table);
     else if (slot == 2)
-        ListScrolling::scroollAtMinit(m_list.content(), *m_list.myTableView(),
-                                      DateUtil().minUnitValFromDate(Clock::now()));
+        ListScrolling::scroollAtMinit(m_content, m_table, DateUtil().minUnitValFromDate(Clock::now()));
     else if (QuickBarBand::isBandSlot(slot))
-        ListScrolling::scroollAtHour(m_list.content(), *m_list.myTableView(), QuickBarBand::firstHour(slot));
+        ListScrolling::scroollAtHour(m_content, m_table, QuickBarBand::firstHour(slot));
 }
 
 void QuickBar::dispResetOsusume()
@@ -161,5 +160,5 @@ void QuickBar::dispResetOsusume()
     const QString text = CommonLangTools::isJa()
                              ? QStringLiteral("設定値に異常があります。\nこのメッセージが頻発するようでしたら、「Settings」>「⚠️設定初期化」の実行をお勧めします。")
                              : QStringLiteral("⚠️Setting is incorrect\nPlease be「Settings」>「Setting initialization」");
-    m_list.appdel().overlays.toastFrom2ndThreadMsg(text);
+    m_overlays.toastFrom2ndThreadMsg(text);
 }

@@ -7,9 +7,15 @@
 #include <QPointer>
 #include <QRect>
 
+class DayListContent;
+class EditingScreens;
+class ListAdd;
 class ListGestureHost;
-class PlovikViewController;
+class ListOverlays;
+class NavigationStack;
 class QuickBarMenus;
+class QWidget;
+class SectionedList;
 class SkinButton;
 
 // The quick bar of one day list: five narrow side buttons along its right
@@ -23,7 +29,20 @@ class QuickBar : public QObject, public QuickBarHandler
 public:
     static constexpr int kSlots = 5;
 
-    QuickBar(PlovikViewController &list, ListGestureHost &host);
+    // What the quick bar uses of its list and of the application.
+    struct Parts
+    {
+        // The list's view: the buttons and menus stand on it.
+        QWidget &screen;
+        const DayListContent &content;
+        SectionedList &table;
+        ListAdd &adds;
+        ListOverlays &overlays;
+        EditingScreens &editing;
+        NavigationStack &navigation;
+    };
+
+    QuickBar(const Parts &parts, ListGestureHost &host);
     ~QuickBar() override;
 
     // QuickBarHandler
@@ -50,7 +69,10 @@ public:
 private:
     void placeButtons();
 
-    PlovikViewController &m_list;
+    QWidget &m_screen;
+    const DayListContent &m_content;
+    SectionedList &m_table;
+    ListOverlays &m_overlays;
     QuickBarMenus *m_menus;
     QList<QPointer<SkinButton>> m_buttons;
     QRect m_tableFrame;

@@ -1,11 +1,10 @@
 #include "daylist/quickbar/quickbarcalendarfirst.h"
 
 #include "daylist/host/calendarpicker.h"
-#include "daylist/host/listhost.h"
+#include "daylist/host/editingscreens.h"
 #include "daylist/host/listgesturehost.h"
-#include "daylist/list/listgesturehandler.h"
-#include "daylist/list/plovikviewcontroller.h"
-#include "daylist/quickbar/quickbarmenus.h"
+#include "daylist/list/listadd.h"
+#include "daylist/quickbar/quickmenuwidgets.h"
 #include "toolkit/animation/utilanime.h"
 #include "toolkit/navigation/navigationstack.h"
 
@@ -16,15 +15,14 @@ void QuickBarCalendarFirst::pressHeld(QuickMenuButton *button, bool isHour)
     UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
     if (m_picker)
         return;
-    const ListHost &appdel = m_list.appdel();
-    NavigationStack *navigation = &appdel.navigation;
-    CalendarPicker *picker = navigation ? appdel.editing.makeCalendarPicker() : nullptr;
+    NavigationStack *navigation = &m_navigation;
+    CalendarPicker *picker = navigation ? m_editing.makeCalendarPicker() : nullptr;
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(false);
     QWidget *view = picker->view();
     m_picker = view;
-    picker->setCompletionBlock([this, guard = QPointer<QuickBarMenus>(&m_menus),
+    picker->setCompletionBlock([this, guard = QPointer<QObject>(&m_life),
                                 navigation = QPointer<NavigationStack>(navigation), view = QPointer<QWidget>(view),
                                 button = QPointer<QuickMenuButton>(button),
                                 isHour](const std::optional<QString> &calendarIdentifier) {
@@ -38,21 +36,17 @@ void QuickBarCalendarFirst::pressHeld(QuickMenuButton *button, bool isHour)
         m_picker = nullptr;
         // Without its button the choice has nothing left to add.
         if (!calendarIdentifier || !button) {
-            m_menus.hideSideOpenMenu();
+            m_closeMenus();
             if (presented)
                 navigation->dismiss(true);
             return;
         }
-        if (ListGestureHandler *adds = m_list.gestureHandler())
-            adds->setNextAddDefCalID(*calendarIdentifier);
+        m_adds.setNextAddDefCalID(*calendarIdentifier);
         m_host.upScreenDuration(1.0);
         if (presented)
             navigation->dismiss(false);
         // Gone: the choice goes on as if the button had been tapped.
-        if (isHour)
-            m_menus.tapQbHourBtn(button);
-        else
-            m_menus.tapQbMinBtn(button);
+        m_tapButton(button, isHour);
     });
     navigation->presentFullScreen(view, true);
 }

@@ -3,9 +3,12 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
+class EditingScreens;
+class ListAdd;
 class ListGestureHost;
-class PlovikViewController;
-class QuickBarMenus;
+class NavigationStack;
 class QuickMenuButton;
 
 // The calendar first, when the settings ask for it: a press held on a quick
@@ -17,8 +20,16 @@ class QuickMenuButton;
 class QuickBarCalendarFirst
 {
 public:
-    QuickBarCalendarFirst(QuickBarMenus &menus, PlovikViewController &list, ListGestureHost &host)
-        : m_menus(menus), m_list(list), m_host(host)
+    // What it asks of the menus it stands on: to close, and to act on a
+    // button as if it had been tapped (isHour: a band-menu button).
+    using CloseMenus = std::function<void()>;
+    using TapButton = std::function<void(QuickMenuButton *button, bool isHour)>;
+
+    // adds: the list's add action, which takes the chosen calendar.
+    QuickBarCalendarFirst(CloseMenus closeMenus, TapButton tapButton, ListAdd &adds, EditingScreens &editing,
+                          NavigationStack &navigation, ListGestureHost &host)
+        : m_closeMenus(std::move(closeMenus)), m_tapButton(std::move(tapButton)), m_adds(adds), m_editing(editing),
+          m_navigation(navigation), m_host(host)
     {
     }
 
@@ -26,8 +37,13 @@ public:
     void pressHeld(QuickMenuButton *button, bool isHour);
 
 private:
-    QuickBarMenus &m_menus;
-    PlovikViewController &m_list;
+    CloseMenus m_closeMenus;
+    TapButton m_tapButton;
+    ListAdd &m_adds;
+    EditingScreens &m_editing;
+    NavigationStack &m_navigation;
     ListGestureHost &m_host;
     QPointer<QWidget> m_picker;
+    // Goes with this part and so with its menus: a late choice finds it gone.
+    QObject m_life;
 };

@@ -5,8 +5,7 @@
 #include "core/foundation/delayedblock.h"
 #include "daylist/add/quickaddtime.h"
 #include "daylist/host/quickbarkeys.h"
-#include "daylist/list/listgesturehandler.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/list/listadd.h"
 #include "daylist/quickbar/quickbarband.h"
 #include "daylist/quickbar/quickhourdrag.h"
 #include "daylist/quickbar/quickmenuwidgets.h"
@@ -56,11 +55,19 @@ void setCentreX(QWidget *widget, qreal x)
 
 } // namespace
 
-QuickBarMenus::QuickBarMenus(PlovikViewController &list, ListGestureHost &host, QObject *parent)
-    : QObject(parent), m_list(list),
+QuickBarMenus::QuickBarMenus(QWidget &screen, SectionedList &table, ListAdd &adds, EditingScreens &editing,
+                             NavigationStack &navigation, ListGestureHost &host, QObject *parent)
+    : QObject(parent), m_screen(screen), m_table(table), m_adds(adds),
       m_hourDrag(new QuickHourDrag(
           kPanDistance, [this](QuickMenuButton *hourButton) { qb_open_min_menu(hourButton); }, this)),
-      m_calendarFirst(*this, list, host)
+      m_calendarFirst([this] { hideSideOpenMenu(); },
+                      [this](QuickMenuButton *button, bool isHour) {
+                          if (isHour)
+                              tapQbHourBtn(button);
+                          else
+                              tapQbMinBtn(button);
+                      },
+                      adds, editing, navigation, host)
 {
 }
 
@@ -98,19 +105,19 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
     const int count = int(titles.size());
     const int w = count == 1 ? 100 : 50;
 
-    auto *overlay = new QuickMenuPanel(kDimColor, 0, &m_list);
-    overlay->setGeometry(m_list.rect());
+    auto *overlay = new QuickMenuPanel(kDimColor, 0, &m_screen);
+    overlay->setGeometry(m_screen.rect());
     auto *dismiss = new QuickMenuDismissArea(overlay);
     dismiss->setGeometry(overlay->rect());
     connect(dismiss, &QAbstractButton::clicked, this, [this] { hideSideOpenMenu(); });
 
-    const QWidget *side = m_list.findChild<QWidget *>(sideButtonName(slot), Qt::FindDirectChildrenOnly);
-    const int sideCentreY = side ? side->y() + side->height() / 2 : m_list.height() / 2;
+    const QWidget *side = m_screen.findChild<QWidget *>(sideButtonName(slot), Qt::FindDirectChildrenOnly);
+    const int sideCentreY = side ? side->y() + side->height() / 2 : m_screen.height() / 2;
     const int barWidth = (w + kGap) * count + kGap;
     auto *bar = new QuickMenuPanel(kBarColor, QuickMenuButton::kCornerRadius, overlay);
     bar->setTag(kBandBarTag);
     // It ends at the table's right edge, centred on the side button's centre line.
-    bar->setGeometry(m_list.myTableView()->width() - barWidth, sideCentreY - kBarHeight / 2, barWidth, kBarHeight);
+    bar->setGeometry(m_table.width() - barWidth, sideCentreY - kBarHeight / 2, barWidth, kBarHeight);
     m_open.setBandMenu(overlay, bar);
     m_sideMeni1Tbns.clear();
 
@@ -193,8 +200,7 @@ void QuickBarMenus::actionSideOpenMenu(int slot, int index)
 
 void QuickBarMenus::addToList(const QuickAddTime &time)
 {
-    if (ListGestureHandler *adds = m_list.gestureHandler())
-        adds->doBtnAdd(time);
+    m_adds.doBtnAdd(time);
 }
 
 // --- The minute bar ------------------------------------------------------------------
@@ -218,10 +224,10 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     UtilAnime::animationHaneruBtn(hourButton, QStringLiteral("animationUpBoundBtn"));
     highlight(m_sideMeni1Tbns, hourButton);
 
-    const int p = hourButton->mapTo(&m_list, hourButton->rect().center()).y();
+    const int p = hourButton->mapTo(&m_screen, hourButton->rect().center()).y();
     const QList<int> minutes = minuteChoices();
     const int k = int(minutes.size());
-    auto *bar = new QuickMenuPanel(kBarColor, QuickMenuButton::kCornerRadius, &m_list);
+    auto *bar = new QuickMenuPanel(kBarColor, QuickMenuButton::kCornerRadius, &m_screen);
     bar->setTag(kMinuteBarTag);
     // From p - 90 to p - 30: above the hour, clear of its finger.
     bar->setGeometry(20, p - 90, (kMinuteButtonWidth + kGap) * k + kGap, kBarHeight);
@@ -247,7 +253,7 @@ void QuickBarMenus::qb_open_min_menu(QuickMenuButton *hourButton)
     bar->raise();
     ViewLayer::of(bar)->setAnchorPoint({0.5, 1.0});
 
-    const int viewWidth = m_list.width();
+    const int viewWidth = m_screen.width();
     if (k == 5) {
         // Its right edge 22 points from the view's.
         setCentreX(bar, viewWidth - (bar->x() + bar->width() / 2.0) - 2);

@@ -13,8 +13,11 @@
 
 #include <optional>
 
+class EditingScreens;
+class ListAdd;
 class ListGestureHost;
-class PlovikViewController;
+class NavigationStack;
+class SectionedList;
 class QuickAddTime;
 class QuickHourDrag;
 
@@ -46,7 +49,10 @@ public:
     static constexpr double kMinuteCloseDelay = 0.3;
     static constexpr double kHighlightSeconds = 0.3;
 
-    QuickBarMenus(PlovikViewController &list, ListGestureHost &host, QObject *parent = nullptr);
+    // screen: the list's view, which the menus lie over; table: its rows;
+    // adds: its add action.
+    QuickBarMenus(QWidget &screen, SectionedList &table, ListAdd &adds, EditingScreens &editing,
+                  NavigationStack &navigation, ListGestureHost &host, QObject *parent = nullptr);
     ~QuickBarMenus() override;
 
     // Opens the band menu of slot n; a title is a number (an hour, shown as
@@ -97,7 +103,9 @@ private:
     static void highlight(const QList<QPointer<QuickMenuButton>> &buttons, QuickMenuButton *button);
     static void popIn(QWidget *button);
 
-    PlovikViewController &m_list;
+    QWidget &m_screen;
+    SectionedList &m_table;
+    ListAdd &m_adds;
     QList<QPointer<QuickMenuButton>> m_sideMeni1Tbns;
     QList<QPointer<QuickMenuButton>> m_sideMeni2Tbns;
     qint64 m_parentHour = 0;

@@ -111,7 +111,7 @@ protected:
         if (install) {
             install(*list);
         } else {
-            list->setQuickBarHandler(std::make_unique<QuickBar>(*list, gestureHost));
+            list->setQuickBarHandler(ListGestures::makeQuickBar(*list, gestureHost));
             list->setGestureHandler(std::make_unique<RecordingAdds>(addLog, [this] { return now(); }));
         }
         host.tabs.append(list);
@@ -127,7 +127,7 @@ protected:
     PlovikViewController *showRecordedGestureList(int dayOffset = 0)
     {
         return showQuickList(dayOffset, [this](PlovikViewController &list) {
-            list.setQuickBarHandler(std::make_unique<QuickBar>(list, gestureHost));
+            list.setQuickBarHandler(ListGestures::makeQuickBar(list, gestureHost));
             list.setGestureHandler(
                 std::make_unique<GesturesWithRecordedAdds>(list, gestureHost, addLog, [this] { return now(); }));
         });
