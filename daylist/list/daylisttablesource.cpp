@@ -5,21 +5,28 @@
 #include "daylist/cells/rowcontent.h"
 #include "daylist/header/sectioncountdown.h"
 #include "daylist/header/sectionheaderview.h"
-#include "daylist/list/plovikviewcontroller.h"
+#include "daylist/host/daylistview.h"
+#include "daylist/list/daylistcontent.h"
+#include "daylist/list/listday.h"
+#include "daylist/list/listrowhandler.h"
 #include "daylist/list/rowactionhandler.h"
 #include "toolkit/controls/skinbutton.h"
+#include "toolkit/controls/textlabel.h"
 #include "toolkit/list/sectionedlist.h"
 
 #include <QPointer>
 
-DayListTableSource::DayListTableSource(PlovikViewController &list, SectionCountdown &countdown)
-    : m_list(list), m_countdown(countdown)
+DayListTableSource::DayListTableSource(QObject &screen, const DayListContent &content, SectionedList &table,
+                                       const DayListView &view, const ListDay &day, const ListRowHandler &rows,
+                                       SectionCountdown &countdown)
+    : m_screen(screen), m_content(content), m_table(table), m_view(view), m_day(day), m_rows(rows),
+      m_countdown(countdown)
 {
 }
 
 RowActionHandler *DayListTableSource::rows() const
 {
-    return m_list.rowActionHandler();
+    return m_rows.rowActionHandler();
 }
 
 int DayListTableSource::numberOfSections() const
@@ -29,26 +36,26 @@ int DayListTableSource::numberOfSections() const
 
 int DayListTableSource::numberOfRows(int section) const
 {
-    return m_list.content().numberOfRows(section);
+    return m_content.numberOfRows(section);
 }
 
 int DayListTableSource::headerHeight(int section) const
 {
-    const DaySections sections = m_list.content().sections();
+    const DaySections sections = m_content.sections();
     if (section == sections.ROW_ALLDAY)
-        return section == 0 ? 0 : PlovikViewController::kSectionHeaderHeight;
+        return section == 0 ? 0 : kSectionHeaderHeight;
     if (section == sections.ROW_NO_ALLDAY)
-        return PlovikViewController::kSectionHeaderHeight;
-    return PlovikViewController::kOtherHeaderHeight;
+        return kSectionHeaderHeight;
+    return kOtherHeaderHeight;
 }
 
 QWidget *DayListTableSource::headerAt(SectionedList &, int section)
 {
     auto *header = new SectionHeaderView;
-    const DaySections sections = m_list.content().sections();
+    const DaySections sections = m_content.sections();
     if (section != sections.ROW_NO_ALLDAY || section == sections.ROW_ALLDAY)
         return header;
-    m_countdown.adoptLabel(header->label(), m_list.flgDayOffset() == 0 ? m_list.nextScheduleDate() : QDateTime());
+    m_countdown.adoptLabel(header->label(), m_view.flgDayOffset() == 0 ? m_view.nextScheduleDate() : QDateTime());
     return header;
 }
 
@@ -59,15 +66,15 @@ RootViewCell *DayListTableSource::makeRow()
         row = new RootViewCell;
     RowContent::dressNewRow(*row);
     QPointer<RootViewCell> guard(row);
-    QObject::connect(row->btn1(), &QAbstractButton::clicked, &m_list, [this, guard] {
+    QObject::connect(row->btn1(), &QAbstractButton::clicked, &m_screen, [this, guard] {
         if (guard && rows())
             rows()->tapCheck(*guard, *guard->btn1());
     });
-    QObject::connect(row->btn2(), &QAbstractButton::clicked, &m_list, [this, guard] {
+    QObject::connect(row->btn2(), &QAbstractButton::clicked, &m_screen, [this, guard] {
         if (guard && rows())
             rows()->tapAction(*guard, *guard->btn2());
     });
-    QObject::connect(row->btnStar(), &QAbstractButton::clicked, &m_list, [this, guard] {
+    QObject::connect(row->btnStar(), &QAbstractButton::clicked, &m_screen, [this, guard] {
         if (guard && rows() && guard->btnStar()->tag() >= 0)
             rows()->tapStar(*guard, *guard->btnStar());
     });
@@ -96,14 +103,14 @@ void DayListTableSource::refillRow(ListRow &row, const IndexPath &indexPath)
 
 void DayListTableSource::updateCell(RootViewCell &row, std::optional<IndexPath> path)
 {
-    const DayListContent &content = m_list.content();
-    const IndexPath at = path ? *path : m_list.myTableView()->indexPathForRow(&row);
+    const DayListContent &content = m_content;
+    const IndexPath at = path ? *path : m_table.indexPathForRow(&row);
     const CalendarEvent event = content.eventWithIndexPath(at);
     RowContext context;
     // A result list has no day of its own: an event is ticked on its own day.
-    context.todayDate = m_list.isSearchMode() ? event.startDate() : m_list.todayDate();
-    context.dayOffset = m_list.flgDayOffset();
-    context.searchMode = m_list.isSearchMode();
+    context.todayDate = m_day.isSearchMode() ? event.startDate() : m_day.todayDate();
+    context.dayOffset = m_view.flgDayOffset();
+    context.searchMode = m_day.isSearchMode();
     context.eventIndex = content.indexInEventLists(event);
     context.now = Clock::now();
     RowContent::fill(row, event, context);

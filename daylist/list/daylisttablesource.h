@@ -4,7 +4,11 @@
 
 #include <optional>
 
-class PlovikViewController;
+class DayListContent;
+class DayListView;
+class ListDay;
+class ListRowHandler;
+class QObject;
 class RootViewCell;
 class RowActionHandler;
 class SectionCountdown;
@@ -16,7 +20,14 @@ class SectionCountdown;
 class DayListTableSource : public ListDataSource
 {
 public:
-    DayListTableSource(PlovikViewController &list, SectionCountdown &countdown);
+    // Header heights (points).
+    static constexpr int kSectionHeaderHeight = 20;
+    static constexpr int kOtherHeaderHeight = 10;
+
+    // screen: the list's view, which the rows' buttons report to while it
+    // lives; view and day: the day the rows are filled for.
+    DayListTableSource(QObject &screen, const DayListContent &content, SectionedList &table, const DayListView &view,
+                       const ListDay &day, const ListRowHandler &rows, SectionCountdown &countdown);
 
     int numberOfSections() const override;
     int numberOfRows(int section) const override;
@@ -32,6 +43,11 @@ private:
     RootViewCell *makeRow();
     RowActionHandler *rows() const;
 
-    PlovikViewController &m_list;
+    QObject &m_screen;
+    const DayListContent &m_content;
+    SectionedList &m_table;
+    const DayListView &m_view;
+    const ListDay &m_day;
+    const ListRowHandler &m_rows;
     SectionCountdown &m_countdown;
 };

@@ -41,7 +41,7 @@ qint64 setting(const QString &key)
 PlovikViewController::PlovikViewController(const ListHost &host, int dayOffset, QWidget *parent, DayListPlace place)
     : QWidget(parent), m_host(host), m_dayOffset(dayOffset), m_topBar(new DayTopBar(this)),
       m_table(new SectionedList(this)), m_countdown(*this, [this] { emit countdownChanged(); }),
-      m_source(*this, m_countdown), m_frame(*this, *m_topBar, *m_table),
+      m_source(*this, m_content, *m_table, *this, *this, *this, m_countdown), m_frame(*this, *m_topBar, *m_table),
       m_announcer(m_content, this, host.screens, host.appBadge, host.readOut)
 {
     setAutoFillBackground(true);
@@ -472,7 +472,7 @@ void PlovikViewController::reloadHeader1()
 
 // --- Table ----------------------------------------------------------------------------------
 
-void PlovikViewController::updateCell(RootViewCell &row, std::optional<IndexPath> path)
+void PlovikViewController::updateCell(RootViewCell &row)
 {
-    m_source.updateCell(row, path);
+    m_source.updateCell(row);
 }

@@ -14,6 +14,7 @@
 #include "daylist/list/listrecount.h"
 #include "daylist/list/listrefreshonreturn.h"
 #include "daylist/list/listreload.h"
+#include "daylist/list/listrowhandler.h"
 #include "daylist/list/listsidemenu.h"
 #include "daylist/list/listtopbaractions.h"
 #include "daylist/rows/rowlist.h"
@@ -53,6 +54,10 @@ class SectionedList;
 // the countdown on the timed section's header, DayListFrame lays out the
 // screen and the quick bar's room, DayListAnnouncer sets the badges and
 // speaks the day.
+// Its parts get what they use of it through the small interfaces it
+// answers (ListReload, ListDay, ListRecount, ListRefreshOnReturn,
+// ListTopBarActions, ListSideMenu, ListAdd, ListRowHandler), never the
+// whole screen.
 // Main thread only.
 class PlovikViewController : public QWidget,
                              public DayListView,
@@ -62,7 +67,8 @@ class PlovikViewController : public QWidget,
                              public ListRefreshOnReturn,
                              public ListTopBarActions,
                              public ListSideMenu,
-                             public ListAdd
+                             public ListAdd,
+                             public ListRowHandler
 {
     Q_OBJECT
 public:
@@ -73,9 +79,6 @@ public:
     static constexpr int kFadeInMs = 500;        // the list on its first showing
     static constexpr int kRowAlphaMs = 500;      // an opened row comes back
     static constexpr qreal kFadeInFrom = 0.1;
-    // Header heights (points).
-    static constexpr int kSectionHeaderHeight = 20;
-    static constexpr int kOtherHeaderHeight = 10;
     // The long presses of the date (mini calendar button) and of the rows.
     static constexpr int kMinicalLongPressMs = 500;
     static constexpr int kRowLongPressMs = 350;
@@ -92,7 +95,7 @@ public:
 
     // --- Handlers (owned) --------------------------------------------------
     void setRowActionHandler(std::unique_ptr<RowActionHandler> handler);
-    RowActionHandler *rowActionHandler() const { return m_rowActions.get(); }
+    RowActionHandler *rowActionHandler() const override { return m_rowActions.get(); }
     void setNavigationHandler(std::unique_ptr<ListNavigationHandler> handler);
     ListNavigationHandler *navigationHandler() const { return m_navigation.get(); }
     void setQuickBarHandler(std::unique_ptr<QuickBarHandler> handler);
@@ -167,7 +170,6 @@ public:
     int ROW_ALLDAY() const { return m_content.sections().ROW_ALLDAY; }
     int ROW_NO_ALLDAY() const { return m_content.sections().ROW_NO_ALLDAY; }
     void refleshRowAlldayIndex();
-    CalendarEvent eventWithIndexPath(const IndexPath &path) const { return m_content.eventWithIndexPath(path); }
     CalendarEvent getEventSection(int section, int row) const { return m_content.getEventSection(section, row); }
 
     // --- Display ---------------------------------------------------------------------
@@ -186,8 +188,6 @@ public:
     void tapKirikae() override;
     bool isFlipping() const { return !m_flip.isNull(); }
     const FlipTransition *flipTransition() const { return m_flip.data(); }
-    // Fills a row for the event of path (nullopt: the row's own place).
-    void updateCell(RootViewCell &row, std::optional<IndexPath> path = std::nullopt);
     bool flgRefreshOnNextViewWillAppear() const { return m_refreshOnNextAppear; }
     void setFlgRefreshOnNextViewWillAppear(bool refresh) override { m_refreshOnNextAppear = refresh; }
     // Opens the mini calendar (through the navigation handler).
@@ -221,6 +221,8 @@ private:
     void initDisp1();
     // The day an event of this list is ticked on, as an offset from today.
     int dayOffsetWithEvent(const CalendarEvent &event) const;
+    // Fills a row again for the event at its own place.
+    void updateCell(RootViewCell &row);
     void makePullControl();
     void showHeaderTexts();
     RowActionHandler *rows() const { return m_rowActions.get(); }
