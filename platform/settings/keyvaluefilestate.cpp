@@ -33,8 +33,7 @@ void KeyValueFileState::take(const KeyValueFileLoad &load)
     const bool initial = !loaded;
     loaded = true;
     signature = load.signature;
-    if (load.mustSetAside)
-        mustSetAside = *load.mustSetAside;
+    mustSetAside = load.mustSetAside;
     if (!load.fault.isEmpty())
         fault = load.fault;
     if (load.found != KeyValueFileLoad::Found::Contents)

@@ -9,7 +9,6 @@
 #include <QStringList>
 #include <QVariant>
 
-#include <optional>
 
 struct KeyValueFileOptions
 {
@@ -64,9 +63,10 @@ struct KeyValueFileLoad
     KeyValueFileCodec::Contents contents;
     // The file as it was read; none when nothing was there.
     KeyValueFileSignature signature;
-    // Decided when the file was looked at a second time, under the lock:
-    // it could not be read and was not set aside (no lock).
-    std::optional<bool> mustSetAside;
+    // It could not be read, even at a second look, and was not set aside
+    // (no lock). Every look decides it anew: a file that reads fine again,
+    // or is gone, has nothing left to set aside.
+    bool mustSetAside = false;
     // Set aside now (or tried to): the report.
     QString fault;
 };

@@ -253,6 +253,37 @@ TEST_F(KeyValueFileTest, DamageFoundByAWriteIsSetAsideNotOverwritten)
     }
 }
 
+TEST_F(KeyValueFileTest, DamageSeenWhileAnotherProcessHeldTheLockIsForgottenOnceTheFileIsWholeOrGone)
+{
+    // Damage seen without the lock cannot be set aside; if the other writer
+    // then mends the file, or removes it, later writes must go through.
+    for (const bool removed : {false, true}) {
+        SCOPED_TRACE(removed ? "removed" : "mended");
+        QDir(QFileInfo(path()).absolutePath()).removeRecursively();
+        KeyValueFile::Options options;
+        options.lockWaitMs = 50;
+        KeyValueFile store(path(), options);
+        ASSERT_TRUE(store.setInteger(1, "a"));
+        {
+            auto holder = holdLock(-1);
+            writeRaw("{\"a\": ");
+            EXPECT_EQ(store.integerForKey("a"), 1) << "what was read stays in memory";
+            EXPECT_TRUE(setAside().isEmpty()) << "not set aside without the lock";
+            if (removed)
+                ASSERT_TRUE(QFile::remove(path()));
+            else
+                writeRaw("{\"a\": 5}");
+            holder->kill();
+            ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
+        }
+        EXPECT_TRUE(store.setInteger(2, "b")) << store.lastError().toStdString();
+        const KeyValueFile reopened(path());
+        EXPECT_EQ(reopened.integerForKey("b"), 2);
+        EXPECT_EQ(reopened.integerForKey("a"), removed ? 1 : 5);
+        EXPECT_TRUE(setAside().isEmpty());
+    }
+}
+
 TEST_F(KeyValueFileTest, ALockLeftByAKilledProcessDoesNotDelayWrites)
 {
     // An empty lock file (a holder killed before it wrote anything into it),
