@@ -12,6 +12,20 @@
 
 Q_LOGGING_CATEGORY(lcRefresh, "plovik.refresh", QtWarningMsg)
 
+namespace {
+
+// A drain holds its thread until the queue is empty, and the queue's step may
+// be waiting for the main thread. Never Qt's shared pool: the main thread
+// waits for that pool's threads itself (images are converted and scaled on
+// them), so drains filling it would stop the application.
+QThreadPool &drainThreads()
+{
+    static QThreadPool threads;
+    return threads;
+}
+
+} // namespace
+
 std::shared_ptr<RefreshMachinery> RefreshMachinery::create(DayListHost &host)
 {
     assertMainThread("RefreshMachinery::create");
@@ -282,7 +296,7 @@ void RefreshMachinery::allQueueCancel()
 void RefreshMachinery::cancelAllInBackground(std::function<void()> done)
 {
     assertMainThread("cancelAllInBackground");
-    QThreadPool::globalInstance()->start([self = shared_from_this(), done = std::move(done)]() mutable {
+    drainThreads().start([self = shared_from_this(), done = std::move(done)]() mutable {
         self->allQueueCancel();
         // The last reference goes on the main thread, where the queue lives.
         MainThread::later([self = std::move(self), done = std::move(done)] {

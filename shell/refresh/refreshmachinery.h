@@ -125,7 +125,8 @@ public:
     // main thread, whose help a running load needs to hand over its lists.
     void allQueueCancel();
     // From the main thread, on entering the background: allQueueCancel on a
-    // worker thread; done runs on the main thread afterwards.
+    // thread of the machinery's own, never of Qt's shared pool; done runs on
+    // the main thread afterwards.
     void cancelAllInBackground(std::function<void()> done);
 
     SerialQueue &queue() { return *m_queue; }

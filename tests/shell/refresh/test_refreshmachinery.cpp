@@ -3,9 +3,13 @@
 #include "core/reminders/localnotifmanager.h"
 #include "tests/shell/shellfixture.h"
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QSemaphore>
 #include <QRegularExpression>
 #include <QThread>
+#include <QThreadPool>
 
 #include <atomic>
 #include <chrono>
@@ -385,6 +389,44 @@ TEST_F(RefreshMachineryTest, TheMachineryCountsMarksWithTheDayMarkCounter)
     EXPECT_EQ(host.dots.at(1), std::make_pair(2, 1));
     EXPECT_EQ(host.dots.at(2), std::make_pair(1, 0));
     EXPECT_TRUE(log.matching("count:").isEmpty()) << "the test's own counter took no part";
+}
+
+// Qt converts and scales images on its shared thread pool while the main
+// thread waits; a drain waiting there for a step that waits for the main
+// thread would stop the application (two cores: two cancels fill the pool).
+TEST_F(RefreshMachineryTest, ACancelInTheBackgroundLeavesQtsSharedPoolFree)
+{
+    QThreadPool &shared = *QThreadPool::globalInstance();
+    const int threadsBefore = shared.maxThreadCount();
+    const auto restore = qScopeGuard([&] { shared.setMaxThreadCount(threadsBefore); });
+    shared.setMaxThreadCount(1);
+
+    // A step that needs the main thread, as a load hands its day over.
+    struct NeedsTheMainThread : QueueOperation
+    {
+        void run() override
+        {
+            entered = true;
+            MainThread::runBlocking([] {});
+        }
+        std::atomic_bool entered{false};
+    };
+    auto step = std::make_shared<NeedsTheMainThread>();
+    machinery->queue().addOperation(step);
+    QElapsedTimer waited;
+    waited.start();
+    while (!step->entered && waited.elapsed() < testenv::kHangGuardMs)
+        std::this_thread::yield();
+    ASSERT_TRUE(step->entered);
+
+    bool done = false;
+    machinery->cancelAllInBackground([&done] { done = true; });
+    // The main thread waits for the shared pool, as an image conversion does.
+    QSemaphore ran;
+    shared.start([&ran] { ran.release(); });
+    EXPECT_TRUE(ran.tryAcquire(1, testenv::kHangGuardMs)) << "the shared pool is held by the drain";
+    EXPECT_TRUE(testenv::pumpUntil([&done] { return done; }));
+    shared.waitForDone(testenv::kHangGuardMs);
 }
 
 TEST_F(RefreshMachineryTest, CancellingInTheBackgroundNeverBlocksTheMainThread)
