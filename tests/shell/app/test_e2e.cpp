@@ -11,6 +11,7 @@
 
 #include <QDate>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -22,8 +23,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-#include <QThread>
 
 #include <algorithm>
 #include <csignal>
@@ -843,10 +842,15 @@ TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
     // The row "4": below the bar, the one-line band of the first section and the row "3".
     constexpr int kBand = 38;
-    // The input held during the slide ends a moment after it.
-    QThread::msleep(400);
-    clickAt(150, 44 + kBand + kSettingsRow + kSettingsRow / 2);
-    EXPECT_TRUE(waitForLog("postpone-menu settings: USERDEF_ZURASI_ROWS = 4")) << startLog.toStdString();
+    // A press that comes while the screen still settles can be swallowed
+    // (input is held during a slide): press again until the row takes it.
+    const QByteArray saved = "postpone-menu settings: USERDEF_ZURASI_ROWS = 4";
+    QElapsedTimer waited;
+    waited.start();
+    do
+        clickAt(150, 44 + kBand + kSettingsRow + kSettingsRow / 2);
+    while (!waitForLog(saved, 1000) && waited.elapsed() < testenv::kHangGuardMs);
+    EXPECT_TRUE(startLog.contains(saved)) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
     const QJsonObject settings = readJson(path("config/userdefaults.json"));
     EXPECT_EQ(settings.value("USERDEF_ZURASI_ROWS").toInteger(), 4);
