@@ -9,12 +9,10 @@
 #include "daylist/host/eventmovemenu.h"
 #include "daylist/host/gesturekeys.h"
 #include "daylist/host/listgesturehost.h"
-#include "daylist/host/listhost.h"
+#include "daylist/list/daylistcontent.h"
 #include "daylist/list/listreload.h"
 #include "daylist/list/listsidemenu.h"
 #include "daylist/list/listtopbaractions.h"
-#include "daylist/list/plovikviewcontroller.h"
-#include "daylist/quickbar/quickbar.h"
 #include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
@@ -38,34 +36,6 @@ bool g_rightSwipeRunning = false;
 ListGestures::ListGestures(const Parts &parts, ListGestureHost &host)
     : m_list(parts), m_host(host)
 {
-}
-
-ListGestures::Parts ListGestures::partsOf(PlovikViewController &list, ListGestureHost &host)
-{
-    const ListHost &app = list.appdel();
-    return Parts{list,
-                 list.content(),
-                 *list.myTableView(),
-                 list,
-                 list,
-                 list,
-                 app.screens,
-                 app.editing,
-                 AddFromList(list, app.navigation, app.editing, app.screens, host)};
-}
-
-void ListGestures::installOn(PlovikViewController &list, ListGestureHost &host)
-{
-    list.setGestureHandler(std::make_unique<ListGestures>(partsOf(list, host), host));
-    list.setQuickBarHandler(makeQuickBar(list, host));
-}
-
-std::unique_ptr<QuickBar> ListGestures::makeQuickBar(PlovikViewController &list, ListGestureHost &host)
-{
-    const ListHost &app = list.appdel();
-    return std::make_unique<QuickBar>(
-        QuickBar::Parts{list, list.content(), *list.myTableView(), list, app.overlays, app.editing, app.navigation},
-        host);
 }
 
 ListGestures::~ListGestures()

@@ -7,8 +7,6 @@
 #include <QPointF>
 #include <QSizeF>
 
-#include <memory>
-
 class DayListContent;
 class DayListScreens;
 class EditingScreens;
@@ -16,8 +14,6 @@ class ListGestureHost;
 class ListReload;
 class ListSideMenu;
 class ListTopBarActions;
-class PlovikViewController;
-class QuickBar;
 class SectionedList;
 
 // A day list's own gestures: pulling the list down runs the action chosen in
@@ -54,21 +50,12 @@ public:
     ListGestures(const Parts &parts, ListGestureHost &host);
     ~ListGestures() override;
 
-    // The parts of a day list on the application's host.
-    static Parts partsOf(PlovikViewController &list, ListGestureHost &host);
-
     // ListGestureHandler
     void addGesture() override;
     QString pullToTitle() const override;
     void doPullToRefresh() override;
     void doBtnAdd(const QuickAddTime &time) override;
     void setNextAddDefCalID(const QString &calendarIdentifier) override;
-
-    // A day list's quick bar and gestures, with their add action, on the
-    // application's host; before the list's view loads.
-    static void installOn(PlovikViewController &list, ListGestureHost &host);
-    // The quick bar of a day list on the application's host.
-    static std::unique_ptr<QuickBar> makeQuickBar(PlovikViewController &list, ListGestureHost &host);
 
     // A point of the list's view over the rows: below the top bar and above
     // 44 points per row (of both sections) and 40 more, at least 50 points

@@ -3,7 +3,7 @@
 #include "core/dates/minicalrange.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
-#include "daylist/gestures/listgestures.h"
+#include "daylist/list/listgesturesetup.h"
 #include "daylist/minical/minicalnavigation.h"
 #include "daylist/rows/rowactions.h"
 #include "daylist/search/searchviewcontroller.h"
@@ -55,7 +55,7 @@ PlovikViewController *DayScreens::makeDayList(int dayOffset, DayListPlace place)
     auto *list = new PlovikViewController(*m_listHost, dayOffset, nullptr, place);
     list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list->topBar(), *this));
     list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
-    ListGestures::installOn(*list, *this);
+    ListGestureSetup::installOn(*list, *this);
     return list;
 }
 

@@ -6,6 +6,7 @@
 // transitions, and every timer and animation on the stepped fake clock.
 
 #include "daylist/gestures/listgestures.h"
+#include "daylist/list/listgesturesetup.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
 #include "daylist/list/listnavigationhandler.h"
@@ -60,7 +61,7 @@ class GesturesWithRecordedAdds : public ListGestures
 public:
     GesturesWithRecordedAdds(PlovikViewController &list, ListGestureHost &host, AddLog &log,
                              std::function<qint64()> now)
-        : ListGestures(partsOf(list, host), host), m_adds(log, std::move(now))
+        : ListGestures(ListGestureSetup::partsOf(list, host), host), m_adds(log, std::move(now))
     {
     }
     void doBtnAdd(const QuickAddTime &time) override { m_adds.doBtnAdd(time); }
@@ -111,7 +112,7 @@ protected:
         if (install) {
             install(*list);
         } else {
-            list->setQuickBarHandler(ListGestures::makeQuickBar(*list, gestureHost));
+            list->setQuickBarHandler(ListGestureSetup::makeQuickBar(*list, gestureHost));
             list->setGestureHandler(std::make_unique<RecordingAdds>(addLog, [this] { return now(); }));
         }
         host.tabs.append(list);
@@ -127,7 +128,7 @@ protected:
     PlovikViewController *showRecordedGestureList(int dayOffset = 0)
     {
         return showQuickList(dayOffset, [this](PlovikViewController &list) {
-            list.setQuickBarHandler(ListGestures::makeQuickBar(list, gestureHost));
+            list.setQuickBarHandler(ListGestureSetup::makeQuickBar(list, gestureHost));
             list.setGestureHandler(
                 std::make_unique<GesturesWithRecordedAdds>(list, gestureHost, addLog, [this] { return now(); }));
         });

@@ -35,7 +35,7 @@ protected:
     // A list with its real quick bar, gestures and add action, as the application installs them.
     PlovikViewController *showAddingList(int dayOffset = 0)
     {
-        return showQuickList(dayOffset, [this](PlovikViewController &list) { ListGestures::installOn(list, gestureHost); });
+        return showQuickList(dayOffset, [this](PlovikViewController &list) { ListGestureSetup::installOn(list, gestureHost); });
     }
 
     // Taps the band menu of a side button, then its choice, and lets the add run.
