@@ -241,8 +241,8 @@ bool IcsFolderStore::Private::movesOntoAnotherOccurrence(const SaveTarget &targe
     std::vector<Occurrence> sameDay;
     Allowance file{kFileWorkBase, kFileOccurrencesBase};
     Allowance all = file;
-    expandSeries(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
-                 QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
+    IcsOccurrenceBlocks::expand(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
+                                QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
     for (const Occurrence &other : sameDay) {
         if (other.occurrence != target.occurrence && QDateTime::fromSecsSinceEpoch(other.start).date() == newDay)
             return true;
