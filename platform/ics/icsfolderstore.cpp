@@ -123,7 +123,7 @@ CalendarEvent IcsFolderStore::eventWithIdentifier(const QString &identifier) con
 {
     std::lock_guard lock(d->mutex);
     d->ensureZoneCurrent();
-    return d->eventWithIdentifierLocked(identifier);
+    return d->eventWithIdentifier(identifier);
 }
 
 bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commitNow, StoreError *error)
@@ -131,7 +131,7 @@ bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
     {
         std::lock_guard lock(d->mutex);
         d->ensureZoneCurrent();
-        if (!d->saveLocked(event, span, error))
+        if (!d->saves.save(event, span, error))
             return false;
     }
     return commitNow ? commit(error) : true;
@@ -154,7 +154,7 @@ bool IcsFolderStore::removeEvent(const CalendarEvent &event, EventSpan span, Sto
     {
         std::lock_guard lock(d->mutex);
         d->ensureZoneCurrent();
-        if (!d->removeLocked(event, span, error))
+        if (!d->saves.remove(event, span, error))
             return false;
     }
     return commit(error);

@@ -276,3 +276,83 @@ IcsSeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to, 
     }
     return ordered;
 }
+
+// ---------------------------------------------------------------------------
+// What a commit or a reset does to the index
+
+void IcsFolderStore::Private::fileWritten(const QString &path)
+{
+    FileEntry *entry = index.file(path);
+    if (!entry)
+        return;
+    lineage[path].append(entry->revision);
+    entry->revision = nextRevision++;
+    entry->stamp = Stamp::of(path);
+    entry->onDisk = true;
+    for (const IcsSeriesSlot &slot : entry->series) {
+        if (slot.series) {
+            slot.series->revision = entry->revision;
+            underived.append(slot.series);
+        }
+    }
+}
+
+void IcsFolderStore::Private::fileRemoved(const QString &path)
+{
+    dropFile(path);
+    lineage.remove(path);
+}
+
+void IcsFolderStore::Private::resetLocked()
+{
+    const QHash<QString, IcsStagedFile> staged = stagedFiles.takeAll();
+    for (auto it = staged.constBegin(); it != staged.constEnd(); ++it) {
+        dropFile(it.key());
+        if (!it->existed)
+            continue;
+        FileRead read;
+        read.path = it.key();
+        read.calendarIdentifier = it->calendarIdentifier;
+        reader.readChanged(read);
+        loadFile(read);
+    }
+    invalidateBlocksLocked();
+}
+
+// ---------------------------------------------------------------------------
+// What the saves ask of the index
+
+bool IcsFolderStore::Private::isCurrent(const QString &key, quint64 revision) const
+{
+    const FileEntry *holder = index.holder(key);
+    return holder && (holder->revision == revision || lineage.value(holder->path).contains(revision));
+}
+
+qsizetype IcsFolderStore::Private::seriesInFile(const QString &path) const
+{
+    const FileEntry *file = index.file(path);
+    return file ? file->series.size() : 0;
+}
+
+bool IcsFolderStore::Private::knowsFile(const QString &path) const
+{
+    return index.file(path) != nullptr;
+}
+
+std::optional<IcsFileStamp> IcsFolderStore::Private::stampOnDisk(const QString &path) const
+{
+    const FileEntry *known = index.file(path);
+    return known && known->onDisk ? std::optional(known->stamp) : std::nullopt;
+}
+
+void IcsFolderStore::Private::indexStaged(const QString &path, const QString &calendarIdentifier)
+{
+    FileEntry &entry = index.fileAt(path);
+    if (entry.path.isEmpty()) {
+        entry.path = path;
+        entry.revision = nextRevision++;
+    }
+    entry.calendarIdentifier = calendarIdentifier;
+    indexText(entry);
+    ensureZoneCurrent();
+}

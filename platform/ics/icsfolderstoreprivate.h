@@ -2,18 +2,19 @@
 
 // The inside of IcsFolderStore, shared by its source files: the scanning
 // (icsfolderstore.cpp), the taking of files into the index and the loading
-// of their series (icsfolderstoreindexing.cpp), the occurrence queries
-// (icsfolderstorequeries.cpp) and the saves (icsfolderstoresaves.cpp). Its
-// parts: the calendars in the roots (IcsCalendarFolders), the listing and
-// reading of their files (IcsFolderReader), the watch on them
-// (IcsFolderWatcher), the occurrence blocks the queries read
-// (IcsOccurrenceBlocks) and the changes staged until a commit writes them
-// (IcsStagedFiles).
+// of their series, and what commits and saves do to it
+// (icsfolderstoreindexing.cpp), and the occurrence queries
+// (icsfolderstorequeries.cpp). Its parts: the calendars in the roots
+// (IcsCalendarFolders), the listing and reading of their files
+// (IcsFolderReader), the watch on them (IcsFolderWatcher), the occurrence
+// blocks the queries read (IcsOccurrenceBlocks), the saves (IcsEventSaves)
+// and the changes they stage until a commit writes them (IcsStagedFiles).
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icscalendarfolders.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderreader.h"
+#include "platform/ics/icseventsaves.h"
 #include "platform/ics/icsfolderwatcher.h"
 #include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsoccurrencekeys.h"
@@ -36,7 +37,7 @@
 #include <optional>
 #include <vector>
 
-struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource
+struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
 {
     using Stamp = IcsFileStamp;
     using Folder = IcsCalendarFolder;
@@ -61,7 +62,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The text of a file as the store has it: its staged text, or the file's
     // while the disk still holds the version that was read; none when the
     // file changed on disk since.
-    std::optional<QByteArray> currentText(const QString &path) const;
+    std::optional<QByteArray> currentText(const QString &path) const override;
     // Indexing (icsfolderstoreindexing.cpp).
     FileEntry &loadFile(FileRead &read);
     // Why a file read is skipped, or what of it is cut.
@@ -80,12 +81,12 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // index.
     bool loadSeriesOf(const Files &files);
     // The series of that key, loaded; null when there is none.
-    std::shared_ptr<Series> seriesFor(const QString &key);
+    std::shared_ptr<Series> seriesFor(const QString &key) override;
     void dropFile(const QString &path);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const override;
-    const Folder *folder(const QString &calendarIdentifier) const;
+    const Folder *folder(const QString &calendarIdentifier) const override;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
     void invalidateBlocksLocked();
 
@@ -105,7 +106,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     CalendarEvent makeEvent(const Series &series, int overrideIndex, qint64 occurrence, qint64 start,
                             qint64 end) const;
     QDateTime localDateTime(qint64 secs) const;
-    CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const;
+    CalendarEvent occurrenceEvent(const Series &series, qint64 occurrence) const override;
     QList<CalendarEvent> occurrencesLocked(const QDateTime &from, const QDateTime &to,
                                            const std::optional<QList<EventCalendar>> &calendars);
     // The same occurrences without their events (no template is made).
@@ -116,24 +117,14 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
                                const std::optional<QList<EventCalendar>> &calendars,
                                const std::function<void(const Occurrence &)> &visit);
     QString identifierOf(const Series &series, int overrideIndex) const;
-    CalendarEvent eventWithIdentifierLocked(const QString &identifier);
+    CalendarEvent eventWithIdentifier(const QString &identifier) override;
 
-    // Saving (icsfolderstoresaves.cpp).
-    struct SaveTarget;
-    bool fail(StoreError *error, StoreError::Code code, const QString &detail = {}) const;
-    bool checkBinding(const CalendarEvent &event, StoreError *error) const;
-    bool saveLocked(CalendarEvent &event, EventSpan span, StoreError *error);
-    bool saveNew(CalendarEvent &event, const QString &targetId, StoreError *error);
-    bool moveToCalendar(SaveTarget &target, const QString &targetId, StoreError *error);
-    bool saveSingle(SaveTarget &target);
-    bool movesOntoAnotherOccurrence(const SaveTarget &target) const;
-    bool saveOccurrence(SaveTarget &target);
-    bool saveWholeSeries(SaveTarget &target);
-    bool splitSeries(SaveTarget &target);
-    void finishSave(CalendarEvent &event, const SaveTarget &target);
-    bool removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error);
-    void stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text);
-    QString newFilePath(const QString &calendarIdentifier) const;
+    // IcsSaveIndex, asked by the saves (icsfolderstoreindexing.cpp).
+    bool isCurrent(const QString &key, quint64 revision) const override;
+    qsizetype seriesInFile(const QString &path) const override;
+    bool knowsFile(const QString &path) const override;
+    std::optional<Stamp> stampOnDisk(const QString &path) const override;
+    void indexStaged(const QString &path, const QString &calendarIdentifier) override;
     // IcsCommittedFiles, told by the staged files as a commit goes.
     void fileWritten(const QString &path) override;
     void fileRemoved(const QString &path) override;
@@ -149,10 +140,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     IcsFolderReader reader{options, *this};
 
     // Locks, in the order they are taken: this one, then the blocks' own
-    // (IcsOccurrenceBlocks), never the other way. This one is recursive: a
-    // query that builds a block loads series, which may take a changed file
-    // in and so update the blocks built, and a save reads its result back
-    // through the same calls the public surface locks.
+    // (IcsOccurrenceBlocks), never the other way; the saves and the staged
+    // files have none and run under this one. It stays recursive: cuts are
+    // told (occurrencesCut) while it is held, and a slot connected directly
+    // runs on this thread and may call the store again.
     mutable std::recursive_mutex mutex;
     QList<Folder> folders;
     IcsSeriesIndex index;
@@ -172,5 +163,6 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     QStringList uncachedPaths; // rows to remove at the end of a scan
     IcsFolderWatcher folderWatcher;
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};
+    IcsEventSaves saves{*this, stagedFiles, q->instanceId()};
     mutable IcsOccurrenceBlocks blocks{*this, [this]() -> IcsWorkers & { return workers(); }, readThreads()};
 };

@@ -205,7 +205,7 @@ QString IcsFolderStore::Private::identifierOf(const Series &series, int override
                                     series.data.overrides[overrideIndex].recurrenceIdText);
 }
 
-CalendarEvent IcsFolderStore::Private::eventWithIdentifierLocked(const QString &identifier)
+CalendarEvent IcsFolderStore::Private::eventWithIdentifier(const QString &identifier)
 {
     EventIdentifier id;
     if (!IcsEventIdentifier::parse(identifier, &id))
