@@ -265,12 +265,12 @@ IcsSeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to, 
     for (const IcsSeriesInOrder::FileRun &run : runs) {
         const qsizetype first = ordered.series.size();
         for (qsizetype i = run.first; i < run.last; ++i) {
-            if (const IcsStoredSeries *series = reaching[size_t(i)]->series.get())
+            if (const Series *series = reaching[size_t(i)]->series.get())
                 ordered.series.append(series);
         }
         if (ordered.series.size() - first > 1)
             std::stable_sort(ordered.series.begin() + first, ordered.series.end(),
-                             [](const IcsStoredSeries *a, const IcsStoredSeries *b) { return a->dailyRate < b->dailyRate; });
+                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
         if (ordered.series.size() > first)
             ordered.files.push_back({first, ordered.series.size(), run.held});
     }

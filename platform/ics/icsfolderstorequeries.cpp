@@ -145,7 +145,8 @@ CalendarEvent IcsFolderStore::Private::occurrenceEvent(const Series &series, qin
         const auto &[start, end] = series.overrideTimes.front();
         return makeEvent(series, 0, IcsTimeRules::instantOf(series.data.overrides[0].recurrenceId), start, end);
     }
-    const auto [start, end] = IcsStoredSeries::instanceTimes(series.allDay, series.zone, occurrence, series.length, series.nominalDays);
+    const auto [start, end] =
+        IcsStoredSeries::instanceTimes(series.allDay, series.zone, occurrence, series.length, series.nominalDays);
     return makeEvent(series, -1, occurrence, start, end);
 }
 
@@ -217,8 +218,8 @@ CalendarEvent IcsFolderStore::Private::eventWithIdentifier(const QString &identi
     if (id.recurrenceId.isEmpty()) {
         if (!series.data.hasMaster)
             return occurrenceEvent(series, 0);
-        const auto [start, end] =
-            IcsStoredSeries::instanceTimes(series.allDay, series.zone, series.startInstant, series.length, series.nominalDays);
+        const auto [start, end] = IcsStoredSeries::instanceTimes(series.allDay, series.zone, series.startInstant,
+                                                                 series.length, series.nominalDays);
         return makeEvent(series, -1, series.startInstant, start, end);
     }
     for (int i = 0; i < series.data.overrides.size(); ++i) {

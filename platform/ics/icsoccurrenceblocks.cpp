@@ -176,7 +176,8 @@ IcsOccurrenceBlocks::Cut IcsOccurrenceBlocks::expand(const IcsStoredSeries &s, q
             const qint64 key = s.occurrenceKey(instant);
             if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
                 continue;
-            const auto [start, end] = IcsStoredSeries::instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
+            const auto [start, end] =
+                IcsStoredSeries::instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
             if (overlaps(start, end) && !take(start, end, -1, instant))
                 return cut;
         }

@@ -22,6 +22,13 @@ namespace {
 constexpr quint64 kInstance = 7;
 const QString kCalendar = QStringLiteral("cal");
 
+// A file of one series, every day at nine from the first of March.
+QByteArray dailyAt9(const QByteArray &title)
+{
+    return icstest::calendar(icstest::event(
+        "daily", "SUMMARY:" + title + "\nDTSTART:20260301T090000\nDTEND:20260301T100000\nRRULE:FREQ=DAILY"));
+}
+
 // Files by path, their series by key, and the files staged in their order.
 class FakeIndex : public IcsSaveIndex
 {
@@ -122,8 +129,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        index.addFile(path, icstest::calendar(icstest::event(
-                                "daily", "SUMMARY:Walk\nDTSTART:20260301T090000\nDTEND:20260301T100000\nRRULE:FREQ=DAILY")));
+        index.addFile(path, dailyAt9("Walk"));
     }
 
     // The series' occurrence of that day, as the store hands it out.
@@ -184,8 +190,7 @@ TEST_F(EventSavesTest, StaleEventsAreRefusedBeforeAnythingIsStaged)
     state.storeInstance = kInstance + 1;
     otherStore.setStoreState(state);
     CalendarEvent readBeforeAChange = occurrenceOn(QDate(2026, 3, 4));
-    index.addFile(path, icstest::calendar(icstest::event(
-                            "daily", "SUMMARY:Swim\nDTSTART:20260301T090000\nDTEND:20260301T100000\nRRULE:FREQ=DAILY")));
+    index.addFile(path, dailyAt9("Swim"));
 
     for (CalendarEvent event : {otherStore, readBeforeAChange}) {
         StoreError error;
