@@ -190,6 +190,7 @@ private:
     const int m_threads;
     bool m_warnedQueryCut = false;
 
+    // Taken after the store's lock, never before it (see above).
     mutable std::mutex m_mutex;
     QHash<qint64, std::shared_ptr<Block>> m_blocks;
     quint64 m_uses = 0;
