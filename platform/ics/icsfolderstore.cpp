@@ -3,6 +3,7 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
+#include "core/foundation/outsidetext.h"
 #include "platform/ics/icsinputguard.h"
 
 #include <QFileInfo>
@@ -122,7 +123,7 @@ CalendarEvent IcsFolderStore::eventWithIdentifier(const QString &identifier) con
 {
     std::lock_guard lock(d->mutex);
     d->ensureZoneCurrent();
-    return d->eventWithIdentifierLocked(identifier);
+    return d->eventWithIdentifier(identifier);
 }
 
 bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commitNow, StoreError *error)
@@ -130,7 +131,7 @@ bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
     {
         std::lock_guard lock(d->mutex);
         d->ensureZoneCurrent();
-        if (!d->saveLocked(event, span, error))
+        if (!d->saves.save(event, span, error))
             return false;
     }
     return commitNow ? commit(error) : true;
@@ -153,7 +154,7 @@ bool IcsFolderStore::removeEvent(const CalendarEvent &event, EventSpan span, Sto
     {
         std::lock_guard lock(d->mutex);
         d->ensureZoneCurrent();
-        if (!d->removeLocked(event, span, error))
+        if (!d->saves.remove(event, span, error))
             return false;
     }
     return commit(error);
@@ -364,4 +365,40 @@ int IcsFolderStore::Private::folderIndex(const QString &calendarIdentifier) cons
 void IcsFolderStore::Private::invalidateBlocksLocked()
 {
     blocks.clear();
+}
+
+// ---------------------------------------------------------------------------
+// What is cut, told once
+
+void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
+{
+    // One warning per file as it stands; a new version of it may warn again.
+    const FileEntry *file = index.file(path);
+    const quint64 revision = file ? file->revision : 0;
+    const auto found = warned.constFind(path);
+    if (found != warned.constEnd() && found.value() == revision)
+        return;
+    warned.insert(path, revision);
+    qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
+}
+
+void IcsFolderStore::Private::noteCut(const QString &calendarIdentifier) const
+{
+    if (announcedCuts.contains(calendarIdentifier))
+        return;
+    announcedCuts.insert(calendarIdentifier);
+    const Folder *owner = calendarIdentifier.isEmpty() ? nullptr : folder(calendarIdentifier);
+    emit q->occurrencesCut(owner ? owner->calendar.title() : QString());
+}
+
+QString IcsFolderStore::Private::calendarNames(const QStringList &identifiers) const
+{
+    QStringList names;
+    for (const QString &identifier : identifiers) {
+        const Folder *owner = folder(identifier);
+        // Titles are other programs' text: no control character reaches the log.
+        names.append(QLatin1Char('"') + OutsideText::escaped(owner ? owner->calendar.title() : identifier)
+                     + QLatin1Char('"'));
+    }
+    return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
 }

@@ -93,7 +93,7 @@ void IcsFolderStore::Private::reportRead(const FileRead &read)
         skipped.append(read.path);
     } else if (!read.warning.isEmpty()) {
         warnOnce(read.path, read.warning);
-        noteCut();
+        noteCut(QString());
     }
 }
 
@@ -218,15 +218,7 @@ void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> 
     QSet<const Series *> gone;
     for (const std::shared_ptr<Series> &series : removed)
         gone.insert(series.get());
-    for (auto it = blocks.begin(); it != blocks.end(); ++it) {
-        Block &b = *it.value();
-        const qint64 from = it.key() * kBlockSeconds;
-        const qint64 to = from + kBlockSeconds - 1;
-        b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
-                                     [&](const Occurrence &item) { return gone.contains(item.series); }),
-                      b.items.end());
-        fillBlock(b, from, to, seriesInOrder(from, to, &changedFiles), Allowance{kWorkPerBlock, kOccurrencesPerBlock});
-    }
+    blocks.update(gone, changedFiles);
 }
 
 void IcsFolderStore::Private::dropFile(const QString &path)
@@ -240,4 +232,127 @@ void IcsFolderStore::Private::dropFile(const QString &path)
     updateBlocks(removed, {});
     skipped.removeAll(path);
     handOver(released, path);
+}
+
+IcsSeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to, const Files *only)
+{
+    std::vector<IcsSeriesSlot *> reaching;
+    std::vector<IcsSeriesInOrder::FileRun> runs;
+    // Twice at most: loading may find files changed since they were
+    // indexed, and indexing them again changes the index.
+    for (int pass = 0; pass < 2; ++pass) {
+        reaching.clear();
+        runs.clear();
+        Files toLoad;
+        for (FileEntry *file : only ? *only : index.inOrder(folders)) {
+            const qsizetype first = qsizetype(reaching.size());
+            for (IcsSeriesSlot &slot : file->series) {
+                if (!slot.span.reaches(from, to))
+                    continue;
+                reaching.push_back(&slot);
+                if (!slot.series && (toLoad.empty() || toLoad.back() != file))
+                    toLoad.push_back(file);
+            }
+            if (qsizetype(reaching.size()) > first)
+                runs.push_back({first, qsizetype(reaching.size()), file->series.size()});
+        }
+        // Files given are those just indexed, loaded whole.
+        if (only || toLoad.empty() || !loadSeriesOf(toLoad))
+            break;
+    }
+    IcsSeriesInOrder ordered;
+    ordered.series.reserve(qsizetype(reaching.size()));
+    for (const IcsSeriesInOrder::FileRun &run : runs) {
+        const qsizetype first = ordered.series.size();
+        for (qsizetype i = run.first; i < run.last; ++i) {
+            if (const Series *series = reaching[size_t(i)]->series.get())
+                ordered.series.append(series);
+        }
+        if (ordered.series.size() - first > 1)
+            std::stable_sort(ordered.series.begin() + first, ordered.series.end(),
+                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
+        if (ordered.series.size() > first)
+            ordered.files.push_back({first, ordered.series.size(), run.held});
+    }
+    return ordered;
+}
+
+// ---------------------------------------------------------------------------
+// What a commit or a reset does to the index
+
+void IcsFolderStore::Private::fileWritten(const QString &path)
+{
+    FileEntry *entry = index.file(path);
+    if (!entry)
+        return;
+    lineage[path].append(entry->revision);
+    entry->revision = nextRevision++;
+    entry->stamp = Stamp::of(path);
+    entry->onDisk = true;
+    for (const IcsSeriesSlot &slot : entry->series) {
+        if (slot.series) {
+            slot.series->revision = entry->revision;
+            underived.append(slot.series);
+        }
+    }
+}
+
+void IcsFolderStore::Private::fileRemoved(const QString &path)
+{
+    dropFile(path);
+    lineage.remove(path);
+}
+
+void IcsFolderStore::Private::resetLocked()
+{
+    const QHash<QString, IcsStagedFile> staged = stagedFiles.takeAll();
+    for (auto it = staged.constBegin(); it != staged.constEnd(); ++it) {
+        dropFile(it.key());
+        if (!it->existed)
+            continue;
+        FileRead read;
+        read.path = it.key();
+        read.calendarIdentifier = it->calendarIdentifier;
+        reader.readChanged(read);
+        loadFile(read);
+    }
+    invalidateBlocksLocked();
+}
+
+// ---------------------------------------------------------------------------
+// What the saves ask of the index
+
+bool IcsFolderStore::Private::isCurrent(const QString &key, quint64 revision) const
+{
+    const FileEntry *holder = index.holder(key);
+    return holder && (holder->revision == revision || lineage.value(holder->path).contains(revision));
+}
+
+qsizetype IcsFolderStore::Private::seriesInFile(const QString &path) const
+{
+    const FileEntry *file = index.file(path);
+    return file ? file->series.size() : 0;
+}
+
+bool IcsFolderStore::Private::knowsFile(const QString &path) const
+{
+    return index.file(path) != nullptr;
+}
+
+std::optional<IcsFileStamp> IcsFolderStore::Private::stampOnDisk(const QString &path) const
+{
+    const FileEntry *known = index.file(path);
+    return known && known->onDisk ? std::optional(known->stamp) : std::nullopt;
+}
+
+void IcsFolderStore::Private::indexStaged(const QString &path, const QString &calendarIdentifier)
+{
+    FileEntry &entry = index.fileAt(path);
+    if (entry.path.isEmpty()) {
+        entry.path = path;
+        entry.revision = nextRevision++;
+    }
+    entry.calendarIdentifier = calendarIdentifier;
+    indexText(entry);
+    ensureZoneCurrent();
 }

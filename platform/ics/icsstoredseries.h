@@ -57,6 +57,13 @@ struct IcsStoredSeries
     // by the file's budget takes nothing else with it.
     double dailyRate = 0;
 
+    // Works out what is derived above from the data, for the process's
+    // current zone; its calendar stands at folderAt in the store's folders.
+    void derive(int folderAt);
+    // Start and end instants of one instance starting at instant.
+    static std::pair<qint64, qint64> instanceTimes(bool allDay, const QTimeZone &zone, qint64 instant, qint64 length,
+                                                   int nominalDays);
+
     // Its key of the occurrence starting at instant: the instant, or the
     // julian day for all-day events.
     qint64 occurrenceKey(qint64 instant) const

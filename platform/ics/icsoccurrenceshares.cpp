@@ -1,8 +1,8 @@
 // What a block over its budget, or a query over its cap, gives each calendar
 // and each file: a calendar or file that floods the weeks is cut to its
-// share, never the others (IcsFolderStore::Private).
+// share, never the others (IcsOccurrenceBlocks).
 
-#include "platform/ics/icsfolderstoreprivate.h"
+#include "platform/ics/icsoccurrenceblocks.h"
 
 #include <algorithm>
 #include <numeric>
@@ -98,17 +98,17 @@ QStringList shareOut(const ByCalendar &grouped, const Amounts &budget, const Ser
 
 } // namespace
 
-IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockShared(Block &b, qint64 from, qint64 to,
-                                                                         const SeriesInOrder &ordered,
-                                                                         const Allowance &budget) const
+IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillShared(Block &b, qint64 from, qint64 to,
+                                                            const IcsSeriesInOrder &ordered,
+                                                            const Allowance &budget) const
 {
     // What each file asks for is told by its series' rules, before they are
     // walked: about one instance a series, and so many a day it repeats.
-    const QList<const Series *> &series = ordered.series;
+    const QList<const IcsStoredSeries *> &series = ordered.series;
     const double days = double(to - from) / double(kDay) + 1;
     std::vector<const QString *> calendarOfFile;
     std::vector<double> asks;
-    for (const FileRun &run : ordered.files) {
+    for (const IcsSeriesInOrder::FileRun &run : ordered.files) {
         double ask = 0;
         for (qsizetype i = run.first; i < run.last; ++i)
             ask += 1 + series[i]->dailyRate * days + double(series[i]->data.overrides.size());
@@ -120,13 +120,13 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockShared(Block &
     Amounts taken{0, 0};
     filled.cutCalendars = shareOut(byCalendar(calendarOfFile, asks), Amounts{budget.work, budget.occurrences},
                                    [&](size_t f, const Amounts &share, bool *cutByShare) {
-        const FileRun &run = ordered.files[f];
+        const IcsSeriesInOrder::FileRun &run = ordered.files[f];
         const Allowance own = fileAllowance(run.held);
         const Allowance granted{std::min(own.work, share.work), std::min(own.occurrences, share.occurrences)};
         Allowance file = granted;
         for (qsizetype i = run.first; i < run.last; ++i) {
             Allowance all = unbounded;
-            const Cut cut = expandSeries(*series[i], from, to, &b.items, &file, &all);
+            const Cut cut = expand(*series[i], from, to, &b.items, &file, &all);
             // The file's share ran out before its own budget did.
             const bool shareBound = (cut == Cut::FileOccurrences && share.occurrences < own.occurrences)
                 || (cut == Cut::FileWork && share.work < own.work);
@@ -142,12 +142,12 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockShared(Block &
     return filled;
 }
 
-std::vector<const IcsFolderStore::Private::Occurrence *>
-IcsFolderStore::Private::shareOutOccurrences(const std::vector<const Occurrence *> &found, qint64 most,
-                                             QStringList *cutCalendars) const
+std::vector<const IcsOccurrenceBlocks::Occurrence *>
+IcsOccurrenceBlocks::shareOutOccurrences(const std::vector<const Occurrence *> &found, qint64 most,
+                                         QStringList *cutCalendars) const
 {
     // Each occurrence's file, by its series.
-    QHash<const Series *, size_t> fileOfSeries;
+    QHash<const IcsStoredSeries *, size_t> fileOfSeries;
     QHash<QString, size_t> fileAt;
     std::vector<const QString *> calendarOfFile;
     std::vector<double> counts;

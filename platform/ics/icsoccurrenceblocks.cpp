@@ -1,8 +1,9 @@
-#include "platform/ics/icsfolderstoreprivate.h"
+#include "platform/ics/icsoccurrenceblocks.h"
 
 #include "core/foundation/outsidetext.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icstimerules.h"
+#include "platform/ics/icsworkers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,6 +20,16 @@ constexpr qint64 kWalkedMargin = 2 * kDay;
 // Instances a walk may make beyond what the file may still take, for those
 // that fall in the margins around the window.
 constexpr qint64 kMarginInstances = 30000;
+
+bool startsBefore(const IcsOccurrence &a, const IcsOccurrence &b)
+{
+    return a.start < b.start;
+}
+
+qint64 floorDiv(qint64 a, qint64 b)
+{
+    return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
 
 // Where the rules' walks of series stood, put back when a fill is undone.
 class SavedCursors
@@ -47,15 +58,32 @@ private:
 
 } // namespace
 
-IcsFolderStore::Private::Allowance IcsFolderStore::Private::fileAllowance(qsizetype seriesCount)
+IcsOccurrenceBlocks::IcsOccurrenceBlocks(IcsOccurrenceSource &source, const std::function<IcsWorkers &()> &workers,
+                                         int threads)
+    : m_source(source), m_workers(workers), m_threads(threads)
+{
+}
+
+bool IcsOccurrenceBlocks::isEmpty() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_blocks.isEmpty();
+}
+
+void IcsOccurrenceBlocks::clear()
+{
+    std::lock_guard lock(m_mutex);
+    m_blocks.clear();
+}
+
+IcsOccurrenceBlocks::Allowance IcsOccurrenceBlocks::fileAllowance(qsizetype seriesCount)
 {
     return {kFileWorkBase + kFileWorkPerSeries * seriesCount,
             kFileOccurrencesBase + kFileOccurrencesPerSeries * seriesCount};
 }
 
-IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series &s, qint64 from, qint64 to,
-                                                                   std::vector<Occurrence> *out, Allowance *file,
-                                                                   Allowance *all) const
+IcsOccurrenceBlocks::Cut IcsOccurrenceBlocks::expand(const IcsStoredSeries &s, qint64 from, qint64 to,
+                                                     std::vector<Occurrence> *out, Allowance *file, Allowance *all)
 {
     const IcsComponentData &m = s.data.master;
     Cut cut = Cut::None;
@@ -148,7 +176,8 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
             const qint64 key = s.occurrenceKey(instant);
             if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
                 continue;
-            const auto [start, end] = instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
+            const auto [start, end] =
+                IcsStoredSeries::instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
             if (overlaps(start, end) && !take(start, end, -1, instant))
                 return cut;
         }
@@ -163,60 +192,15 @@ IcsFolderStore::Private::Cut IcsFolderStore::Private::expandSeries(const Series 
     return cut;
 }
 
-IcsFolderStore::Private::SeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to,
-                                                                             const Files *only)
+IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qint64 to,
+                                                      const IcsSeriesInOrder &series, const Allowance &budget) const
 {
-    std::vector<IcsSeriesSlot *> reaching;
-    std::vector<FileRun> runs;
-    // Twice at most: loading may find files changed since they were
-    // indexed, and indexing them again changes the index.
-    for (int pass = 0; pass < 2; ++pass) {
-        reaching.clear();
-        runs.clear();
-        Files toLoad;
-        for (FileEntry *file : only ? *only : index.inOrder(folders)) {
-            const qsizetype first = qsizetype(reaching.size());
-            for (IcsSeriesSlot &slot : file->series) {
-                if (!slot.span.reaches(from, to))
-                    continue;
-                reaching.push_back(&slot);
-                if (!slot.series && (toLoad.empty() || toLoad.back() != file))
-                    toLoad.push_back(file);
-            }
-            if (qsizetype(reaching.size()) > first)
-                runs.push_back({first, qsizetype(reaching.size()), file->series.size()});
-        }
-        // Files given are those just indexed, loaded whole.
-        if (only || toLoad.empty() || !loadSeriesOf(toLoad))
-            break;
-    }
-    SeriesInOrder ordered;
-    ordered.series.reserve(qsizetype(reaching.size()));
-    for (const FileRun &run : runs) {
-        const qsizetype first = ordered.series.size();
-        for (qsizetype i = run.first; i < run.last; ++i) {
-            if (const Series *series = reaching[size_t(i)]->series.get())
-                ordered.series.append(series);
-        }
-        if (ordered.series.size() - first > 1)
-            std::stable_sort(ordered.series.begin() + first, ordered.series.end(),
-                             [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
-        if (ordered.series.size() > first)
-            ordered.files.push_back({first, ordered.series.size(), run.held});
-    }
-    return ordered;
-}
-
-IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qint64 from, qint64 to,
-                                                                   const SeriesInOrder &series,
-                                                                   const Allowance &budget) const
-{
-    std::optional<Filled> filled = fillBlockSideBySide(b, from, to, series, budget);
+    std::optional<Filled> filled = fillSideBySide(b, from, to, series, budget);
     if (!filled) {
         // Put back should the block's budget run out.
         SavedCursors cursors(series.series);
         cursors.save(0, series.series.size());
-        filled = fillBlockInTurn(b, from, to, series, budget);
+        filled = fillInTurn(b, from, to, series, budget);
         if (filled->cut) {
             b.items.clear();
             cursors.restore();
@@ -225,7 +209,7 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
     // Over the block's budget: each calendar and file gets its share,
     // whatever the others hold or their order.
     if (filled->cut)
-        filled = fillBlockShared(b, from, to, series, budget);
+        filled = fillShared(b, from, to, series, budget);
     if (!std::is_sorted(b.items.begin(), b.items.end(), startsBefore))
         std::stable_sort(b.items.begin(), b.items.end(), startsBefore);
     // Kept while the block is: not the room its growth left.
@@ -238,29 +222,29 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlock(Block &b, qin
         qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
                  "cut to their share: %s",
                  qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)),
-                 qPrintable(calendarNames(filled->cutCalendars)));
+                 qPrintable(m_source.calendarNames(filled->cutCalendars)));
         for (const QString &calendar : std::as_const(filled->cutCalendars))
-            noteCut(calendar);
+            m_source.noteCut(calendar);
     }
     return *filled;
 }
 
-IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &b, qint64 from, qint64 to,
-                                                                         const SeriesInOrder &ordered,
-                                                                         const Allowance &budget) const
+IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillInTurn(Block &b, qint64 from, qint64 to,
+                                                            const IcsSeriesInOrder &ordered,
+                                                            const Allowance &budget) const
 {
     // Files in the order of their paths and series in file order, so that
     // what a budget cuts does not depend on the order of a hash.
     Allowance all = budget;
     Filled filled;
-    const QList<const Series *> &series = ordered.series;
+    const QList<const IcsStoredSeries *> &series = ordered.series;
     // Told only when the block is whole: a block over its budget is filled
     // again by shares, which say what was cut, as the side-by-side fill does.
-    std::vector<std::pair<const Series *, Cut>> cuts;
-    for (const FileRun &run : ordered.files) {
+    std::vector<std::pair<const IcsStoredSeries *, Cut>> cuts;
+    for (const IcsSeriesInOrder::FileRun &run : ordered.files) {
         Allowance file = fileAllowance(run.held);
         for (qsizetype i = run.first; i < run.last && !filled.cut; ++i) {
-            const Cut cut = all.spent() ? Cut::Block : expandSeries(*series[i], from, to, &b.items, &file, &all);
+            const Cut cut = all.spent() ? Cut::Block : expand(*series[i], from, to, &b.items, &file, &all);
             if (cut == Cut::Block)
                 filled.cut = true;
             else if (cut != Cut::None)
@@ -277,8 +261,8 @@ IcsFolderStore::Private::Filled IcsFolderStore::Private::fillBlockInTurn(Block &
     return filled;
 }
 
-std::vector<IcsFolderStore::Private::Occurrence>
-IcsFolderStore::Private::mergeInOrder(const std::vector<std::vector<Occurrence>> &runs)
+std::vector<IcsOccurrenceBlocks::Occurrence>
+IcsOccurrenceBlocks::mergeInOrder(const std::vector<std::vector<Occurrence>> &runs)
 {
     // The run of the next start to take; among equal starts the earlier run.
     struct Next
@@ -311,13 +295,12 @@ IcsFolderStore::Private::mergeInOrder(const std::vector<std::vector<Occurrence>>
     return merged;
 }
 
-std::optional<IcsFolderStore::Private::Filled>
-IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, const SeriesInOrder &ordered,
-                                             const Allowance &budget) const
+std::optional<IcsOccurrenceBlocks::Filled>
+IcsOccurrenceBlocks::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsSeriesInOrder &ordered,
+                                    const Allowance &budget) const
 {
-    const QList<const Series *> &series = ordered.series;
-    const int threads = readThreads();
-    if (threads < 2 || series.size() < 2 * kSeriesPerThread)
+    const QList<const IcsStoredSeries *> &series = ordered.series;
+    if (m_threads < 2 || series.size() < 2 * kSeriesPerThread)
         return std::nullopt;
     // Runs of whole files, a few per thread, each expanded with its files'
     // own budgets, while what all of them spent is counted against the
@@ -325,9 +308,9 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     // cut that one thread would not cut, and the result is the one of
     // expanding them in turn; otherwise they stop, and are expanded in turn
     // after all, from the same rule cursors.
-    const std::vector<FileRun> &files = ordered.files;
+    const std::vector<IcsSeriesInOrder::FileRun> &files = ordered.files;
     std::vector<std::pair<size_t, size_t>> runs; // of files: [first, last)
-    const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * threads));
+    const qsizetype runLength = std::max<qsizetype>(kSeriesPerThread / 4, series.size() / (4 * m_threads));
     for (size_t first = 0; first < files.size();) {
         size_t last = first + 1;
         while (last < files.size() && files[last].last - files[first].first < runLength)
@@ -339,13 +322,13 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     struct RunResult
     {
         std::vector<Occurrence> items;
-        std::vector<std::pair<const Series *, Cut>> cuts;
+        std::vector<std::pair<const IcsStoredSeries *, Cut>> cuts;
     };
     std::vector<RunResult> results(runs.size());
     std::atomic<qint64> workLeft{budget.work};
     std::atomic<qint64> occurrencesLeft{budget.occurrences};
     std::atomic_bool over{false};
-    workers().run(qsizetype(runs.size()), [&](qsizetype r) {
+    m_workers().run(qsizetype(runs.size()), [&](qsizetype r) {
         RunResult &result = results[size_t(r)];
         const qint64 unbounded = LLONG_MAX / 4;
         // Put back should the run have to be undone.
@@ -356,7 +339,7 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
                 if (over.load(std::memory_order_relaxed))
                     return;
                 Allowance all{unbounded, unbounded};
-                const Cut cut = expandSeries(*series[i], from, to, &result.items, &file, &all);
+                const Cut cut = expand(*series[i], from, to, &result.items, &file, &all);
                 if (cut != Cut::None)
                     result.cuts.emplace_back(series[i], cut);
                 const qint64 work = unbounded - all.work;
@@ -389,32 +372,35 @@ IcsFolderStore::Private::fillBlockSideBySide(Block &b, qint64 from, qint64 to, c
     return filled;
 }
 
-void IcsFolderStore::Private::keepBlock(qint64 index, const std::shared_ptr<Block> &built) const
+void IcsOccurrenceBlocks::keep(qint64 index, const std::shared_ptr<Block> &built)
 {
-    built->lastUse = ++blockUses;
-    blocks.insert(index, built);
+    std::lock_guard lock(m_mutex);
+    built->lastUse = ++m_uses;
+    m_blocks.insert(index, built);
     // Built blocks are kept within a bound, the least recently used going first.
     qint64 kept = 0;
-    for (const std::shared_ptr<Block> &b : std::as_const(blocks))
+    for (const std::shared_ptr<Block> &b : std::as_const(m_blocks))
         kept += qint64(b->items.size());
-    while (kept > kCachedOccurrences && blocks.size() > 1) {
-        auto oldest = blocks.begin();
-        for (auto it = blocks.begin(); it != blocks.end(); ++it) {
+    while (kept > kCachedOccurrences && m_blocks.size() > 1) {
+        auto oldest = m_blocks.begin();
+        for (auto it = m_blocks.begin(); it != m_blocks.end(); ++it) {
             if (it.value()->lastUse < oldest.value()->lastUse)
                 oldest = it;
         }
         kept -= qint64(oldest.value()->items.size());
-        blocks.erase(oldest);
+        m_blocks.erase(oldest);
     }
 }
 
-std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::block(qint64 index,
-                                                                                    Allowance *query)
+std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qint64 index, Allowance *query)
 {
-    auto found = blocks.constFind(index);
-    if (found != blocks.constEnd()) {
-        found.value()->lastUse = ++blockUses;
-        return found.value();
+    {
+        std::lock_guard lock(m_mutex);
+        auto found = m_blocks.constFind(index);
+        if (found != m_blocks.constEnd()) {
+            found.value()->lastUse = ++m_uses;
+            return found.value();
+        }
     }
     if (query->work <= 0)
         return nullptr;
@@ -422,8 +408,8 @@ std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::b
     const qint64 from = index * kBlockSeconds;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
     const qint64 to = from + kBlockSeconds - 1;
-    const SeriesInOrder series = seriesInOrder(from, to);
-    const Filled filled = fillBlock(*built, from, to, series, budget);
+    const IcsSeriesInOrder series = m_source.seriesInOrder(from, to, nullptr);
+    const Filled filled = fill(*built, from, to, series, budget);
     query->work -= filled.work;
     // What filling a block of a big calendar took for a while (the copies of
     // rule cursors, each thread's occurrences) is handed back at once: it
@@ -432,11 +418,99 @@ std::shared_ptr<const IcsFolderStore::Private::Block> IcsFolderStore::Private::b
         IcsWorkers::releaseFreedMemory();
     // A block cut short by what the query had left is not the block.
     if (!filled.cut || budget.work == kWorkPerBlock)
-        keepBlock(index, built);
+        keep(index, built);
     return built;
 }
 
-void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
+void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, const Files &changedFiles)
+{
+    // Filling reads the store, which tells of cuts: not under this lock.
+    QHash<qint64, std::shared_ptr<Block>> built;
+    {
+        std::lock_guard lock(m_mutex);
+        built = m_blocks;
+    }
+    for (auto it = built.begin(); it != built.end(); ++it) {
+        Block &b = *it.value();
+        const qint64 from = it.key() * kBlockSeconds;
+        const qint64 to = from + kBlockSeconds - 1;
+        b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
+                                     [&](const Occurrence &item) { return gone.contains(item.series); }),
+                      b.items.end());
+        fill(b, from, to, m_source.seriesInOrder(from, to, &changedFiles),
+             Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+    }
+}
+
+void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDate, qint64 work,
+                               const std::function<bool(const IcsStoredSeries &)> &wanted,
+                               const std::function<void(const Occurrence &)> &visit)
+{
+    if (!fromDate.isValid() || !toDate.isValid())
+        return;
+    const qint64 from = fromDate.toSecsSinceEpoch();
+    const qint64 to = toDate.toSecsSinceEpoch();
+    if (to < from)
+        return;
+    const qint64 firstBlock = floorDiv(from, kBlockSeconds);
+    const qint64 lastBlock = floorDiv(to, kBlockSeconds);
+    // What the query may hand out: more for more days, within a ceiling.
+    const qint64 days = (to - from) / kDay + 1;
+    const qint64 mostOccurrences =
+        std::clamp(days * kOccurrencesPerQueryDay, kOccurrencesPerQuery, kOccurrencesPerQueryMax);
+    Allowance query{work > 0 ? work : kWorkPerQuery, mostOccurrences};
+    auto warnQueryCut = [&](const QStringList &cutCalendars) {
+        if (!m_warnedQueryCut) {
+            m_warnedQueryCut = true;
+            qWarning("Calendar store: a query from %s to %s holds more work or occurrences than a query may take; "
+                     "%s",
+                     qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)),
+                     qPrintable(cutCalendars.isEmpty() ? QStringLiteral("the rest is cut")
+                                                       : QStringLiteral("cut to their share: ")
+                                                           + m_source.calendarNames(cutCalendars)));
+        }
+        if (cutCalendars.isEmpty())
+            m_source.noteCut(QString());
+        for (const QString &calendar : cutCalendars)
+            m_source.noteCut(calendar);
+    };
+    // The blocks are held until the occurrences are handed out.
+    std::vector<std::shared_ptr<const Block>> held;
+    std::vector<const Occurrence *> found;
+    bool outOfWork = false;
+    for (qint64 index = firstBlock; index <= lastBlock; ++index) {
+        std::shared_ptr<const Block> b = block(index, &query);
+        if (!b) {
+            outOfWork = true;
+            break;
+        }
+        auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
+                                   [](const Occurrence &item, qint64 value) { return item.start < value; });
+        for (; it != b->items.end() && it->start <= to; ++it) {
+            if (it->end < from)
+                continue;
+            // An occurrence in several blocks is taken from the first one asked.
+            if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
+                continue;
+            if (wanted && !wanted(*it->series))
+                continue;
+            found.push_back(&*it);
+        }
+        held.push_back(std::move(b));
+    }
+    // Over the query's cap, each calendar and file gets its share.
+    if (qint64(found.size()) > query.occurrences) {
+        QStringList cutCalendars;
+        found = shareOutOccurrences(found, query.occurrences, &cutCalendars);
+        warnQueryCut(cutCalendars);
+    }
+    for (const Occurrence *item : found)
+        visit(*item);
+    if (outOfWork)
+        warnQueryCut({});
+}
+
+void IcsOccurrenceBlocks::warnCut(const IcsStoredSeries &series, Cut cut) const
 {
     QString text;
     switch (cut) {
@@ -458,39 +532,6 @@ void IcsFolderStore::Private::warnCut(const Series &series, Cut cut) const
     case Cut::None:
         return;
     }
-    warnOnce(series.path, text);
-    noteCut(series.calendarIdentifier);
-}
-
-void IcsFolderStore::Private::warnOnce(const QString &path, const QString &text) const
-{
-    // One warning per file as it stands; a new version of it may warn again.
-    const FileEntry *file = index.file(path);
-    const quint64 revision = file ? file->revision : 0;
-    const auto found = warned.constFind(path);
-    if (found != warned.constEnd() && found.value() == revision)
-        return;
-    warned.insert(path, revision);
-    qWarning("Calendar file %s: %s", qPrintable(path), qPrintable(text));
-}
-
-void IcsFolderStore::Private::noteCut(const QString &calendarIdentifier) const
-{
-    if (announcedCuts.contains(calendarIdentifier))
-        return;
-    announcedCuts.insert(calendarIdentifier);
-    const Folder *owner = calendarIdentifier.isEmpty() ? nullptr : folder(calendarIdentifier);
-    emit q->occurrencesCut(owner ? owner->calendar.title() : QString());
-}
-
-QString IcsFolderStore::Private::calendarNames(const QStringList &identifiers) const
-{
-    QStringList names;
-    for (const QString &identifier : identifiers) {
-        const Folder *owner = folder(identifier);
-        // Titles are other programs' text: no control character reaches the log.
-        names.append(QLatin1Char('"') + OutsideText::escaped(owner ? owner->calendar.title() : identifier)
-                     + QLatin1Char('"'));
-    }
-    return names.isEmpty() ? QStringLiteral("nothing") : names.join(QStringLiteral(", "));
+    m_source.warnOnce(series.path, text);
+    m_source.noteCut(series.calendarIdentifier);
 }

@@ -1,8 +1,11 @@
-#include "platform/ics/icsfolderstoreprivate.h"
+#include "platform/ics/icseventsaves.h"
 
+#include "platform/ics/icsadapter.h"
 #include "platform/ics/icseventchanges.h"
 #include "platform/ics/icseventidentifier.h"
+#include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsseriescut.h"
+#include "platform/ics/icsstagedfiles.h"
 
 #include <QFileInfo>
 #include <QUuid>
@@ -34,12 +37,15 @@ void normaliseAllDay(CalendarEvent &event)
 } // namespace
 
 // What a save of a stored event works on, and what it gives back.
-struct IcsFolderStore::Private::SaveTarget
+struct IcsEventSaves::SaveTarget
 {
-    SaveTarget(CalendarEvent &event, std::shared_ptr<Series> series) : event(event), series(std::move(series)) {}
+    SaveTarget(CalendarEvent &event, std::shared_ptr<IcsStoredSeries> series)
+        : event(event), series(std::move(series))
+    {
+    }
 
     CalendarEvent &event;
-    std::shared_ptr<Series> series;
+    std::shared_ptr<IcsStoredSeries> series;
     qint64 occurrence = 0;
     CalendarEvent stored; // the occurrence as the store has it
     QString path;
@@ -54,72 +60,64 @@ struct IcsFolderStore::Private::SaveTarget
     bool rulesChanged() const { return event.recurrenceRules() != stored.recurrenceRules(); }
 };
 
-bool IcsFolderStore::Private::fail(StoreError *error, StoreError::Code code, const QString &detail) const
+IcsEventSaves::IcsEventSaves(IcsSaveIndex &index, IcsStagedFiles &stagedFiles, quint64 storeInstance)
+    : m_index(index), m_stagedFiles(stagedFiles), m_storeInstance(storeInstance)
+{
+}
+
+bool IcsEventSaves::fail(StoreError *error, StoreError::Code code, const QString &detail)
 {
     if (error)
         *error = StoreError::make(code, detail);
     return false;
 }
 
-bool IcsFolderStore::Private::checkBinding(const CalendarEvent &event, StoreError *error) const
+bool IcsEventSaves::checkBinding(const CalendarEvent &event, StoreError *error) const
 {
     // Events of an earlier store instance, or read before another program
     // changed their file, are stale.
-    if (event.storeState().storeInstance != q->instanceId())
+    if (event.storeState().storeInstance != m_storeInstance)
         return fail(error, StoreError::StaleData);
     if (event.eventIdentifier().isEmpty())
         return true;
     EventIdentifier id;
     if (!IcsEventIdentifier::parse(event.eventIdentifier(), &id))
         return fail(error, StoreError::StaleData);
-    const FileEntry *holder = index.holder(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
-    if (!holder)
-        return fail(error, StoreError::StaleData);
-    const quint64 revision = event.storeState().revision;
-    if (holder->revision != revision && !lineage.value(holder->path).contains(revision))
+    if (!m_index.isCurrent(IcsEventIdentifier::make(id.calendarIdentifier, id.uid), event.storeState().revision))
         return fail(error, StoreError::StaleData);
     return true;
 }
 
-QString IcsFolderStore::Private::newFilePath(const QString &calendarIdentifier) const
+QString IcsEventSaves::newFilePath(const QString &calendarIdentifier) const
 {
-    const Folder *owner = folder(calendarIdentifier);
+    const IcsCalendarFolder *owner = m_index.folder(calendarIdentifier);
     if (!owner)
         return {};
     // Names are ours, never taken from the event.
     for (;;) {
         const QString path = owner->path + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces)
             + QStringLiteral(".ics");
-        if (!index.file(path) && !QFileInfo::exists(path))
+        if (!m_index.knowsFile(path) && !QFileInfo::exists(path))
             return path;
     }
 }
 
-void IcsFolderStore::Private::stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text)
+void IcsEventSaves::stage(const QString &path, const QString &calendarIdentifier, const QByteArray &text)
 {
-    const FileEntry *known = index.file(path);
-    const bool onDisk = known && known->onDisk;
-    stagedFiles.stage(path, calendarIdentifier, text, onDisk ? std::optional(known->stamp) : std::nullopt);
-    FileEntry &entry = index.fileAt(path);
-    if (entry.path.isEmpty()) {
-        entry.path = path;
-        entry.revision = nextRevision++;
-    }
-    entry.calendarIdentifier = calendarIdentifier;
-    indexText(entry);
-    ensureZoneCurrent();
+    m_stagedFiles.stage(path, calendarIdentifier, text, m_index.stampOnDisk(path));
+    m_index.indexStaged(path, calendarIdentifier);
 }
 
 // ---------------------------------------------------------------------------
 // Saves, one case each
 
-bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, StoreError *error)
+bool IcsEventSaves::save(CalendarEvent &event, EventSpan span, StoreError *error)
 {
     if (event.isNull())
         return fail(error, StoreError::NoCalendar);
     if (!checkBinding(event, error))
         return false;
-    const Folder *targetFolder = folder(event.calendar().calendarIdentifier());
+    const IcsCalendarFolder *targetFolder = m_index.folder(event.calendar().calendarIdentifier());
     if (!targetFolder)
         return fail(error, StoreError::NoCalendar);
     if (!targetFolder->calendar.allowsContentModifications())
@@ -133,18 +131,18 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
 
     EventIdentifier id;
     IcsEventIdentifier::parse(event.eventIdentifier(), &id);
-    SaveTarget target(event, seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid)));
+    SaveTarget target(event, m_index.seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid)));
     if (!target.series)
         return fail(error, StoreError::StaleData);
-    const Folder *origin = folder(target.series->calendarIdentifier);
+    const IcsCalendarFolder *origin = m_index.folder(target.series->calendarIdentifier);
     if (!origin || !origin->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
     target.occurrence = event.occurrenceDate().isValid() ? event.occurrenceDate().toSecsSinceEpoch()
                                                          : target.series->startInstant;
-    target.stored = event.isDetached() ? eventWithIdentifierLocked(event.eventIdentifier())
-                                       : occurrenceEvent(*target.series, target.occurrence);
+    target.stored = event.isDetached() ? m_index.eventWithIdentifier(event.eventIdentifier())
+                                       : m_index.occurrenceEvent(*target.series, target.occurrence);
     target.path = target.series->path;
-    const std::optional<QByteArray> text = currentText(target.path);
+    const std::optional<QByteArray> text = m_index.currentText(target.path);
     if (!text)
         return fail(error, StoreError::StaleData);
     target.text = *text;
@@ -171,7 +169,7 @@ bool IcsFolderStore::Private::saveLocked(CalendarEvent &event, EventSpan span, S
     return true;
 }
 
-bool IcsFolderStore::Private::saveNew(CalendarEvent &event, const QString &targetId, StoreError *error)
+bool IcsEventSaves::saveNew(CalendarEvent &event, const QString &targetId, StoreError *error)
 {
     const QString uid = newUid();
     IcsChanges fields = IcsEventChanges::of(event, CalendarEvent(), IcsComponentData(), true);
@@ -179,26 +177,25 @@ bool IcsFolderStore::Private::saveNew(CalendarEvent &event, const QString &targe
         fields.rules = event.recurrenceRules();
     const QString path = newFilePath(targetId);
     stage(path, targetId, IcsAdapter::createFile(uid, fields));
-    const std::shared_ptr<Series> created = seriesFor(IcsEventIdentifier::make(targetId, uid));
+    const std::shared_ptr<IcsStoredSeries> created = m_index.seriesFor(IcsEventIdentifier::make(targetId, uid));
     if (!created)
         return fail(error, StoreError::IoFailure, QStringLiteral("the new event could not be written"));
-    event = occurrenceEvent(*created, created->startInstant);
+    event = m_index.occurrenceEvent(*created, created->startInstant);
     return true;
 }
 
-bool IcsFolderStore::Private::moveToCalendar(SaveTarget &target, const QString &targetId, StoreError *error)
+bool IcsEventSaves::moveToCalendar(SaveTarget &target, const QString &targetId, StoreError *error)
 {
     // Moving to another calendar moves the whole file of the series. A file
     // of this series alone moves whole; a shared one gives up its part.
     const QString uid = target.series->uid;
-    const FileEntry *file = index.file(target.path);
-    const bool alone = file && file->series.size() == 1;
+    const bool alone = m_index.seriesInFile(target.path) == 1;
     const QByteArray moved = alone ? target.text : IcsAdapter::extractSeries(target.text, uid);
     const QString newPath = newFilePath(targetId);
     stage(target.path, target.series->calendarIdentifier,
           alone ? QByteArray() : IcsAdapter::removeSeries(target.text, uid));
     stage(newPath, targetId, moved);
-    target.series = seriesFor(IcsEventIdentifier::make(targetId, uid));
+    target.series = m_index.seriesFor(IcsEventIdentifier::make(targetId, uid));
     if (!target.series)
         return fail(error, StoreError::IoFailure, QStringLiteral("the event could not be moved"));
     target.path = newPath;
@@ -207,14 +204,14 @@ bool IcsFolderStore::Private::moveToCalendar(SaveTarget &target, const QString &
     return true;
 }
 
-bool IcsFolderStore::Private::saveSingle(SaveTarget &target)
+bool IcsEventSaves::saveSingle(SaveTarget &target)
 {
     // An event without a rule, or a file that holds only overrides.
-    const Series &series = *target.series;
+    const IcsStoredSeries &series = *target.series;
     const IcsComponentData &master = series.data.master;
     bool ok = false;
     if (target.event.isDetached()) {
-        const CalendarEvent current = eventWithIdentifierLocked(target.event.eventIdentifier());
+        const CalendarEvent current = m_index.eventWithIdentifier(target.event.eventIdentifier());
         const int index = series.overrideByOccurrence.value(series.occurrenceKey(target.occurrence), -1);
         const IcsComponentData component = index >= 0 ? series.data.overrides[index] : master;
         ok = IcsAdapter::writeOverride(&target.text, series.uid, IcsSeriesCut(series, target.occurrence).recurrenceId(),
@@ -233,27 +230,27 @@ bool IcsFolderStore::Private::saveSingle(SaveTarget &target)
     return ok;
 }
 
-bool IcsFolderStore::Private::movesOntoAnotherOccurrence(const SaveTarget &target) const
+bool IcsEventSaves::movesOntoAnotherOccurrence(const SaveTarget &target) const
 {
     const QDate newDay = target.event.startDate().toLocalTime().date();
     if (newDay == target.stored.startDate().toLocalTime().date())
         return false;
-    std::vector<Occurrence> sameDay;
-    Allowance file{kFileWorkBase, kFileOccurrencesBase};
-    Allowance all = file;
-    expandSeries(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
-                 QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
-    for (const Occurrence &other : sameDay) {
+    std::vector<IcsOccurrence> sameDay;
+    IcsOccurrenceBlocks::Allowance file{kFileWorkBase, kFileOccurrencesBase};
+    IcsOccurrenceBlocks::Allowance all = file;
+    IcsOccurrenceBlocks::expand(*target.series, newDay.startOfDay().toSecsSinceEpoch(),
+                                QDateTime(newDay, QTime(23, 59, 59)).toSecsSinceEpoch(), &sameDay, &file, &all);
+    for (const IcsOccurrence &other : sameDay) {
         if (other.occurrence != target.occurrence && QDateTime::fromSecsSinceEpoch(other.start).date() == newDay)
             return true;
     }
     return false;
 }
 
-bool IcsFolderStore::Private::saveOccurrence(SaveTarget &target)
+bool IcsEventSaves::saveOccurrence(SaveTarget &target)
 {
     // This occurrence only: an override, new or changed.
-    const std::shared_ptr<Series> series = target.series;
+    const std::shared_ptr<IcsStoredSeries> series = target.series;
     const int index = series->overrideByOccurrence.value(series->occurrenceKey(target.occurrence), -1);
     const IcsComponentData component = index >= 0 ? series->data.overrides[index] : series->data.master;
     const IcsTime rid = index >= 0 ? component.recurrenceId : IcsSeriesCut(*series, target.occurrence).recurrenceId();
@@ -261,18 +258,18 @@ bool IcsFolderStore::Private::saveOccurrence(SaveTarget &target)
                                    IcsEventChanges::of(target.event, target.stored, component, index < 0)))
         return false;
     stage(target.path, series->calendarIdentifier, target.text);
-    const std::shared_ptr<Series> fresh = seriesFor(series->key);
+    const std::shared_ptr<IcsStoredSeries> fresh = m_index.seriesFor(series->key);
     const int now = fresh ? fresh->overrideByOccurrence.value(fresh->occurrenceKey(target.occurrence), -1) : -1;
     if (now >= 0)
         target.resultRid = fresh->data.overrides[now].recurrenceIdText;
     return true;
 }
 
-bool IcsFolderStore::Private::saveWholeSeries(SaveTarget &target)
+bool IcsEventSaves::saveWholeSeries(SaveTarget &target)
 {
     // This and the following occurrences, from the first: the series itself,
     // with its exceptions and overrides moved along.
-    const Series &series = *target.series;
+    const IcsStoredSeries &series = *target.series;
     IcsChanges changes = IcsEventChanges::of(target.event, target.stored, series.data.master, false);
     if (target.rulesChanged())
         changes.rules = target.event.recurrenceRules();
@@ -284,11 +281,11 @@ bool IcsFolderStore::Private::saveWholeSeries(SaveTarget &target)
     return true;
 }
 
-bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
+bool IcsEventSaves::splitSeries(SaveTarget &target)
 {
     // This and the following occurrences from a later one: the old series
     // ends before this one, the rest becomes a series of its own.
-    const Series &series = *target.series;
+    const IcsStoredSeries &series = *target.series;
     const IcsComponentData &master = series.data.master;
     const bool counted = !master.ruleTexts.isEmpty() && IcsAdapter::ruleCount(master.ruleTexts.constFirst()) > 0;
     // A count too long to walk cannot be shared out between the two parts.
@@ -321,21 +318,23 @@ bool IcsFolderStore::Private::splitSeries(SaveTarget &target)
     return true;
 }
 
-void IcsFolderStore::Private::finishSave(CalendarEvent &event, const SaveTarget &target)
+void IcsEventSaves::finishSave(CalendarEvent &event, const SaveTarget &target)
 {
-    const std::shared_ptr<Series> result = seriesFor(target.resultKey);
+    const std::shared_ptr<IcsStoredSeries> result = m_index.seriesFor(target.resultKey);
     if (!result)
         return;
     if (!target.resultRid.isEmpty())
-        event = eventWithIdentifierLocked(IcsEventIdentifier::make(result->calendarIdentifier, result->uid, target.resultRid));
+        event = m_index.eventWithIdentifier(
+            IcsEventIdentifier::make(result->calendarIdentifier, result->uid, target.resultRid));
     else
-        event = occurrenceEvent(*result, target.resultOccurrence < 0 ? result->startInstant : target.resultOccurrence);
+        event = m_index.occurrenceEvent(*result,
+                                        target.resultOccurrence < 0 ? result->startInstant : target.resultOccurrence);
 }
 
 // ---------------------------------------------------------------------------
 // Removals
 
-bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan span, StoreError *error)
+bool IcsEventSaves::remove(const CalendarEvent &event, EventSpan span, StoreError *error)
 {
     if (event.isNull() || event.eventIdentifier().isEmpty())
         return fail(error, StoreError::NoCalendar);
@@ -343,15 +342,16 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
         return false;
     EventIdentifier id;
     IcsEventIdentifier::parse(event.eventIdentifier(), &id);
-    const std::shared_ptr<Series> series = seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
+    const std::shared_ptr<IcsStoredSeries> series =
+        m_index.seriesFor(IcsEventIdentifier::make(id.calendarIdentifier, id.uid));
     if (!series)
         return fail(error, StoreError::StaleData);
-    const Folder *owner = folder(series->calendarIdentifier);
+    const IcsCalendarFolder *owner = m_index.folder(series->calendarIdentifier);
     if (!owner || !owner->calendar.allowsContentModifications())
         return fail(error, StoreError::CalendarReadOnly);
     const qint64 occurrence = event.occurrenceDate().isValid() ? event.occurrenceDate().toSecsSinceEpoch()
                                                                : series->startInstant;
-    const std::optional<QByteArray> current = currentText(series->path);
+    const std::optional<QByteArray> current = m_index.currentText(series->path);
     if (!current)
         return fail(error, StoreError::StaleData);
     QByteArray text = *current;
@@ -373,46 +373,4 @@ bool IcsFolderStore::Private::removeLocked(const CalendarEvent &event, EventSpan
         return fail(error, StoreError::IoFailure, QStringLiteral("the calendar file could not be changed"));
     stage(series->path, series->calendarIdentifier, text);
     return true;
-}
-
-// ---------------------------------------------------------------------------
-// What a commit or a reset does to the index
-
-void IcsFolderStore::Private::fileWritten(const QString &path)
-{
-    FileEntry *entry = index.file(path);
-    if (!entry)
-        return;
-    lineage[path].append(entry->revision);
-    entry->revision = nextRevision++;
-    entry->stamp = Stamp::of(path);
-    entry->onDisk = true;
-    for (const IcsSeriesSlot &slot : entry->series) {
-        if (slot.series) {
-            slot.series->revision = entry->revision;
-            underived.append(slot.series);
-        }
-    }
-}
-
-void IcsFolderStore::Private::fileRemoved(const QString &path)
-{
-    dropFile(path);
-    lineage.remove(path);
-}
-
-void IcsFolderStore::Private::resetLocked()
-{
-    const QHash<QString, IcsStagedFile> staged = stagedFiles.takeAll();
-    for (auto it = staged.constBegin(); it != staged.constEnd(); ++it) {
-        dropFile(it.key());
-        if (!it->existed)
-            continue;
-        FileRead read;
-        read.path = it.key();
-        read.calendarIdentifier = it->calendarIdentifier;
-        reader.readChanged(read);
-        loadFile(read);
-    }
-    invalidateBlocksLocked();
 }
