@@ -424,6 +424,7 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
 
 void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, const Files &changedFiles)
 {
+    ++m_updates;
     // Filling reads the store, which tells of cuts: not under this lock.
     QHash<qint64, std::shared_ptr<Block>> built;
     {
@@ -474,29 +475,50 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
         for (const QString &calendar : cutCalendars)
             m_source.noteCut(calendar);
     };
-    // The blocks are held until the occurrences are handed out.
+    // The blocks are held until the occurrences are handed out. Building one
+    // may take in a file that changed on disk, which updates the blocks built
+    // before it in place: what was found in them may be gone or moved, so
+    // they are gathered again. A second pass finds them built, so it takes
+    // nothing in; a third is only for a file rewritten while it is read.
+    constexpr int kMostPasses = 3;
     std::vector<std::shared_ptr<const Block>> held;
     std::vector<const Occurrence *> found;
     bool outOfWork = false;
-    for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-        std::shared_ptr<const Block> b = block(index, &query);
-        if (!b) {
-            outOfWork = true;
+    for (int pass = 1;; ++pass) {
+        const quint64 updatesBefore = m_updates;
+        held.clear();
+        found.clear();
+        outOfWork = false;
+        query = Allowance{work > 0 ? work : kWorkPerQuery, mostOccurrences};
+        for (qint64 index = firstBlock; index <= lastBlock; ++index) {
+            std::shared_ptr<const Block> b = block(index, &query);
+            if (!b) {
+                outOfWork = true;
+                break;
+            }
+            auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
+                                       [](const Occurrence &item, qint64 value) { return item.start < value; });
+            for (; it != b->items.end() && it->start <= to; ++it) {
+                if (it->end < from)
+                    continue;
+                // An occurrence in several blocks is taken from the first one asked.
+                if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
+                    continue;
+                if (wanted && !wanted(*it->series))
+                    continue;
+                found.push_back(&*it);
+            }
+            held.push_back(std::move(b));
+        }
+        if (m_updates == updatesBefore)
             break;
+        if (pass == kMostPasses) {
+            qWarning("Calendar store: files changed on disk again and again while a query from %s to %s read them; "
+                     "it is cut",
+                     qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)));
+            m_source.noteCut(QString());
+            return;
         }
-        auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
-                                   [](const Occurrence &item, qint64 value) { return item.start < value; });
-        for (; it != b->items.end() && it->start <= to; ++it) {
-            if (it->end < from)
-                continue;
-            // An occurrence in several blocks is taken from the first one asked.
-            if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
-                continue;
-            if (wanted && !wanted(*it->series))
-                continue;
-            found.push_back(&*it);
-        }
-        held.push_back(std::move(b));
     }
     // Over the query's cap, each calendar and file gets its share.
     if (qint64(found.size()) > query.occurrences) {

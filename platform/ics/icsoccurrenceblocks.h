@@ -189,6 +189,9 @@ private:
     const std::function<IcsWorkers &()> m_workers;
     const int m_threads;
     bool m_warnedQueryCut = false;
+    // Updates so far, under the store's lock: a walk that saw one gathers
+    // its occurrences again.
+    quint64 m_updates = 0;
 
     // Taken after the store's lock, never before it (see above).
     mutable std::mutex m_mutex;

@@ -201,6 +201,27 @@ TEST_F(IcsLazyLoadTest, AFileChangedOrRemovedAfterTheStartIsSeenWhenItsWeeksAreA
     EXPECT_EQ(week(*store, kJanuary).size(), week(*uncached, kJanuary).size());
 }
 
+// The store's occurrences lie in blocks of four weeks; one starts on
+// 2026-01-15 (UTC), and a series reaches a block from three days before its
+// start. A file first read while a later block is built, and changed
+// meanwhile, updates the blocks built before it: what the query had found in
+// those must be gathered again, not handed out as it lay.
+TEST_F(IcsLazyLoadTest, AFileChangedIntoAnEarlierBlockOfTheQueryShowsThere)
+{
+    write("late.ics", series("late", "SUMMARY:Late one\nDTSTART:20260118T120000Z\nDURATION:PT1H"));
+    open(true);
+    const auto store = open(true);
+    write("late.ics", series("late", "SUMMARY:Late moved forward\nDTSTART:20260113T100000Z\nDURATION:PT1H"));
+    open(true); // the cache holds the new text, as after another start
+
+    const QStringList lines = week(*store, QDate(2026, 1, 12));
+    EXPECT_EQ(lines.filter(QStringLiteral("|Late moved forward|2026-01-13T")).size(), 1)
+        << lines.join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("|Late one|")).isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("|Every Monday|")).size(), 1);
+    EXPECT_EQ(lines.size(), week(*open(false), QDate(2026, 1, 12)).size());
+}
+
 // Rows of an earlier layout (no outlines) are not used: the cache is made
 // anew from the files, and answers as the files do.
 TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
