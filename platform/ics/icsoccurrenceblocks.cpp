@@ -72,6 +72,8 @@ bool IcsOccurrenceBlocks::isEmpty() const
 
 void IcsOccurrenceBlocks::clear()
 {
+    // A walk holding a block that is no longer kept must gather again too.
+    ++m_updates;
     std::lock_guard lock(m_mutex);
     m_blocks.clear();
 }
@@ -477,10 +479,11 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
     };
     // The blocks are held until the occurrences are handed out. Building one
     // may take in a file that changed on disk, which updates the blocks built
-    // before it in place: what was found in them may be gone or moved, so
-    // they are gathered again. A second pass finds them built, so it takes
-    // nothing in; a third is only for a file rewritten while it is read.
-    constexpr int kMostPasses = 3;
+    // before it in place (or drops them): what was found in them may be gone
+    // or moved, so they are gathered again. Each pass builds at least one
+    // block more than the one before or takes nothing in; two more are for a
+    // file rewritten while it is read.
+    const int mostPasses = int(std::min<qint64>(lastBlock - firstBlock + 3, 64));
     std::vector<std::shared_ptr<const Block>> held;
     std::vector<const Occurrence *> found;
     bool outOfWork = false;
@@ -512,7 +515,7 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
         }
         if (m_updates == updatesBefore)
             break;
-        if (pass == kMostPasses) {
+        if (pass >= mostPasses) {
             qWarning("Calendar store: files changed on disk again and again while a query from %s to %s read them; "
                      "it is cut",
                      qPrintable(fromDate.toString(Qt::ISODate)), qPrintable(toDate.toString(Qt::ISODate)));

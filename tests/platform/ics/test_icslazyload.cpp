@@ -222,6 +222,46 @@ TEST_F(IcsLazyLoadTest, AFileChangedIntoAnEarlierBlockOfTheQueryShowsThere)
     EXPECT_EQ(lines.size(), week(*open(false), QDate(2026, 1, 12)).size());
 }
 
+// The same when the earlier block is not kept (the query's work cut it):
+// the change then drops the blocks instead of updating them, and a file that
+// repeated a UID of the changed one takes it over, so the series the earlier
+// block pointed at are freed.
+TEST_F(IcsLazyLoadTest, AQueryGathersAgainWhenALaterBlockDropsAnEarlierOneItStillHolds)
+{
+    const QString other = dir.path() + QStringLiteral("/root/other/");
+    QDir().mkpath(other);
+    const auto writeTo = [](const QString &path, const QByteArray &content) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(content);
+    };
+    write("often.ics", series("often", "SUMMARY:Often\nDTSTART:20260101T090000Z\nDURATION:PT5M\n"
+                                       "RRULE:FREQ=DAILY;BYHOUR=9,10,11,12,13,14,15,16;BYMINUTE=0,10,20,30,40,50"));
+    QByteArray singles;
+    for (int i = 0; i < 2000; ++i)
+        singles += icstest::event("single-" + QByteArray::number(i),
+                                  "SUMMARY:Single\nDTSTART:20260102T080000Z\nDURATION:PT1H");
+    writeTo(other + "singles.ics", icstest::calendar(singles));
+    writeTo(other + "late.ics",
+            icstest::calendar(icstest::event("late", "SUMMARY:Late one\nDTSTART:20260118T120000Z\nDURATION:PT1H")
+                              + icstest::event("dup", "SUMMARY:Dup in late\nDTSTART:20260120T120000Z\nDURATION:PT1H")));
+    writeTo(other + "zz.ics",
+            icstest::calendar(icstest::event("h2", "SUMMARY:Held in zz\nDTSTART:20260113T150000Z\nDURATION:PT1H")
+                              + icstest::event("dup", "SUMMARY:Dup in zz\nDTSTART:20260220T120000Z\nDURATION:PT1H")));
+    open(true);
+    IcsFolderStore::Options small = options(true);
+    small.workPerQuery = 400;
+    IcsFolderStore store(QStringList{dir.path() + QStringLiteral("/root")}, small);
+    writeTo(other + "late.ics", series("late", "SUMMARY:Late moved forward\nDTSTART:20260113T100000Z\nDURATION:PT1H"));
+    open(true);
+
+    const QStringList lines = week(store, QDate(2026, 1, 12));
+    EXPECT_EQ(lines.filter(QStringLiteral("|Late moved forward|2026-01-13T")).size(), 1)
+        << lines.filter(QStringLiteral("Late")).join('\n').toStdString();
+    EXPECT_TRUE(lines.filter(QStringLiteral("|Late one|")).isEmpty());
+    EXPECT_EQ(lines.filter(QStringLiteral("|Held in zz|")).size(), 1);
+}
+
 // Rows of an earlier layout (no outlines) are not used: the cache is made
 // anew from the files, and answers as the files do.
 TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
