@@ -461,7 +461,7 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
     const qint64 days = (to - from) / kDay + 1;
     const qint64 mostOccurrences =
         std::clamp(days * kOccurrencesPerQueryDay, kOccurrencesPerQuery, kOccurrencesPerQueryMax);
-    Allowance query{work > 0 ? work : kWorkPerQuery, mostOccurrences};
+    const Allowance budget{work > 0 ? work : kWorkPerQuery, mostOccurrences};
     auto warnQueryCut = [&](const QStringList &cutCalendars) {
         if (!m_warnedQueryCut) {
             m_warnedQueryCut = true;
@@ -484,35 +484,10 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
     // block more than the one before or takes nothing in; two more are for a
     // file rewritten while it is read.
     const int mostPasses = int(std::min<qint64>(lastBlock - firstBlock + 3, 64));
-    std::vector<std::shared_ptr<const Block>> held;
-    std::vector<const Occurrence *> found;
-    bool outOfWork = false;
+    Gathered gathered;
     for (int pass = 1;; ++pass) {
         const quint64 updatesBefore = m_updates;
-        held.clear();
-        found.clear();
-        outOfWork = false;
-        query = Allowance{work > 0 ? work : kWorkPerQuery, mostOccurrences};
-        for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-            std::shared_ptr<const Block> b = block(index, &query);
-            if (!b) {
-                outOfWork = true;
-                break;
-            }
-            auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
-                                       [](const Occurrence &item, qint64 value) { return item.start < value; });
-            for (; it != b->items.end() && it->start <= to; ++it) {
-                if (it->end < from)
-                    continue;
-                // An occurrence in several blocks is taken from the first one asked.
-                if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
-                    continue;
-                if (wanted && !wanted(*it->series))
-                    continue;
-                found.push_back(&*it);
-            }
-            held.push_back(std::move(b));
-        }
+        gathered = gather(from, to, budget, wanted);
         if (m_updates == updatesBefore)
             break;
         if (pass >= mostPasses) {
@@ -524,15 +499,45 @@ void IcsOccurrenceBlocks::walk(const QDateTime &fromDate, const QDateTime &toDat
         }
     }
     // Over the query's cap, each calendar and file gets its share.
-    if (qint64(found.size()) > query.occurrences) {
+    std::vector<const Occurrence *> &found = gathered.found;
+    if (qint64(found.size()) > budget.occurrences) {
         QStringList cutCalendars;
-        found = shareOutOccurrences(found, query.occurrences, &cutCalendars);
+        found = shareOutOccurrences(found, budget.occurrences, &cutCalendars);
         warnQueryCut(cutCalendars);
     }
     for (const Occurrence *item : found)
         visit(*item);
-    if (outOfWork)
+    if (gathered.outOfWork)
         warnQueryCut({});
+}
+
+IcsOccurrenceBlocks::Gathered IcsOccurrenceBlocks::gather(qint64 from, qint64 to, Allowance query,
+                                                          const std::function<bool(const IcsStoredSeries &)> &wanted)
+{
+    const qint64 firstBlock = floorDiv(from, kBlockSeconds);
+    const qint64 lastBlock = floorDiv(to, kBlockSeconds);
+    Gathered gathered;
+    for (qint64 index = firstBlock; index <= lastBlock; ++index) {
+        std::shared_ptr<const Block> b = block(index, &query);
+        if (!b) {
+            gathered.outOfWork = true;
+            break;
+        }
+        auto it = std::lower_bound(b->items.begin(), b->items.end(), from - b->maxLength,
+                                   [](const Occurrence &item, qint64 value) { return item.start < value; });
+        for (; it != b->items.end() && it->start <= to; ++it) {
+            if (it->end < from)
+                continue;
+            // An occurrence in several blocks is taken from the first one asked.
+            if (std::max(floorDiv(it->start, kBlockSeconds), firstBlock) != index)
+                continue;
+            if (wanted && !wanted(*it->series))
+                continue;
+            gathered.found.push_back(&*it);
+        }
+        gathered.held.push_back(std::move(b));
+    }
+    return gathered;
 }
 
 void IcsOccurrenceBlocks::warnCut(const IcsStoredSeries &series, Cut cut) const

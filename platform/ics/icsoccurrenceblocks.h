@@ -162,6 +162,15 @@ public:
     static std::vector<Occurrence> mergeInOrder(const std::vector<std::vector<Occurrence>> &runs);
 
 private:
+    // The occurrences of one pass of a walk, with the blocks that hold them.
+    struct Gathered
+    {
+        std::vector<std::shared_ptr<const Block>> held;
+        std::vector<const Occurrence *> found;
+        bool outOfWork = false; // the query's work ran out before its last block
+    };
+    Gathered gather(qint64 from, qint64 to, Allowance query,
+                    const std::function<bool(const IcsStoredSeries &)> &wanted);
     // A block is built within the given budget (the query's remainder);
     // null when the query has nothing left to build it with.
     std::shared_ptr<const Block> block(qint64 index, Allowance *query);

@@ -3,7 +3,6 @@
 #include "core/reminders/localnotifmanager.h"
 #include "tests/shell/shellfixture.h"
 
-#include <QElapsedTimer>
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSemaphore>
@@ -406,18 +405,14 @@ TEST_F(RefreshMachineryTest, ACancelInTheBackgroundLeavesQtsSharedPoolFree)
     {
         void run() override
         {
-            entered = true;
+            entered.release();
             MainThread::runBlocking([] {});
         }
-        std::atomic_bool entered{false};
+        QSemaphore entered;
     };
     auto step = std::make_shared<NeedsTheMainThread>();
     machinery->queue().addOperation(step);
-    QElapsedTimer waited;
-    waited.start();
-    while (!step->entered && waited.elapsed() < testenv::kHangGuardMs)
-        std::this_thread::yield();
-    ASSERT_TRUE(step->entered);
+    ASSERT_TRUE(step->entered.tryAcquire(1, testenv::kHangGuardMs));
 
     bool done = false;
     machinery->cancelAllInBackground([&done] { done = true; });
