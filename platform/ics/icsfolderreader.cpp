@@ -90,6 +90,45 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
     return listing;
 }
 
+IcsFolderListing IcsFolderReader::listFromCache(const IcsCalendarFolder &folder, const QString &cachePath,
+                                                std::atomic_bool *cacheDamaged) const
+{
+    bool damaged = false;
+    std::vector<IcsParseCache::NamedRow> rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
+    if (damaged)
+        *cacheDamaged = true;
+    if (rows.empty())
+        return list(folder, cachePath, cacheDamaged, true);
+    IcsFolderListing listing;
+    listing.fromCache = true;
+    listing.rows = std::move(rows);
+    listing.paths.reserve(qsizetype(listing.rows.size()));
+    listing.reads.reserve(listing.rows.size());
+    for (IcsParseCache::NamedRow &named : listing.rows) {
+        IcsFileRead &read = listing.reads.emplace_back();
+        read.path = folder.path + QLatin1Char('/') + named.name;
+        read.calendarIdentifier = folder.calendar.calendarIdentifier();
+        read.cached = &named.row;
+        read.unchecked = true;
+        listing.paths.append(read.path);
+    }
+    return listing;
+}
+
+void IcsFolderReader::readCached(IcsFileRead &read, bool encode) const
+{
+    read.stamp = read.cached->stamp;
+    read.changed = true;
+    if (read.stamp.size > m_options.maxFileSize) {
+        read.error = QStringLiteral("larger than %1 bytes").arg(m_options.maxFileSize);
+        return;
+    }
+    if (readOutline(read))
+        return;
+    read.unchecked = false;
+    readChanged(read, encode);
+}
+
 void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
 {
     const qint64 maxFileSize = m_options.maxFileSize;

@@ -50,6 +50,9 @@ struct IcsFileRead
     QByteArray encoded;
     QByteArray encodedOutline;
     bool parsed = false; // read and parsed, not taken from the cache
+    // Taken from the cache as the last run left it, without looking at the
+    // file (readCached()).
+    bool unchecked = false;
 };
 
 // The calendar files of a folder: every path, and those to stamp (all
@@ -63,6 +66,7 @@ struct IcsFolderListing
     // reads point there), and the paths of those no file has any more.
     std::vector<IcsParseCache::NamedRow> rows;
     QStringList uncached;
+    bool fromCache = false; // the rows stand for the files (listFromCache())
 };
 
 // What the store knows of its files, as the reader asks it.
@@ -89,6 +93,14 @@ public:
     // With a cache path, takes the folder's rows from the cache.
     IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
                           bool firstScan) const;
+    // The files the cache holds for the folder, as the last run left them,
+    // without listing the folder or stamping a file; the folder listed as
+    // list() does when the cache holds nothing of it.
+    IcsFolderListing listFromCache(const IcsCalendarFolder &folder, const QString &cachePath,
+                                   std::atomic_bool *cacheDamaged) const;
+    // A file of listFromCache(): its outline in the cache, or, when that
+    // does not read, the file itself (readChanged()).
+    void readCached(IcsFileRead &read, bool encode) const;
     // Stamps the file and, when it changed, takes the outline the cache
     // holds for this stamp or reads and parses it (encoding that for the
     // cache when asked).

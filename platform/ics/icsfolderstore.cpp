@@ -44,9 +44,13 @@ IcsFolderStore::~IcsFolderStore() = default;
 
 EventStore::Factory IcsFolderStore::factory(const QStringList &roots)
 {
-    return [roots] {
+    // Only the start's store answers before its check: one made again later
+    // (after a failed commit, say) is made to see the files as they are.
+    auto starting = std::make_shared<std::atomic_bool>(true);
+    return [roots, starting] {
         Options options;
         options.cachePath = IcsParseCache::defaultPath();
+        options.checkBehind = starting->exchange(false);
         return EventStore::adopt(new IcsFolderStore(roots, options));
     };
 }
@@ -109,19 +113,31 @@ EventCalendar IcsFolderStore::defaultCalendarForNewEvents() const
 
 QList<CalendarEvent> IcsFolderStore::eventsMatchingPredicate(const EventPredicate &predicate) const
 {
-    std::lock_guard lock(d->mutex);
-    return d->occurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
+    QList<CalendarEvent> events;
+    {
+        std::lock_guard lock(d->mutex);
+        events = d->occurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
+    }
+    d->startCheckBehind();
+    return events;
 }
 
 QList<EventOccurrence> IcsFolderStore::occurrencesMatchingPredicate(const EventPredicate &predicate) const
 {
-    std::lock_guard lock(d->mutex);
-    return d->leanOccurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
+    QList<EventOccurrence> occurrences;
+    {
+        std::lock_guard lock(d->mutex);
+        occurrences = d->leanOccurrencesLocked(predicate.startDate, predicate.endDate, predicate.calendars);
+    }
+    d->startCheckBehind();
+    return occurrences;
 }
 
 CalendarEvent IcsFolderStore::eventWithIdentifier(const QString &identifier) const
 {
     std::lock_guard lock(d->mutex);
+    // An event acted on is the one its file holds now.
+    d->ensureChecked();
     d->ensureZoneCurrent();
     return d->eventWithIdentifier(identifier);
 }
@@ -130,6 +146,7 @@ bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
 {
     {
         std::lock_guard lock(d->mutex);
+        d->ensureChecked();
         d->ensureZoneCurrent();
         if (!d->saves.save(event, span, error))
             return false;
@@ -140,7 +157,10 @@ bool IcsFolderStore::saveEvent(CalendarEvent &event, EventSpan span, bool commit
 bool IcsFolderStore::commit(StoreError *error)
 {
     std::lock_guard lock(d->mutex);
-    return d->stagedFiles.commit(error);
+    d->ensureChecked();
+    const bool committed = d->stagedFiles.commit(error);
+    d->keepCommittedInCache();
+    return committed;
 }
 
 void IcsFolderStore::reset()
@@ -153,6 +173,7 @@ bool IcsFolderStore::removeEvent(const CalendarEvent &event, EventSpan span, Sto
 {
     {
         std::lock_guard lock(d->mutex);
+        d->ensureChecked();
         d->ensureZoneCurrent();
         if (!d->saves.remove(event, span, error))
             return false;
@@ -174,6 +195,25 @@ IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, co
 {
     if (!options.cachePath.isEmpty())
         cache = std::make_unique<IcsParseCache>(options.cachePath);
+}
+
+IcsFolderStore::Private::~Private()
+{
+    if (checkThread.joinable())
+        checkThread.join();
+}
+
+void IcsFolderStore::Private::startCheckBehind()
+{
+    if (!checkPending || checkStarted.exchange(true))
+        return;
+    checkThread = std::thread([this] { checkBehind(); });
+}
+
+void IcsFolderStore::Private::ensureChecked()
+{
+    if (checkPending)
+        scan(true);
 }
 
 int IcsFolderStore::Private::readThreads() const
@@ -213,12 +253,19 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     const bool firstScan = !scanned;
     scanned = true;
     const bool withRows = firstScan && cache && cache->isOpen();
+    const bool trustCache = withRows && options.checkBehind;
+    // The first listing of the folders finishes what a killed run left: at
+    // the start, or at the check behind a start from the cache.
+    const bool firstListing = firstScan || checkPending;
     std::atomic_bool cacheDamaged{false};
     std::vector<FolderListing> listings(size_t(folders.size()));
     workers().run(folders.size(), [&](qsizetype i) {
-        listings[size_t(i)] =
-            reader.list(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstScan);
+        listings[size_t(i)] = trustCache
+            ? reader.listFromCache(folders.at(i), cache->path(), &cacheDamaged)
+            : reader.list(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstListing);
     });
+    checkPending = std::any_of(listings.cbegin(), listings.cend(),
+                               [](const FolderListing &listing) { return listing.fromCache; });
     if (cacheDamaged) {
         cache->rebuild("is damaged");
         for (FolderListing &listing : listings) {
@@ -226,6 +273,12 @@ void IcsFolderStore::Private::scan(bool announceChanges)
                 read.cached = nullptr;
             listing.uncached.clear();
         }
+        // Rows of a damaged cache stand for no file: those folders are listed.
+        workers().run(folders.size(), [&](qsizetype i) {
+            if (listings[size_t(i)].fromCache)
+                listings[size_t(i)] = reader.list(folders.at(i), QString(), &cacheDamaged, true);
+        });
+        checkPending = false;
     }
     size_t total = 0;
     for (const FolderListing &listing : listings)
@@ -257,7 +310,13 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             toCache.append(
                 {read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
     };
-    auto readJob = [&](qsizetype i) { reader.readChanged(reads[size_t(i)], cache != nullptr); };
+    auto readJob = [&](qsizetype i) {
+        FileRead &read = reads[size_t(i)];
+        if (read.unchecked)
+            reader.readCached(read, cache != nullptr);
+        else
+            reader.readChanged(read, cache != nullptr);
+    };
     int readers = 0;
     if (!mayDrop && blocks.isEmpty()) {
         readers = workers().run(qsizetype(reads.size()), readJob, kFilesPerThread);
@@ -278,6 +337,12 @@ void IcsFolderStore::Private::scan(bool announceChanges)
                 changed = true;
             },
             kFilesPerThread);
+    }
+    trustedRows.clear();
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        FolderListing &listing = listings[size_t(i)];
+        if (listing.fromCache)
+            trustedRows.push_back({folders[i].path, folders[i].calendar.calendarIdentifier(), std::move(listing.rows)});
     }
     // What the listing and reading made and nobody keeps goes side by side.
     workers().run(qsizetype(listings.size()), [&](qsizetype i) { listings[size_t(i)] = FolderListing(); });

@@ -18,6 +18,12 @@ struct IcsFolderStoreOptions
     // The cache of parsed files kept across starts (IcsParseCache); empty:
     // none, every start reads every file.
     QString cachePath;
+    // A start answers from the cache as the last run left it and checks
+    // every file's stamp behind the first query, on a thread of its own;
+    // what changed while no run was there shows as any outside change does.
+    // Without a cache, or for a calendar the cache holds nothing of, every
+    // file is stamped before the first answer.
+    bool checkBehind = false;
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
     std::function<bool(const QString &path)> failWrite;
@@ -44,7 +50,9 @@ struct IcsFolderStoreOptions
 // refuses (stale data) when a file changed on disk since it was read. Changes
 // by other programs are noticed through a folder watcher and by
 // refreshSourcesIfNecessary(); the store-changed signal comes once per burst,
-// on the main thread. Files are outside input: malformed, oversized or
+// on the main thread. With checkBehind, the start's own check of the files
+// is such a change too; an event looked up by identifier, a save and a
+// removal wait for that check first. Files are outside input: malformed, oversized or
 // hostile ones are skipped with a warning, rules are expanded within work and
 // memory budgets, and file names are always generated, never taken from their
 // contents.
@@ -61,7 +69,8 @@ public:
                             QObject *parent = nullptr);
     ~IcsFolderStore() override;
 
-    // For EventStore::setFactory(): folder stores on these roots.
+    // For EventStore::setFactory(): folder stores on these roots; the first
+    // one made checks its files behind its first query (checkBehind).
     static EventStore::Factory factory(const QStringList &roots = {defaultRoot()});
 
     QStringList roots() const;

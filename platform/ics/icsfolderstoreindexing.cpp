@@ -295,12 +295,33 @@ void IcsFolderStore::Private::fileWritten(const QString &path)
             underived.append(slot.series);
         }
     }
+    if (!cache)
+        return;
+    FileRead read;
+    read.path = path;
+    read.calendarIdentifier = entry->calendarIdentifier;
+    reader.readChanged(read, true);
+    // A row of an older version must not stand for the file.
+    if (read.stamp == entry->stamp && !read.encoded.isEmpty())
+        committedRows.append({path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+    else
+        committedRemovals.append(path);
 }
 
 void IcsFolderStore::Private::fileRemoved(const QString &path)
 {
     dropFile(path);
     lineage.remove(path);
+    if (cache)
+        committedRemovals.append(path);
+}
+
+void IcsFolderStore::Private::keepCommittedInCache()
+{
+    if (cache)
+        cache->update(committedRows, committedRemovals);
+    committedRows.clear();
+    committedRemovals.clear();
 }
 
 void IcsFolderStore::Private::resetLocked()

@@ -35,6 +35,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
@@ -48,12 +49,21 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     using Allowance = IcsOccurrenceBlocks::Allowance;
 
     Private(IcsFolderStore *q, const QStringList &roots, const Options &options);
+    ~Private() override;
 
     // Scanning and reading (icsfolderstore.cpp).
     int readThreads() const;
     // The reading threads, started when first needed.
     IcsWorkers &workers() const;
     void scan(bool announceChanges);
+    // After a start from the cache (checkBehind): every file stamped on a
+    // thread of its own, once; called after a query, with the lock free.
+    void startCheckBehind();
+    // The check itself (icsfolderstorecheck.cpp), on that thread.
+    void checkBehind();
+    // Before what must see the files as they are: the check, now, when it
+    // has not run yet. With the lock held.
+    void ensureChecked();
     using FileRead = IcsFileRead;
     using FolderListing = IcsFolderListing;
     // IcsKnownFiles, asked by the reader on worker threads.
@@ -128,6 +138,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // IcsCommittedFiles, told by the staged files as a commit goes.
     void fileWritten(const QString &path) override;
     void fileRemoved(const QString &path) override;
+    // What a commit wrote and removed goes into the cache at its end, so that
+    // a start from the cache sees this run's own changes.
+    void keepCommittedInCache();
     void resetLocked();
 
     IcsFolderStore *q;
@@ -160,7 +173,22 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options).
     std::unique_ptr<IcsParseCache> cache;
     bool scanned = false; // the first scan is done
+    // The start took files from the cache that no scan has stamped since.
+    std::atomic_bool checkPending{false};
+    std::atomic_bool checkStarted{false};
+    std::thread checkThread;
+    // The cache's rows that the start took for the files, by folder: what
+    // the check compares the files with.
+    struct TrustedFolder
+    {
+        QString path;
+        QString calendarIdentifier;
+        std::vector<IcsParseCache::NamedRow> rows;
+    };
+    std::vector<TrustedFolder> trustedRows;
     QStringList uncachedPaths; // rows to remove at the end of a scan
+    QList<std::pair<QString, IcsParseCache::Row>> committedRows;
+    QStringList committedRemovals;
     IcsFolderWatcher folderWatcher;
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};
     IcsEventSaves saves{*this, stagedFiles, q->instanceId()};

@@ -34,6 +34,12 @@ bool IcsStagedFiles::contains(const QString &path) const
     return m_files.contains(path);
 }
 
+QSet<QString> IcsStagedFiles::paths() const
+{
+    const QList<QString> keys = m_files.keys();
+    return QSet<QString>(keys.cbegin(), keys.cend());
+}
+
 const IcsStagedFile *IcsStagedFiles::find(const QString &path) const
 {
     const auto staged = m_files.constFind(path);

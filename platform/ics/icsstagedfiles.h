@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QString>
 
@@ -54,6 +55,7 @@ public:
     IcsStagedFiles(const IcsFolderStoreOptions &options, IcsCommittedFiles &store, IcsFolderWatcher &watcher);
 
     bool contains(const QString &path) const;
+    QSet<QString> paths() const;
     // Null when the file has no staged change.
     const IcsStagedFile *find(const QString &path) const;
     // The first change of a file keeps what the disk held then (onDisk;

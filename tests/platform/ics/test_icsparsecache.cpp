@@ -12,11 +12,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 
 #include <fcntl.h>
@@ -296,6 +300,183 @@ TEST_F(IcsParseCacheTest, RowsWrittenInOneZoneAnswerInAnother)
     testenv::ScopedTimeZone zone("America/New_York");
     const Opened elsewhere = expectAsUncached();
     EXPECT_EQ(elsewhere.read, QStringList());
+}
+
+// The application's start: today answered from the cache as the last run
+// left it, every file's stamp checked behind the first query.
+class StartFromTheCache : public IcsParseCacheTest
+{
+protected:
+    std::unique_ptr<IcsFolderStore> startFromCache()
+    {
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        options.cachePath = cachePath;
+        options.checkBehind = true;
+        options.fileRead = [this](const QString &path) {
+            {
+                std::lock_guard lock(mutex);
+                read.append(QFileInfo(path).fileName());
+            }
+            if (whileReading)
+                whileReading(path);
+        };
+        auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
+        store->setAnnounceDelay(0);
+        return store;
+    }
+
+    QStringList filesRead()
+    {
+        std::lock_guard lock(mutex);
+        QStringList names = std::exchange(read, {});
+        names.sort();
+        return names;
+    }
+
+    // One query over the weeks of Event 3 and Event 4, so that no check
+    // starts halfway through the answer.
+    static QStringList titlesOfJune(const IcsFolderStore &store)
+    {
+        QStringList titles;
+        for (const CalendarEvent &event : store.eventsMatchingPredicate(store.predicateForEventsWithStartDate(
+                 QDate(2026, 6, 1).startOfDay(), QDate(2026, 7, 31).startOfDay(), std::nullopt)))
+            titles.append(event.title());
+        return titles;
+    }
+
+    void changeWhileClosed()
+    {
+        writeFile(file(3), vcalendar(vevent("e3", "SUMMARY:Theirs\nDTSTART:20260601T110000\nDURATION:PT1H")));
+        QFile::remove(file(4));
+        writeFile(file(30), vcalendar(vevent("added", "SUMMARY:Added\nDTSTART:20260602T120000\nDURATION:PT1H")));
+    }
+
+    std::mutex mutex;
+    QStringList read;
+    std::function<void(const QString &path)> whileReading; // on the reading thread
+};
+
+TEST_F(StartFromTheCache, AnswersWithoutLookingAtTheFilesThenShowsWhatChangedWhileClosed)
+{
+    expectAsUncached();
+    changeWhileClosed();
+    const QStringList asTheFilesAre = open(false).contents;
+    filesRead();
+
+    auto store = startFromCache();
+    EXPECT_EQ(filesRead(), QStringList());
+    QSignalSpy changed(store.get(), &EventStore::storeChanged);
+    const QStringList lastRun = titlesOfJune(*store);
+    EXPECT_TRUE(lastRun.contains(QStringLiteral("Event 4")));
+    EXPECT_FALSE(lastRun.contains(QStringLiteral("Added")));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(contents(*store), asTheFilesAre);
+    EXPECT_EQ(filesRead(), (QStringList{QStringLiteral("f03.ics"), QStringLiteral("f30.ics")}));
+
+    // The check kept what it read: the next start answers right at once.
+    store.reset();
+    store = startFromCache();
+    const QStringList next = titlesOfJune(*store);
+    EXPECT_TRUE(next.contains(QStringLiteral("Theirs")));
+    EXPECT_TRUE(next.contains(QStringLiteral("Added")));
+    EXPECT_FALSE(next.contains(QStringLiteral("Event 4")));
+    EXPECT_EQ(filesRead(), QStringList());
+}
+
+// An event handed to an action before the check is the one its file holds:
+// a lookup or a save runs the check first.
+TEST_F(StartFromTheCache, ALookupOrASaveBeforeTheCheckSeesTheFilesAsTheyAre)
+{
+    const QStringList before = expectAsUncached().contents;
+    changeWhileClosed();
+    auto store = startFromCache();
+    CalendarEvent stale;
+    for (const CalendarEvent &event : store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(
+             QDate(2026, 6, 1).startOfDay(), QDate(2026, 7, 31).startOfDay(), std::nullopt))) {
+        if (event.title() == QLatin1String("Event 3"))
+            stale = event;
+    }
+    ASSERT_FALSE(stale.title().isEmpty());
+    stale.setTitle(QStringLiteral("Mine"));
+    StoreError error;
+    EXPECT_FALSE(store->saveEvent(stale, EventSpan::ThisEvent, true, &error));
+    EXPECT_EQ(error.code(), StoreError::StaleData);
+    EXPECT_TRUE(icstest::readAll(file(3)).contains("SUMMARY:Theirs"));
+
+    // Removed while closed, looked up before any query (so before the check
+    // behind it).
+    store.reset();
+    const QStringList removed = before.filter(QStringLiteral("|Event 5|"));
+    ASSERT_EQ(removed.size(), 1);
+    QFile::remove(file(5));
+    store = startFromCache();
+    EXPECT_TRUE(store->eventWithIdentifier(removed.first().section(QLatin1Char('|'), 0, 0)).title().isEmpty());
+}
+
+// The check reads without the store's lock; a save that checked the files
+// itself meanwhile is not undone by what the check read before it.
+TEST_F(StartFromTheCache, ASaveWhileTheCheckReadsKeepsWhatItWrote)
+{
+    expectAsUncached();
+    changeWhileClosed();
+    // The check reads the files in their order: held at the added one, it
+    // has read the changed one.
+    std::atomic_int readsOfTheAddedFile{0};
+    QSemaphore checkReads;
+    QSemaphore checkMayGoOn;
+    whileReading = [&](const QString &path) {
+        if (path.endsWith(QLatin1String("f30.ics")) && readsOfTheAddedFile++ == 0) {
+            checkReads.release();
+            checkMayGoOn.acquire();
+        }
+    };
+    auto store = startFromCache();
+    titlesOfJune(*store); // the check starts behind it
+    ASSERT_TRUE(checkReads.tryAcquire(1, testenv::kHangGuardMs));
+
+    CalendarEvent theirs;
+    for (const CalendarEvent &event : store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(
+             QDate(2026, 6, 1).startOfDay(), QDate(2026, 6, 2).startOfDay(), std::nullopt))) {
+        if (event.title() == QLatin1String("Event 3") || event.title() == QLatin1String("Theirs"))
+            theirs = store->eventWithIdentifier(event.eventIdentifier());
+    }
+    ASSERT_EQ(theirs.title(), QStringLiteral("Theirs"));
+    theirs.setTitle(QStringLiteral("Mine"));
+    ASSERT_TRUE(store->saveEvent(theirs, EventSpan::ThisEvent, true));
+    checkMayGoOn.release();
+    store.reset(); // waits for the check
+
+    store = startFromCache();
+    const QStringList titles = titlesOfJune(*store);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Theirs")));
+    EXPECT_TRUE(icstest::readAll(file(3)).contains("SUMMARY:Mine"));
+}
+
+// What a run commits is in the cache for the next start from it.
+TEST_F(StartFromTheCache, ARunsOwnSavesAndRemovalsAreWhatTheNextStartShows)
+{
+    expectAsUncached();
+    {
+        auto store = startFromCache();
+        for (CalendarEvent event : store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(
+                 QDate(2026, 6, 1).startOfDay(), QDate(2026, 7, 31).startOfDay(), std::nullopt))) {
+            if (event.title() == QLatin1String("Event 3")) {
+                event.setTitle(QStringLiteral("Mine"));
+                ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true));
+            } else if (event.title() == QLatin1String("Event 4")) {
+                ASSERT_TRUE(store->removeEvent(event, EventSpan::ThisEvent));
+            }
+        }
+    }
+    filesRead();
+    auto store = startFromCache();
+    const QStringList titles = titlesOfJune(*store);
+    EXPECT_TRUE(titles.contains(QStringLiteral("Mine")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Event 3")));
+    EXPECT_FALSE(titles.contains(QStringLiteral("Event 4")));
+    EXPECT_EQ(filesRead(), QStringList());
 }
 
 } // namespace

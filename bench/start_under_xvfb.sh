@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The start of the plovik executable to today's list painted under a real X
+# server (Xvfb) with a session bus, on an empty calendar and on generated
+# calendars of 10,000, 50,000 and 200,000 events (half of them repeating).
+# Each round starts every size in turn, so that a round's differences come
+# from the same moments of the machine; with a second build, its plovik runs
+# right after this one's on each calendar (A B A B ...). The first start of
+# each data folder (settings written, every file parsed into the cache) is
+# not counted. Prints the load, then for each build and size the median and
+# the fastest start, and the start minus the empty calendar's of the same
+# round. Not part of CTest: it needs Xvfb and dbus-run-session.
+#
+#   bench/start_under_xvfb.sh [BUILD_DIR] [BASE_BUILD_DIR] [ROUNDS] [WORK_DIR]
+#
+# Sizes come from PLOVIK_BENCH_SIZES (default "0 10000 50000 200000").
+set -euo pipefail
+
+build=$(cd "${1:-build-rel}" && pwd)
+base=${2:-}
+[ -n "$base" ] && base=$(cd "$base" && pwd)
+rounds=${3:-9}
+work=${4:-/tmp/plovik-start-under-xvfb}
+sizes=${PLOVIK_BENCH_SIZES:-0 10000 50000 200000}
+export TZ=Europe/Berlin
+command -v Xvfb >/dev/null || { echo "Xvfb is not installed (apt-get install xvfb)"; exit 2; }
+mkdir -p "$work"
+for n in $sizes; do
+  if [ "$n" -gt 0 ] && [ ! -d "$work/home$n/data/calendars" ]; then
+    "$build/tools/plovik-calgen" --out "$work/home$n/data/calendars" --events "$n" --recurring 50 >/dev/null
+  fi
+  mkdir -p "$work/home$n/data"
+done
+
+display=:$((90 + RANDOM % 100))
+Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+trap 'kill $xvfb 2>/dev/null' EXIT
+for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $(date -u +%FT%TZ)"
+
+DISPLAY=$display QT_QPA_PLATFORM=xcb dbus-run-session -- python3 - "$work" "$rounds" "$build/shell/plovik" "${base:+$base/shell/plovik}" $sizes <<'PY'
+import os, statistics, subprocess, sys, time
+work, rounds, builds, sizes = sys.argv[1], int(sys.argv[2]), [b for b in sys.argv[3:5] if b], sys.argv[5:]
+def start(plovik, n):
+    env = dict(os.environ, PLOVIK_HOME=f"{work}/home{n}")
+    began = time.monotonic()
+    child = subprocess.Popen([plovik, "--exit-after-first-paint"], env=env, stdout=subprocess.DEVNULL,
+                             stderr=subprocess.PIPE, text=True)
+    painted = None
+    for line in child.stderr:
+        if painted is None and "today's list painted" in line:
+            painted = (time.monotonic() - began) * 1000
+    if child.wait(timeout=300) != 0 or painted is None:
+        sys.exit(f"{plovik} on {n} events did not report its first paint and end")
+    return painted
+for plovik in builds:
+    for n in sizes:
+        start(plovik, n)  # settings and cache made
+times = {(b, n): [] for b in range(len(builds)) for n in sizes}
+extra = {(b, n): [] for b in range(len(builds)) for n in sizes}
+for _ in range(rounds):
+    for b, plovik in enumerate(builds):
+        got = {n: start(plovik, n) for n in sizes}
+        for n in sizes:
+            times[(b, n)].append(got[n])
+            extra[(b, n)].append(got[n] - got[sizes[0]])
+for b, plovik in enumerate(builds):
+    print(f"{'AB'[b]} = {plovik}")
+    for n in sizes:
+        t, e = times[(b, n)], extra[(b, n)]
+        line = f"  {int(n) // 1000:>4}k paint median {statistics.median(t):7.1f} ms min {min(t):7.1f}"
+        if n != sizes[0]:
+            line += f"   minus empty median {statistics.median(e):+7.1f} ms min {min(e):+7.1f}"
+        print(line)
+if len(builds) == 2:
+    for n in sizes:
+        ratios = [a / b for a, b in zip(times[(0, n)], times[(1, n)])]
+        print(f"A/B {int(n) // 1000:>4}k paint median {statistics.median(ratios):.3f}")
+PY

@@ -1,0 +1,128 @@
+#include "platform/ics/icsfolderstoreprivate.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+// ---------------------------------------------------------------------------
+// The check behind a start from the cache: every file stamped without the
+// store's lock, so that queries go on meanwhile; then, under the lock, what
+// changed since the last run taken in, unless the store looked at that file
+// itself in between.
+
+namespace {
+
+// What the start took the files to be, as the reader asks.
+class KnownWhenTheCheckBegan : public IcsKnownFiles
+{
+public:
+    struct Known
+    {
+        QString calendarIdentifier;
+        IcsFileStamp stamp;
+    };
+
+    bool isStaged(const QString &path) const override { return staged.contains(path); }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        const auto found = files.constFind(path);
+        if (found == files.constEnd() || found->calendarIdentifier != calendarIdentifier)
+            return std::nullopt;
+        return found->stamp;
+    }
+
+    QHash<QString, Known> files; // those on disk when read
+    QSet<QString> staged;
+};
+
+// The check yields to the start it runs behind.
+void lowerThisThreadsPriority()
+{
+    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+}
+
+} // namespace
+
+void IcsFolderStore::Private::checkBehind()
+{
+    lowerThisThreadsPriority();
+    QList<Folder> checked;
+    std::vector<TrustedFolder> trusted;
+    KnownWhenTheCheckBegan known;
+    {
+        std::lock_guard lock(mutex);
+        if (!checkPending)
+            return;
+        checked = folders;
+        trusted = std::move(trustedRows);
+        trustedRows.clear();
+        known.staged = stagedFiles.paths();
+    }
+    for (TrustedFolder &folder : trusted) {
+        for (const IcsParseCache::NamedRow &named : folder.rows)
+            known.files.insert(folder.path + QLatin1Char('/') + named.name, {folder.calendarIdentifier, named.row.stamp});
+        folder.rows = {};
+    }
+
+    // One thread: the check is not to take the cores from the start.
+    IcsWorkers checking(1);
+    IcsFolderReader checker(options, known);
+    std::vector<FolderListing> listings(size_t(checked.size()));
+    checking.run(checked.size(), [&](qsizetype i) {
+        listings[size_t(i)] = checker.list(checked.at(i), QString(), nullptr, true);
+    });
+    std::vector<FileRead> reads;
+    QSet<QString> listed;
+    for (FolderListing &listing : listings) {
+        for (const QString &path : std::as_const(listing.paths))
+            listed.insert(path);
+        std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
+    }
+    checking.run(qsizetype(reads.size()), [&](qsizetype i) { checker.readChanged(reads[size_t(i)], cache != nullptr); });
+
+    std::lock_guard lock(mutex);
+    // A scan took over meanwhile (a refresh, a watched change, a save).
+    if (!checkPending)
+        return;
+    const auto sameFolders = [&] {
+        if (folders.size() != checked.size())
+            return false;
+        for (qsizetype i = 0; i < folders.size(); ++i) {
+            if (!(folders[i].calendar == checked[i].calendar) || folders[i].path != checked[i].path)
+                return false;
+        }
+        return true;
+    };
+    if (!sameFolders()) {
+        scan(true);
+        return;
+    }
+    checkPending = false;
+    // The store's own look at a file since the check began is newer.
+    const auto unchangedSince = [&](const QString &path, const QString &calendarIdentifier) {
+        return !stagedFiles.contains(path) && known.stampRead(path, calendarIdentifier) == stampRead(path, calendarIdentifier);
+    };
+    QList<std::pair<QString, IcsParseCache::Row>> toCache;
+    QStringList uncached;
+    bool changed = false;
+    for (FileRead &read : reads) {
+        if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier))
+            continue;
+        if (!read.encoded.isEmpty())
+            toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+        loadFile(read);
+        changed = true;
+    }
+    for (auto it = known.files.constBegin(); it != known.files.constEnd(); ++it) {
+        if (!listed.contains(it.key()) && unchangedSince(it.key(), it->calendarIdentifier)) {
+            dropFile(it.key());
+            uncached.append(it.key());
+            changed = true;
+        }
+    }
+    if (cache)
+        cache->update(toCache, uncached);
+    if (changed) {
+        invalidateBlocksLocked();
+        folderWatcher.scheduleAnnouncement();
+    }
+}
