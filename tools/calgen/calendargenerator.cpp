@@ -31,6 +31,17 @@ public:
         return QByteArray(";TZID=") + zone + ":" + text;
     }
 
+    // UNTIL in the form its DTSTART asks: a date for an all-day start, a
+    // local time for a floating one, else a UTC time.
+    static QByteArray until(const QDateTime &wall, const char *zone, bool date)
+    {
+        if (date)
+            return wall.date().toString(QStringLiteral("yyyyMMdd")).toLatin1();
+        if (zone && !*zone)
+            return wall.toString(QStringLiteral("yyyyMMdd'T'HHmmss")).toLatin1();
+        return wall.toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+    }
+
     QByteArray event(int index, bool recurring)
     {
         const QByteArray uid = "gen-" + QByteArray::number(index) + "@plovik.test";
@@ -55,8 +66,7 @@ public:
             if (end < 4)
                 rule += ";COUNT=" + QByteArray::number(pick(5, 60));
             else if (end < 7)
-                rule += ";UNTIL="
-                    + start.addDays(qint64(step) * pick(5, 60)).toUTC().toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'")).toLatin1();
+                rule += ";UNTIL=" + until(start.addDays(qint64(step) * pick(5, 60)), zone, allDay);
             body += rule + "\r\n";
             for (int n = pick(0, 3); n > 0; --n) {
                 const QDateTime skipped = start.addDays(qint64(step) * pick(1, 4));
