@@ -324,8 +324,10 @@ IcsParseCache::BytesReader::BytesReader(const QString &cachePath)
         != SQLITE_OK)
         return;
     sqlite3_busy_timeout(m_db, kBusyMs);
-    if (sqlite3_prepare_v2(m_db, "SELECT name, size, modified, changed, inode, data FROM files WHERE rowid = ?", -1,
-                           &m_select, nullptr)
+    if (sqlite3_prepare_v2(m_db,
+                           "SELECT rowid, name, size, modified, changed, inode, data FROM files WHERE rowid >= ? "
+                           "ORDER BY rowid",
+                           -1, &m_select, nullptr)
         != SQLITE_OK)
         m_select = nullptr;
     // All rows from one snapshot: one look at the log and its locks, not
@@ -342,22 +344,36 @@ IcsParseCache::BytesReader::~BytesReader()
     sqlite3_close_v2(m_db);
 }
 
-std::optional<IcsParseCache::Row> IcsParseCache::BytesReader::row(qint64 id, const QString &name)
+std::optional<IcsParseCache::Row> IcsParseCache::BytesReader::row(qint64 id, QStringView name)
 {
     if (!m_select)
         return std::nullopt;
-    sqlite3_bind_int64(m_select, 1, id);
-    std::optional<Row> found;
-    if (sqlite3_step(m_select) == SQLITE_ROW && columnText(m_select, 0) == name) {
-        Row &row = found.emplace();
-        row.stamp.size = sqlite3_column_int64(m_select, 1);
-        row.stamp.modified = sqlite3_column_int64(m_select, 2);
-        row.stamp.changed = sqlite3_column_int64(m_select, 3);
-        row.stamp.inode = quint64(sqlite3_column_int64(m_select, 4));
-        row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(m_select, 5)),
-                               sqlite3_column_bytes(m_select, 5));
-        row.id = id;
+    // Rows asked in the order of their ids are reached by stepping on from
+    // the one before while that is near; any other by a search of its own.
+    constexpr qint64 kNear = 32;
+    if (!m_onRow || m_rowid > id || id - m_rowid > kNear) {
+        sqlite3_reset(m_select);
+        sqlite3_bind_int64(m_select, 1, id);
+        m_onRow = false;
+        if (sqlite3_step(m_select) == SQLITE_ROW) {
+            m_onRow = true;
+            m_rowid = sqlite3_column_int64(m_select, 0);
+        }
     }
-    sqlite3_reset(m_select);
-    return found;
+    while (m_onRow && m_rowid < id) {
+        m_onRow = sqlite3_step(m_select) == SQLITE_ROW;
+        if (m_onRow)
+            m_rowid = sqlite3_column_int64(m_select, 0);
+    }
+    if (!m_onRow || m_rowid != id || columnText(m_select, 1) != name)
+        return std::nullopt;
+    Row row;
+    row.stamp.size = sqlite3_column_int64(m_select, 2);
+    row.stamp.modified = sqlite3_column_int64(m_select, 3);
+    row.stamp.changed = sqlite3_column_int64(m_select, 4);
+    row.stamp.inode = quint64(sqlite3_column_int64(m_select, 5));
+    row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(m_select, 6)),
+                           sqlite3_column_bytes(m_select, 6));
+    row.id = id;
+    return row;
 }

@@ -73,12 +73,15 @@ public:
         // The stamp and bytes of the row with this id while it is the row of
         // a file of that name (another process may have replaced it); none
         // when it is not, or cannot be read.
-        std::optional<Row> row(qint64 id, const QString &name);
+        // Quickest asked in the order of the ids.
+        std::optional<Row> row(qint64 id, QStringView name);
 
     private:
         sqlite3 *m_db = nullptr;
         sqlite3_stmt *m_select = nullptr;
         bool m_inTransaction = false;
+        bool m_onRow = false; // the statement stands on the row of m_rowid
+        qint64 m_rowid = 0;
     };
     // Writes the rows and removes the paths, all or nothing.
     void update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed);

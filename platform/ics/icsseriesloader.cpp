@@ -3,7 +3,6 @@
 #include "platform/ics/icsseriescodec.h"
 #include "platform/ics/icsworkers.h"
 
-#include <QFileInfo>
 #include <QHash>
 
 #include <algorithm>
@@ -32,7 +31,13 @@ IcsSeriesLoader::Loaded IcsSeriesLoader::load(const std::vector<File *> &files, 
                                                    kFewestPerJob, kMostPerJob);
     m_workers.run((count + perJob - 1) / perJob, [&](qsizetype job) {
         std::optional<IcsParseCache::BytesReader> cached;
-        for (qsizetype i = job * perJob; i < std::min(count, (job + 1) * perJob); ++i) {
+        // In the order of their rows in the cache, which reads them quickest.
+        std::vector<qsizetype> order;
+        for (qsizetype i = job * perJob; i < std::min(count, (job + 1) * perJob); ++i)
+            order.push_back(i);
+        std::sort(order.begin(), order.end(),
+                  [&](qsizetype a, qsizetype b) { return files[size_t(a)]->cacheRow < files[size_t(b)]->cacheRow; });
+        for (const qsizetype i : order) {
             File &file = *files[size_t(i)];
             if (file.cacheRow > 0 && !m_cachePath.isEmpty()) {
                 if (!cached)
@@ -68,7 +73,8 @@ IcsSeriesLoader::Loaded IcsSeriesLoader::load(const std::vector<File *> &files, 
 
 bool IcsSeriesLoader::fromCache(File &file, IcsParseCache::BytesReader &rows, const Prepare &prepare) const
 {
-    const std::optional<IcsParseCache::Row> row = rows.row(file.cacheRow, QFileInfo(file.path).fileName());
+    const std::optional<IcsParseCache::Row> row =
+        rows.row(file.cacheRow, QStringView(file.path).mid(file.path.lastIndexOf(QLatin1Char('/')) + 1));
     if (!row || row->stamp != file.stamp)
         return false;
     std::optional<IcsCalendarFile> decoded = IcsSeriesCodec::decode(row->bytes);
