@@ -1,6 +1,7 @@
 #include "core/foundation/mainthread.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
 
@@ -32,6 +33,32 @@ Shared &shared()
     static Shared s;
     return s;
 }
+
+// One call, handed on when its event comes in its turn, then gone.
+class LowPriorityCall : public QObject
+{
+public:
+    explicit LowPriorityCall(std::function<void()> fn, QObject *parent) : QObject(parent), m_fn(std::move(fn)) {}
+
+    static QEvent::Type type()
+    {
+        static const auto registered = QEvent::Type(QEvent::registerEventType());
+        return registered;
+    }
+
+protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() != type())
+            return QObject::event(event);
+        MainThread::later(std::move(m_fn));
+        deleteLater();
+        return true;
+    }
+
+private:
+    std::function<void()> m_fn;
+};
 
 } // namespace
 
@@ -127,4 +154,14 @@ bool MainThread::isShuttingDown()
 void MainThread::resetShutdownForTests()
 {
     shared().shuttingDown = false;
+}
+
+void MainThread::afterPendingPaints(std::function<void()> fn)
+{
+    auto *app = QCoreApplication::instance();
+    if (!app || isShuttingDown())
+        return;
+    Q_ASSERT(isCurrent());
+    QCoreApplication::postEvent(new LowPriorityCall(std::move(fn), app), new QEvent(LowPriorityCall::type()),
+                                Qt::LowEventPriority);
 }

@@ -19,6 +19,12 @@ public:
     // Runs fn on the main thread after ms milliseconds; never inline, even for 0.
     static void later(std::function<void()> fn, int ms = 0);
 
+    // Runs fn on the main thread (called there) after the paints already
+    // asked for and what they set off for the next turn of the event loop:
+    // it waits behind the events posted so far, the widgets' update requests
+    // among them (Qt posts those at low priority), then for one more turn.
+    static void afterPendingPaints(std::function<void()> fn);
+
     // Runs the blocking requests that wait for the main thread now. The main
     // thread calls this while it waits for a worker, so the two never deadlock.
     static void processBlockingRequests();

@@ -2,6 +2,7 @@
 
 #include "core/calendar/eventmanager.h"
 #include "core/foundation/commonlangtools.h"
+#include "core/foundation/mainthread.h"
 #include "core/foundation/serialqueue.h"
 #include "core/interfaces/usernotificationcenter.h"
 #include "core/moves/eventutil.h"
@@ -39,9 +40,11 @@ AppStart::AppStart(Parts parts) : m_parts(std::move(parts))
             return;
         // The reminders of the coming day, once the start has read it: they
         // would otherwise wait for the window's first loss of the focus.
+        // After today's list is painted: they ask the store for a day from
+        // now, often in weeks it has not read yet.
         if (!m_remindersScheduled) {
             m_remindersScheduled = true;
-            NotificationRebuild::rebuildAsOnResignActive();
+            MainThread::afterPendingPaints([] { NotificationRebuild::rebuildAsOnResignActive(); });
         }
         if (m_onTodayApplied) {
             if (PlovikViewController *today = m_parts.screens.viewControllerToday())

@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,41 @@ TEST(MainThread, LaterFromAWorkerRunsOnTheMainThread)
     worker.join();
     ASSERT_TRUE(pumpUntil([&] { return ranOn != nullptr; }));
     EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
+}
+
+// An update request stands for a paint (Qt posts those at low priority);
+// the paint arms a zero timer, as the start's timing does.
+TEST(MainThread, AfterPendingPaintsRunsBehindThePaintsAskedForAndWhatTheySetOff)
+{
+    QStringList order;
+    class Recorder : public QObject
+    {
+    public:
+        explicit Recorder(QStringList &order) : m_order(order) {}
+        bool event(QEvent *event) override
+        {
+            if (event->type() == QEvent::UpdateRequest) {
+                m_order.append(QStringLiteral("paint"));
+                QTimer::singleShot(0, this, [this] { m_order.append(QStringLiteral("after the paint")); });
+                return true;
+            }
+            if (event->type() == QEvent::User) {
+                m_order.append(QStringLiteral("posted"));
+                return true;
+            }
+            return QObject::event(event);
+        }
+
+    private:
+        QStringList &m_order;
+    } recorder(order);
+    QCoreApplication::postEvent(&recorder, new QEvent(QEvent::UpdateRequest), Qt::LowEventPriority);
+    MainThread::afterPendingPaints([&] { order.append(QStringLiteral("deferred")); });
+    QCoreApplication::postEvent(&recorder, new QEvent(QEvent::User));
+    EXPECT_TRUE(order.isEmpty());
+    ASSERT_TRUE(pumpUntil([&] { return order.contains(QStringLiteral("deferred")); }));
+    EXPECT_EQ(order, (QStringList{QStringLiteral("posted"), QStringLiteral("paint"), QStringLiteral("after the paint"),
+                                  QStringLiteral("deferred")}));
 }
 
 TEST(DelayedBlock, RunsInDelayOrderAndNeverInline)
