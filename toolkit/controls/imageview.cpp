@@ -17,7 +17,9 @@ void ImageView::setImage(const SkinImage &image)
 
 void ImageView::setImage(const QImage &image)
 {
-    setImage(SkinImage{{}, image});
+    SkinImage plain;
+    plain.image = image;
+    setImage(plain);
 }
 
 void ImageView::setMode(Mode mode)

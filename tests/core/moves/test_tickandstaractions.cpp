@@ -104,8 +104,9 @@ TEST_F(TickAndStarActionsTest, EachVerbSaysWhatChanged)
             EXPECT_EQ(tick->day, c.day);
             EXPECT_EQ(tick->morningQuestion, c.question);
             EXPECT_EQ(actions.isTicked(tick->event, c.day), c.on);
-            if (c.day.date() != c.listDay.date())
+            if (c.day.date() != c.listDay.date()) {
                 EXPECT_FALSE(actions.isTicked(tick->event, c.listDay)) << "not on the list's day";
+            }
         }
         EXPECT_EQ(findEvent(c.mark + title, c.newStart).title(), c.mark + title) << "as the store holds it";
         EXPECT_EQ(waits, c.waited ? 1 : 0) << "the wait before the store work";

@@ -164,8 +164,9 @@ TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
         urls->opened.clear();
         toasts.clear();
         ASSERT_TRUE(clickElement(blog->webView(), QString::fromLatin1(l.link))) << l.link;
-        if (l.opened || l.toast)
+        if (l.opened || l.toast) {
             ASSERT_TRUE(waitFor([&] { return !urls->opened.isEmpty() || !toasts.isEmpty(); })) << l.link;
+        }
         ASSERT_TRUE(markClicked(blog->webView())) << l.link;
         EXPECT_EQ(urls->opened, l.opened ? QList<QUrl>{QUrl(QString::fromLatin1(l.opened).arg(port))} : QList<QUrl>{})
             << l.link;

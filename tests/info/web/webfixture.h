@@ -42,8 +42,9 @@ protected:
     {
         for (const auto &window : windows) {
             for (QWebEngineView *view : window->findChildren<QWebEngineView *>()) {
-                if (view->isVisible())
+                if (view->isVisible()) {
                     EXPECT_TRUE(drawn(view)) << "the page did not show: " << view->url().toString().toStdString();
+                }
             }
         }
     }
