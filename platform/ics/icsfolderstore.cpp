@@ -306,9 +306,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     auto keepForCache = [&](FileRead &read) {
         if (read.parsed)
             ++parsed;
-        if (!read.encoded.isEmpty())
-            toCache.append(
-                {read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+        keepRowOf(read, toCache, uncachedPaths);
     };
     auto readJob = [&](qsizetype i) {
         FileRead &read = reads[size_t(i)];
@@ -371,6 +369,15 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         if (announceChanges)
             folderWatcher.scheduleAnnouncement();
     }
+}
+
+void IcsFolderStore::Private::keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows,
+                                        QStringList &removed) const
+{
+    if (!read.encoded.isEmpty())
+        rows.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+    else if (cache && read.changed && !(read.file && read.file->cacheRow > 0))
+        removed.append(read.path);
 }
 
 bool IcsFolderStore::Private::isStaged(const QString &path) const

@@ -107,8 +107,7 @@ void IcsFolderStore::Private::checkBehind()
     for (FileRead &read : reads) {
         if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier))
             continue;
-        if (!read.encoded.isEmpty())
-            toCache.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+        keepRowOf(read, toCache, uncached);
         loadFile(read);
         changed = true;
     }

@@ -66,6 +66,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     void ensureChecked();
     using FileRead = IcsFileRead;
     using FolderListing = IcsFolderListing;
+    // What the cache keeps of a file read again: its new row; or none when
+    // the read made none and took nothing from the file's row (too large,
+    // gone meanwhile), as a start from the cache would show that row.
+    void keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows, QStringList &removed) const;
     // IcsKnownFiles, asked by the reader on worker threads.
     bool isStaged(const QString &path) const override;
     std::optional<Stamp> stampRead(const QString &path, const QString &calendarIdentifier) const override;

@@ -454,6 +454,32 @@ TEST_F(StartFromTheCache, ASaveWhileTheCheckReadsKeepsWhatItWrote)
     EXPECT_TRUE(icstest::readAll(file(3)).contains("SUMMARY:Mine"));
 }
 
+// A file the last run found changed and could not read (grown past the
+// largest read) is not shown at the next start as an older version was;
+// whether that run saw it through the check behind its start or through a
+// start that stamps every file.
+TEST_F(StartFromTheCache, AFileTheLastRunCouldNotReadShowsNothingOfAnOlderVersion)
+{
+    const QByteArray readable = icstest::readAll(file(3));
+    const QByteArray grown = readable + QByteArray(IcsFolderStoreOptions().maxFileSize, '\n');
+    for (const bool lastRunFromTheCache : {true, false}) {
+        SCOPED_TRACE(lastRunFromTheCache);
+        writeFile(file(3), readable);
+        expectAsUncached();
+        writeFile(file(3), grown);
+        if (lastRunFromTheCache) {
+            auto store = startFromCache();
+            QSignalSpy changed(store.get(), &EventStore::storeChanged);
+            EXPECT_TRUE(titlesOfJune(*store).contains(QStringLiteral("Event 3")));
+            ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+            EXPECT_TRUE(store->skippedFiles().contains(file(3)));
+        } else {
+            EXPECT_TRUE(open(true).contents.contains(QStringLiteral("skipped ") + file(3)));
+        }
+        EXPECT_FALSE(titlesOfJune(*startFromCache()).contains(QStringLiteral("Event 3")));
+    }
+}
+
 // What a run commits is in the cache for the next start from it.
 TEST_F(StartFromTheCache, ARunsOwnSavesAndRemovalsAreWhatTheNextStartShows)
 {
