@@ -1,5 +1,8 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include <functional>
+#include <thread>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -34,17 +37,22 @@ public:
     QSet<QString> staged;
 };
 
-// The check yields to the start it runs behind.
-void lowerThisThreadsPriority()
+// The check's reading yields to the start it runs behind. On a thread of
+// its own: threads started from one keep its priority, and what the check
+// takes in may start the store's worker threads.
+void readAtLowerPriority(const std::function<void()> &read)
 {
-    ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+    std::thread reading([&read] {
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
+        read();
+    });
+    reading.join();
 }
 
 } // namespace
 
 void IcsFolderStore::Private::checkBehind()
 {
-    lowerThisThreadsPriority();
     QList<Folder> checked;
     std::vector<TrustedFolder> trusted;
     KnownWhenTheCheckBegan known;
@@ -57,27 +65,35 @@ void IcsFolderStore::Private::checkBehind()
         trustedRows.clear();
         known.staged = stagedFiles.paths();
     }
+    // Only the calendars the start took from the cache: the others were
+    // listed and stamped then.
+    QList<Folder> fromCache;
     for (TrustedFolder &folder : trusted) {
         for (const IcsParseCache::NamedRow &named : folder.rows)
             known.files.insert(folder.path + QLatin1Char('/') + named.name, {folder.calendarIdentifier, named.row.stamp});
         folder.rows = {};
+        for (const Folder &calendar : std::as_const(checked)) {
+            if (calendar.path == folder.path && calendar.calendar.calendarIdentifier() == folder.calendarIdentifier)
+                fromCache.append(calendar);
+        }
     }
 
     // One thread: the check is not to take the cores from the start.
-    IcsWorkers checking(1);
     IcsFolderReader checker(options, known);
-    std::vector<FolderListing> listings(size_t(checked.size()));
-    checking.run(checked.size(), [&](qsizetype i) {
-        listings[size_t(i)] = checker.list(checked.at(i), QString(), nullptr, true);
-    });
+    std::vector<FolderListing> listings(size_t(fromCache.size()));
     std::vector<FileRead> reads;
     QSet<QString> listed;
-    for (FolderListing &listing : listings) {
-        for (const QString &path : std::as_const(listing.paths))
-            listed.insert(path);
-        std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
-    }
-    checking.run(qsizetype(reads.size()), [&](qsizetype i) { checker.readChanged(reads[size_t(i)], cache != nullptr); });
+    readAtLowerPriority([&] {
+        for (qsizetype i = 0; i < fromCache.size(); ++i)
+            listings[size_t(i)] = checker.list(fromCache.at(i), QString(), nullptr, true);
+        for (FolderListing &listing : listings) {
+            for (const QString &path : std::as_const(listing.paths))
+                listed.insert(path);
+            std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
+        }
+        for (FileRead &read : reads)
+            checker.readChanged(read, cache != nullptr);
+    });
 
     std::lock_guard lock(mutex);
     // A scan took over meanwhile (a refresh, a watched change, a save).

@@ -480,6 +480,24 @@ TEST_F(StartFromTheCache, AFileTheLastRunCouldNotReadShowsNothingOfAnOlderVersio
     }
 }
 
+// A calendar the cache holds nothing of is read at the start, once: the
+// check behind it looks only at the calendars taken from the cache.
+TEST_F(StartFromTheCache, ACalendarNewSinceTheLastRunIsReadAtTheStartOnly)
+{
+    expectAsUncached();
+    changeWhileClosed();
+    writeFile(dir.path() + QStringLiteral("/root/other/new.ics"),
+              vcalendar(vevent("new", "SUMMARY:New calendar\nDTSTART:20260603T120000\nDURATION:PT1H")));
+    filesRead();
+    auto store = startFromCache();
+    EXPECT_EQ(filesRead(), QStringList{QStringLiteral("new.ics")});
+    QSignalSpy changed(store.get(), &EventStore::storeChanged);
+    EXPECT_TRUE(titlesOfJune(*store).contains(QStringLiteral("New calendar")));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(filesRead(), (QStringList{QStringLiteral("f03.ics"), QStringLiteral("f30.ics")}));
+    EXPECT_TRUE(titlesOfJune(*store).contains(QStringLiteral("New calendar")));
+}
+
 // What a run commits is in the cache for the next start from it.
 TEST_F(StartFromTheCache, ARunsOwnSavesAndRemovalsAreWhatTheNextStartShows)
 {
