@@ -11,7 +11,6 @@
 
 #include <QDate>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -279,9 +278,17 @@ protected:
     // click: it is tried again then.
     bool backToSettings(int appearance)
     {
+        return clickUntilLogged(30, 22, "settings on screen: 9 + 6 rows", appearance);
+    }
+
+    // A press that comes while the screen still settles can be swallowed
+    // (input is held a moment after a slide): pressed again until the log
+    // holds text (that many times).
+    bool clickUntilLogged(int x, int y, const QByteArray &text, int times = 1)
+    {
         for (int attempt = 0; attempt < 5; ++attempt) {
-            clickAt(30, 22);
-            if (waitForLog("settings on screen: 9 + 6 rows", 3000, appearance))
+            clickAt(x, y);
+            if (waitForLog(text, 3000, times))
                 return true;
         }
         return false;
@@ -842,15 +849,9 @@ TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved
     ASSERT_NO_FATAL_FAILURE(findWindowAgain());
     // The row "4": below the bar, the one-line band of the first section and the row "3".
     constexpr int kBand = 38;
-    // A press that comes while the screen still settles can be swallowed
-    // (input is held during a slide): press again until the row takes it.
-    const QByteArray saved = "postpone-menu settings: USERDEF_ZURASI_ROWS = 4";
-    QElapsedTimer waited;
-    waited.start();
-    do
-        clickAt(150, 44 + kBand + kSettingsRow + kSettingsRow / 2);
-    while (!waitForLog(saved, 1000) && waited.elapsed() < testenv::kHangGuardMs);
-    EXPECT_TRUE(startLog.contains(saved)) << startLog.toStdString();
+    EXPECT_TRUE(clickUntilLogged(150, 44 + kBand + kSettingsRow + kSettingsRow / 2,
+                                 "postpone-menu settings: USERDEF_ZURASI_ROWS = 4"))
+        << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
     const QJsonObject settings = readJson(path("config/userdefaults.json"));
     EXPECT_EQ(settings.value("USERDEF_ZURASI_ROWS").toInteger(), 4);
