@@ -33,12 +33,11 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
 {
     const std::shared_ptr<EventManager> manager = EventManager::sharedManager();
     const std::shared_ptr<EventStore> store = manager->eventStore();
-    NavigationStack *navigation = &m_navigation;
-    if (!store || !navigation)
+    if (!store)
         return;
     // The second click of a double click reaches the list while the first
     // editor still slides in over it: a covered list adds nothing more.
-    if (time.kind() != QuickAddTime::Kind::UrlCommand && navigation->presentedScreen())
+    if (time.kind() != QuickAddTime::Kind::UrlCommand && m_navigation.presentedScreen())
         return;
     if (time.kind() == QuickAddTime::Kind::DefaultStart && time.sender())
         UtilAnime::bowa_anime(time.sender());
@@ -74,7 +73,7 @@ void AddFromList::doBtnAdd(const QuickAddTime &time)
     editor->setFlgQuickMode(time.allowsQuickEntry() && settings->integerForKey(AddKeys::USERDEF_QUICKBAR_QUICKENTRY) != 0);
     if (settings->integerForKey(AddKeys::USERDEF_SETTINGS_DEFAULT_STARON) == 1)
         editor->setStar(true);
-    navigation->presentFullScreen(editor->view(), true);
+    m_navigation.presentFullScreen(editor->view(), true);
 
     if (m_screens.modalCalView())
         m_host.closeListViewOnlyBlack();

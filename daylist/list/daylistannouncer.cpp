@@ -10,9 +10,8 @@
 
 void DayListAnnouncer::refreshBadge(bool isToday)
 {
-    const DayListContent &content = m_content;
-    const int unComp = content.unCompTaskCnt();
-    const int red = content.redEventCount();
+    const int unComp = m_content.unCompTaskCnt();
+    const int red = m_content.redEventCount();
     if (const auto badge =
             DayListBadges::tabBadge(StyleInputs::integerSetting(DayListKeys::USERDEF_BADGEMODE), unComp, red))
         m_screens.setTabBadge(m_tab, *badge);
@@ -26,9 +25,8 @@ void DayListAnnouncer::refreshBadge(bool isToday)
 void DayListAnnouncer::speak()
 {
     QString text;
-    const DayListContent &content = m_content;
-    const QStringList red = content.arRedEventTitles();
-    const QStringList yellow = content.arYellowEventTitles();
+    const QStringList red = m_content.arRedEventTitles();
+    const QStringList yellow = m_content.arYellowEventTitles();
     if (!red.isEmpty())
         text += L(QStringLiteral("SPEECH_MES_EXP_TASKS")).arg(red.size());
     if (!yellow.isEmpty()) {

@@ -103,15 +103,14 @@ void DayListTableSource::refillRow(ListRow &row, const IndexPath &indexPath)
 
 void DayListTableSource::updateCell(RootViewCell &row, std::optional<IndexPath> path)
 {
-    const DayListContent &content = m_content;
     const IndexPath at = path ? *path : m_table.indexPathForRow(&row);
-    const CalendarEvent event = content.eventWithIndexPath(at);
+    const CalendarEvent event = m_content.eventWithIndexPath(at);
     RowContext context;
     // A result list has no day of its own: an event is ticked on its own day.
     context.todayDate = m_day.isSearchMode() ? event.startDate() : m_day.todayDate();
     context.dayOffset = m_view.flgDayOffset();
     context.searchMode = m_day.isSearchMode();
-    context.eventIndex = content.indexInEventLists(event);
+    context.eventIndex = m_content.indexInEventLists(event);
     context.now = Clock::now();
     RowContent::fill(row, event, context);
 }

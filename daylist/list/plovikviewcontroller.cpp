@@ -212,7 +212,7 @@ void PlovikViewController::initDisp3()
         m_host.screens.resetListViewFrame();
     for (ListRow *row : m_table->visibleRows()) {
         if (auto *cell = qobject_cast<RootViewCell *>(row))
-            updateCell(*cell);
+            m_source.updateCell(*cell);
     }
 }
 
@@ -468,11 +468,4 @@ void PlovikViewController::reloadHeader1()
         return;
     }
     m_countdown.draw(m_nextScheduleDate);
-}
-
-// --- Table ----------------------------------------------------------------------------------
-
-void PlovikViewController::updateCell(RootViewCell &row)
-{
-    m_source.updateCell(row);
 }

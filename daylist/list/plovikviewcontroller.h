@@ -25,14 +25,12 @@
 #include <QWidget>
 
 #include <memory>
-#include <optional>
 
 class DayTopBar;
 class ListGestureHandler;
 class ListNavigationHandler;
 class PullControl;
 class QuickBarHandler;
-class RootViewCell;
 class RowActionHandler;
 class SectionedList;
 
@@ -221,8 +219,6 @@ private:
     void initDisp1();
     // The day an event of this list is ticked on, as an offset from today.
     int dayOffsetWithEvent(const CalendarEvent &event) const;
-    // Fills a row again for the event at its own place.
-    void updateCell(RootViewCell &row);
     void makePullControl();
     void showHeaderTexts();
     RowActionHandler *rows() const { return m_rowActions.get(); }

@@ -15,15 +15,14 @@ void QuickBarCalendarFirst::pressHeld(QuickMenuButton *button, bool isHour)
     UtilAnime::animationFukuramuBtn(button, QStringLiteral("animation_scale_quickadd_button"));
     if (m_picker)
         return;
-    NavigationStack *navigation = &m_navigation;
-    CalendarPicker *picker = navigation ? m_editing.makeCalendarPicker() : nullptr;
+    CalendarPicker *picker = m_editing.makeCalendarPicker();
     if (!picker)
         return;
     picker->setUseNoAvailableCalendar(false);
     QWidget *view = picker->view();
     m_picker = view;
     picker->setCompletionBlock([this, guard = QPointer<QObject>(&m_life),
-                                navigation = QPointer<NavigationStack>(navigation), view = QPointer<QWidget>(view),
+                                navigation = QPointer<NavigationStack>(&m_navigation), view = QPointer<QWidget>(view),
                                 button = QPointer<QuickMenuButton>(button),
                                 isHour](const std::optional<QString> &calendarIdentifier) {
         const bool presented = navigation && view && navigation->presentedScreen() == view;
@@ -48,5 +47,5 @@ void QuickBarCalendarFirst::pressHeld(QuickMenuButton *button, bool isHour)
         // Gone: the choice goes on as if the button had been tapped.
         m_tapButton(button, isHour);
     });
-    navigation->presentFullScreen(view, true);
+    m_navigation.presentFullScreen(view, true);
 }

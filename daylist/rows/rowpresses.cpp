@@ -42,13 +42,12 @@ void RowPresses::rowSelected(const IndexPath &path)
         return;
     }
     EventEditor *editor = m_editing.makeEventEditor();
-    NavigationStack *navigation = &m_navigation;
-    if (!editor || !navigation)
+    if (!editor)
         return;
     const auto manager = EventManager::sharedManager();
     editor->setTargetEvent(event);
     editor->setStar(manager->getStarWithEvent(event));
-    navigation->push(editor->view(), true);
+    m_navigation.push(editor->view(), true);
     // The next store change is the editor's own save.
     manager->setFlgCalNotifDeRefresh(true);
     m_refreshOnReturn.setFlgRefreshOnNextViewWillAppear(true);
@@ -107,7 +106,7 @@ void RowPresses::chooseCalendar(const IndexPath &path, const CalendarEvent &even
         if (!guard)
             return;
         CalendarPicker *picker = editing->makeCalendarPicker();
-        if (!picker || !navigation) {
+        if (!picker) {
             if (row)
                 row->setRowAlpha(1.0);
             return;

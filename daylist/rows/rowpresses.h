@@ -1,7 +1,7 @@
 #pragma once
 
-#include "toolkit/gestures/gesturerouter.h"
 #include "daylist/rows/rowlist.h"
+#include "toolkit/gestures/gesturerouter.h"
 #include "toolkit/list/indexpath.h"
 
 #include <QRect>

@@ -6,9 +6,9 @@
 // transitions, and every timer and animation on the stepped fake clock.
 
 #include "daylist/gestures/listgestures.h"
-#include "daylist/list/listgesturesetup.h"
 #include "daylist/host/listgesturehost.h"
 #include "daylist/list/listgesturehandler.h"
+#include "daylist/list/listgesturesetup.h"
 #include "daylist/list/listnavigationhandler.h"
 #include "daylist/quickbar/quickbar.h"
 #include "daylist/quickbar/quickbarmenus.h"
