@@ -104,7 +104,7 @@ public:
     // What the list asks of the application.
     const ListHost &appdel() const { return m_host; }
     // What the parts of its rows use of the list.
-    RowList rowList() { return RowList{*this, m_content, *m_table, *this, *this}; }
+    RowList rowList() { return RowList{*this, m_content, *m_table, *this, *this, *this, *this}; }
     // Leaves the loads now: a list closed that goes later gets no more loads.
     void leaveLoads();
 

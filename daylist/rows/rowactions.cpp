@@ -9,11 +9,10 @@
 #include "daylist/rows/swipestates.h"
 #include "toolkit/gestures/inputblocker.h"
 
-RowActions::RowActions(const RowList &list, ListRecount &recount, ListRefreshOnReturn &refreshOnReturn,
-                       const ListHost &host)
-    : m_list(list), m_editing(host.editing), m_marks(list, recount, host.overlays), m_deletion(list, host.overlays),
-      m_postpone(list.screen, list.table, host.editing, host.screens),
-      m_presses(list, refreshOnReturn, host.editing, host.navigation, m_marks),
+RowActions::RowActions(const RowList &list, const ListHost &host)
+    : m_list(list), m_editing(host.editing), m_marks(list, list.recount, host.overlays),
+      m_deletion(list, host.overlays), m_postpone(list.screen, list.table, host.editing, host.screens),
+      m_presses(list, list.refreshOnReturn, host.editing, host.navigation, m_marks),
       m_swipes([this](DerurActionCell &cell, DerurActionCellState state, DerurActionCellMode,
                       const CalendarEvent &event) { swipeTriggered(cell, state, event); })
 {

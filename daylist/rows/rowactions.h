@@ -9,8 +9,6 @@
 #include "daylist/rows/tickandstar.h"
 
 class EditingScreens;
-class ListRecount;
-class ListRefreshOnReturn;
 struct ListHost;
 
 // What the rows of a day list do: every row is a swipe cell whose four
@@ -31,9 +29,9 @@ public:
     static constexpr int kTriggerPauseMs = 300;
     static constexpr int kInputDeadlineMs = 1000;
 
-    // The list's parts (PlovikViewController::rowList()), what a tick and a
-    // row opened ask of the list, and the application's parts.
-    RowActions(const RowList &list, ListRecount &recount, ListRefreshOnReturn &refreshOnReturn, const ListHost &host);
+    // The list's parts (PlovikViewController::rowList()) and the
+    // application's parts.
+    RowActions(const RowList &list, const ListHost &host);
     ~RowActions() override = default;
 
     // RowActionHandler.

@@ -167,7 +167,7 @@ void SearchViewController::showResultList(const QString &text)
     auto *list = new PlovikViewController(m_host.listHost(), 0, this, DayListPlace::SearchResults);
     list->setSearchText(text);
     // The rows act as a day list's do, whoever hosts the screen.
-    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
+    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), list->appdel()));
     m_resuliList = list;
     layoutScreen();
     list->show();

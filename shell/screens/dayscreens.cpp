@@ -54,7 +54,7 @@ PlovikViewController *DayScreens::makeDayList(int dayOffset, DayListPlace place)
 {
     auto *list = new PlovikViewController(*m_listHost, dayOffset, nullptr, place);
     list->setNavigationHandler(std::make_unique<MiniCalNavigation>(*list->topBar(), *this));
-    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
+    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), list->appdel()));
     ListGestureSetup::installOn(*list, *this);
     return list;
 }

@@ -92,7 +92,7 @@ protected:
         setInt("USERDEF_SETTINGS_LISTNOTE", skin == 57 ? 1 : 0);
         PlovikViewController *list = showList(0);
         if (withRows)
-            list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
+            list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), list->appdel()));
         load(list);
         // The first showing fades the list in (on Qt's animation clock).
         EXPECT_TRUE(testenv::pumpUntil([list] {

@@ -51,7 +51,7 @@ protected:
     PlovikViewController *openDay(int dayOffset)
     {
         PlovikViewController *list = showList(dayOffset);
-        list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
+        list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), list->appdel()));
         load(list);
         if (time) {
             // The load moved the clock by itself.

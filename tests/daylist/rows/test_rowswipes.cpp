@@ -448,7 +448,7 @@ TEST_F(RowSwipes, AResultListTicksOnTheEventsOwnDayAndDimsForADelete)
     auto *list = new PlovikViewController(host.context(), 0, window.get());
     list->setGeometry(window->rect());
     list->setSearchText(QStringLiteral("Dentist"));
-    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), *list, *list, list->appdel()));
+    list->setRowActionHandler(std::make_unique<RowActions>(list->rowList(), list->appdel()));
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     windows.push_back(std::move(window));
