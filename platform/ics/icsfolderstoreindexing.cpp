@@ -301,11 +301,7 @@ void IcsFolderStore::Private::fileWritten(const QString &path)
     read.path = path;
     read.calendarIdentifier = entry->calendarIdentifier;
     reader.readChanged(read, true);
-    // A row of an older version must not stand for the file.
-    if (read.stamp == entry->stamp && !read.encoded.isEmpty())
-        committedRows.append({path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
-    else
-        committedRemovals.append(path);
+    keepRowOf(read, committedRows, committedRemovals);
 }
 
 void IcsFolderStore::Private::fileRemoved(const QString &path)
