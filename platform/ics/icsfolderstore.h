@@ -22,7 +22,9 @@ struct IcsFolderStoreOptions
     // every file's stamp behind the first query, on a thread of its own;
     // what changed while no run was there shows as any outside change does.
     // Without a cache, or for a calendar the cache holds nothing of, every
-    // file is stamped before the first answer.
+    // file is stamped before the first answer. Either way, the files the
+    // cache holds as they are stay there until a query reaches their days
+    // or an event of theirs is asked for.
     bool checkBehind = false;
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
@@ -36,6 +38,9 @@ struct IcsFolderStoreOptions
     // For tests: told of every calendar file read from disk (on the reading
     // threads, side by side).
     std::function<void(const QString &path)> fileRead;
+    // For tests: told of every calendar file whose series are taken from its
+    // row in the cache (on the reading threads, side by side).
+    std::function<void(const QString &path)> rowTaken;
 };
 
 // The calendar store on folders of .ics files, the layout sync tools use:

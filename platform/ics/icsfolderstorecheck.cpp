@@ -24,6 +24,7 @@ public:
         IcsFileStamp stamp;
     };
 
+    bool knowsFiles() const override { return !files.isEmpty() || !staged.isEmpty(); }
     bool isStaged(const QString &path) const override { return staged.contains(path); }
     std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
     {
@@ -55,6 +56,7 @@ void IcsFolderStore::Private::checkBehind()
 {
     QList<Folder> checked;
     std::vector<TrustedFolder> trusted;
+    std::vector<qint64> trust;
     KnownWhenTheCheckBegan known;
     {
         std::lock_guard lock(mutex);
@@ -64,17 +66,24 @@ void IcsFolderStore::Private::checkBehind()
         trusted = std::move(trustedRows);
         trustedRows.clear();
         known.staged = stagedFiles.paths();
+        // The files the store holds; the others are as the cache's rows say.
+        for (const FileEntry *file : index.inOrder(folders)) {
+            if (file->onDisk)
+                known.files.insert(file->path, {file->calendarIdentifier, file->stamp});
+        }
+        for (const TrustedFolder &folder : trusted)
+            trust.push_back(deferred.trusted(folder.path, folder.calendarIdentifier).value_or(-1));
     }
     // Only the calendars the start took from the cache: the others were
     // listed and stamped then.
     QList<Folder> fromCache;
-    for (TrustedFolder &folder : trusted) {
-        for (const IcsParseCache::NamedRow &named : folder.rows)
-            known.files.insert(folder.path + QLatin1Char('/') + named.name, {folder.calendarIdentifier, named.row.stamp});
-        folder.rows = {};
+    std::vector<qint64> fromCacheTrust;
+    for (size_t i = 0; i < trusted.size(); ++i) {
         for (const Folder &calendar : std::as_const(checked)) {
-            if (calendar.path == folder.path && calendar.calendar.calendarIdentifier() == folder.calendarIdentifier)
+            if (calendar.path == trusted[i].path && calendar.calendar.calendarIdentifier() == trusted[i].calendarIdentifier) {
                 fromCache.append(calendar);
+                fromCacheTrust.push_back(trust[i]);
+            }
         }
     }
 
@@ -82,18 +91,33 @@ void IcsFolderStore::Private::checkBehind()
     IcsFolderReader checker(options, known);
     std::vector<FolderListing> listings(size_t(fromCache.size()));
     std::vector<FileRead> reads;
-    QSet<QString> listed;
+    QStringList uncached;
+    std::atomic_bool damaged{false};
     readAtLowerPriority([&] {
-        for (qsizetype i = 0; i < fromCache.size(); ++i)
-            listings[size_t(i)] = checker.list(fromCache.at(i), QString(), nullptr, true);
-        for (FolderListing &listing : listings) {
-            for (const QString &path : std::as_const(listing.paths))
-                listed.insert(path);
-            std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
+        for (qsizetype i = 0; i < fromCache.size(); ++i) {
+            FolderListing &listing = listings[size_t(i)];
+            listing = checker.list(fromCache.at(i), cache ? cache->path() : QString(), &damaged, true,
+                                   fromCacheTrust[size_t(i)]);
+            // Without its rows, the files left to the cache are not told
+            // from new ones: only those the store holds are checked.
+            if (!listing.rowsRead)
+                std::erase_if(listing.listed, [](const FolderListing::Listed &file) {
+                    return file.known != FolderListing::Listed::Known::Stamp;
+                });
+            checker.toRead(listing, 0, qsizetype(listing.listed.size()), &reads);
+            uncached += listing.uncached;
         }
         for (FileRead &read : reads)
             checker.readChanged(read, cache != nullptr);
     });
+    const auto listed = [&](const QString &path) {
+        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+        for (const FolderListing &listing : listings) {
+            if (listing.path == QStringView(path).left(slash))
+                return listing.names.contains(path.mid(slash + 1));
+        }
+        return false;
+    };
 
     std::lock_guard lock(mutex);
     // A scan took over meanwhile (a refresh, a watched change, a save).
@@ -108,27 +132,38 @@ void IcsFolderStore::Private::checkBehind()
         }
         return true;
     };
-    if (!sameFolders()) {
+    if (!sameFolders() || damaged) {
         scan(true);
         return;
     }
     checkPending = false;
-    // The store's own look at a file since the check began is newer.
-    const auto unchangedSince = [&](const QString &path, const QString &calendarIdentifier) {
-        return !stagedFiles.contains(path) && known.stampRead(path, calendarIdentifier) == stampRead(path, calendarIdentifier);
+    // The store's own look at a file since the check began is newer: a
+    // file it held then is taken as checked while it holds the same
+    // version; one left to the cache, while it is left there or was taken
+    // in from the row the check compared with.
+    const auto unchangedSince = [&](const QString &path, const QString &calendarIdentifier,
+                                    const std::optional<IcsFileStamp> &compared) {
+        if (stagedFiles.contains(path))
+            return false;
+        const std::optional<IcsFileStamp> now = stampRead(path, calendarIdentifier);
+        if (known.files.contains(path))
+            return now == known.stampRead(path, calendarIdentifier);
+        return !now || now == compared;
     };
-    QList<std::pair<QString, IcsParseCache::Row>> toCache;
-    QStringList uncached;
+    IcsParseCache::NewRows toCache;
     bool changed = false;
     for (FileRead &read : reads) {
-        if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier))
+        if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier, read.known))
             continue;
         keepRowOf(read, toCache, uncached);
         loadFile(read);
         changed = true;
     }
     for (auto it = known.files.constBegin(); it != known.files.constEnd(); ++it) {
-        if (!listed.contains(it.key()) && unchangedSince(it.key(), it->calendarIdentifier)) {
+        const bool checkedFolder = std::any_of(fromCache.cbegin(), fromCache.cend(), [&](const Folder &folder) {
+            return folder.calendar.calendarIdentifier() == it->calendarIdentifier;
+        });
+        if (checkedFolder && !listed(it.key()) && unchangedSince(it.key(), it->calendarIdentifier, it->stamp)) {
             dropFile(it.key());
             uncached.append(it.key());
             changed = true;
@@ -136,7 +171,15 @@ void IcsFolderStore::Private::checkBehind()
     }
     if (cache)
         cache->update(toCache, uncached);
-    if (changed) {
+    // The rows of those folders stand for their files as they are now.
+    bool sameCache = true;
+    for (qsizetype i = 0; i < fromCache.size(); ++i) {
+        if (listings[size_t(i)].rowsRead)
+            sameCache = deferred.defer(fromCache[i].path, fromCache[i].calendar.calendarIdentifier(),
+                                       listings[size_t(i)].snapshot)
+                && sameCache;
+    }
+    if (changed || !sameCache) {
         invalidateBlocksLocked();
         folderWatcher.scheduleAnnouncement();
     }

@@ -12,6 +12,7 @@
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icscalendarfolders.h"
+#include "platform/ics/icsdeferredfiles.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
@@ -69,8 +70,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // What the cache keeps of a file read again: its new row; or none when
     // the read made none and took nothing from the file's row (too large,
     // gone meanwhile), as a start from the cache would show that row.
-    void keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows, QStringList &removed) const;
+    void keepRowOf(FileRead &read, IcsParseCache::NewRows &rows, QStringList &removed) const;
     // IcsKnownFiles, asked by the reader on worker threads.
+    bool knowsFiles() const override;
     bool isStaged(const QString &path) const override;
     std::optional<Stamp> stampRead(const QString &path, const QString &calendarIdentifier) const override;
     // The text of a file as the store has it: its staged text, or the file's
@@ -81,20 +83,24 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     FileEntry &loadFile(FileRead &read);
     // Why a file read is skipped, or what of it is cut.
     void reportRead(const FileRead &read);
-    // Takes in the files of a first scan at once, as loadFile() one by one.
-    void takeInAll(std::vector<FileRead> &reads);
+    // Takes in files new to the index at once, as loadFile() one by one
+    // would; their series derived already, or not yet.
+    void takeInAll(std::vector<FileRead> &reads, bool derived = false);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
     // Indexes the file's series, parsing its current text unless they are
-    // given, loaded or outlined (a repeat of another file's event is kept
-    // in mind instead).
+    // given (a repeat of another file's event is kept in mind instead).
     void indexText(FileEntry &entry);
     void indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots);
-    // Loads the indexed series of these files that are not loaded yet, and
-    // derives them. A file that changed on disk since it was indexed is
-    // read and indexed again, as a scan would: true when that changed the
-    // index.
-    bool loadSeriesOf(const Files &files);
-    // The series of that key, loaded; null when there is none.
+    // What the cache holds of files left to it that a question needs: those
+    // whose series can reach the instants from to to (false when the cache
+    // could not tell them all), and those that hold the event of key.
+    bool takeInReaching(qint64 from, qint64 to);
+    void takeInHolding(const QString &key);
+    // Loads the files from their rows and takes them in; a file whose row
+    // was written since the store compared it with the file, or that is not
+    // as its row says, as a change.
+    void takeIn(IcsDeferredFiles::Taken taken);
+    // The series of that key; null when there is none.
     std::shared_ptr<Series> seriesFor(const QString &key) override;
     void dropFile(const QString &path);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
@@ -174,24 +180,25 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     mutable QHash<qint64, QDateTime> localTimes;
 
     mutable std::unique_ptr<IcsWorkers> workerThreads;
-    // The cache of parsed files (none without a path in the options).
+    // The cache of parsed files (none without a path in the options), and
+    // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
+    IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
     std::thread checkThread;
-    // The cache's rows that the start took for the files, by folder: what
-    // the check compares the files with.
+    // The calendars the start took from the cache: those the check
+    // compares with their rows.
     struct TrustedFolder
     {
         QString path;
         QString calendarIdentifier;
-        std::vector<IcsParseCache::NamedRow> rows;
     };
     std::vector<TrustedFolder> trustedRows;
     QStringList uncachedPaths; // rows to remove at the end of a scan
-    QList<std::pair<QString, IcsParseCache::Row>> committedRows;
+    IcsParseCache::NewRows committedRows;
     QStringList committedRemovals;
     IcsFolderWatcher folderWatcher;
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};
