@@ -3,11 +3,12 @@
 // hidden; clicked links push another entry, go out or do nothing by the
 // rules, javascript: links (in a frame too) nothing; the error page and
 // failed loads toast in the user's language, a cancelled load does not; a
-// load past its time or size ends with a toast; back loads in place; two
-// screens one after the other on the real clock; and its pictures
-// (build/gallery/info_blog.png).
+// load past its time or size ends with a toast, one that loaded in time
+// does not; back loads in place; two screens one after the other on the
+// real clock; and its pictures (build/gallery/info_blog.png).
 
 #include "info/blog/blogviewcontroller.h"
+#include "info/web/pageloadlimit.h"
 
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/subscreentoolbar.h"
@@ -18,6 +19,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QWebEngineLoadingInfo>
 
@@ -311,6 +313,26 @@ TEST_F(BlogViewTest, ALoadPastItsTimeOrItsSizeEndsWithTheToast)
         EXPECT_EQ(toasts.size(), 1) << c.page;
     }
     EXPECT_LT(server.requestCount("/blog/endless.html"), 3);
+}
+
+TEST_F(BlogViewTest, APageThatLoadedInTimeOutlivesItsDeadline)
+{
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+    ASSERT_TRUE(shown(blog, server.url("/blog/entry1.html")));
+    const QTimer &deadline = blog->loadLimit()->deadline();
+    EXPECT_FALSE(deadline.isActive()) << "stopped with the load";
+    // Past the time the load was given: a deadline left running ends there.
+    QSignalSpy ended(&deadline, &QTimer::timeout);
+    if (deadline.isActive()) {
+        EXPECT_TRUE(waitFor([&] { return !ended.isEmpty(); }, kRequestGuardMs));
+    }
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(' ').toStdString();
+    EXPECT_EQ(blog->webView()->url(), server.url("/blog/entry1.html"));
+    EXPECT_EQ(evaluate(blog->webView(), "document.title").toString(), "Entry 1");
+    EXPECT_TRUE(pageReady(blog->webView()));
+    EXPECT_TRUE(blog->isWebviewShown());
+    EXPECT_FALSE(blog->actInd()->isAnimating());
 }
 
 TEST_F(BlogViewTest, Sheet)
