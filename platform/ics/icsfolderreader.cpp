@@ -3,7 +3,6 @@
 #include "core/foundation/atomicfile.h"
 #include "core/foundation/clock.h"
 #include "platform/ics/icscalendarfile.h"
-#include "platform/ics/icscommitrecord.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsinstancedays.h"
 #include "platform/ics/icsfileio.h"
@@ -38,14 +37,12 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
     IcsFolderListing listing;
     listing.path = folder.path;
     listing.calendarIdentifier = folder.calendar.calendarIdentifier();
-    // At the first scan, what a killed process left half done is finished
-    // or taken back, and the temporaries of its writes go.
-    const bool writable = folder.calendar.allowsContentModifications();
-    if (firstScan && writable)
-        IcsCommitRecord::recover(folder.path);
+    // At the first scan, the temporaries of a killed process's writes go.
+    const bool writable = folder.calendar.allowsContentModifications() && !m_options.onlyReads;
     listing.names = IcsFileIo::calendarFileNames(
-        folder.path, firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
-                                           : std::nullopt);
+        folder.path,
+        firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge) : std::nullopt,
+        firstScan ? &listing.recordsSeen : nullptr);
     listing.folder = std::make_unique<IcsOpenFolder>(folder.path);
     const IcsFileNames &names = listing.names;
     // A path is made only to ask the store about it.

@@ -87,6 +87,7 @@ struct IcsFolderListing
     bool rowsRead = false; // the rows could be read
     QStringList uncached;
     bool fromCache = false; // the rows stand for the files (listFromCache())
+    int recordsSeen = 0;    // records of commits lying there, left alone
 };
 
 // What the store knows of its files, as the reader asks it.

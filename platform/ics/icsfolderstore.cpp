@@ -4,6 +4,8 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/outsidetext.h"
+#include "platform/ics/icscommitrecord.h"
+#include "platform/ics/icscommitrecovery.h"
 #include "platform/ics/icsinputguard.h"
 
 #include <QFileInfo>
@@ -256,8 +258,10 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     // the files left to the cache.
     const bool firstScan = !scanned;
     scanned = true;
+    // A start that put files right lists every folder, as one without a cache.
+    const bool recovered = firstScan && !options.onlyReads && recoverCommits();
     const bool cacheOpen = cache && cache->isOpen();
-    const bool trustCache = firstScan && cacheOpen && options.checkBehind;
+    const bool trustCache = firstScan && cacheOpen && options.checkBehind && !recovered;
     // The first listing of the folders finishes what a killed run left: at
     // the start, or at the check behind a start from the cache.
     const bool firstListing = firstScan || checkPending;
@@ -300,6 +304,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     }
     checkPending = std::any_of(listings.cbegin(), listings.cend(),
                                [](const FolderListing &listing) { return listing.fromCache; });
+    noteRecordsSeen(listings);
     // The files to read: those the store takes to be as they were only when
     // their stamps say otherwise, stamped side by side in parts of the
     // listings, kept in the order of the listing.
@@ -429,6 +434,28 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         if (announceChanges)
             folderWatcher.scheduleAnnouncement();
     }
+}
+
+bool IcsFolderStore::Private::recoverCommits()
+{
+    const QString recordFolder =
+        options.commitRecords.isEmpty() ? IcsCommitRecord::defaultFolder() : options.commitRecords;
+    const IcsCommitRecovery::Outcome outcome =
+        IcsCommitRecovery::recover(recordFolder, [this](const QString &path) {
+            return std::any_of(folders.cbegin(), folders.cend(), [&](const Folder &folder) { return folder.path == path; });
+        });
+    return !outcome.touched.isEmpty();
+}
+
+void IcsFolderStore::Private::noteRecordsSeen(const std::vector<IcsFolderListing> &listings)
+{
+    int seen = 0;
+    for (const IcsFolderListing &listing : listings)
+        seen += listing.recordsSeen;
+    if (seen > 0 && !recordsSeenTold.exchange(true))
+        qWarning("%d records of commits lie in the calendar folders (another device's or program's, carried by a "
+                 "sync tool, say); they are left alone",
+                 seen);
 }
 
 void IcsFolderStore::Private::keepRowOf(FileRead &read, IcsParseCache::NewRows &rows,

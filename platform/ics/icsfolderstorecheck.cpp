@@ -107,6 +107,7 @@ void IcsFolderStore::Private::checkBehind()
             checker.toRead(listing, 0, qsizetype(listing.listed.size()), &reads);
             uncached += listing.uncached;
         }
+        noteRecordsSeen(listings);
         for (FileRead &read : reads)
             checker.readChanged(read, cache != nullptr);
     });

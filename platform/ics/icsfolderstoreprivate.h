@@ -57,6 +57,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The reading threads, started when first needed.
     IcsWorkers &workers() const;
     void scan(bool announceChanges);
+    // At the first scan: what a killed run of this installation left half
+    // done in these calendars is finished or taken back (IcsCommitRecovery);
+    // whether a calendar file changed.
+    bool recoverCommits();
+    // Records of commits lying in calendar folders are another device's or
+    // program's: told once, never acted on.
+    void noteRecordsSeen(const std::vector<IcsFolderListing> &listings);
     // After a start from the cache (checkBehind): every file stamped on a
     // thread of its own, once; called after a query, with the lock free.
     void startCheckBehind();
@@ -185,6 +192,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     std::unique_ptr<IcsParseCache> cache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
+    std::atomic_bool recordsSeenTold{false};
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
