@@ -241,6 +241,38 @@ TEST_F(IcsDeferredFilesTest, RowsAnotherProcessRenewedShowAsTheFilesAreNow)
     EXPECT_EQ(dayOf(*store, kToday), dayOf(*open(false), kToday));
 }
 
+// Changes made while no run was there to files the start left to the cache
+// (one moved into today, one changed in April, one removed, one added): the
+// first answer is the last run's, the check behind the start reads only the
+// changed files, tells the change, and every day shows as the files are.
+TEST_F(IcsDeferredFilesTest, TheCheckBehindTheStartShowsChangesToFilesLeftToTheCache)
+{
+    expectAsFiles();
+    write(single(3), series("single-3", "SUMMARY:Single 3 moved here\nDTSTART:20260610T150000Z\nDURATION:PT1H"));
+    write(single(6), series("single-6", "SUMMARY:Single 6 changed\nDTSTART:20260401T130000Z\nDURATION:PT2H"));
+    ASSERT_TRUE(QFile::remove(calendar + QLatin1String(single(20))));
+    write("z-added.ics", series("added", "SUMMARY:Added in April\nDTSTART:20260401T080000Z\nDURATION:PT1H"));
+    const auto uncached = open(false);
+    const QStringList todayNow = dayOf(*uncached, kToday);
+    const QStringList aprilNow = dayOf(*uncached, kApril);
+    const QStringList dayOfSingle20 = dayOf(*uncached, QDate(2026, 10, 14));
+    ASSERT_EQ(todayNow.filter(QStringLiteral("|Single 3 moved here|")).size(), 1);
+    ASSERT_EQ(aprilNow.filter(QStringLiteral("|Added in April|")).size(), 1);
+    ASSERT_TRUE(dayOfSingle20.filter(QStringLiteral("|Single 20|")).isEmpty());
+    filesRead();
+
+    const auto store = open(true, true);
+    QSignalSpy changed(store.get(), &EventStore::storeChanged);
+    EXPECT_EQ(dayOf(*store, kToday), today);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+    EXPECT_EQ(filesRead(), (QStringList{QString::fromLatin1(single(3)), QString::fromLatin1(single(6)),
+                                        QStringLiteral("z-added.ics")}));
+    EXPECT_EQ(dayOf(*store, kToday), todayNow);
+    EXPECT_EQ(dayOf(*store, kApril), aprilNow);
+    EXPECT_EQ(dayOf(*store, QDate(2026, 10, 14)), dayOfSingle20);
+    EXPECT_EQ(filesRead(), QStringList());
+}
+
 // The days of instances the cache keeps are those of the zone they were
 // worked out in: in another, a start takes in every file whose series span
 // the day, and works their days out anew, so that the next start takes in
