@@ -138,7 +138,7 @@ EOF
 
 for n in 10000 50000; do
   prepare "$n"
-  echo "one day's query, $((n / 1000))k events: A plovik-dayquery, B khal list (warm)${base:+, C the base build's plovik-dayquery}; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "one day's query, $((n / 1000))k events: A plovik-dayquery, B khal list (warm)${base:+, C plovik-dayquery of the base build}; load $(cut -d' ' -f1-3 /proc/loadavg)"
   paired "${PLOVIK_BENCH_PAIRS:-7}" "$dayquery --root $work/cal$n --from $today" \
     "khal -c $(khalconf "$n") list --format '{start} {end} {title}' --day-format '' $today 1d" \
     ${base:+"env PLOVIK_HOME=$basehome $base/tools/plovik-dayquery --root $work/cal$n --from $today"}
