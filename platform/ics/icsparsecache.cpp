@@ -25,7 +25,7 @@ namespace {
 using namespace IcsCacheSql;
 
 // The layout of the tables; the parser is told apart by its own id.
-constexpr int kSchema = 4;
+constexpr int kSchema = 5;
 
 // Connections of several threads read side by side; SQLite's count of the
 // memory it holds would make them wait on one lock for every allocation.
@@ -130,7 +130,8 @@ int IcsParseCache::open()
                                  "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
                                  "changed, inode, written, always);"
                                  "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
-                                 "CREATE VIRTUAL TABLE IF NOT EXISTS spans USING rtree_i32 (id, first, last);"
+                                 "CREATE VIRTUAL TABLE IF NOT EXISTS spans USING rtree_i32 (id, first, last, folderLow, "
+                                 "folderHigh);"
                                  "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
                                  "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
                                  "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
@@ -248,7 +249,7 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
                            "data = excluded.data, days = excluded.days RETURNING rowid");
     Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ? RETURNING rowid");
     Statement dropSpan(m_db, "DELETE FROM spans WHERE id = ?");
-    Statement addSpan(m_db, "INSERT INTO spans (id, first, last) VALUES (?, ?, ?)");
+    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folderLow, folderHigh) VALUES (?, ?, ?, ?, ?)");
     Statement dropUids(m_db, "DELETE FROM uids WHERE file = ?");
     Statement addUid(m_db, "INSERT OR IGNORE INTO uids (hash, file) VALUES (?, ?)");
     if (!count || !insert || !remove || !dropSpan || !addSpan || !dropUids || !addUid)
@@ -308,6 +309,8 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
         sqlite3_bind_int64(addSpan.get(), 1, id);
         sqlite3_bind_int64(addSpan.get(), 2, first);
         sqlite3_bind_int64(addSpan.get(), 3, last);
+        sqlite3_bind_int64(addSpan.get(), 4, folderKey(folder));
+        sqlite3_bind_int64(addSpan.get(), 5, folderKey(folder));
         code = addSpan.finish();
     }
     for (qsizetype i = 0; code == SQLITE_DONE && i < removed.size(); ++i) {

@@ -178,8 +178,10 @@ private:
     int write(const NewRows &rows, const QStringList &removed);
     // The rows a question finds, in one snapshot of the database at the
     // path: each once, those with days only when keep accepts them.
-    FoundRows find(const QByteArray &sql, const QStringList &folders, const std::function<void(sqlite3_stmt *)> &bind,
-                   const DaysTest &keep) const;
+    // Asked that many times, each bound for its turn.
+    FoundRows find(const QByteArray &sql, const QStringList &folders,
+                   const std::function<void(sqlite3_stmt *, qsizetype turn)> &bind, const DaysTest &keep,
+                   qsizetype times) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

@@ -99,18 +99,22 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     const QByteArray sql = QByteArray("WITH pairs AS MATERIALIZED (SELECT spans.id AS own, other.file AS other "
                                       "FROM spans JOIN uids AS mine ON mine.file = spans.id "
                                       "JOIN uids AS other ON other.hash = mine.hash "
-                                      "WHERE spans.last >= ?1 AND spans.first <= ?2 AND other.file != spans.id) "
+                                      "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 "
+                                      "AND spans.folderHigh >= ?3 AND other.file != spans.id) "
                                       "SELECT folder, name, ")
         + rowColumnsOf("files") + ", days, 0 FROM spans JOIN files ON files.rowid = spans.id "
-        + "WHERE spans.last >= ?1 AND spans.first <= ?2 UNION ALL SELECT folder, name, " + kRowColumns
+        + "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 AND spans.folderHigh >= ?3 "
+        + "UNION ALL SELECT folder, name, " + kRowColumns
         + ", NULL, 1 FROM files WHERE rowid IN (SELECT own FROM pairs UNION SELECT other FROM pairs)";
+    // Asked once for each folder, in one snapshot.
     return find(
         sql, folders,
-        [&](sqlite3_stmt *question) {
+        [&](sqlite3_stmt *question, qsizetype folder) {
             sqlite3_bind_int64(question, 1, std::clamp<qint64>(firstDay, INT_MIN, INT_MAX));
             sqlite3_bind_int64(question, 2, std::clamp<qint64>(lastDay, INT_MIN, INT_MAX));
+            sqlite3_bind_int64(question, 3, folderKey(folders[folder]));
         },
-        keep);
+        keep, folders.size());
 }
 
 IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, QStringView uid) const
@@ -120,8 +124,9 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
     const QByteArray sql = QByteArray("SELECT folder, name, ") + kRowColumns
         + ", NULL, 1 FROM files WHERE rowid IN (SELECT file FROM uids WHERE hash = ?)";
     FoundRows found = find(
-        sql, folders, [&](sqlite3_stmt *question) { sqlite3_bind_int64(question, 1, uidHash(folders[folder], uid)); },
-        nullptr);
+        sql, folders,
+        [&](sqlite3_stmt *question, qsizetype) { sqlite3_bind_int64(question, 1, uidHash(folders[folder], uid)); },
+        nullptr, 1);
     found.rows.erase(std::remove_if(found.rows.begin(), found.rows.end(),
                                     [folder](const Found &row) { return row.folder != folder; }),
                      found.rows.end());
@@ -129,8 +134,8 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
 }
 
 IcsParseCache::FoundRows IcsParseCache::find(const QByteArray &sql, const QStringList &folders,
-                                             const std::function<void(sqlite3_stmt *)> &bind,
-                                             const DaysTest &keep) const
+                                             const std::function<void(sqlite3_stmt *, qsizetype)> &bind,
+                                             const DaysTest &keep, qsizetype times) const
 {
     FoundRows found;
     // A connection of its own: the database at the path now, even when
@@ -151,31 +156,37 @@ IcsParseCache::FoundRows IcsParseCache::find(const QByteArray &sql, const QStrin
         if (!question) {
             code = sqlite3_errcode(db);
         } else {
-            bind(question.get());
             constexpr int kDays = 9;
-            while ((code = sqlite3_step(question.get())) == SQLITE_ROW) {
-                // The days, where a question has them, read in place.
-                DaysSay days = DaysSay::Yes;
-                if (keep && sqlite3_column_type(question.get(), kDays) == SQLITE_BLOB)
-                    days = keep(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(question.get(), kDays)),
-                                               sqlite3_column_bytes(question.get(), kDays)));
-                else if (keep && sqlite3_column_int(question.get(), kDays + 1) == 0)
-                    days = DaysSay::Unknown;
-                if (days == DaysSay::No)
-                    continue;
-                const char *folder = reinterpret_cast<const char *>(sqlite3_column_text(question.get(), 0));
-                const qsizetype size = sqlite3_column_bytes(question.get(), 0);
-                const auto at = std::find_if(utf8.cbegin(), utf8.cend(), [&](const QByteArray &asked) {
-                    return asked.size() == size && std::memcmp(asked.constData(), folder, size_t(size)) == 0;
-                });
-                if (at == utf8.cend())
-                    continue;
-                const Row row = rowAt(question.get(), 2);
-                if (ids.contains(row.id))
-                    continue;
-                ids.insert(row.id);
-                found.rows.push_back(
-                    {int(at - utf8.cbegin()), columnText(question.get(), 1), row, days == DaysSay::Unknown});
+            code = SQLITE_DONE;
+            // Each turn on while the one before went through.
+            for (qsizetype turn = 0; turn < times && code == SQLITE_DONE; ++turn) {
+                sqlite3_reset(question.get());
+                bind(question.get(), turn);
+                while ((code = sqlite3_step(question.get())) == SQLITE_ROW) {
+                    // The days, where a question has them, read in place.
+                    DaysSay days = DaysSay::Yes;
+                    if (keep && sqlite3_column_type(question.get(), kDays) == SQLITE_BLOB)
+                        days = keep(
+                            QByteArrayView(static_cast<const char *>(sqlite3_column_blob(question.get(), kDays)),
+                                           sqlite3_column_bytes(question.get(), kDays)));
+                    else if (keep && sqlite3_column_int(question.get(), kDays + 1) == 0)
+                        days = DaysSay::Unknown;
+                    if (days == DaysSay::No)
+                        continue;
+                    const char *folder = reinterpret_cast<const char *>(sqlite3_column_text(question.get(), 0));
+                    const qsizetype size = sqlite3_column_bytes(question.get(), 0);
+                    const auto at = std::find_if(utf8.cbegin(), utf8.cend(), [&](const QByteArray &asked) {
+                        return asked.size() == size && std::memcmp(asked.constData(), folder, size_t(size)) == 0;
+                    });
+                    if (at == utf8.cend())
+                        continue;
+                    const Row row = rowAt(question.get(), 2);
+                    if (ids.contains(row.id))
+                        continue;
+                    ids.insert(row.id);
+                    found.rows.push_back(
+                        {int(at - utf8.cbegin()), columnText(question.get(), 1), row, days == DaysSay::Unknown});
+                }
             }
         }
     }

@@ -111,6 +111,17 @@ inline qint64 uidHash(QStringView folder, QStringView uid)
     return qint64(hash);
 }
 
+// A folder as the index of spans keeps it (its second dimension, a point):
+// a question about some folders reads only their spans, not those of every
+// folder the cache holds. Two folders may share one; the rows say which.
+inline qint64 folderKey(QStringView folder)
+{
+    quint32 hash = 2166136261u;
+    for (const QChar c : folder)
+        hash = (hash ^ c.unicode()) * 16777619u;
+    return qint64(hash & 0x3fffffff);
+}
+
 inline bool isDamage(int code)
 {
     const int primary = code & 0xff;
