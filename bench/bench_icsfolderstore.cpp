@@ -181,7 +181,14 @@ void BM_RescanAfterForeignChanges(benchmark::State &state)
             file.write(text);
         }
         state.ResumeTiming();
+        // Up to the end of the refresh, which reads behind the call.
+        bool refreshed = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&store, &EventStore::sourcesRefreshed, [&refreshed] { refreshed = true; });
         store.refreshSourcesIfNecessary();
+        while (!refreshed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QObject::disconnect(connection);
     }
     state.counters["changed_files"] = double(changed.size());
 }
