@@ -79,28 +79,23 @@ void readAtLowerPriority(const std::function<void()> &read)
 } // namespace
 
 IcsFolderStore::Private::Looked IcsFolderStore::Private::lookAt(const QList<Folder> &toList, const IcsKnownFiles &known,
-                                                                const LookOptions &how, const std::function<bool()> &goOn)
+                                                                bool firstListing, const std::function<bool()> &goOn)
 {
     // One thread: a look is not to take the cores from the user.
     IcsFolderReader looker(options, known);
     // The listings hold their folders open while the files are stamped.
     std::vector<FolderListing> listings(size_t(toList.size()));
     Looked looked;
-    bool listedAll = true;
-    const auto list = [&] {
-        for (qsizetype i = 0; i < toList.size() && listedAll; ++i) {
-            listedAll = goOn();
-            if (listedAll)
-                listings[size_t(i)] = looker.list(toList.at(i), QString(), nullptr, how.firstListing);
-        }
-    };
-    // A thread that yields is not to hold the store's lock a query waits for.
-    if (how.knownTakesTheLock)
-        list();
-    else
-        readAtLowerPriority(list);
-    if (!listedAll)
-        return looked;
+    // Listed at the thread's own priority: a look asked to stop ends after
+    // the folder it lists, and on a busy machine a folder listed at the
+    // lower priority takes seconds. A refresh's listing also holds the
+    // store's lock for a moment at each file, which no thread that yields
+    // may do while a query waits.
+    for (qsizetype i = 0; i < toList.size(); ++i) {
+        if (!goOn())
+            return looked;
+        listings[size_t(i)] = looker.list(toList.at(i), QString(), nullptr, firstListing);
+    }
     std::vector<FileRead> &reads = looked.reads;
     for (FolderListing &listing : listings) {
         for (const QString &path : std::as_const(listing.paths))
@@ -202,8 +197,7 @@ void IcsFolderStore::Private::checkBehind()
 
     // A scan that took over meanwhile (a refresh, a watched change, a save)
     // ends the check too.
-    Looked looked = lookAt(fromCache, known, {.firstListing = true, .knownTakesTheLock = false},
-                           [this] { return checkPending && !looks.stopAsked(); });
+    Looked looked = lookAt(fromCache, known, true, [this] { return checkPending && !looks.stopAsked(); });
     if (!looked.whole)
         return;
 
@@ -247,8 +241,7 @@ void IcsFolderStore::Private::refreshBehind()
         listedFrom = nextRevision;
     }
     const KnownNow known(*this, mutex);
-    Looked looked = lookAt(found.folders, known, {.firstListing = false, .knownTakesTheLock = true},
-                           [this] { return !looks.stopAsked(); });
+    Looked looked = lookAt(found.folders, known, false, [this] { return !looks.stopAsked(); });
     if (!looked.whole)
         return;
 

@@ -72,16 +72,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
         std::vector<IcsFileRead> reads;
         bool whole = false; // every folder listed and every file stamped
     };
-    struct LookOptions
-    {
-        bool firstListing = false; // finishes what a killed run left (IcsFolderReader::list())
-        bool knownTakesTheLock = false; // what is known is asked under the store's lock
-    };
-    // Lists the folders and reads what changed there, without the lock and
-    // at a lower priority, while goOn answers true (asked between two
-    // files). The cache keeps the rows of what it read as it goes, so that
-    // a look cut short leaves only the rest to the next one.
-    Looked lookAt(const QList<Folder> &folders, const IcsKnownFiles &known, const LookOptions &how,
+    // Lists the folders (at the first listing finishing what a killed run
+    // left, as IcsFolderReader::list() does) and reads what changed there,
+    // without the lock and at a lower priority, while goOn answers true
+    // (asked between two folders and between two files). The cache keeps
+    // the rows of what it read as it goes, so that a look cut short leaves
+    // only the rest to the next one.
+    Looked lookAt(const QList<Folder> &folders, const IcsKnownFiles &known, bool firstListing,
                   const std::function<bool()> &goOn);
     // With the lock held: the store has not looked at the file itself since
     // a look saw it with this stamp (none: not there, or not known then).
