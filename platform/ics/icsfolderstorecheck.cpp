@@ -96,6 +96,7 @@ IcsFolderStore::Private::Looked IcsFolderStore::Private::lookAt(const QList<Fold
             return looked;
         listings[size_t(i)] = looker.list(toList.at(i), QString(), nullptr, firstListing);
     }
+    noteRecordsSeen(listings);
     std::vector<FileRead> &reads = looked.reads;
     for (FolderListing &listing : listings) {
         for (const QString &path : std::as_const(listing.paths))
