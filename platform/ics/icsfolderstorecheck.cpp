@@ -232,6 +232,7 @@ void IcsFolderStore::Private::refreshBehind()
     // Only the roots are read: the store's state is not touched.
     const IcsCalendarFolders::Found found = calendarFolders.find();
     quint64 listedFrom = 0;
+    QStringList knownBefore;
     {
         std::lock_guard lock(mutex);
         // Calendars that came or went are for a scan to take in.
@@ -240,11 +241,22 @@ void IcsFolderStore::Private::refreshBehind()
             return;
         }
         listedFrom = nextRevision;
+        knownBefore = index.paths();
     }
     const KnownNow known(*this, mutex);
     Looked looked = lookAt(found.folders, known, false, [this] { return !looks.stopAsked(); });
     if (!looked.whole)
         return;
+    // Files the store had before the listing and that no folder lists now
+    // went. Compared without the lock: a query is not to wait for a pass
+    // over every file.
+    QStringList unlisted;
+    for (const QString &path : std::as_const(knownBefore)) {
+        if (looks.stopAsked())
+            return;
+        if (!looked.listed.contains(path))
+            unlisted.append(path);
+    }
 
     std::lock_guard lock(mutex);
     if (!hasFolders(found.folders)) {
@@ -253,13 +265,11 @@ void IcsFolderStore::Private::refreshBehind()
     }
     readEverySource = found.everySource;
     bool changed = takeInLooked(looked.reads);
-    // Files the store had before the listing and that no folder lists now
-    // went; those it wrote since stay.
+    // Those the store wrote since the listing began stay.
     QStringList uncached;
-    const QStringList paths = looks.stopAsked() ? QStringList() : index.paths();
-    for (const QString &path : paths) {
+    for (const QString &path : std::as_const(unlisted)) {
         const FileEntry *file = index.file(path);
-        if (file && file->revision < listedFrom && !looked.listed.contains(path) && !stagedFiles.contains(path)) {
+        if (file && file->revision < listedFrom && !stagedFiles.contains(path)) {
             dropFile(path);
             uncached.append(path);
             changed = true;
