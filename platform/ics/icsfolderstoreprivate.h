@@ -16,6 +16,7 @@
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
 #include "platform/ics/icsfolderwatcher.h"
+#include "platform/ics/icslooksbehind.h"
 #include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
@@ -35,7 +36,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
@@ -63,11 +63,39 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // Records of commits lying in calendar folders are another device's or
     // program's: told once, never acted on.
     void noteRecordsSeen(const std::vector<IcsFolderListing> &listings);
-    // After a start from the cache (checkBehind): every file stamped on a
-    // thread of its own, once; called after a query, with the lock free.
+    // After a start from the cache (checkBehind): every file stamped behind
+    // the queries, once; called after a query, with the lock free.
     void startCheckBehind();
-    // The check itself (icsfolderstorecheck.cpp), on that thread.
+    // The looks at the files that nobody waits for (icsfolderstorecheck.cpp),
+    // on the thread of the looks: the check behind a start from the cache,
+    // and a refresh (every calendar looked at again).
     void checkBehind();
+    void refreshBehind();
+    // What a look found of its folders: every path listed, and the files
+    // stamped (and read when they changed) in the order of the listing.
+    struct Looked
+    {
+        QSet<QString> listed;
+        std::vector<IcsFileRead> reads;
+        bool whole = false; // every folder listed and every file stamped
+    };
+    // Lists the folders (at the first listing finishing what a killed run
+    // left, as IcsFolderReader::list() does) and reads what changed there,
+    // without the lock and at a lower priority, while goOn answers true
+    // (asked between two folders and between two files). The cache keeps
+    // the rows of what it read as it goes, so that a look cut short leaves
+    // only the rest to the next one.
+    Looked lookAt(const QList<Folder> &folders, const IcsKnownFiles &known, bool firstListing,
+                  const std::function<bool()> &goOn);
+    // With the lock held: the store has not looked at the file itself since
+    // a look saw it with this stamp (none: not there, or not known then).
+    bool unchangedSince(const QString &path, const QString &calendarIdentifier,
+                        const std::optional<Stamp> &seen) const;
+    // What a look read, taken in where unchangedSince() holds; true when that
+    // changed the index. With the lock held.
+    bool takeInLooked(std::vector<IcsFileRead> &reads);
+    // True when these are the folders the store has. With the lock held.
+    bool hasFolders(const QList<Folder> &others) const;
     // Before what must see the files as they are: the check, now, when it
     // has not run yet. With the lock held.
     void ensureChecked();
@@ -188,7 +216,6 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
-    std::thread checkThread;
     // The cache's rows that the start took for the files, by folder: what
     // the check compares the files with.
     struct TrustedFolder
@@ -205,4 +232,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};
     IcsEventSaves saves{*this, stagedFiles, q->instanceId()};
     mutable IcsOccurrenceBlocks blocks{*this, [this]() -> IcsWorkers & { return workers(); }, readThreads()};
+    // Last: its thread uses all of the above, and stops first.
+    IcsLooksBehind looks{[this](IcsLooksBehind::Look look) {
+                             look == IcsLooksBehind::Look::Check ? checkBehind() : refreshBehind();
+                         },
+                         [this] {
+                             IcsFolderStore *store = q;
+                             QMetaObject::invokeMethod(store, [store] { emit store->sourcesRefreshed(); },
+                                                       Qt::QueuedConnection);
+                         }};
 };
