@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigationbar.h"
 
+#include "core/foundation/localizer.h"
 #include "toolkit/style/listlook.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -54,11 +55,13 @@ void NavigationBar::resizeEvent(QResizeEvent *)
     font.setPixelSize(kTitlePixelSize);
     const int titleWidth = QFontMetrics(font).horizontalAdvance(m_fullTitle);
     // The back button gives up its title when the title does not fit its
-    // third of the bar, or before the bar's title is cut short.
-    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹")};
+    // third of the bar, or before the bar's title is cut short: then it says
+    // "Back", and last of all only shows its arrow.
+    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹ ") + L(QStringLiteral("NAV_BACK")),
+                             QStringLiteral("‹")};
     for (const QString &back : backs) {
         m_back->setText(back);
-        const bool last = &back == &backs[1];
+        const bool last = &back == &backs[2];
         if (!last && m_back->sizeHint().width() + 8 > width() / 3)
             continue;
         const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
