@@ -2,8 +2,9 @@
 // (1,000 repeating series): the resident memory of the open store, opening
 // the roots (on every core, and with one reading thread), one day's query
 // from a warm store, 42 consecutive day queries, a save plus commit of one
-// occurrence, a rescan after changes by another program, and the time a file
-// rewritten in place in a calendar of 50,000 files takes to show.
+// occurrence, a rescan after changes by another program, the time a file
+// rewritten in place in a calendar of 50,000 files takes to show, and the
+// open beside records of commits that another device left in a folder.
 
 #include "bench/benchsupport.h"
 #include "platform/ics/icsfolderstore.h"
@@ -101,6 +102,44 @@ void BM_OpenRoots(benchmark::State &state)
     state.counters["rss_mb_then"] = benchsupport::residentMegabytes();
 }
 BENCHMARK(BM_OpenRoots)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// Opening beside the same calendar with 20,000 records of commits lying in
+// one of its folders (another device's, carried by a sync tool): they are
+// left alone, so the open takes as long as without them. In turn, so that
+// both figures come from the same moments of a noisy machine.
+void BM_OpenWithForeignRecords(benchmark::State &state)
+{
+    static QTemporaryDir dir;
+    static const bool generated = [] {
+        QString error;
+        if (!CalendarGenerator::generate(dir.path(), 10000, 1, &error))
+            std::fprintf(stderr, "generator failed: %s\n", qPrintable(error));
+        const QStringList calendars = QDir(dir.path()).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        const QString folder = dir.path() + QLatin1Char('/') + calendars.value(0);
+        for (int i = 0; i < 20000; ++i) {
+            QFile record(folder + QStringLiteral("/.plovik-%1.commit").arg(i));
+            if (record.open(QIODevice::WriteOnly))
+                record.write("PLOVIK-COMMIT 1\ncreate .plovik-1.tmp a.ics 1\nend\n");
+        }
+        return true;
+    }();
+    Q_UNUSED(generated);
+    double withoutSeconds = 0;
+    for (auto _ : state) {
+        auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path()});
+        benchmark::DoNotOptimize(store->calendarsForEntityType(EventStore::EntityTypeEvent));
+        state.PauseTiming();
+        store.reset();
+        const auto started = std::chrono::steady_clock::now();
+        store = std::make_unique<IcsFolderStore>(QStringList{calendarDir().path()});
+        benchmark::DoNotOptimize(store->calendarsForEntityType(EventStore::EntityTypeEvent));
+        withoutSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        store.reset();
+        state.ResumeTiming();
+    }
+    state.counters["without_records_ms"] = withoutSeconds * 1000 / double(state.iterations());
+}
+BENCHMARK(BM_OpenWithForeignRecords)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_DayQueryWarm(benchmark::State &state)
 {

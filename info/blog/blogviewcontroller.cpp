@@ -33,7 +33,7 @@ BlogViewController::BlogViewController(QWidget *parent)
     connect(m_webView->page(), &QWebEnginePage::loadingChanged, this,
             [this](const QWebEngineLoadingInfo &info) { loadingChanged(info); });
     // The engine then tells of a stopped load, which toasts nothing more.
-    new PageLoadLimit(m_webView->page(), [this](PageLoadLimit::Exceeded why) {
+    m_loadLimit = new PageLoadLimit(m_webView->page(), [this](PageLoadLimit::Exceeded why) {
         using Kind = WebLoadFailure::Kind;
         didFailLoad(WebLoadFailure::toastFor(why == PageLoadLimit::Exceeded::Time ? Kind::TimedOut : Kind::TooLarge));
     });

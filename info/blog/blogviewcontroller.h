@@ -9,6 +9,7 @@
 #include <functional>
 
 class ActivityIndicator;
+class PageLoadLimit;
 class QVariantAnimation;
 class QWebEngineLoadingInfo;
 class QWebEngineProfile;
@@ -70,6 +71,7 @@ public:
     ToolbarItem *reloadItem() const { return m_reload; }
     ToolbarItem *doneItem() const { return m_done; }
     WebDecision lastDecision() const { return m_lastDecision; }
+    PageLoadLimit *loadLimit() const { return m_loadLimit; }
     // Finished loads whose hiding scripts have all been sent.
     int hiddenLoads() const { return m_hiddenLoads; }
 
@@ -100,6 +102,7 @@ private:
     ToolbarItem *m_forward;
     ToolbarItem *m_reload;
     ToolbarItem *m_done;
+    PageLoadLimit *m_loadLimit;
     QPointer<QVariantAnimation> m_fade;
     WebDecision m_lastDecision;
     QUrl m_refused;

@@ -27,6 +27,9 @@ public:
 
     PageLoadLimit(QWebEnginePage *page, std::function<void(Exceeded)> exceeded);
 
+    // Runs while a load does.
+    const QTimer &deadline() const { return m_deadline; }
+
 private:
     void loadingChanged(const QWebEngineLoadingInfo &info);
     void measure();

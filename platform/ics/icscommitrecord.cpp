@@ -1,40 +1,45 @@
 #include "platform/ics/icscommitrecord.h"
 
-#include "core/foundation/atomicfile.h"
+#include "core/foundation/datapaths.h"
+#include "platform/ics/icsfileio.h"
 
+#include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
 
-#include <optional>
-
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray kHeader = "PLOVIK-COMMIT 1";
+const QByteArray kHeader = "PLOVIK-COMMIT 2";
 const QByteArray kEnd = "end";
-const QString kRecordPrefix = QStringLiteral(".plovik-");
-const QString kRecordSuffix = QStringLiteral(".commit");
-// Far beyond the record of any commit the application makes.
-constexpr qint64 kMaxRecordSize = 4 * 1024 * 1024;
+const QString kRecordPrefix = QStringLiteral("commit-");
+const QString kRecordSuffix = QStringLiteral(".record");
 
-bool isRecordName(const QString &name)
+// A path as the system spells it, every byte that is not plain escaped: a
+// name of any bytes stays one field.
+QByteArray encodedPath(const QString &path)
 {
-    return name.startsWith(kRecordPrefix) && name.endsWith(kRecordSuffix);
+    return QFile::encodeName(path).toPercentEncoding();
 }
 
-QByteArray encodedName(const QString &path)
+// A path of a record: absolute and clean, and no control character once
+// decoded (a NUL would end the name the system sees early).
+std::optional<QString> decodedPath(const QByteArray &field)
 {
-    return QFileInfo(path).fileName().toUtf8().toPercentEncoding();
-}
-
-QString decodedName(const QByteArray &field)
-{
-    return QString::fromUtf8(QByteArray::fromPercentEncoding(field));
+    const QByteArray bytes = QByteArray::fromPercentEncoding(field);
+    for (const char c : bytes) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f)
+            return std::nullopt;
+    }
+    const QString path = QFile::decodeName(bytes);
+    if (!path.startsWith(QLatin1Char('/')) || QDir::cleanPath(path) != path || QFile::encodeName(path) != bytes)
+        return std::nullopt;
+    return path;
 }
 
 QByteArray stampFields(const IcsFileStamp &stamp)
@@ -53,139 +58,90 @@ std::optional<IcsFileStamp> stampOf(const QList<QByteArray> &fields, qsizetype f
     stamp.modified = fields[first + 1].toLongLong(&ok[1]);
     stamp.changed = fields[first + 2].toLongLong(&ok[2]);
     stamp.inode = fields[first + 3].toULongLong(&ok[3]);
-    if (!ok[0] || !ok[1] || !ok[2] || !ok[3])
+    if (!ok[0] || !ok[1] || !ok[2] || !ok[3] || stamp.size < 0)
         return std::nullopt;
     return stamp;
 }
 
+QByteArray newTextFields(const IcsCommitRecord::Entry &entry)
+{
+    return QByteArray::number(entry.temporaryInode) + ' ' + QByteArray::number(entry.newSize) + ' ' + entry.newHash;
+}
+
 QByteArray lineOf(const IcsCommitRecord::Entry &entry)
 {
+    const QByteArray names = encodedPath(entry.temporary) + ' ' + encodedPath(entry.target);
     switch (entry.kind) {
     case IcsCommitRecord::Entry::Create:
-        return "create " + encodedName(entry.temporary.path) + ' ' + encodedName(entry.target) + ' '
-            + QByteArray::number(entry.temporary.inode);
+        return "create " + names + ' ' + newTextFields(entry);
     case IcsCommitRecord::Entry::Replace:
-        return "replace " + encodedName(entry.temporary.path) + ' ' + encodedName(entry.target) + ' '
-            + QByteArray::number(entry.temporary.inode) + ' ' + stampFields(entry.base);
+        return "replace " + names + ' ' + newTextFields(entry) + ' ' + stampFields(entry.base);
     case IcsCommitRecord::Entry::Remove:
-        return "remove " + encodedName(entry.target) + ' ' + stampFields(entry.base);
+        return "remove " + names + ' ' + stampFields(entry.base);
     }
     return {};
 }
 
-// A record is outside input like any file in the folder: it names only
-// calendar files and our temporaries of that very folder.
-bool inTheFolder(const QString &name)
+bool isHash(const QByteArray &field)
 {
-    return !name.contains(QLatin1Char('/'));
+    if (field.size() != 64)
+        return false;
+    for (const char c : field) {
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f')))
+            return false;
+    }
+    return true;
 }
 
-std::optional<QList<IcsCommitRecord::Entry>> parse(const QString &folder, const QByteArray &text)
+std::optional<IcsCommitRecord::Entry> entryOf(const QByteArray &line)
 {
-    QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines.first() != kHeader || !lines.last().isEmpty() || lines[lines.size() - 2] != kEnd)
+    const QList<QByteArray> fields = line.split(' ');
+    IcsCommitRecord::Entry entry;
+    const QByteArray &kind = fields.first();
+    if (kind == "create")
+        entry.kind = IcsCommitRecord::Entry::Create;
+    else if (kind == "replace")
+        entry.kind = IcsCommitRecord::Entry::Replace;
+    else if (kind == "remove")
+        entry.kind = IcsCommitRecord::Entry::Remove;
+    else
         return std::nullopt;
-    QList<IcsCommitRecord::Entry> entries;
-    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
-        const QList<QByteArray> fields = lines[i].split(' ');
-        IcsCommitRecord::Entry entry;
-        const QByteArray &kind = fields.first();
-        const bool written = kind == "create" || kind == "replace";
-        if (!written && kind != "remove")
+    if (fields.size() < 3)
+        return std::nullopt;
+    const std::optional<QString> temporary = decodedPath(fields[1]);
+    const std::optional<QString> target = decodedPath(fields[2]);
+    if (!temporary || !target)
+        return std::nullopt;
+    const QFileInfo temporaryInfo(*temporary);
+    const QFileInfo targetInfo(*target);
+    if (!IcsFileIo::isTemporaryName(temporaryInfo.fileName()) || !IcsFileIo::isCalendarName(targetInfo.fileName())
+        || temporaryInfo.path() != targetInfo.path())
+        return std::nullopt;
+    entry.temporary = *temporary;
+    entry.target = *target;
+    qsizetype next = 3;
+    if (entry.kind != IcsCommitRecord::Entry::Remove) {
+        if (fields.size() < 6)
             return std::nullopt;
-        const qsizetype targetField = written ? 2 : 1;
-        if (fields.size() <= targetField)
+        bool inodeOk = false;
+        bool sizeOk = false;
+        entry.temporaryInode = fields[3].toULongLong(&inodeOk);
+        entry.newSize = fields[4].toLongLong(&sizeOk);
+        entry.newHash = fields[5];
+        if (!inodeOk || !sizeOk || entry.newSize < 0 || !isHash(entry.newHash))
             return std::nullopt;
-        const QString target = decodedName(fields[targetField]);
-        if (!inTheFolder(target) || !IcsFileIo::isCalendarName(target))
+        next = 6;
+    }
+    if (entry.kind == IcsCommitRecord::Entry::Create) {
+        if (fields.size() != next)
             return std::nullopt;
-        entry.target = folder + QLatin1Char('/') + target;
-        if (written) {
-            const QString temporary = decodedName(fields[1]);
-            bool ok = false;
-            entry.temporary.inode = fields.value(3).toULongLong(&ok);
-            if (!ok || !inTheFolder(temporary) || !IcsFileIo::isTemporaryName(temporary))
-                return std::nullopt;
-            entry.temporary.path = folder + QLatin1Char('/') + temporary;
-            entry.temporary.target = entry.target;
-        }
-        if (kind == "create") {
-            if (fields.size() != 4)
-                return std::nullopt;
-            entry.kind = IcsCommitRecord::Entry::Create;
-        } else {
-            const std::optional<IcsFileStamp> base = stampOf(fields, written ? 4 : 2);
-            if (!base)
-                return std::nullopt;
-            entry.kind = written ? IcsCommitRecord::Entry::Replace : IcsCommitRecord::Entry::Remove;
-            entry.temporary.replaces = written;
-            entry.base = *base;
-        }
-        entries.append(entry);
+        return entry;
     }
-    return entries;
-}
-
-// The new text the entry wrote still lies beside its file.
-bool temporaryThere(const IcsCommitRecord::Entry &entry)
-{
-    return entry.kind != IcsCommitRecord::Entry::Remove
-        && IcsFileStamp::of(entry.temporary.path).inode == entry.temporary.inode;
-}
-
-enum class State { Applied, Pending, Conflict };
-
-State stateOf(const IcsCommitRecord::Entry &entry)
-{
-    const IcsFileStamp now = IcsFileStamp::of(entry.target);
-    switch (entry.kind) {
-    case IcsCommitRecord::Entry::Create:
-        if (now.exists() && now.inode == entry.temporary.inode)
-            return State::Applied;
-        return !now.exists() && temporaryThere(entry) ? State::Pending : State::Conflict;
-    case IcsCommitRecord::Entry::Replace:
-        if (now.exists() && now.inode == entry.temporary.inode)
-            return State::Applied;
-        return now == entry.base && temporaryThere(entry) ? State::Pending : State::Conflict;
-    case IcsCommitRecord::Entry::Remove:
-        if (!now.exists())
-            return State::Applied;
-        return now == entry.base ? State::Pending : State::Conflict;
-    }
-    return State::Conflict;
-}
-
-// Finishes the commit when every file is as it left it or as it wanted it;
-// otherwise takes back the new files it made, so that another program's
-// change wins and nothing shows twice.
-void resolve(const QString &recordPath, const QList<IcsCommitRecord::Entry> &entries)
-{
-    QList<State> states;
-    bool conflict = false;
-    for (const IcsCommitRecord::Entry &entry : entries) {
-        states.append(stateOf(entry));
-        conflict = conflict || states.last() == State::Conflict;
-    }
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        const IcsCommitRecord::Entry &entry = entries[i];
-        QString reason;
-        if (!conflict && states[i] == State::Pending) {
-            const bool done = entry.kind == IcsCommitRecord::Entry::Remove
-                ? IcsFileIo::remove(entry.target, &reason)
-                : IcsFileIo::place(entry.temporary, entry.base, &reason) == IcsFileIo::Placed::Done;
-            if (!done)
-                qWarning("Cannot finish the change of calendar file %s that a stopped process began: %s",
-                         qPrintable(entry.target), qPrintable(reason));
-        } else if (conflict && states[i] == State::Applied && entry.kind == IcsCommitRecord::Entry::Create) {
-            IcsFileIo::remove(entry.target, &reason);
-        }
-        if (temporaryThere(entry))
-            IcsFileIo::discard(entry.temporary);
-    }
-    if (conflict)
-        qWarning("Calendar files changed by another program while a stopped process changed them (%s); "
-                 "the files it made are taken back",
-                 qPrintable(recordPath));
+    const std::optional<IcsFileStamp> base = stampOf(fields, next);
+    if (!base)
+        return std::nullopt;
+    entry.base = *base;
+    return entry;
 }
 
 } // namespace
@@ -195,9 +151,28 @@ IcsCommitRecord::~IcsCommitRecord()
     finish();
 }
 
+QString IcsCommitRecord::defaultFolder()
+{
+    return DataPaths::stateDir() + QStringLiteral("/commits");
+}
+
+QByteArray IcsCommitRecord::hashOf(const QByteArray &text)
+{
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex();
+}
+
+bool IcsCommitRecord::isRecordName(const QString &name)
+{
+    return name.startsWith(kRecordPrefix) && name.endsWith(kRecordSuffix);
+}
+
 bool IcsCommitRecord::begin(const QString &folder, const QList<Entry> &entries, QString *error)
 {
     finish();
+    if (!DataPaths::ensureUserOnlyDir(folder)) {
+        *error = QStringLiteral("cannot make the folder of commit records %1").arg(folder);
+        return false;
+    }
     QByteArray text = kHeader + '\n';
     for (const Entry &entry : entries)
         text += lineOf(entry) + '\n';
@@ -239,31 +214,17 @@ void IcsCommitRecord::finish()
     m_path.clear();
 }
 
-void IcsCommitRecord::recover(const QString &folder)
+std::optional<QList<IcsCommitRecord::Entry>> IcsCommitRecord::parse(const QByteArray &text)
 {
-    for (const QString &name : IcsFileIo::plainFiles(folder, isRecordName)) {
-        const QString path = folder + QLatin1Char('/') + name;
-        const QByteArray encoded = QFile::encodeName(path);
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        if (fd < 0)
-            continue;
-        struct stat held;
-        struct stat named;
-        // Locked: its process is at work. Gone or replaced meanwhile: done.
-        const bool ours = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
-            && ::lstat(encoded.constData(), &named) == 0 && named.st_ino == held.st_ino;
-        if (ours) {
-            QByteArray text;
-            std::optional<QList<Entry>> entries;
-            if (held.st_size <= kMaxRecordSize && AtomicFile::read(path, &text, kMaxRecordSize))
-                entries = parse(folder, text);
-            if (entries)
-                resolve(path, *entries);
-            else
-                qWarning("The record of a commit %s does not read; it is removed", qPrintable(path));
-            IcsFileIo::syncFolder(folder);
-            ::unlink(encoded.constData());
-        }
-        ::close(fd);
+    QList<QByteArray> lines = text.split('\n');
+    if (lines.size() < 3 || lines.first() != kHeader || !lines.last().isEmpty() || lines[lines.size() - 2] != kEnd)
+        return std::nullopt;
+    QList<Entry> entries;
+    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
+        const std::optional<Entry> entry = entryOf(lines[i]);
+        if (!entry)
+            return std::nullopt;
+        entries.append(*entry);
     }
+    return entries;
 }

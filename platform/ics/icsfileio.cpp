@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -32,6 +33,12 @@ QString fileName(const char *name)
 QString systemError(int code)
 {
     return QString::fromLocal8Bit(std::strerror(code));
+}
+
+// The file system (or the kernel) knows no exchange of names.
+bool exchangeUnsupported(int code)
+{
+    return code == EINVAL || code == ENOSYS || code == EOPNOTSUPP;
 }
 
 // Closes a descriptor when it goes out of scope.
@@ -68,17 +75,11 @@ bool writeAll(int fd, const QByteArray &content)
 const QString kTemporaryPrefix = QStringLiteral(".plovik-");
 const QString kTemporarySuffix = QStringLiteral(".tmp");
 
-QString temporaryBeside(const QString &path)
-{
-    return QFileInfo(path).path() + QLatin1Char('/') + kTemporaryPrefix + QUuid::createUuid().toString(QUuid::Id128)
-        + kTemporarySuffix;
-}
-
 // A temporary beside path with the content, synced; its name on success.
 bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode, const struct stat *owner,
                     QByteArray *temporary, quint64 *inode, QString *error)
 {
-    *temporary = QFile::encodeName(temporaryBeside(path));
+    *temporary = QFile::encodeName(IcsFileIo::temporaryBeside(path));
     Descriptor file(::open(temporary->constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
     if (file.fd < 0) {
         *error = systemError(errno);
@@ -125,7 +126,8 @@ bool IcsFileIo::writeBeside(const QString &path, const QByteArray &content, bool
     return true;
 }
 
-IcsFileIo::Placed IcsFileIo::place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error)
+IcsFileIo::Placed IcsFileIo::place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error,
+                                   const std::function<void()> &checked)
 {
     const QByteArray from = QFile::encodeName(temporary.path);
     const QByteArray to = QFile::encodeName(temporary.target);
@@ -134,10 +136,30 @@ IcsFileIo::Placed IcsFileIo::place(const IcsTemporary &temporary, const IcsFileS
             *error = QStringLiteral("changed by another program");
             return Placed::Stale;
         }
-        if (::rename(from.constData(), to.constData()) != 0) {
-            *error = systemError(errno);
-            return Placed::Failed;
+        if (checked)
+            checked();
+        if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE) != 0) {
+            if (!exchangeUnsupported(errno)) {
+                *error = systemError(errno);
+                return Placed::Failed;
+            }
+            if (::rename(from.constData(), to.constData()) != 0) {
+                *error = systemError(errno);
+                return Placed::Failed;
+            }
+            return Placed::Done;
         }
+        // The temporary's name now holds what the file was a moment ago.
+        if (!IcsFileStamp::of(temporary.path).sameVersion(expected)) {
+            // Another program's write came in after the check: it takes its
+            // name back. Where a third write took the name meanwhile, that one
+            // stays and the one between is what it replaced.
+            if (IcsFileStamp::of(temporary.target).inode == temporary.inode)
+                ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_EXCHANGE);
+            *error = QStringLiteral("changed by another program");
+            return Placed::Stale;
+        }
+        ::unlink(from.constData());
         return Placed::Done;
     }
     // Linked under its name, which fails rather than replace a file that
@@ -149,6 +171,41 @@ IcsFileIo::Placed IcsFileIo::place(const IcsTemporary &temporary, const IcsFileS
     }
     ::unlink(from.constData());
     return Placed::Done;
+}
+
+IcsFileIo::Placed IcsFileIo::removeIfUnchanged(const QString &path, const QString &aside, const IcsFileStamp &expected,
+                                               QString *error)
+{
+    const QByteArray from = QFile::encodeName(path);
+    const QByteArray to = QFile::encodeName(aside);
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) != 0) {
+        if (errno == ENOENT)
+            return Placed::Done;
+        if (!exchangeUnsupported(errno)) {
+            *error = systemError(errno);
+            return Placed::Failed;
+        }
+        if (!IcsFileStamp::of(path).sameVersion(expected)) {
+            *error = QStringLiteral("changed by another program");
+            return Placed::Stale;
+        }
+        return remove(path, error) ? Placed::Done : Placed::Failed;
+    }
+    if (!IcsFileStamp::of(aside).sameVersion(expected)) {
+        // Where a new file took the name meanwhile, it is the later write.
+        ::renameat2(AT_FDCWD, to.constData(), AT_FDCWD, from.constData(), RENAME_NOREPLACE);
+        ::unlink(to.constData());
+        *error = QStringLiteral("changed by another program");
+        return Placed::Stale;
+    }
+    ::unlink(to.constData());
+    return Placed::Done;
+}
+
+QString IcsFileIo::temporaryBeside(const QString &path)
+{
+    return QFileInfo(path).path() + QLatin1Char('/') + kTemporaryPrefix + QUuid::createUuid().toString(QUuid::Id128)
+        + kTemporarySuffix;
 }
 
 void IcsFileIo::discard(const IcsTemporary &temporary)
@@ -253,7 +310,8 @@ bool IcsFileIo::inNameOrder(QStringView a, QStringView b)
     return a.size() < b.size();
 }
 
-QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::chrono::seconds> staleTemporaries)
+QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::chrono::seconds> staleTemporaries,
+                                     int *recordsSeen)
 {
     // Sorted by the bytes of their names, which orders plain names as their
     // text does, without comparing texts.
@@ -266,6 +324,8 @@ QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::c
                 temporaries.append(name);
                 return false;
             }
+            if (recordsSeen && name.startsWith(kTemporaryPrefix) && name.endsWith(QLatin1String(".commit")))
+                ++*recordsSeen;
             return isCalendarName(name);
         },
         [&](const char *raw, const QString &name) { calendars.emplace_back(raw, name); });

@@ -38,10 +38,25 @@ public:
                             QString *error);
     enum class Placed { Done, Stale, Failed };
     // The second half: the temporary takes its file's name, over the file
-    // only while the file still has the stamp expected (Stale otherwise,
+    // only while the file is still the one expected (Stale otherwise,
     // another program wrote it meanwhile), and a new one never over a file
     // that appeared there (Stale too). The temporary stays when not Done.
-    static Placed place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error);
+    // The two names are exchanged in one step and the file taken out is
+    // checked after it: where another program's write came in between, the
+    // exchange is undone. Where the file system cannot exchange names, the
+    // stamp is checked just before a plain rename.
+    // checked, when given, is called between the check of the stamp and the
+    // exchange (for tests).
+    static Placed place(const IcsTemporary &temporary, const IcsFileStamp &expected, QString *error,
+                        const std::function<void()> &checked = {});
+    // Removes the file at path only while it is the one expected: it first
+    // goes under the name aside (a temporary name beside it) in one step,
+    // and comes back when another program's write took the name meanwhile
+    // (Stale). A missing file counts as removed.
+    static Placed removeIfUnchanged(const QString &path, const QString &aside, const IcsFileStamp &expected,
+                                    QString *error);
+    // A new temporary name beside path.
+    static QString temporaryBeside(const QString &path);
     // Removes a temporary that was not placed.
     static void discard(const IcsTemporary &temporary);
     // Whether a name is one of a temporary of these writes.
@@ -66,6 +81,10 @@ public:
     // their code points (their UTF-8 bytes), which UTF-16 order is not
     // beyond U+FFFF.
     static bool inNameOrder(QStringView a, QStringView b);
+    // With recordsSeen, counts the records of commits found there: never
+    // this installation's (it keeps its own elsewhere), so they are left
+    // alone.
     static QStringList calendarFiles(const QString &folder,
-                                     std::optional<std::chrono::seconds> staleTemporaries = std::nullopt);
+                                     std::optional<std::chrono::seconds> staleTemporaries = std::nullopt,
+                                     int *recordsSeen = nullptr);
 };

@@ -16,6 +16,12 @@ struct IcsFileStamp
     bool operator==(const IcsFileStamp &other) const = default;
 
     bool exists() const { return size >= 0; }
+    // The same file with the same content as far as a stamp can tell: its
+    // change time is left out, which a rename or a new link moves.
+    bool sameVersion(const IcsFileStamp &other) const
+    {
+        return exists() && inode == other.inode && size == other.size && modified == other.modified;
+    }
     // The stamp of the file at path; one that does not exist when there is none.
     static IcsFileStamp of(const QString &path);
     // The same of the file of that name in the open folder.

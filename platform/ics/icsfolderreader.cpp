@@ -2,7 +2,6 @@
 
 #include "core/foundation/atomicfile.h"
 #include "platform/ics/icscalendarfile.h"
-#include "platform/ics/icscommitrecord.h"
 #include "platform/ics/icseventidentifier.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icsseriescodec.h"
@@ -35,14 +34,12 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
                                        std::atomic_bool *cacheDamaged, bool firstScan) const
 {
     IcsFolderListing listing;
-    // At the first scan, what a killed process left half done is finished
-    // or taken back, and the temporaries of its writes go.
-    const bool writable = folder.calendar.allowsContentModifications();
-    if (firstScan && writable)
-        IcsCommitRecord::recover(folder.path);
+    // At the first scan, the temporaries of a killed process's writes go.
+    const bool writable = folder.calendar.allowsContentModifications() && !m_options.onlyReads;
     const QStringList names = IcsFileIo::calendarFiles(
-        folder.path, firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
-                                           : std::nullopt);
+        folder.path,
+        firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge) : std::nullopt,
+        firstScan ? &listing.recordsSeen : nullptr);
     if (!cachePath.isEmpty()) {
         bool damaged = false;
         listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);

@@ -67,6 +67,7 @@ struct IcsFolderListing
     std::vector<IcsParseCache::NamedRow> rows;
     QStringList uncached;
     bool fromCache = false; // the rows stand for the files (listFromCache())
+    int recordsSeen = 0;    // records of commits lying there, left alone
 };
 
 // What the store knows of its files, as the reader asks it.

@@ -4,6 +4,8 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/outsidetext.h"
+#include "platform/ics/icscommitrecord.h"
+#include "platform/ics/icscommitrecovery.h"
 #include "platform/ics/icsinputguard.h"
 
 #include <QFileInfo>
@@ -252,8 +254,10 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     // earlier runs parsed there, so that a start reads only what changed.
     const bool firstScan = !scanned;
     scanned = true;
+    // A start that put files right lists every folder, as one without a cache.
+    const bool recovered = firstScan && !options.onlyReads && recoverCommits();
     const bool withRows = firstScan && cache && cache->isOpen();
-    const bool trustCache = withRows && options.checkBehind;
+    const bool trustCache = withRows && options.checkBehind && !recovered;
     // The first listing of the folders finishes what a killed run left: at
     // the start, or at the check behind a start from the cache.
     const bool firstListing = firstScan || checkPending;
@@ -266,6 +270,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     });
     checkPending = std::any_of(listings.cbegin(), listings.cend(),
                                [](const FolderListing &listing) { return listing.fromCache; });
+    noteRecordsSeen(listings);
     if (cacheDamaged) {
         cache->rebuild("is damaged");
         for (FolderListing &listing : listings) {
@@ -369,6 +374,28 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         if (announceChanges)
             folderWatcher.scheduleAnnouncement();
     }
+}
+
+bool IcsFolderStore::Private::recoverCommits()
+{
+    const QString recordFolder =
+        options.commitRecords.isEmpty() ? IcsCommitRecord::defaultFolder() : options.commitRecords;
+    const IcsCommitRecovery::Outcome outcome =
+        IcsCommitRecovery::recover(recordFolder, [this](const QString &path) {
+            return std::any_of(folders.cbegin(), folders.cend(), [&](const Folder &folder) { return folder.path == path; });
+        });
+    return !outcome.touched.isEmpty();
+}
+
+void IcsFolderStore::Private::noteRecordsSeen(const std::vector<IcsFolderListing> &listings)
+{
+    int seen = 0;
+    for (const IcsFolderListing &listing : listings)
+        seen += listing.recordsSeen;
+    if (seen > 0 && !recordsSeenTold.exchange(true))
+        qWarning("%d records of commits lie in the calendar folders (another device's or program's, carried by a "
+                 "sync tool, say); they are left alone",
+                 seen);
 }
 
 void IcsFolderStore::Private::keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows,

@@ -24,6 +24,14 @@ struct IcsFolderStoreOptions
     // Without a cache, or for a calendar the cache holds nothing of, every
     // file is stamped before the first answer.
     bool checkBehind = false;
+    // Where this installation keeps the records of commits that change
+    // several files (IcsCommitRecord); empty: IcsCommitRecord::defaultFolder().
+    QString commitRecords;
+    // For a tool that only reads: no calendar file changes, not even at the
+    // first scan, which otherwise finishes or takes back what a killed run
+    // of this installation left half done and removes the temporaries of
+    // interrupted writes.
+    bool onlyReads = false;
     // For tests: a write of a calendar file for which this answers true fails
     // as it would on a full disk.
     std::function<bool(const QString &path)> failWrite;
@@ -31,6 +39,10 @@ struct IcsFolderStoreOptions
     // synced beside it, just before the file's stamp is checked once more
     // and the new text takes its name.
     std::function<void(const QString &path)> beforePlacing;
+    // For tests: told of a calendar file after its last check, just before
+    // its new text takes its name or it goes (another program's write now
+    // is one the exchange of names must catch).
+    std::function<void(const QString &path)> afterLastCheck;
     // For tests: the work one query may spend (0: the store's own bound).
     qint64 workPerQuery = 0;
     // For tests: told of every calendar file read from disk (on the reading

@@ -86,6 +86,7 @@ void IcsFolderStore::Private::checkBehind()
     readAtLowerPriority([&] {
         for (qsizetype i = 0; i < fromCache.size(); ++i)
             listings[size_t(i)] = checker.list(fromCache.at(i), QString(), nullptr, true);
+        noteRecordsSeen(listings);
         for (FolderListing &listing : listings) {
             for (const QString &path : std::as_const(listing.paths))
                 listed.insert(path);

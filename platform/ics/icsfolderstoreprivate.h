@@ -56,6 +56,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The reading threads, started when first needed.
     IcsWorkers &workers() const;
     void scan(bool announceChanges);
+    // At the first scan: what a killed run of this installation left half
+    // done in these calendars is finished or taken back (IcsCommitRecovery);
+    // whether a calendar file changed.
+    bool recoverCommits();
+    // Records of commits lying in calendar folders are another device's or
+    // program's: told once, never acted on.
+    void noteRecordsSeen(const std::vector<IcsFolderListing> &listings);
     // After a start from the cache (checkBehind): every file stamped on a
     // thread of its own, once; called after a query, with the lock free.
     void startCheckBehind();
@@ -177,6 +184,7 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options).
     std::unique_ptr<IcsParseCache> cache;
     bool scanned = false; // the first scan is done
+    std::atomic_bool recordsSeenTold{false};
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};

@@ -96,41 +96,44 @@ void IcsStagedFiles::undoWrites(const QList<WrittenFile> &written)
     }
 }
 
-bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QStringList &removed,
-                                    std::vector<std::unique_ptr<IcsCommitRecord>> *records, QString *error)
+bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QList<std::pair<QString, QString>> &removed,
+                                    IcsCommitRecord *record, QString *error)
 {
-    QHash<QString, QList<IcsCommitRecord::Entry>> byFolder;
-    QStringList folders;
-    auto add = [&](const QString &path, IcsCommitRecord::Entry entry) {
-        const QString folder = QFileInfo(path).path();
-        if (!byFolder.contains(folder))
-            folders.append(folder);
-        entry.target = path;
-        byFolder[folder].append(entry);
-    };
+    // One file alone is written in one step, which needs no record.
+    if (pending.size() + removed.size() < 2)
+        return true;
+    QList<IcsCommitRecord::Entry> entries;
+    QSet<QString> folders;
     for (const Pending &p : pending) {
+        const IcsStagedFile &staged = m_files[p.path];
         IcsCommitRecord::Entry entry;
         entry.kind = p.temporary.replaces ? IcsCommitRecord::Entry::Replace : IcsCommitRecord::Entry::Create;
-        entry.temporary = p.temporary;
-        entry.base = m_files[p.path].base;
-        add(p.path, entry);
+        entry.target = p.path;
+        entry.temporary = p.temporary.path;
+        entry.temporaryInode = p.temporary.inode;
+        entry.newSize = staged.text.size();
+        entry.newHash = IcsCommitRecord::hashOf(staged.text);
+        entry.base = staged.base;
+        entries.append(entry);
+        folders.insert(QFileInfo(p.path).path());
     }
-    for (const QString &path : removed) {
+    for (const auto &[path, aside] : removed) {
         IcsCommitRecord::Entry entry;
         entry.kind = IcsCommitRecord::Entry::Remove;
+        entry.target = path;
+        entry.temporary = aside;
         entry.base = m_files[path].base;
-        add(path, entry);
+        entries.append(entry);
     }
-    // One file alone is written in one step, which needs no record.
+    // The new texts' names are durable before the record that names them.
     for (const QString &folder : std::as_const(folders)) {
-        if (byFolder[folder].size() < 2)
-            continue;
-        auto record = std::make_unique<IcsCommitRecord>();
-        if (!record->begin(folder, byFolder[folder], error))
+        if (!IcsFileIo::syncFolder(folder)) {
+            *error = QStringLiteral("cannot make the new calendar files durable in %1").arg(folder);
             return false;
-        records->push_back(std::move(record));
+        }
     }
-    return true;
+    const QString folder = m_options.commitRecords.isEmpty() ? IcsCommitRecord::defaultFolder() : m_options.commitRecords;
+    return record->begin(folder, entries, error);
 }
 
 bool IcsStagedFiles::commit(StoreError *error)
@@ -145,12 +148,16 @@ bool IcsStagedFiles::commit(StoreError *error)
     }
     QStringList created;
     QStringList changed;
-    QStringList removed;
+    QStringList toRemove;
     for (auto it = m_files.constBegin(); it != m_files.constEnd(); ++it)
-        (it->text.isEmpty() ? removed : it->existed ? changed : created).append(it.key());
+        (it->text.isEmpty() ? toRemove : it->existed ? changed : created).append(it.key());
     created.sort();
     changed.sort();
-    removed.sort();
+    toRemove.sort();
+    // Each file to remove first goes under a name of its own beside it.
+    QList<std::pair<QString, QString>> removed;
+    for (const QString &path : std::as_const(toRemove))
+        removed.append({path, IcsFileIo::temporaryBeside(path)});
 
     // Every new text first lies synced beside its file, nothing in place yet.
     QList<Pending> pending;
@@ -175,11 +182,11 @@ bool IcsStagedFiles::commit(StoreError *error)
         }
         pending.append(std::move(p));
     }
-    // Files of one folder change together or not at all, even through a
+    // The files of a commit change together or not at all, even through a
     // kill (IcsCommitRecord).
-    std::vector<std::unique_ptr<IcsCommitRecord>> records;
+    IcsCommitRecord record;
     QString recordFailure;
-    if (!recordTogether(pending, removed, &records, &recordFailure)) {
+    if (!recordTogether(pending, removed, &record, &recordFailure)) {
         qWarning("Cannot record a commit of calendar files: %s", qPrintable(recordFailure));
         discardPending(0);
         return refuse(error, StoreError::IoFailure, recordFailure);
@@ -188,8 +195,8 @@ bool IcsStagedFiles::commit(StoreError *error)
     // An event that moves lives in two files: new files take their names
     // first, changed ones next and removals come last, so that a failure or
     // a crash leaves it in one place or, for a moment, in both, never in
-    // none. Each file's stamp is checked once more just before its new text
-    // takes its name: another program's write meanwhile is never lost.
+    // none. Each file is checked once more as its new text takes its name:
+    // another program's write meanwhile is never lost.
     QList<WrittenFile> written;
     QSet<QString> folders;
     for (qsizetype i = 0; i < pending.size(); ++i) {
@@ -197,7 +204,11 @@ bool IcsStagedFiles::commit(StoreError *error)
         if (m_options.beforePlacing)
             m_options.beforePlacing(p.path);
         QString reason;
-        const IcsFileIo::Placed placed = IcsFileIo::place(p.temporary, m_files[p.path].base, &reason);
+        const IcsFileIo::Placed placed =
+            IcsFileIo::place(p.temporary, m_files[p.path].base, &reason, [&] {
+                if (m_options.afterLastCheck)
+                    m_options.afterLastCheck(p.path);
+            });
         if (placed != IcsFileIo::Placed::Done) {
             qWarning("Cannot write calendar file %s: %s", qPrintable(p.path), qPrintable(reason));
             discardPending(i);
@@ -215,27 +226,35 @@ bool IcsStagedFiles::commit(StoreError *error)
         m_store.fileWritten(done.path);
     }
 
-    QString removalFailure;
     folders.clear();
-    for (const QString &path : std::as_const(removed)) {
+    StoreError::Code removalFailure = StoreError::None;
+    QString removalReason;
+    for (const auto &[path, aside] : std::as_const(removed)) {
         QString reason;
+        IcsFileIo::Placed outcome = IcsFileIo::Placed::Failed;
         if (!m_store.isInsideRoot(path, m_files[path].calendarIdentifier)) {
             reason = QStringLiteral("%1 is outside the calendar folders").arg(path);
-        } else if (IcsFileIo::remove(path, &reason)) {
+        } else {
+            if (m_options.afterLastCheck)
+                m_options.afterLastCheck(path);
+            outcome = IcsFileIo::removeIfUnchanged(path, aside, m_files[path].base, &reason);
+        }
+        folders.insert(QFileInfo(path).path());
+        if (outcome == IcsFileIo::Placed::Done) {
             m_files.remove(path);
             m_store.fileRemoved(path);
-            folders.insert(QFileInfo(path).path());
             continue;
         }
         // The file stays, with the event in it: nothing is lost.
         qWarning("Cannot remove calendar file %s: %s", qPrintable(path), qPrintable(reason));
-        removalFailure = reason;
+        removalFailure = outcome == IcsFileIo::Placed::Stale ? StoreError::StaleData : StoreError::IoFailure;
+        removalReason = reason;
     }
     for (const QString &folder : std::as_const(folders))
         IcsFileIo::syncFolder(folder);
-    records.clear();
+    record.finish();
     m_watcher.scheduleAnnouncement();
-    if (!removalFailure.isEmpty())
-        return refuse(error, StoreError::IoFailure, removalFailure);
+    if (removalFailure != StoreError::None)
+        return refuse(error, removalFailure, removalReason);
     return true;
 }

@@ -11,10 +11,8 @@
 #include <QList>
 #include <QString>
 
-#include <memory>
 #include <optional>
 #include <utility>
-#include <vector>
 
 class IcsCommitRecord;
 class IcsFolderWatcher;
@@ -43,12 +41,12 @@ public:
 
 // Keeps the saves' changes by file until commit, then writes them out:
 // refused (stale data) when a file changed on disk since it was read, as
-// checked first and again just before each new text takes its file's name;
-// every new text written and synced beside its file before any takes its
-// name, the files of one folder recorded to change together
-// (IcsCommitRecord); new files first, changed ones next and removals last,
-// each folder synced; the writes done are undone when one fails. Not locked:
-// the store calls it under its own lock.
+// checked first and again as each new text takes its file's name (or each
+// file goes); every new text written and synced beside its file before any
+// takes its name, the files of a commit recorded to change together
+// (IcsCommitRecord), in one calendar or several; new files first, changed
+// ones next and removals last, each folder synced; the writes done are
+// undone when one fails. Not locked: the store calls it under its own lock.
 class IcsStagedFiles
 {
 public:
@@ -80,9 +78,10 @@ private:
         std::optional<QByteArray> previous; // none: the file is new
     };
     bool writeBeside(const QString &path, const IcsStagedFile &staged, IcsTemporary *temporary, QString *error);
-    // Records the files of each folder that change together.
-    bool recordTogether(const QList<Pending> &pending, const QStringList &removed,
-                        std::vector<std::unique_ptr<IcsCommitRecord>> *records, QString *error);
+    // Records the files that change together, when they are more than one;
+    // removed: each file to remove with the name it goes under first.
+    bool recordTogether(const QList<Pending> &pending, const QList<std::pair<QString, QString>> &removed,
+                        IcsCommitRecord *record, QString *error);
     void undoWrites(const QList<WrittenFile> &written);
 
     const IcsFolderStoreOptions &m_options;

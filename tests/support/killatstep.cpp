@@ -86,3 +86,10 @@ extern "C" int unlink(const char *path) noexcept
     static const auto call = real<int (*)(const char *)>("unlink");
     return call(path);
 }
+
+extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const char *to, unsigned int flags) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
+    return call(fromFolder, from, toFolder, to, flags);
+}

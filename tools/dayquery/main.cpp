@@ -95,6 +95,7 @@ int main(int argc, char **argv)
 
     IcsFolderStore::Options options;
     options.createMissing = false;
+    options.onlyReads = true;
     if (!parser.isSet(QStringLiteral("no-cache")))
         options.cachePath = IcsParseCache::defaultPath();
     // Never taken apart: the process ends after one query, and freeing

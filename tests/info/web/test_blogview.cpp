@@ -1,12 +1,14 @@
 // The blog viewer in its web view on a virtual display against a blog on
 // the fixture server: the entry loads with its header and advertising
 // hidden; clicked links push another entry, go out or do nothing by the
-// rules, javascript: links nothing; the error page and failed loads toast in
-// the user's language, a cancelled load does not; a load past its time or
-// size ends with a toast; back loads in place; two screens one after the
-// other on the real clock; and its pictures (build/gallery/info_blog.png).
+// rules, javascript: links (in a frame too) nothing; the error page and
+// failed loads toast in the user's language, a cancelled load does not; a
+// load past its time or size ends with a toast, one that loaded in time
+// does not; back loads in place; two screens one after the other on the
+// real clock; and its pictures (build/gallery/info_blog.png).
 
 #include "info/blog/blogviewcontroller.h"
+#include "info/web/pageloadlimit.h"
 
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/controls/subscreentoolbar.h"
@@ -17,6 +19,7 @@
 
 #include <QPointer>
 #include <functional>
+#include <QSignalSpy>
 #include <QTcpServer>
 #include <QWebEngineLoadingInfo>
 
@@ -38,6 +41,8 @@ protected:
         setAddress(InfoEndpoints::Address::AdClick, server.url("/ads"));
         server.set("/blog/entry1.html", FixtureHttpServer::html(entry(1)));
         server.set("/blog/entry2.html", FixtureHttpServer::html(entry(2)));
+        server.set("/blog/frame.html", FixtureHttpServer::html(R"HTML(<!DOCTYPE html><html><body>
+<a id="script" href="javascript:top.document.title='changed';void(0)">a script in a frame</a></body></html>)HTML"));
     }
 
     QByteArray entry(int number) const
@@ -61,6 +66,7 @@ protected:
 <a id="error" href="/blog/error.html">broken link</a>
 <a id="script" href="javascript:document.title='changed';void(0)">a script</a>
 <a id="mark" href="#" onclick="document.body.dataset.marks=String(Number(document.body.dataset.marks||0)+1);return false;">mark</a>
+<iframe id="frame" src="/blog/frame.html" style="border:0;height:60px;width:100%"></iframe>
 </body></html>)HTML")
             .arg(number)
             .arg(port)
@@ -147,23 +153,27 @@ TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
     const struct
     {
         const char *link;
+        const char *frame; // nullptr: the page itself
         const char *opened; // nullptr: nothing goes out
         bool toast;
     } links[] = {
-        {"#other", nullptr, false},
-        {"#pc", nullptr, false},
-        {"#store", "http://127.0.0.1:%1/store/jp/app/plovik/id1", false},
-        {"#securestore", "https://127.0.0.1:%1/store/jp/app/plovik/id2", false},
-        {"#advert", "http://127.0.0.1:%1/ads/sp/click_sticky_ad?c=1", false},
-        {"#own", "plovik3://SETTING?menu=23", false},
-        {"#error", nullptr, true},
-        // The engine runs such links without asking the routing.
-        {"#script", nullptr, false},
+        {"#other", nullptr, nullptr, false},
+        {"#pc", nullptr, nullptr, false},
+        {"#store", nullptr, "http://127.0.0.1:%1/store/jp/app/plovik/id1", false},
+        {"#securestore", nullptr, "https://127.0.0.1:%1/store/jp/app/plovik/id2", false},
+        {"#advert", nullptr, "http://127.0.0.1:%1/ads/sp/click_sticky_ad?c=1", false},
+        {"#own", nullptr, "plovik3://SETTING?menu=23", false},
+        {"#error", nullptr, nullptr, true},
+        // The engine runs such links without asking the routing, in a frame too.
+        {"#script", nullptr, nullptr, false},
+        {"#script", "#frame", nullptr, false},
     };
     for (const auto &l : links) {
+        SCOPED_TRACE(l.frame ? l.frame : "");
         urls->opened.clear();
         toasts.clear();
-        ASSERT_TRUE(clickElement(blog->webView(), QString::fromLatin1(l.link))) << l.link;
+        ASSERT_TRUE(clickElement(blog->webView(), QString::fromLatin1(l.link), QString::fromLatin1(l.frame)))
+            << l.link;
         if (l.opened || l.toast) {
             ASSERT_TRUE(waitFor([&] { return !urls->opened.isEmpty() || !toasts.isEmpty(); })) << l.link;
         }
@@ -303,6 +313,26 @@ TEST_F(BlogViewTest, ALoadPastItsTimeOrItsSizeEndsWithTheToast)
         EXPECT_EQ(toasts.size(), 1) << c.page;
     }
     EXPECT_LT(server.requestCount("/blog/endless.html"), 3);
+}
+
+TEST_F(BlogViewTest, APageThatLoadedInTimeOutlivesItsDeadline)
+{
+    NavigationStack *stack = openStack();
+    BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
+    ASSERT_TRUE(shown(blog, server.url("/blog/entry1.html")));
+    const QTimer &deadline = blog->loadLimit()->deadline();
+    EXPECT_FALSE(deadline.isActive()) << "stopped with the load";
+    // Past the time the load was given: a deadline left running ends there.
+    QSignalSpy ended(&deadline, &QTimer::timeout);
+    if (deadline.isActive()) {
+        EXPECT_TRUE(waitFor([&] { return !ended.isEmpty(); }, kRequestGuardMs));
+    }
+    EXPECT_TRUE(toasts.isEmpty()) << toasts.join(' ').toStdString();
+    EXPECT_EQ(blog->webView()->url(), server.url("/blog/entry1.html"));
+    EXPECT_EQ(evaluate(blog->webView(), "document.title").toString(), "Entry 1");
+    EXPECT_TRUE(pageReady(blog->webView()));
+    EXPECT_TRUE(blog->isWebviewShown());
+    EXPECT_FALSE(blog->actInd()->isAnimating());
 }
 
 TEST_F(BlogViewTest, Sheet)

@@ -59,15 +59,20 @@ TEST_F(HelpViewTest, ShowsThePackagedPageAndItsLinksRunCommands)
     server.set("/guide.html",
                FixtureHttpServer::html(R"HTML(<html><head><title>Guide</title></head><body>
 <a id="script" href="javascript:document.title='changed';void(0)">a script</a>
-<a id="mark" href="#" onclick="document.body.dataset.marked='yes';return false;">mark</a></body></html>)HTML"));
+<a id="mark" href="#" onclick="document.body.dataset.marked='yes';return false;">mark</a>
+<iframe id="frame" src="/frame.html"></iframe></body></html>)HTML"));
+    server.set("/frame.html", FixtureHttpServer::html(R"HTML(<html><body>
+<a id="script" href="javascript:top.document.title='changed';void(0)">a script in a frame</a></body></html>)HTML"));
     evaluate(view, QStringLiteral("location.href = '%1'; 1").arg(server.url("/guide.html").toString()));
     ASSERT_TRUE(waitFor([&] {
         return view->url() == server.url("/guide.html") && view->title() == "Guide" && pageReady(view);
     }));
     EXPECT_EQ(urls->opened.size(), 2);
     // A javascript: link, which the engine runs without asking the routing,
-    // changes nothing; the mark's script runs after it.
+    // changes nothing, in the page or in a frame of it; the mark's script
+    // runs after them.
     ASSERT_TRUE(clickElement(view, "#script"));
+    ASSERT_TRUE(clickElement(view, "#script", "#frame"));
     ASSERT_TRUE(clickElement(view, "#mark"));
     ASSERT_TRUE(waitFor([&] { return evaluate(view, "document.body.dataset.marked").toString() == "yes"; }));
     EXPECT_EQ(evaluate(view, "document.title").toString(), "Guide");

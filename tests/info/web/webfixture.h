@@ -98,24 +98,31 @@ protected:
         return state.size() == 2 && state[0] == QLatin1String("complete") && QUrl(state[1]) == view->url();
     }
 
-    // The centre of the element that the CSS selector finds, in view coordinates.
-    std::optional<QPoint> centreOf(QWebEngineView *view, const QString &selector)
+    // The centre of the element that the CSS selector finds, in view
+    // coordinates; with frame, in the document of the frame (of the page's
+    // origin) that the selector frame finds.
+    std::optional<QPoint> centreOf(QWebEngineView *view, const QString &selector, const QString &frame = {})
     {
-        const QVariant rect = evaluate(view, QStringLiteral("(function(){var e=document.querySelector(%1);"
-                                                            "if(!e)return null;e.scrollIntoView({block:'center'});"
-                                                            "var r=e.getBoundingClientRect();"
-                                                            "return [r.left+r.width/2, r.top+r.height/2];})()")
-                                                 .arg(jsonString(selector)));
+        const QVariant rect = evaluate(
+            view, QStringLiteral("(function(){var f=%2?document.querySelector(%2):null;"
+                                 "var d=f?f.contentDocument:document;if(!d)return null;"
+                                 "var e=d.querySelector(%1);if(!e)return null;e.scrollIntoView({block:'center'});"
+                                 "if(f)f.scrollIntoView({block:'center'});"
+                                 "var r=e.getBoundingClientRect(),x=0,y=0;"
+                                 "if(f){var o=f.getBoundingClientRect();x=o.left+f.clientLeft;y=o.top+f.clientTop;}"
+                                 "return [x+r.left+r.width/2, y+r.top+r.height/2];})()")
+                      .arg(jsonString(selector), frame.isEmpty() ? QStringLiteral("null") : jsonString(frame)));
         const QVariantList xy = rect.toList();
         if (xy.size() != 2)
             return std::nullopt;
         return QPoint(int(xy[0].toDouble()), int(xy[1].toDouble()));
     }
 
-    // A real click on the element, through the widget that takes the view's input.
-    bool clickElement(QWebEngineView *view, const QString &selector)
+    // A real click on the element (in the frame, if one is named), through
+    // the widget that takes the view's input.
+    bool clickElement(QWebEngineView *view, const QString &selector, const QString &frame = {})
     {
-        const std::optional<QPoint> at = centreOf(view, selector);
+        const std::optional<QPoint> at = centreOf(view, selector, frame);
         if (!at)
             return false;
         QWidget *input = view->focusProxy() ? view->focusProxy() : view;

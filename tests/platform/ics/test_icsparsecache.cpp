@@ -10,6 +10,7 @@
 #include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSemaphore>
@@ -382,6 +383,43 @@ TEST_F(StartFromTheCache, AnswersWithoutLookingAtTheFilesThenShowsWhatChangedWhi
     EXPECT_TRUE(next.contains(QStringLiteral("Added")));
     EXPECT_FALSE(next.contains(QStringLiteral("Event 4")));
     EXPECT_EQ(filesRead(), QStringList());
+}
+
+// One kind of change alone while no run was there: the check behind the
+// start tells it once, and the days are as a store that reads every file
+// shows them.
+TEST_F(StartFromTheCache, EachKindOfChangeWhileClosedIsToldOnce)
+{
+    const QByteArray third = icstest::readAll(file(3));
+    const QByteArray fourth = icstest::readAll(file(4));
+    const struct
+    {
+        const char *name;
+        std::function<void()> change;
+    } cases[] = {
+        {"only a removal", [&] { QFile::remove(file(4)); }},
+        {"only a change",
+         [&] { writeFile(file(3), vcalendar(vevent("e3", "SUMMARY:Theirs\nDTSTART:20260601T110000\nDURATION:PT1H"))); }},
+        {"only an addition",
+         [&] { writeFile(file(30), vcalendar(vevent("added", "SUMMARY:Added\nDTSTART:20260602T120000\nDURATION:PT1H"))); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        writeFile(file(3), third);
+        writeFile(file(4), fourth);
+        QFile::remove(file(30));
+        expectAsUncached();
+        c.change();
+        const QStringList asTheFilesAre = open(false).contents;
+
+        auto store = startFromCache();
+        QSignalSpy changed(store.get(), &EventStore::storeChanged);
+        titlesOfJune(*store);
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(changed.size(), 1);
+        EXPECT_EQ(contents(*store), asTheFilesAre);
+    }
 }
 
 // An event handed to an action before the check is the one its file holds:

@@ -46,9 +46,9 @@ protected:
     }
 
     // The same, holding it until the file release exists.
-    std::unique_ptr<QProcess> holdLockUntil(const QString &release) const
+    std::unique_ptr<QProcess> holdLockUntil(const QString &release, const QStringList &writeBack = {}) const
     {
-        return holdLockFor(QStringLiteral("until:") + release, {});
+        return holdLockFor(QStringLiteral("until:") + release, writeBack);
     }
 
     QStringList setAside() const
@@ -405,6 +405,64 @@ TEST_F(KeyValueFileTest, AChangeKeptForAHeldFileReachesItBeforeAKillOnceTheFileI
     ASSERT_TRUE(writer.waitForFinished(testenv::kHangGuardMs));
     EXPECT_EQ(KeyValueFile(path()).stringForKey("a"), "written");
 }
+
+// A change kept while another process holds the file, which that process
+// then writes back with what it read before the change: the change outlives
+// that write, in memory and on disk, and so does the other process's value.
+namespace {
+
+struct HeldChangeRow
+{
+    const char *name;
+    const char *value; // of "a"; null: "a" is removed
+};
+
+void PrintTo(const HeldChangeRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const HeldChangeRow kHeldChangeRows[] = {
+    {"Set", "mine"},
+    {"Removal", nullptr},
+};
+
+class KeyValueFileHeldChange : public KeyValueFileTest, public ::testing::WithParamInterface<HeldChangeRow>
+{
+};
+
+} // namespace
+
+TEST_P(KeyValueFileHeldChange, OutlivesTheOtherProcesssWrite)
+{
+    const HeldChangeRow &row = GetParam();
+    const QVariant expected = row.value ? QVariant(QString::fromLatin1(row.value)) : QVariant();
+    KeyValueFile::Options options;
+    options.lockWaitMs = 50;
+    KeyValueFile store(path(), options);
+    ASSERT_TRUE(store.setValue("a", "old"));
+    const QString release = dir.path() + "/release";
+    auto holder = holdLockUntil(release, {"held", "theirs"});
+
+    const KeyValueStore::WriteResult changed =
+        row.value ? store.setValue("a", expected) : store.remove("a");
+    ASSERT_TRUE(changed.isPending());
+    EXPECT_EQ(store.value("a"), expected);
+    ASSERT_TRUE(create(release));
+    ASSERT_TRUE(holder->waitForFinished(testenv::kHangGuardMs));
+    ASSERT_EQ(holder->exitCode(), 0);
+
+    EXPECT_EQ(store.value("a"), expected) << "in memory, after the other process's write";
+    EXPECT_EQ(store.keys().contains("a"), expected.isValid());
+    EXPECT_EQ(store.stringForKey("held"), "theirs");
+    EXPECT_TRUE(store.synchronize());
+    const KeyValueFile reopened(path());
+    EXPECT_EQ(reopened.value("a"), expected) << "on disk";
+    EXPECT_EQ(reopened.stringForKey("held"), "theirs");
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, KeyValueFileHeldChange, ::testing::ValuesIn(kHeldChangeRows),
+                         [](const ::testing::TestParamInfo<HeldChangeRow> &info) { return std::string(info.param.name); });
 
 TEST_F(KeyValueFileTest, TemporariesOfKilledWritersAreRemovedAtTheFirstWrite)
 {

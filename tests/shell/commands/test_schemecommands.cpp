@@ -47,6 +47,7 @@ TEST(SchemeUrl, TakesCommandWordAndPiecesApart)
         {"plovik3://add?title=a%2Cb,notes=c", SchemeRequest{"add", {"title=a,b", "notes=c"}, false}},
         // A piece that does not decode is kept as it came.
         {"plovik3://add?title=%ZZ,notes=%E3%81%82", SchemeRequest{"add", {"title=%ZZ", "notes=あ"}, false}},
+        {"plovik3://add?title=%2G,notes=a%2", SchemeRequest{"add", {"title=%2G", "notes=a%2"}, false}},
         {"plovik-x-callback://x-callback-url/add?title=a&x-success=myapp%3A%2F%2Fdone%3Fa%3D1%26b%3D2",
          SchemeRequest{"add", {"title=a", "x-success=myapp://done?a=1&b=2"}, true}},
         // The word comes from before the query, whatever a return URL holds.
@@ -87,7 +88,15 @@ TEST(SchemeUrl, DecodesPercentEscapesAndRefusesBrokenOnes)
         {"", ""},
         {"%", std::nullopt},
         {"%2", std::nullopt},
+        {"ab%2", std::nullopt},  // cut at the end
         {"ab%zz", std::nullopt},
+        // A digit of the two that is no hex digit fails the text, even where
+        // a value made of it would be a control character, a letter or the
+        // lead of a whole character.
+        {"%2G", std::nullopt},
+        {"a%4gb", std::nullopt},
+        {"%G2", std::nullopt},
+        {"%G0%9F%98%80", std::nullopt},
         {"%FF", std::nullopt},   // no UTF-8
         {"%E3%81", std::nullopt}, // a character cut short
         {"%2f%2F", "//"},

@@ -86,4 +86,116 @@ TEST_F(ReminderRefreshTest, TheNoticesOfAWhileMakeOneRebuildAndTheSettingsCountA
     EXPECT_TRUE(hasBandReminder());
 }
 
+
+// Each setting a rebuild reads, changed while the window stays in front:
+// one rebuild at the next look, and the reminders follow the change.
+enum class ReadSetting { Mode, BandSwitch, BandTime, CalendarsChosen, Language };
+
+struct SettingRow
+{
+    const char *name;
+    ReadSetting setting;
+};
+
+void PrintTo(const SettingRow &row, std::ostream *out)
+{
+    *out << row.name;
+}
+
+const SettingRow kSettingRows[] = {
+    {"Mode", ReadSetting::Mode},
+    {"BandSwitch", ReadSetting::BandSwitch},
+    {"BandTime", ReadSetting::BandTime},
+    {"CalendarsChosen", ReadSetting::CalendarsChosen},
+    {"Language", ReadSetting::Language},
+};
+
+class ReminderRefreshSettings : public ReminderRefreshTest, public ::testing::WithParamInterface<SettingRow>
+{
+protected:
+    QList<NotificationRequest> bandReminders() const
+    {
+        QList<NotificationRequest> bands;
+        for (const NotificationRequest &request : notifications->pendingNotificationRequests()) {
+            if (request.identifier.startsWith(LocalNotifManager::kBandIdentifierPrefix))
+                bands.append(request);
+        }
+        return bands;
+    }
+};
+
+TEST_P(ReminderRefreshSettings, AChangeMakesOneRebuildAtTheNextLook)
+{
+    settings()->setInteger(2, SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE); // every timed event
+    settings()->setBool(true, SettingsKeys::USERDEF_SETTINGS_ALARM3_NIGHT);
+    settings()->setInteger(44, SettingsKeys::USERDEF_ZURASI_TIMEZONE4); // 22:00
+    addEvent("call", at(2024, 3, 20, 11), at(2024, 3, 20, 12));
+    setup->addEvent(QStringLiteral("work"), QStringLiteral("meeting"), at(2024, 3, 20, 14), at(2024, 3, 20, 15));
+    const QString callKey = InterlactiveNotificationManager::eventKeyWithEvent(findEvent("call", at(2024, 3, 20, 11)));
+    const QString meetingKey =
+        InterlactiveNotificationManager::eventKeyWithEvent(findEvent("meeting", at(2024, 3, 20, 14)));
+    ReminderRefresh refresh(*scheduler);
+    refresh.request();
+    advance(1);
+    refresh.lookAtSettings(); // the first look only takes them in
+    ASSERT_EQ(rebuilds(), 1);
+    ASSERT_TRUE(hasReminderOf(callKey));
+    ASSERT_TRUE(hasReminderOf(meetingKey));
+    ASSERT_EQ(bandReminders().size(), 1);
+    const NotificationRequest bandBefore = bandReminders().constFirst();
+
+    switch (GetParam().setting) {
+    case ReadSetting::Mode:
+        settings()->setInteger(0, SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE);
+        break;
+    case ReadSetting::BandSwitch:
+        settings()->setBool(false, SettingsKeys::USERDEF_SETTINGS_ALARM3_NIGHT);
+        break;
+    case ReadSetting::BandTime:
+        settings()->setInteger(40, SettingsKeys::USERDEF_ZURASI_TIMEZONE4); // 20:00
+        break;
+    case ReadSetting::CalendarsChosen:
+        // As the choice screen saves it.
+        settings()->userDefault()->setValue(SettingsKeys::choiceCalendarName, QStringList{"home"});
+        manager()->resetSelectedCalList();
+        break;
+    case ReadSetting::Language:
+        setLanguage(QStringLiteral("ja"));
+        break;
+    }
+    refresh.lookAtSettings();
+    advance(1);
+    EXPECT_EQ(rebuilds(), 2);
+    refresh.lookAtSettings();
+    advance(1);
+    EXPECT_EQ(rebuilds(), 2) << "unchanged since";
+
+    const QList<NotificationRequest> bands = bandReminders();
+    switch (GetParam().setting) {
+    case ReadSetting::Mode:
+        EXPECT_FALSE(hasReminderOf(callKey));
+        EXPECT_FALSE(hasReminderOf(meetingKey));
+        break;
+    case ReadSetting::BandSwitch:
+        EXPECT_TRUE(bands.isEmpty());
+        break;
+    case ReadSetting::BandTime:
+        ASSERT_EQ(bands.size(), 1);
+        EXPECT_EQ(bands.constFirst().fireDate, bandBefore.fireDate.addSecs(-2 * 3600));
+        break;
+    case ReadSetting::CalendarsChosen:
+        EXPECT_TRUE(hasReminderOf(callKey));
+        EXPECT_FALSE(hasReminderOf(meetingKey)) << "a calendar taken out reminds no more";
+        break;
+    case ReadSetting::Language:
+        ASSERT_EQ(bands.size(), 1);
+        EXPECT_NE(bands.constFirst().content.body, bandBefore.content.body);
+        EXPECT_TRUE(bands.constFirst().content.body.contains(QStringLiteral("予定"))) << bands.constFirst().content.body.toStdString();
+        break;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, ReminderRefreshSettings, ::testing::ValuesIn(kSettingRows),
+                         [](const ::testing::TestParamInfo<SettingRow> &info) { return std::string(info.param.name); });
+
 } // namespace

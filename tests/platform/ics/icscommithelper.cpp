@@ -1,0 +1,78 @@
+// One commit of several calendar files, alone in a process of its own, on
+// the calendars "home" and "work" under ROOT:
+//   icscommithelper ROOT split       retitles the series "Daily" of home
+//                                    from 10 March 2026 on ("Later")
+//   icscommithelper ROOT split-move  the same, with the rest moved to work
+//   icscommithelper ROOT split-other the same, and "Other" of home retitled
+//                                    ("Other later") in the same commit
+//   icscommithelper ROOT move        moves the event "Single" to work
+// It ends 0 and prints "steps N", the number of the commit's steps on disk.
+// A step is a flush (fsync, fdatasync), a rename (or an exchange of names),
+// a link or a removal of a file. With PLOVIK_KILL_AT_STEP=N in its
+// environment the process kills itself (SIGKILL) at the commit's N-th step,
+// before taking it.
+
+#include "platform/ics/icsfolderstore.h"
+#include "tests/support/killatstep.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+
+namespace {
+
+CalendarEvent titledOn(const IcsFolderStore &store, const QDate &day, const QString &title)
+{
+    for (const CalendarEvent &event : store.eventsMatchingPredicate(
+             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt))) {
+        if (event.title() == title)
+            return event;
+    }
+    return {};
+}
+
+EventCalendar calendarTitled(const IcsFolderStore &store, const QString &title)
+{
+    for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent)) {
+        if (calendar.title() == title)
+            return calendar;
+    }
+    return {};
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 3)
+        return 64;
+    const QByteArray mode = argv[2];
+    IcsFolderStore::Options options;
+    options.createMissing = false;
+    IcsFolderStore store(QStringList{QString::fromLocal8Bit(argv[1])}, options);
+    const QDate day(2026, 3, 10);
+    const bool single = mode == "move";
+    CalendarEvent event = titledOn(store, day, single ? QStringLiteral("Single") : QStringLiteral("Daily"));
+    if (event.isNull())
+        return 65;
+    if (mode == "move" || mode == "split-move")
+        event.setCalendar(calendarTitled(store, QStringLiteral("work")));
+    if (!single)
+        event.setTitle(QStringLiteral("Later"));
+    StoreError error;
+    if (mode == "split-other") {
+        CalendarEvent other = titledOn(store, day, QStringLiteral("Other"));
+        other.setTitle(QStringLiteral("Other later"));
+        if (other.isNull() || !store.saveEvent(other, EventSpan::ThisEvent, false, &error))
+            return 66;
+    }
+    killatstep::arm("PLOVIK_KILL_AT_STEP", killatstep::Steps::FileChanges);
+    if (!store.saveEvent(event, single ? EventSpan::ThisEvent : EventSpan::FutureEvents, true, &error)) {
+        std::fprintf(stderr, "not saved: %s\n", qPrintable(error.localizedDescription()));
+        return 1;
+    }
+    killatstep::disarm();
+    std::printf("steps %d\n", killatstep::steps());
+    return 0;
+}
