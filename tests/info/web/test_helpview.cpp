@@ -120,4 +120,22 @@ TEST_F(HelpViewTest, SheetWithItsNotice)
                                    pictures.captions, kPhone));
 }
 
+// While the notice shows, the help's close item at the top takes a click.
+TEST_F(HelpViewTest, TheCloseItemTakesAClickWhileTheNoticeShows)
+{
+    StyleInputs::setIntegerSetting("USERDEF_TOOLBAR_2_BOTM", 0);
+    NavigationStack *stack = openStack();
+    QPointer<HelpViewCon> help = openHelp(stack);
+    ASSERT_FALSE(help.isNull());
+    QPointer<NoticeStrip> notice = NoticeStrip::attachTo(help, L("info"), L("UP_1_0_20_A_MESSAGE"));
+    ASSERT_FALSE(notice.isNull());
+    step(50);
+    ASSERT_TRUE(notice->isVisible());
+    click(help->closeItem());
+    pastSlide(stack, NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(help.isNull()) << "the help is closed";
+    EXPECT_TRUE(notice.isNull()) << "the notice went with it";
+    EXPECT_EQ(stack->depth(), 1);
+}
+
 } // namespace

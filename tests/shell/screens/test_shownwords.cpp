@@ -1,9 +1,9 @@
 // No text Plovik can show, in English or Japanese, sends the user to a phone
-// or to its settings: the text tables, the help page and every text written
-// out in the libraries' code (toasts, notices, chooser heads, tips, the
-// walkthrough) are read and searched for the phone's words. Log lines, text
-// keys looked up in the tables and the support mail's table of device names
-// (never matched on a desktop) are not shown and are left out.
+// or to its settings: the text tables, the help page, the desktop entry and
+// every text written out in the libraries' code (toasts, notices, chooser
+// heads, tips, the walkthrough) are read and searched for the phone's words.
+// Log lines, text keys looked up in the tables and the support mail's table
+// of device names (never matched on a desktop) are not shown and are left out.
 
 #include <QDirIterator>
 #include <QFile>
@@ -66,10 +66,13 @@ TEST(ShownWords, TheTextTablesNameNoPhone)
                 << language << " " << it.key().toStdString() << ": " << text.toStdString();
         }
     }
-    const QString help = readAll(kSourceDir + QStringLiteral("/resources/help/derur_index.html"));
-    ASSERT_FALSE(help.isEmpty());
-    const QRegularExpressionMatch found = phoneWords().match(help);
-    EXPECT_FALSE(found.hasMatch()) << "the help page: " << found.captured().toStdString();
+    // The help page and the desktop entry's names and actions, in both languages.
+    for (const char *file : {"/resources/help/derur_index.html", "/resources/desktop/plovik.desktop"}) {
+        const QString text = readAll(kSourceDir + QLatin1String(file));
+        ASSERT_FALSE(text.isEmpty()) << file;
+        const QRegularExpressionMatch found = phoneWords().match(text);
+        EXPECT_FALSE(found.hasMatch()) << file << ": " << found.captured().toStdString();
+    }
 }
 
 TEST(ShownWords, NoTextWrittenOutInTheCodeNamesAPhone)
