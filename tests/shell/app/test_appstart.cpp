@@ -1120,6 +1120,7 @@ TEST_F(AppStartTest, AStartUpTipTakesARoomUnderTheRowsWhereTheDateStillTakesACli
     EXPECT_EQ(rows.top(), date.bottom() + 1);
     EXPECT_EQ(room.top(), rows.bottom() + 1);
     EXPECT_EQ(room.bottom(), today->height() - 1);
+    EXPECT_EQ(room.right(), today->width() - today->quickBarSpace() - 1) << "the quick bar's column stays free";
     EXPECT_GE(room.height(), tip->heightForWidth(room.width()));
 
     // The date, clicked while the tip shows, opens the mini calendar.
