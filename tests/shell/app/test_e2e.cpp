@@ -830,6 +830,10 @@ TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
     extraEnvironment.insert("PLOVIK_BLOG_BASE_URL", blog.url("/blog/").toString());
     extraEnvironment.insert("PLOVIK_BLOG_SETTINGS_PAGE_URL", blog.url("/blog/entry.html").toString());
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    // Moved away from where it first stood: the blog's web view keeps it there.
+    run("xdotool", {"windowmove", "--sync", window, "140", "80"});
+    const QString place = windowPosition();
+    EXPECT_EQ(place, "140,80");
     for (int opening = 1; opening <= 2; ++opening) {
         clickSettingsRow(0, 1);
         ASSERT_TRUE(waitForLog("blog on screen", kStepMs, opening)) << startLog.toStdString();
@@ -837,6 +841,7 @@ TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
         ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kStepMs, opening))
             << "opening " << opening << ": " << startLog.toStdString();
         expectTheSameWindow();
+        EXPECT_EQ(windowPosition(), place) << "the window keeps its place";
         ASSERT_TRUE(backToSettings(opening + 1)) << startLog.toStdString();
     }
     EXPECT_EQ(blog.requestCount("/blog/entry.html"), 2);
