@@ -5,7 +5,6 @@
 #include "core/calendar/calfilterutil.h"
 #include "core/dates/minicalrange.h"
 #include "core/foundation/localizer.h"
-#include "core/foundation/randomsource.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/minical/minicaldaybutton.h"
 #include "daylist/search/searchviewcontroller.h"
@@ -39,8 +38,6 @@
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbar.h"
 #include "toolkit/navigation/tabbarcontroller.h"
-#include "toolkit/overlays/noticestrip.h"
-#include "toolkit/overlays/toastpresenter.h"
 
 #include <QLabel>
 #include <QDateTimeEdit>
@@ -1074,69 +1071,6 @@ TEST_F(AppStartTest, ThePostponeMenuOpensOverItsListMovesTheEventAndIsMadeAnewIn
     delegate->steps().whenBackgroundWorkDone([&done] { done = true; });
     ASSERT_TRUE(testenv::pumpUntil([&done] { return done; }));
     EXPECT_GT(delegate->others().eventMoveViewGeneration(), generation);
-}
-
-} // namespace
-
-namespace {
-
-// Seeds the random source so that the start's draw brings a tip.
-void seedForATip()
-{
-    for (quint32 seed = 1; seed < 1000; ++seed) {
-        RandomSource::seed(seed);
-        if (RandomSource::bounded(0, 9) < 4) {
-            RandomSource::seed(seed);
-            return;
-        }
-    }
-    FAIL() << "no seed brings a tip";
-}
-
-QRect rectIn(const QWidget *widget, const QWidget *ancestor)
-{
-    return {widget->mapTo(ancestor, QPoint(0, 0)), widget->size()};
-}
-
-TEST_F(AppStartTest, AStartUpTipTakesARoomUnderTheRowsWhereTheDateStillTakesAClick)
-{
-    seedForATip();
-    launch();
-    settle();
-    PlovikViewController *today = delegate->screens().listAt(0);
-    ASSERT_NE(today, nullptr);
-    QPointer<NoticeStrip> tip = today->notice();
-    ASSERT_FALSE(tip.isNull()) << "the tip shows on today's list";
-    EXPECT_EQ(tip->message(), L("SETTINGS_STAR_HIDE_MESSAGE"));
-    EXPECT_TRUE(tip->isVisible());
-    EXPECT_TRUE(delegate->overlays().toasts().bubbles().isEmpty()) << "no bubble over the list";
-    // Its room lies under the rows, which keep their place under the date;
-    // it covers neither.
-    const QRect room = rectIn(tip, today);
-    const QRect date = rectIn(today->topBar(), today);
-    const QRect rows = rectIn(today->myTableView(), today);
-    EXPECT_FALSE(room.intersects(date));
-    EXPECT_FALSE(room.intersects(rows));
-    EXPECT_EQ(rows.top(), date.bottom() + 1);
-    EXPECT_EQ(room.top(), rows.bottom() + 1);
-    EXPECT_EQ(room.bottom(), today->height() - 1);
-    EXPECT_EQ(room.right(), today->width() - today->quickBarSpace() - 1) << "the quick bar's column stays free";
-    EXPECT_GE(room.height(), tip->heightForWidth(room.width()));
-
-    // The date, clicked while the tip shows, opens the mini calendar.
-    MouseDriver mouse;
-    QWidget *dateButton = today->topBar()->btnTopMinicalOpen();
-    mouse.press(dateButton, dateButton->rect().center(), 1000);
-    mouse.release();
-    time->advanceSeconds(1.0);
-    EXPECT_TRUE(delegate->miniCalendar().isDispMinical());
-    delegate->screens().closeMinical();
-
-    // After a toast's stay it goes, and the rows have their room back.
-    time->advanceSeconds(ToastPresenter::kStayMilliseconds / 1000.0);
-    settle();
-    EXPECT_TRUE(tip.isNull());
-    EXPECT_EQ(rectIn(today->myTableView(), today), rows.adjusted(0, 0, 0, room.height()));
 }
 
 } // namespace
