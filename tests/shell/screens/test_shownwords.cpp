@@ -23,7 +23,8 @@ const QRegularExpression &phoneWords()
 {
     static const QRegularExpression words(
         QStringLiteral("iPhone|iPad|iPod|\\biOS\\b|3D ?[Tt]ouch|3Dタッチ|ホーム画面|設定アプリ|本体設定|[Ss]ettings app|"
-                       "[Hh]ome screen|iCloud|iTunes|App ?Store|タスクから|標準カレンダーアプリ"));
+                       "[Hh]ome screen|iCloud|iTunes|App ?Store|タスクから|標準カレンダーアプリ|\\bApple\\b|Siri|"
+                       "ロック画面|通知センター|コントロールセンター|[Ll]ock screen|Control Cent(er|re)"));
     return words;
 }
 
@@ -110,10 +111,11 @@ TEST(ShownWords, TheSearchTellsThePhonesWordsFromTheDesktops)
     for (const char *phone : {"iPhoneカレンダーを一日単位のチェックリストにします", "■select 3D touch menu",
                               "「3Dタッチメニュー」より", "iPhone本体設定の「APPのバックグラウンド更新」",
                               "iOSカレンダーエラーです", "iCloudから古いデータ", "iTunesで開く",
-                              "ホーム画面アイコン", "Open the Settings app"})
+                              "ホーム画面アイコン", "Open the Settings app", "Apple Watch", "ロック画面に表示"})
         EXPECT_TRUE(phoneWords().match(QString::fromUtf8(phone)).hasMatch()) << phone;
     for (const char *desktop : {"カレンダーを一日単位のチェックリストにします", "■Items of the tray icon's menus",
-                                "grid_orange_ipad.png", "iOSMap", "BIOS", "ストアで開く", "クラウドフォルダ"})
+                                "grid_orange_ipad.png", "iOSMap", "BIOS", "ストアで開く", "クラウドフォルダ",
+                                "Pineapple"})
         EXPECT_FALSE(phoneWords().match(QString::fromUtf8(desktop)).hasMatch()) << desktop;
     EXPECT_EQ(literalsOf(QStringLiteral("a(L(\"iOSMap\"), QStringLiteral(\"x\"), L(QStringLiteral(\"goiTunes\")))")),
               QStringList{QStringLiteral("x")});
