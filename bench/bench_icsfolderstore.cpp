@@ -200,6 +200,9 @@ void BM_RescanAfterForeignChanges(benchmark::State &state)
         return;
     }
     IcsFolderStore store(QStringList{dir.path()});
+    // The folder watch would take the changes in on its own while the loop
+    // waits for the refresh: it is kept out of what is timed.
+    store.setAnnounceDelay(3600 * 1000);
     QStringList changed;
     const QDir calendar(dir.path() + QStringLiteral("/calendar1"));
     for (const QString &name : calendar.entryList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name).mid(0, 100))
@@ -220,7 +223,14 @@ void BM_RescanAfterForeignChanges(benchmark::State &state)
             file.write(text);
         }
         state.ResumeTiming();
+        // Up to the end of the refresh, which reads behind the call.
+        bool refreshed = false;
+        const QMetaObject::Connection connection =
+            QObject::connect(&store, &EventStore::sourcesRefreshed, [&refreshed] { refreshed = true; });
         store.refreshSourcesIfNecessary();
+        while (!refreshed)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        QObject::disconnect(connection);
     }
     state.counters["changed_files"] = double(changed.size());
 }

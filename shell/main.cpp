@@ -21,6 +21,7 @@
 #include "shell/app/plovikappdelegate.h"
 #include "shell/app/startuptiming.h"
 #include "shell/app/urlrouter.h"
+#include "shell/app/usagetext.h"
 #include "shell/timer/tickscheduler.h"
 
 #include <QLoggingCategory>
@@ -37,17 +38,6 @@ constexpr int kHandOverTimeoutMs = 5000;
 // How long the end waits for settings whose files another process holds.
 constexpr int kUnsavedSettingsWaitMs = 3000;
 constexpr const char *kExitAfterFirstPaint = "--exit-after-first-paint";
-
-const char *const kUsage =
-    "Usage: plovik [URL] [--shortcut=NAME] [--activity=TYPE]\n"
-    "  URL       a plovik3:, plovik-x-callback: or plovik3-get-snippets-xc: URL\n"
-    "  NAME      all-day, add, morning, afternoon, evening or speech\n"
-    "  TYPE      brenn.Plovik.addSchedule, brenn.Plovik.showToday or speechToday\n"
-    "When Plovik runs already, the running one takes the request.\n"
-    "  --exit-after-first-paint  end once today's list is painted (start-up timing)\n"
-    "Environment: PLOVIK_HOME (one folder for all data), PLOVIK_CALENDAR_FOLDERS\n"
-    "(colon-separated folders of calendars, for example a CalDAV sync tool's),\n"
-    "PLOVIK_CONTACT_FOLDERS (colon-separated folders of .vcf contacts).\n";
 
 void logWarnings(const QStringList &warnings)
 {
@@ -70,7 +60,7 @@ int main(int argc, char **argv)
 {
     // Before the application object, which needs a display.
     if (asksForHelp(argc, argv)) {
-        std::fputs(kUsage, stdout);
+        std::fputs(UsageText::text().toUtf8().constData(), stdout);
         return 0;
     }
     StartupTiming timing;

@@ -62,7 +62,7 @@ void EventWriter::reportSaveFailure(const StoreError &error)
     } else if (code == StoreError::StaleData) {
         // Stale data needs a fresh store in every language; only the text differs.
         shell->alertMsg(CommonLangTools::isJa()
-                            ? QStringLiteral("iOSカレンダーエラーです。再度操作をお試しください。\n"
+                            ? QStringLiteral("カレンダーエラーです。再度操作をお試しください。\n"
                                              "頻発するようであれば、一旦アプリを終了してください。")
                             : generic);
         rebuild = true;

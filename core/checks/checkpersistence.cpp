@@ -62,16 +62,16 @@ void warnOfOlderCloudCopy(const QString &cloudText, const QString &localText)
 {
     performBlock(
         [cloudText, localText] {
-            PostNames::postToast(QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、"
-                                     "チェック/スターがはずれてしまった可能性があります。\n"
-                                     " iCloud [%1]\n Local [%2] ")
-                          .arg(cloudText, localText));
+            PostNames::postToast(QStringLiteral("<<クラウドフォルダ>>\n\n(NG)クラウドフォルダから古いデータが読み込まれ、"
+                                                "チェック/スターがはずれてしまった可能性があります。\n"
+                                                " Cloud [%1]\n Local [%2] ")
+                                     .arg(cloudText, localText));
             auto settings = UserDefManager::sharedManager();
             const qint64 count = settings->integerForKey(kWarningCount);
             settings->setInteger(count + 1, kWarningCount);
             if (count >= 2 && settings->integerForKey(SettingsKeys::USERDEF_SETTINGS_ICLOUD_USE) != 0) {
-                PostNames::postToast(QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることを"
-                                         "おすすめします。\n\n[Settings]>[基本設定][iCloud利用]"));
+                PostNames::postToast(QStringLiteral("クラウドフォルダでの同期をお使いでないのであれば、設定をオフにすることを"
+                                                    "おすすめします。\n\n[Settings]>[基本設定][チェック・スターの同期]"));
             }
         },
         kWarningDelaySeconds);

@@ -181,6 +181,21 @@ QString InfoEndpoints::variableName(Text which)
     return QString::fromLatin1(sourceOf(which).variable);
 }
 
+QStringList InfoEndpoints::variableNames()
+{
+    using A = Address;
+    using T = Text;
+    QStringList names;
+    for (const A which : {A::BlogBase, A::BlogSettingsPage, A::BlogErrorPage, A::StoreWeb, A::StoreLookup,
+                          A::RecommendedList, A::AdClick, A::ShareLink, A::TweetComposer, A::StoreSearch,
+                          A::DesignerSite, A::VintrelStorePage})
+        names << variableName(which);
+    for (const T which : {T::StoreProductId, T::StoreDeveloperId, T::RecommendedMemberId, T::SupportMail,
+                          T::AffiliateToken, T::CampaignToken, T::DesignerName, T::DesignFirmName})
+        names << variableName(which);
+    return names;
+}
+
 void InfoEndpoints::reportOffline()
 {
     PostNames::postToast(L(QStringLiteral("INFO_OFFLINE")));

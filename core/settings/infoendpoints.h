@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -58,6 +59,8 @@ public:
     static QString settingKey(Text which);
     static QString variableName(Address which);
     static QString variableName(Text which);
+    // Every PLOVIK_* variable of the addresses, then of the texts.
+    static QStringList variableNames();
 
     // https, or http to a loopback host; never with user information.
     static bool isServiceUrl(const QUrl &url);

@@ -83,7 +83,9 @@ public:
     [[nodiscard]] virtual bool removeEvent(const CalendarEvent &event, EventSpan span,
                                            StoreError *error = nullptr) = 0;
 
-    // Looks for changes made by other programs now.
+    // Looks for changes made by other programs, behind the call: what it
+    // finds is told by storeChanged() as any change, and sourcesRefreshed()
+    // follows once it is over.
     virtual void refreshSourcesIfNecessary() = 0;
     // Whether the last reading reached every source: a source that could not
     // be read lists none of its calendars, which says nothing of them.
@@ -96,6 +98,9 @@ signals:
     // or over their calendar's share, were cut (they are named in the log).
     // Any thread.
     void occurrencesCut(const QString &calendarTitle);
+    // Every refresh asked for before it was sent is over: the answers show
+    // what they found. Main thread.
+    void sourcesRefreshed();
 
 protected:
     // Emits storeChanged() and posts changedNotification(); main thread only.

@@ -41,12 +41,27 @@ void DayListFrame::installQuickBar(QuickBarHandler *quickBar, bool wanted)
     layout(quickBar);
     applyViewBackground();
     quickBar->install(&m_screen, m_quickSpace);
-    quickBar->tableFrameChanged(m_table.geometry(), m_quickSpace);
+    quickBar->tableFrameChanged(QRect(0, DayTopBar::barHeight(), m_table.width(), tableHeight()), m_quickSpace);
 }
 
 int DayListFrame::tableHeight() const
 {
     return std::max(0, m_screen.height() - DayTopBar::barHeight());
+}
+
+int DayListFrame::noticeHeight() const
+{
+    if (!m_notice || m_notice->isHidden())
+        return 0;
+    const int width = std::max(0, m_screen.width() - m_quickSpace);
+    const int height = m_notice->hasHeightForWidth() ? m_notice->heightForWidth(width) : m_notice->sizeHint().height();
+    return std::min(height, tableHeight() / 2);
+}
+
+void DayListFrame::setNotice(QWidget *notice, QuickBarHandler *quickBar)
+{
+    m_notice = notice;
+    layout(quickBar);
 }
 
 void DayListFrame::layout(QuickBarHandler *quickBar)
@@ -56,9 +71,15 @@ void DayListFrame::layout(QuickBarHandler *quickBar)
     if (m_quickSpace > 0)
         m_quickSpace = quickBarBase(m_screen.width(), tableHeight());
     m_topBar.setGeometry(0, 0, m_screen.width(), top);
-    m_table.setGeometry(0, top, std::max(0, m_screen.width() - m_quickSpace), tableHeight());
+    const QRect table(0, top, std::max(0, m_screen.width() - m_quickSpace), tableHeight());
+    const int notice = noticeHeight();
+    m_table.setGeometry(table.adjusted(0, 0, 0, -notice));
+    if (notice > 0) {
+        m_notice->setGeometry(0, table.bottom() + 1 - notice, table.width(), notice);
+        m_notice->raise();
+    }
     if (quickBar && m_quickSpace > 0)
-        quickBar->tableFrameChanged(m_table.geometry(), m_quickSpace);
+        quickBar->tableFrameChanged(table, m_quickSpace);
 }
 
 void DayListFrame::applyViewBackground()

@@ -21,6 +21,7 @@
 #include "toolkit/list/listrow.h"
 #include "toolkit/list/pullcontrol.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/overlays/noticestrip.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 #include "toolkit/style/stylemanager.h"
@@ -224,6 +225,27 @@ void PlovikViewController::showEvent(QShowEvent *event)
     loadViewIfNeeded();
     viewWillAppear();
     QTimer::singleShot(0, this, [this] { viewDidAppear(); });
+}
+
+NoticeStrip *PlovikViewController::showNotice(const QString &title, const QString &text, int ms)
+{
+    if (NoticeStrip *shown = notice())
+        shown->dismiss();
+    auto *strip = new NoticeStrip(title, text, this);
+    connect(strip, &NoticeStrip::closed, this, [this, strip] {
+        if (m_frame.notice() == strip)
+            m_frame.setNotice(nullptr, m_quickBar.get());
+    });
+    strip->show();
+    m_frame.setNotice(strip, m_quickBar.get());
+    if (ms > 0)
+        strip->closeAfter(ms);
+    return strip;
+}
+
+NoticeStrip *PlovikViewController::notice() const
+{
+    return qobject_cast<NoticeStrip *>(m_frame.notice());
 }
 
 void PlovikViewController::resizeEvent(QResizeEvent *event)

@@ -29,6 +29,7 @@
 class DayTopBar;
 class ListGestureHandler;
 class ListNavigationHandler;
+class NoticeStrip;
 class PullControl;
 class QuickBarHandler;
 class RowActionHandler;
@@ -204,6 +205,13 @@ public:
     PullControl *refreshControl() const;
     // The label of the timed section's header, while one is shown.
     TextLabel *lblSecHdrText() const { return m_countdown.label(); }
+
+    // A notice under the rows, in a room the table gives up at its bottom (a
+    // tip never lies over the date or a row, and the rows in view stay where
+    // they stand); it replaces one still shown and goes by its close button
+    // or ms later (0: it stays).
+    NoticeStrip *showNotice(const QString &title, const QString &text, int ms);
+    NoticeStrip *notice() const;
 
 signals:
     // The countdown label was drawn or cleared.

@@ -109,7 +109,7 @@ QWidget *EtcAppViewController::makeRow(int index)
     row.detail->setFont(InfoLook::font(14));
     row.detail->setWordWrap(true);
 
-    row.store = new QPushButton(QStringLiteral("iTunesで開く"));
+    row.store = new QPushButton(QStringLiteral("ストアで開く"));
     row.store->setMinimumHeight(36);
     row.store->setFont(InfoLook::font(15, true));
     row.store->setCursor(Qt::PointingHandCursor);

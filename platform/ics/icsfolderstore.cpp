@@ -187,7 +187,11 @@ bool IcsFolderStore::removeEvent(const CalendarEvent &event, EventSpan span, Sto
 
 void IcsFolderStore::refreshSourcesIfNecessary()
 {
-    d->scan(true);
+    // The check behind the start goes first: it finishes what a killed run
+    // left, and the refresh then finds only what changed since.
+    if (d->checkPending)
+        d->startCheckBehind();
+    d->looks.ask(IcsLooksBehind::Look::Refresh);
 }
 
 // ---------------------------------------------------------------------------
@@ -203,15 +207,19 @@ IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, co
 
 IcsFolderStore::Private::~Private()
 {
-    if (checkThread.joinable())
-        checkThread.join();
+    // A quit never waits for a look: what it did not get to is looked at
+    // by the next start.
+    looks.askToStop();
+    if (options.closing)
+        options.closing();
+    looks.stop();
 }
 
 void IcsFolderStore::Private::startCheckBehind()
 {
     if (!checkPending || checkStarted.exchange(true))
         return;
-    checkThread = std::thread([this] { checkBehind(); });
+    looks.ask(IcsLooksBehind::Look::Check);
 }
 
 void IcsFolderStore::Private::ensureChecked()
@@ -355,6 +363,10 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         keepRowOf(read, toCache, uncachedPaths);
     };
     auto readJob = [&](qsizetype i) {
+        // A store that closes reads no further file: one not read is
+        // taken as unchanged, and its row in the cache stays as it was.
+        if (looks.stopAsked())
+            return;
         FileRead &read = reads[size_t(i)];
         if (read.unchecked)
             reader.readCached(read, cache != nullptr);

@@ -53,6 +53,10 @@ struct IcsFolderStoreOptions
     // For tests: told of every calendar file whose series are taken from its
     // row in the cache (on the reading threads, side by side).
     std::function<void(const QString &path)> rowTaken;
+    // For tests: told as the store begins to close, once what it does
+    // behind the calls (the check behind the start, a refresh) is asked to
+    // stop and before it waits for that.
+    std::function<void()> closing;
 };
 
 // The calendar store on folders of .ics files, the layout sync tools use:
@@ -66,13 +70,15 @@ struct IcsFolderStoreOptions
 // and removes files last, so a failure or a crash never loses an event, and it
 // refuses (stale data) when a file changed on disk since it was read. Changes
 // by other programs are noticed through a folder watcher and by
-// refreshSourcesIfNecessary(); the store-changed signal comes once per burst,
-// on the main thread. With checkBehind, the start's own check of the files
-// is such a change too; an event looked up by identifier, a save and a
-// removal wait for that check first. Files are outside input: malformed, oversized or
-// hostile ones are skipped with a warning, rules are expanded within work and
-// memory budgets, and file names are always generated, never taken from their
-// contents.
+// refreshSourcesIfNecessary(), which looks at the files behind the call;
+// the store-changed signal comes once per burst, on the main thread. With
+// checkBehind, the start's own check of the files is such a change too; an
+// event looked up by identifier, a save and a removal wait for that check
+// first. A store that closes does not wait for those looks to end: they stop
+// between two files, and the next start looks at what they left. Files are
+// outside input: malformed, oversized or hostile ones are skipped with a
+// warning, rules are expanded within work and memory budgets, and file names
+// are always generated, never taken from their contents.
 class IcsFolderStore : public EventStore
 {
     Q_OBJECT

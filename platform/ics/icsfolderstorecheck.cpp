@@ -7,12 +7,16 @@
 #include <unistd.h>
 
 // ---------------------------------------------------------------------------
-// The check behind a start from the cache: every file stamped without the
-// store's lock, so that queries go on meanwhile; then, under the lock, what
-// changed since the last run taken in, unless the store looked at that file
-// itself in between.
+// The looks behind the calls: the check behind a start from the cache and
+// the refreshes. Every file is stamped without the store's lock, so that
+// queries go on meanwhile; then, under the lock, what changed is taken in,
+// unless the store looked at that file itself in between.
 
 namespace {
+
+// Rows of files read that a look hands to the cache at once: what a look
+// cut short by a quit still writes.
+constexpr int kRowsPerWrite = 256;
 
 // What the start took the files to be, as the reader asks.
 class KnownWhenTheCheckBegan : public IcsKnownFiles
@@ -38,9 +42,37 @@ public:
     QSet<QString> staged;
 };
 
-// The check's reading yields to the start it runs behind. On a thread of
-// its own: threads started from one keep its priority, and what the check
-// takes in may start the store's worker threads.
+// What the store knows of each file as a refresh lists it, asked under the
+// store's lock one file at a time, so that no query waits for the listing.
+class KnownNow : public IcsKnownFiles
+{
+public:
+    KnownNow(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
+
+    bool knowsFiles() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.knowsFiles();
+    }
+    bool isStaged(const QString &path) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.isStaged(path);
+    }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.stampRead(path, calendarIdentifier);
+    }
+
+private:
+    const IcsKnownFiles &m_store;
+    std::recursive_mutex &m_mutex;
+};
+
+// A look's reading yields to what the user does. On a thread of its own:
+// threads started from one keep its priority, and what a look takes in may
+// start the store's worker threads.
 void readAtLowerPriority(const std::function<void()> &read)
 {
     std::thread reading([&read] {
@@ -51,6 +83,160 @@ void readAtLowerPriority(const std::function<void()> &read)
 }
 
 } // namespace
+
+bool IcsFolderStore::Private::Looked::listed(const QString &path) const
+{
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    for (const FolderListing &listing : listings) {
+        if (listing.path == QStringView(path).left(slash))
+            return listing.names.contains(path.mid(slash + 1));
+    }
+    return false;
+}
+
+IcsFolderStore::Private::Looked IcsFolderStore::Private::lookAt(const ToLook &look, const IcsKnownFiles &known,
+                                                                const std::function<bool()> &goOn)
+{
+    // One thread: a look is not to take the cores from the user.
+    IcsFolderReader looker(options, known);
+    Looked looked;
+    // The listings hold their folders open while the files are stamped.
+    std::vector<FolderListing> &listings = looked.listings;
+    listings.resize(size_t(look.folders.size()));
+    // Listed at the thread's own priority: a look asked to stop ends after
+    // the folder it lists, and on a busy machine a folder listed at the
+    // lower priority takes seconds. A refresh's listing also holds the
+    // store's lock for a moment at each file, which no thread that yields
+    // may do while a query waits.
+    std::atomic_bool damaged{false};
+    for (qsizetype i = 0; i < look.folders.size(); ++i) {
+        if (!goOn())
+            return looked;
+        const std::optional<qint64> &trusted = look.trust[size_t(i)];
+        FolderListing &listing = listings[size_t(i)];
+        listing = looker.list(look.folders.at(i), trusted && cache ? cache->path() : QString(), &damaged,
+                              look.firstListing, trusted.value_or(-1));
+        // Without its rows, the files left to the cache are not told from
+        // new ones: only those the store holds are looked at.
+        if (trusted && !listing.rowsRead)
+            std::erase_if(listing.listed, [](const FolderListing::Listed &file) {
+                return file.known != FolderListing::Listed::Known::Stamp;
+            });
+        looked.uncached += listing.uncached;
+    }
+    // Rows of a damaged cache stand for no file: a scan lists the folders
+    // again as without a cache.
+    if (damaged) {
+        looked.damaged = true;
+        return looked;
+    }
+    noteRecordsSeen(listings);
+
+    // File by file in the order of the listings: the files the store takes
+    // to be as they were are read only when their stamps say otherwise.
+    std::vector<FileRead> &reads = looked.reads;
+    size_t listingAt = 0;
+    qsizetype fileAt = 0;
+    bool stopped = false;
+    while (listingAt < listings.size() && !stopped) {
+        const size_t from = reads.size();
+        int changedReads = 0;
+        readAtLowerPriority([&] {
+            while (listingAt < listings.size() && changedReads < kRowsPerWrite) {
+                const FolderListing &listing = listings[listingAt];
+                if (fileAt == qsizetype(listing.listed.size())) {
+                    ++listingAt;
+                    fileAt = 0;
+                    continue;
+                }
+                if (!goOn()) {
+                    stopped = true;
+                    return;
+                }
+                const size_t before = reads.size();
+                looker.toRead(listing, fileAt, fileAt + 1, &reads);
+                ++fileAt;
+                for (size_t i = before; i < reads.size(); ++i) {
+                    looker.readChanged(reads[i], cache != nullptr);
+                    changedReads += reads[i].changed ? 1 : 0;
+                }
+            }
+        });
+        if (!cache || changedReads == 0)
+            continue;
+        IcsParseCache::NewRows rows;
+        QStringList uncached;
+        std::lock_guard lock(mutex);
+        for (size_t i = from; i < reads.size(); ++i) {
+            FileRead &read = reads[i];
+            if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
+                keepRowOf(read, rows, uncached);
+        }
+        if (!rows.isEmpty() || !uncached.isEmpty())
+            cache->update(rows, uncached);
+    }
+    looked.whole = !stopped;
+    return looked;
+}
+
+bool IcsFolderStore::Private::unchangedSince(const QString &path, const QString &calendarIdentifier,
+                                             const std::optional<Stamp> &seen, bool heldThen) const
+{
+    if (stagedFiles.contains(path))
+        return false;
+    const std::optional<Stamp> now = stampRead(path, calendarIdentifier);
+    return heldThen ? now == seen : !now || now == seen;
+}
+
+bool IcsFolderStore::Private::takeInLooked(std::vector<FileRead> &reads, const ToLook &look)
+{
+    bool changed = false;
+    for (FileRead &read : reads) {
+        // A store that closes takes nothing more in.
+        if (looks.stopAsked())
+            break;
+        if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
+            continue;
+        loadFile(read);
+        changed = true;
+    }
+    return changed;
+}
+
+QStringList IcsFolderStore::Private::rowsWithoutFiles(const Looked &looked) const
+{
+    // A file the store took in or wrote since the listing keeps its row.
+    QStringList uncached = looked.uncached;
+    uncached.removeIf([this](const QString &path) { return index.file(path) || stagedFiles.contains(path); });
+    return uncached;
+}
+
+bool IcsFolderStore::Private::deferLooked(const Looked &looked, const ToLook &look)
+{
+    bool sameCache = true;
+    for (qsizetype i = 0; i < look.folders.size(); ++i) {
+        const std::optional<qint64> &trusted = look.trust[size_t(i)];
+        const FolderListing &listing = looked.listings[size_t(i)];
+        const QString &path = look.folders[i].path;
+        const QString identifier = look.folders[i].calendar.calendarIdentifier();
+        // A scan meanwhile compared the folder with newer rows.
+        if (!trusted || !listing.rowsRead || deferred.trusted(path, identifier).value_or(-1) != *trusted)
+            continue;
+        sameCache = deferred.defer(path, identifier, listing.snapshot) && sameCache;
+    }
+    return sameCache;
+}
+
+bool IcsFolderStore::Private::hasFolders(const QList<Folder> &others) const
+{
+    if (folders.size() != others.size())
+        return false;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        if (!(folders[i].calendar == others[i].calendar) || folders[i].path != others[i].path)
+            return false;
+    }
+    return true;
+}
 
 void IcsFolderStore::Private::checkBehind()
 {
@@ -76,64 +262,28 @@ void IcsFolderStore::Private::checkBehind()
     }
     // Only the calendars the start took from the cache: the others were
     // listed and stamped then.
-    QList<Folder> fromCache;
-    std::vector<qint64> fromCacheTrust;
+    ToLook look;
+    look.firstListing = true;
+    look.held = [&known](const QString &path) { return known.files.contains(path); };
     for (size_t i = 0; i < trusted.size(); ++i) {
         for (const Folder &calendar : std::as_const(checked)) {
             if (calendar.path == trusted[i].path && calendar.calendar.calendarIdentifier() == trusted[i].calendarIdentifier) {
-                fromCache.append(calendar);
-                fromCacheTrust.push_back(trust[i]);
+                look.folders.append(calendar);
+                look.trust.push_back(trust[i]);
             }
         }
     }
 
-    // One thread: the check is not to take the cores from the start.
-    IcsFolderReader checker(options, known);
-    std::vector<FolderListing> listings(size_t(fromCache.size()));
-    std::vector<FileRead> reads;
-    QStringList uncached;
-    std::atomic_bool damaged{false};
-    readAtLowerPriority([&] {
-        for (qsizetype i = 0; i < fromCache.size(); ++i) {
-            FolderListing &listing = listings[size_t(i)];
-            listing = checker.list(fromCache.at(i), cache ? cache->path() : QString(), &damaged, true,
-                                   fromCacheTrust[size_t(i)]);
-            // Without its rows, the files left to the cache are not told
-            // from new ones: only those the store holds are checked.
-            if (!listing.rowsRead)
-                std::erase_if(listing.listed, [](const FolderListing::Listed &file) {
-                    return file.known != FolderListing::Listed::Known::Stamp;
-                });
-            checker.toRead(listing, 0, qsizetype(listing.listed.size()), &reads);
-            uncached += listing.uncached;
-        }
-        noteRecordsSeen(listings);
-        for (FileRead &read : reads)
-            checker.readChanged(read, cache != nullptr);
-    });
-    const auto listed = [&](const QString &path) {
-        const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        for (const FolderListing &listing : listings) {
-            if (listing.path == QStringView(path).left(slash))
-                return listing.names.contains(path.mid(slash + 1));
-        }
-        return false;
-    };
+    // A scan that took over meanwhile (a refresh, a watched change, a save)
+    // ends the check too.
+    Looked looked = lookAt(look, known, [this] { return checkPending && !looks.stopAsked(); });
+    if (!looked.whole && !looked.damaged)
+        return;
 
     std::lock_guard lock(mutex);
-    // A scan took over meanwhile (a refresh, a watched change, a save).
-    if (!checkPending)
+    if (!checkPending || looks.stopAsked())
         return;
-    const auto sameFolders = [&] {
-        if (folders.size() != checked.size())
-            return false;
-        for (qsizetype i = 0; i < folders.size(); ++i) {
-            if (!(folders[i].calendar == checked[i].calendar) || folders[i].path != checked[i].path)
-                return false;
-        }
-        return true;
-    };
-    if (!sameFolders() || damaged) {
+    if (!hasFolders(checked) || looked.damaged) {
         scan(true);
         return;
     }
@@ -142,44 +292,90 @@ void IcsFolderStore::Private::checkBehind()
     // file it held then is taken as checked while it holds the same
     // version; one left to the cache, while it is left there or was taken
     // in from the row the check compared with.
-    const auto unchangedSince = [&](const QString &path, const QString &calendarIdentifier,
-                                    const std::optional<IcsFileStamp> &compared) {
-        if (stagedFiles.contains(path))
-            return false;
-        const std::optional<IcsFileStamp> now = stampRead(path, calendarIdentifier);
-        if (known.files.contains(path))
-            return now == known.stampRead(path, calendarIdentifier);
-        return !now || now == compared;
-    };
-    IcsParseCache::NewRows toCache;
-    bool changed = false;
-    for (FileRead &read : reads) {
-        if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier, read.known))
-            continue;
-        keepRowOf(read, toCache, uncached);
-        loadFile(read);
-        changed = true;
-    }
-    for (auto it = known.files.constBegin(); it != known.files.constEnd(); ++it) {
-        const bool checkedFolder = std::any_of(fromCache.cbegin(), fromCache.cend(), [&](const Folder &folder) {
+    bool changed = takeInLooked(looked.reads, look);
+    QStringList uncached = rowsWithoutFiles(looked);
+    for (auto it = known.files.constBegin(); it != known.files.constEnd() && !looks.stopAsked(); ++it) {
+        const bool checkedFolder = std::any_of(look.folders.cbegin(), look.folders.cend(), [&](const Folder &folder) {
             return folder.calendar.calendarIdentifier() == it->calendarIdentifier;
         });
-        if (checkedFolder && !listed(it.key()) && unchangedSince(it.key(), it->calendarIdentifier, it->stamp)) {
+        if (checkedFolder && !looked.listed(it.key()) && unchangedSince(it.key(), it->calendarIdentifier, it->stamp, true)) {
             dropFile(it.key());
             uncached.append(it.key());
             changed = true;
         }
     }
-    if (cache)
-        cache->update(toCache, uncached);
+    if (cache && !uncached.isEmpty())
+        cache->update({}, uncached);
     // The rows of those folders stand for their files as they are now.
-    bool sameCache = true;
-    for (qsizetype i = 0; i < fromCache.size(); ++i) {
-        if (listings[size_t(i)].rowsRead)
-            sameCache = deferred.defer(fromCache[i].path, fromCache[i].calendar.calendarIdentifier(),
-                                       listings[size_t(i)].snapshot)
-                && sameCache;
+    const bool sameCache = deferLooked(looked, look);
+    if (changed || !sameCache) {
+        invalidateBlocksLocked();
+        folderWatcher.scheduleAnnouncement();
     }
+}
+
+void IcsFolderStore::Private::refreshBehind()
+{
+    // Only the roots are read: the store's state is not touched.
+    const IcsCalendarFolders::Found found = calendarFolders.find();
+    quint64 listedFrom = 0;
+    QStringList knownBefore;
+    ToLook look;
+    look.folders = found.folders;
+    {
+        std::lock_guard lock(mutex);
+        // Calendars that came or went are for a scan to take in.
+        if (!hasFolders(found.folders)) {
+            scan(true);
+            return;
+        }
+        listedFrom = nextRevision;
+        knownBefore = index.paths();
+        // Files left to the cache are compared with their rows, as a scan
+        // compares them: unchanged, they stay left there.
+        for (const Folder &folder : std::as_const(found.folders))
+            look.trust.push_back(cache ? deferred.trusted(folder.path, folder.calendar.calendarIdentifier())
+                                       : std::nullopt);
+    }
+    const QSet<QString> heldBefore(knownBefore.cbegin(), knownBefore.cend());
+    look.held = [&heldBefore](const QString &path) { return heldBefore.contains(path); };
+    const KnownNow known(*this, mutex);
+    Looked looked = lookAt(look, known, [this] { return !looks.stopAsked(); });
+    if (!looked.whole && !looked.damaged)
+        return;
+    // Files the store had before the listing and that no folder lists now
+    // went. Compared without the lock: a query is not to wait for a pass
+    // over every file.
+    QStringList unlisted;
+    for (const QString &path : std::as_const(knownBefore)) {
+        if (looks.stopAsked())
+            return;
+        if (!looked.listed(path))
+            unlisted.append(path);
+    }
+
+    std::lock_guard lock(mutex);
+    if (looks.stopAsked())
+        return;
+    if (!hasFolders(found.folders) || looked.damaged) {
+        scan(true);
+        return;
+    }
+    readEverySource = found.everySource;
+    bool changed = takeInLooked(looked.reads, look);
+    // Those the store wrote since the listing began stay.
+    QStringList uncached = rowsWithoutFiles(looked);
+    for (const QString &path : std::as_const(unlisted)) {
+        const FileEntry *file = index.file(path);
+        if (file && file->revision < listedFrom && !stagedFiles.contains(path)) {
+            dropFile(path);
+            uncached.append(path);
+            changed = true;
+        }
+    }
+    if (cache && !uncached.isEmpty())
+        cache->update({}, uncached);
+    const bool sameCache = deferLooked(looked, look);
     if (changed || !sameCache) {
         invalidateBlocksLocked();
         folderWatcher.scheduleAnnouncement();

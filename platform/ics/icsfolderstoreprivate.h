@@ -17,6 +17,7 @@
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
 #include "platform/ics/icsfolderwatcher.h"
+#include "platform/ics/icslooksbehind.h"
 #include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
@@ -36,7 +37,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 #include <vector>
 
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
@@ -64,11 +64,63 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // Records of commits lying in calendar folders are another device's or
     // program's: told once, never acted on.
     void noteRecordsSeen(const std::vector<IcsFolderListing> &listings);
-    // After a start from the cache (checkBehind): every file stamped on a
-    // thread of its own, once; called after a query, with the lock free.
+    // After a start from the cache (checkBehind): every file stamped behind
+    // the queries, once; called after a query, with the lock free.
     void startCheckBehind();
-    // The check itself (icsfolderstorecheck.cpp), on that thread.
+    // The looks at the files that nobody waits for (icsfolderstorecheck.cpp),
+    // on the thread of the looks: the check behind a start from the cache,
+    // and a refresh (every calendar looked at again).
     void checkBehind();
+    void refreshBehind();
+    // What a look found of its folders: their listings (the names, and the
+    // snapshot of the cache their rows were read in), and the files stamped
+    // (and read when they changed) in the order of the listing.
+    struct Looked
+    {
+        std::vector<IcsFolderListing> listings;
+        std::vector<IcsFileRead> reads;
+        QStringList uncached; // rows no file listed has any more
+        bool damaged = false; // the cache's rows could not be read
+        bool whole = false;   // every folder listed and every file stamped
+        bool listed(const QString &path) const;
+    };
+    // What a look is to look at: the folders and, for each, how far the
+    // cache's rows stand for the files left to the cache (none: none is).
+    struct ToLook
+    {
+        QList<Folder> folders;
+        std::vector<std::optional<qint64>> trust;
+        bool firstListing = false;
+        // Whether the store held the file (not left to the cache) when the
+        // look began.
+        std::function<bool(const QString &path)> held;
+    };
+    // Lists the folders (at the first listing finishing what a killed run
+    // left, as IcsFolderReader::list() does) and reads what changed there,
+    // without the lock and at a lower priority, while goOn answers true
+    // (asked between two folders and between two files). Files left to the
+    // cache are compared with their rows, as a scan does. The cache keeps
+    // the rows of what it read as it goes, so that a look cut short leaves
+    // only the rest to the next one.
+    Looked lookAt(const ToLook &look, const IcsKnownFiles &known, const std::function<bool()> &goOn);
+    // With the lock held: the store has not looked at the file itself since
+    // a look saw it, held then with this stamp, or left to the cache (or not
+    // known) and since then still not held or taken in from the row the look
+    // compared it with (that stamp).
+    bool unchangedSince(const QString &path, const QString &calendarIdentifier, const std::optional<Stamp> &seen,
+                        bool heldThen) const;
+    // What a look read, taken in where unchangedSince() holds; true when that
+    // changed the index. With the lock held.
+    bool takeInLooked(std::vector<IcsFileRead> &reads, const ToLook &look);
+    // The rows a look found of files no longer there that the store has not
+    // taken in nor written since. With the lock held.
+    QStringList rowsWithoutFiles(const Looked &looked) const;
+    // The folders' rows stand for their files as the look found them, where
+    // they stood for files left to the cache and no scan renewed them since;
+    // false when the cache is another than the one those rows came from.
+    bool deferLooked(const Looked &looked, const ToLook &look);
+    // True when these are the folders the store has. With the lock held.
+    bool hasFolders(const QList<Folder> &others) const;
     // Before what must see the files as they are: the check, now, when it
     // has not run yet. With the lock held.
     void ensureChecked();
@@ -196,7 +248,6 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
-    std::thread checkThread;
     // The calendars the start took from the cache: those the check
     // compares with their rows.
     struct TrustedFolder
@@ -212,4 +263,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};
     IcsEventSaves saves{*this, stagedFiles, q->instanceId()};
     mutable IcsOccurrenceBlocks blocks{*this, [this]() -> IcsWorkers & { return workers(); }, readThreads()};
+    // Last: its thread uses all of the above, and stops first.
+    IcsLooksBehind looks{[this](IcsLooksBehind::Look look) {
+                             look == IcsLooksBehind::Look::Check ? checkBehind() : refreshBehind();
+                         },
+                         [this] {
+                             IcsFolderStore *store = q;
+                             QMetaObject::invokeMethod(store, [store] { emit store->sourcesRefreshed(); },
+                                                       Qt::QueuedConnection);
+                         }};
 };

@@ -7,6 +7,10 @@
 #include "core/settings/userdefmanager.h"
 #include "toolkit/list/sectionedlist.h"
 
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcChooser, "plovik.settings", QtInfoMsg)
+
 namespace {
 
 constexpr qreal kMinimumScale = 0.5;
@@ -63,4 +67,10 @@ void SettingSelectBaseViewController::didSelectRow(const IndexPath &indexPath)
     m_host.setFlgAllEventNeedReload(true);
     if (m_completionHandler)
         m_completionHandler(true);
+}
+
+void SettingSelectBaseViewController::viewDidAppear()
+{
+    SettingsTableScreen::viewDidAppear();
+    qCInfo(lcChooser).noquote() << "chooser on screen:" << m_stUserDefKey;
 }

@@ -46,6 +46,7 @@ protected:
     QString headerText(int) const override { return m_headMessage; }
     QString footerText(int) const override { return m_footMessage; }
     void didSelectRow(const IndexPath &indexPath) override;
+    void viewDidAppear() override;
 
 private:
     SettingsAppDelegate &m_host;

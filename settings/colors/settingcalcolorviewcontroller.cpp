@@ -23,9 +23,10 @@ constexpr int kButtonHeight = 44;
 constexpr qreal kSampleRadius = 5;
 constexpr int kNamePixelSize = 17;
 
-const QString kCautionJa = QStringLiteral(
-    "※色設定は本アプリ内のみで保持され、iPhoneカレンダー自体の色は変わりません。\n"
-    "※予定追加・編集画面からカレンダーを選択する画面の色はiPhoneのものが表示されます。（今後対応予定）");
+// Every screen of the application shows the colour chosen here; the
+// calendar's own colour (its folder's colour file) stays.
+const QString kCautionJa =
+    QStringLiteral("※色設定は本アプリ内のみで保持され、カレンダー自体の色（カレンダーのフォルダの設定）は変わりません。");
 
 } // namespace
 

@@ -70,11 +70,12 @@ void openTabBadge(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 void openAppBadge(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     single(entry, screen,
-           jaOnly(QStringLiteral("※アプリバッジに表示される数は本日の件数です。昨日のものはカウントされません。\n\n"
-                                 "※アプリ停止中に「遅延タスク数」を更新するにはiPhone本体設定の「APPのバックグラウンド更新」で"
-                                 "plovikを有効にする必要があります。\n\n"
-                                 "※PCや他デバイスとカレンダーを同期している場合、更新タイミングはiPhoneが決定します。"
-                                 "更新が遅い場合はiPhone標準カレンダーアプリを起動してみてください。")),
+           jaOnly(QStringLiteral("※アプリバッジ（ウィンドウのタイトルとランチャーの数字）に表示される数は本日の件数です。"
+                                 "昨日のものはカウントされません。\n\n"
+                                 "※ウィンドウを閉じている間も「遅延タスク数」を更新するには、「基本設定」＞"
+                                 "「バックグラウンド更新」を有効にしてください。\n\n"
+                                 "※他のPCやサーバーとカレンダーを同期している場合、同期ツールがカレンダーのフォルダに"
+                                 "書き込んだ変更がすぐに反映されます。")),
            {L("APPBADGE NON"), L("The number of non-processing tasks"), L("The number of the delay tasks")},
            DayListKeys::USERDEF_APP_BADGE);
 }

@@ -127,8 +127,8 @@ void openDeleteOnSwipe(const SettingsMenuEntry &entry, SettingsMenuContext &scre
 void openShortcutMenu(const SettingsMenuEntry &entry, SettingsMenuContext &screen)
 {
     sectioned(entry, screen,
-              {{jaOr(QStringLiteral("■ホーム画面アイコンの3Dタッチショートカットメニューを選択"),
-                     QStringLiteral("■select 3D touch menu")),
+              {{jaOr(QStringLiteral("■トレイアイコンとデスクトップのメニューに出す項目を選択"),
+                     QStringLiteral("■Items of the tray icon's and the desktop entry's menus")),
                 Kind::Text,
                 {L("SETTINGS_SHORTCUT_SPEECH1"), L("SETTINGS_SHORTCUT_SPEECH2"), L("SETTINGS_SHORTCUT_SPEECH3"),
                  L("SETTINGS_SHORTCUT_SPEECH4")},

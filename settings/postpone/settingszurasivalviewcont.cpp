@@ -179,6 +179,7 @@ void SettingsZurasiValViewCont::presentCodeChooser(const QStringList &texts, con
     if (!stack || key.isEmpty())
         return;
     auto *chooser = new SettingSelectBaseViewController(m_host);
+    chooser->setWindowTitle(chooserTitle(key));
     chooser->setArDataSource(texts);
     chooser->setStUserDefKey(key);
     QPointer<SettingsZurasiValViewCont> self(this);
@@ -191,7 +192,24 @@ void SettingsZurasiValViewCont::presentCodeChooser(const QStringList &texts, con
                 on->close(shown, true);
         }
     });
-    stack->presentFullScreen(chooser, true);
+    // Pushed as every settings page is: its bar's back button and Esc leave
+    // it without a choice.
+    stack->push(chooser, true);
+}
+
+QString SettingsZurasiValViewCont::chooserTitle(const QString &key) const
+{
+    for (const int section : {Date, Timezone, Time}) {
+        for (int slot = 0; slot < kMaxRows; ++slot) {
+            if (slotKey(section, slot) != key)
+                continue;
+            // A time-of-day button is named by its band, as its row is.
+            if (section == Timezone)
+                return L(bandNames().at(size_t(slot)));
+            return QStringLiteral("%1 %2").arg(headerText(section)).arg(slot + 1);
+        }
+    }
+    return windowTitle();
 }
 
 void SettingsZurasiValViewCont::storeAndReload(qint64 value, const QString &key)

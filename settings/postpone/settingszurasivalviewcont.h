@@ -8,8 +8,9 @@ class SettingsAppDelegate;
 // 4), the day, time-of-day and hour offset of each button, whether the hour
 // buttons count from now or from the event's start, and whether all-day
 // events get the hour and time rows. Every value is read from the settings
-// when its row is drawn and every tap writes at once; the value choosers come
-// up over everything and go when a value is chosen. Main thread only.
+// when its row is drawn and every tap writes at once; the value choosers are
+// pushed over it, titled after their button, and go when a value is chosen
+// or by their back button or Esc without one. Main thread only.
 class SettingsZurasiValViewCont : public SettingsTableScreen
 {
     Q_OBJECT
@@ -39,8 +40,11 @@ protected:
     void viewDidAppear() override;
 
 private:
-    // A chooser of codes whose texts are given, for key, over everything.
+    // A chooser of codes whose texts are given, for key, pushed over this page.
     void presentCodeChooser(const QStringList &texts, const QString &key);
+    // The chooser's title: its section's and its button's number, or the
+    // band of a time-of-day button.
+    QString chooserTitle(const QString &key) const;
     void storeAndReload(qint64 value, const QString &key);
 
     SettingsAppDelegate &m_host;

@@ -21,12 +21,19 @@ bool SettingsTabNotices::showsNotice(int row) const
     return !SettingsTabRows::isPlainSettingsRow(0, row) && SettingViewAlertManager::sharedManager().hasMessageAtRow(row);
 }
 
-bool SettingsTabNotices::readNotices(int row)
+QStringList SettingsTabNotices::takeNotices(int row)
 {
+    QStringList texts;
     if (!showsNotice(row))
-        return false;
+        return texts;
     SettingViewAlertManager &notices = SettingViewAlertManager::sharedManager();
     while (const std::optional<QString> message = notices.getMessageAndCompleteAtRow(row))
-        m_util.alertMsg(*message);
-    return true;
+        texts << *message;
+    return texts;
+}
+
+void SettingsTabNotices::showNotices(const QStringList &texts, QWidget *page) const
+{
+    for (const QString &text : texts)
+        m_util.alertMsgOnPage(page, text);
 }

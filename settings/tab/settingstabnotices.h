@@ -1,12 +1,15 @@
 #pragma once
 
+#include <QStringList>
+
+class QWidget;
 class SettingsAppDelegate;
 class Util;
 
 // The one-time notices of the settings tab's first section: the tab's badge
-// while any row has one, and a row's notices shown and marked read when it
-// is tapped. The help row where there is no help page shows none. Main
-// thread only.
+// while any row has one, and a row's notices marked read when it is tapped
+// and shown at the top of the page it opens. The help row where there is no
+// help page shows none. Main thread only.
 class SettingsTabNotices
 {
 public:
@@ -16,9 +19,12 @@ public:
     void refreshTabBadge();
     // Whether the row of the first section shows the marker.
     bool showsNotice(int row) const;
-    // Shows each notice of the row in turn, each marked read; false when the
-    // row shows none (the list needs no reload).
-    bool readNotices(int row);
+    // The texts of the row's notices, each marked read; empty when the row
+    // shows none (the list needs no reload).
+    QStringList takeNotices(int row);
+    // Shows them on the page the row opened, where they cover none of its
+    // controls and go with it; as the banner when the row opened none.
+    void showNotices(const QStringList &texts, QWidget *page) const;
 
 private:
     SettingsAppDelegate &m_host;

@@ -114,9 +114,13 @@ void SettingsViewController::didSelectRow(const IndexPath &indexPath)
         cell && cell->selectionStyle() == SettingsCell::SelectionStyle::Blue)
         cell->setHighlighted(true);
     if (indexPath.section == 0) {
-        if (m_notices.readNotices(indexPath.row))
+        const QStringList notices = m_notices.takeNotices(indexPath.row);
+        if (!notices.isEmpty())
             tableView()->reloadData();
+        QWidget *before = m_naviCon ? m_naviCon->topScreen() : nullptr;
         selectMainRow(indexPath.row);
+        QWidget *opened = m_naviCon && m_naviCon->topScreen() != before ? m_naviCon->topScreen() : nullptr;
+        m_notices.showNotices(notices, opened);
     } else if (indexPath.section == 1) {
         selectMoreRow(indexPath.row);
     }

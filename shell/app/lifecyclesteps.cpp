@@ -33,7 +33,7 @@ namespace {
 const QString kLastUseDate2 = QStringLiteral("USERDEF_LASTUSEDATE2");
 const QString &kTodayTabOnStart = SettingsKeys::USERDEF_TODAYTAB_ONSTART;
 const QString kKeychainErrorFormat = QStringLiteral(
-    "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを停止、タスクからも削除したのちアプリを再起動してください");
+    "Save data error Type[%1] \nデータ保存領域にアクセスできません\nアプリを終了（トレイのメニューの「終了」）したのち、再起動してください");
 
 // The process ends next: a save deferred behind a running one would never
 // come, so this one waits for it.

@@ -1,12 +1,33 @@
 #include "shell/app/mainwindow.h"
 
+#include "info/web/webengineavailability.h"
+
 #include <QAction>
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QKeySequence>
+#include <QOpenGLWidget>
 #include <QVBoxLayout>
+
+bool MainWindow::composesWebViews()
+{
+    const QString platform = QGuiApplication::platformName();
+    if (platform == QLatin1String("offscreen") || platform == QLatin1String("minimal"))
+        return false;
+    return WebEngineAvailability::canRunHere();
+}
 
 MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
+    // A web view's page is composed into its window through OpenGL. A window
+    // made without that surface is destroyed and made anew when the first
+    // web view comes in; a child that asks for the surface, never shown,
+    // makes the window with it from the start.
+    if (composesWebViews()) {
+        auto *surface = new QOpenGLWidget(this);
+        surface->setObjectName(QStringLiteral("webViewSurface"));
+        surface->hide();
+    }
     setWindowTitle(QStringLiteral("Plovik"));
     resize(kDefaultWidth, kDefaultHeight);
     m_layout = new QVBoxLayout(this);

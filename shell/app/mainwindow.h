@@ -9,7 +9,10 @@ class QVBoxLayout;
 
 // The application window: phone-sized by default and resizable, with one
 // screen as its content. Closing it asks the owner what to do (hide to the
-// tray icon or quit); the Quit shortcut asks to quit. Main thread only.
+// tray icon or quit); the Quit shortcut asks to quit. Where web screens can
+// show, the window is made from the start with the surface the web views
+// compose on, so that the first web screen does not make it anew (a new
+// native window, back at its first place). Main thread only.
 class MainWindow : public QWidget, public AppBadge
 {
     Q_OBJECT
@@ -31,6 +34,10 @@ public:
     // The application's badge, carried in the title; 0: none.
     void setApplicationIconBadgeNumber(int number) override;
     int applicationIconBadgeNumber() const { return m_badge; }
+
+    // Whether windows here are native ones that web views compose on (not
+    // the offscreen or minimal platforms) and the web engine can run.
+    static bool composesWebViews();
 
 signals:
     void closeRequested();

@@ -130,8 +130,14 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
                                                          m_overlays->toasts(), ticks, m_isBackFetch});
 
     // What the day lists ask, answered by the parts above.
+    // A tip takes a room of its own on the list in front, under its rows: it
+    // never lies over the date or a row.
     m_messages = std::make_unique<OneTimeMessages>(
-        ticks, [toasts = &m_overlays->toasts()](const QString &text) { toasts->toastFrom2ndThreadMsg(text); },
+        ticks,
+        [screens = m_screens.get(), toasts = &m_overlays->toasts()](const QString &text) {
+            if (!screens->showTip(text))
+                toasts->toastFrom2ndThreadMsg(text);
+        },
         [start = m_start.get()] { return start->walkthrough() != nullptr; });
     const ListHost listHost{*m_machinery,    *m_machinery, lists,         *m_overlays, *m_changes,
                             *m_screens,      *m_others,    *m_navigation, *m_others,   *m_startupCheck,

@@ -82,8 +82,9 @@ public:
     // Selects the settings tab and opens the page menuNo on it
     // kSettingsPageDelayMs later; false without a settings tab.
     bool swithSettingTabWithMenuNo(int menuNo);
-    // Runs after each jump to a settings page (the tabs are built anew once
-    // it is left).
+    // Runs after each jump to a settings page, as a tap on the settings tab
+    // does its steps (the tabs are built anew once it is left, the postpone
+    // menu is made anew).
     void setOnSettingsTabJump(std::function<void()> onJump) { m_onSettingsTabJump = std::move(onJump); }
 
 private:

@@ -34,7 +34,7 @@ QList<WalkthroughView::Panel> WalkthroughView::panels()
 {
     return {
         {QStringLiteral("すっきり見やすい"),
-         QStringLiteral("iPhoneカレンダーを一日単位のチェックリストにします\n\n●チェックした予定は非表示に\n\n●チェック済み予定も簡単確認"),
+         QStringLiteral("カレンダーを一日単位のチェックリストにします\n\n●チェックした予定は非表示に\n\n●チェック済み予定も簡単確認"),
          QStringLiteral("intro1.png")},
         {QStringLiteral("多機能タブバー"),
          QStringLiteral("●タブバーで翌日の予定に切り替え\n\n●フィルターで予定を絞り込み表示\n\n●タブの内容はカスタマイズ可能"),

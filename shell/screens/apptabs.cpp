@@ -35,7 +35,7 @@ AppTabs::AppTabs(const Parts &parts)
     : m_screens(parts.screens), m_others(parts.others), m_machinery(parts.machinery), m_lists(parts.lists),
       m_changes(parts.changes), m_scheduler(parts.scheduler), m_navigation(parts.navigation), m_bar(parts.bar)
 {
-    m_others.setOnSettingsTabJump([this] { flgResetTabBar = true; });
+    m_others.setOnSettingsTabJump([this] { settingsTabShown(); });
     m_bar.setSelectionGuard([this](int index) { return shouldSelect(index); });
     m_selection = QObject::connect(&m_bar, &TabBarController::selected, &m_bar, [this](int index) { didSelect(index); });
 }
@@ -232,12 +232,16 @@ void AppTabs::didSelect(int index)
         m_changes.autoWaitView();
         return;
     }
-    if (settings) {
-        m_others.setSettingsTabDisplayed(true);
-        flgResetTabBar = true;
-        m_others.reCreateEventMoveView();
-        m_changes.autoWaitView();
-    }
+    if (settings)
+        settingsTabShown();
+}
+
+void AppTabs::settingsTabShown()
+{
+    m_others.setSettingsTabDisplayed(true);
+    flgResetTabBar = true;
+    m_others.reCreateEventMoveView();
+    m_changes.autoWaitView();
 }
 
 QString AppTabs::badgeForTitle(const QString &title)

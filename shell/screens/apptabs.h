@@ -72,6 +72,10 @@ public:
     bool flgAllEventNeedReload = false;
 
 private:
+    // The settings tab came on screen, by a tap or by a jump to one of its
+    // pages: the tabs are built anew once it is left, and the postpone menu
+    // is made anew so that it shows what is chosen there.
+    void settingsTabShown();
     void buttonAction(int index, TabEntry::Kind kind);
     void presentFilterPicker(int returnIndex);
     void afterDelay(int ms, std::function<void()> fn);

@@ -1,6 +1,7 @@
 #include "shell/screens/dayscreens.h"
 
 #include "core/dates/minicalrange.h"
+#include "core/foundation/localizer.h"
 #include "core/settings/settingskeys.h"
 #include "core/settings/userdefmanager.h"
 #include "daylist/list/listgesturesetup.h"
@@ -14,6 +15,7 @@
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbar.h"
 #include "toolkit/navigation/tabbarcontroller.h"
+#include "toolkit/overlays/toastpresenter.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
 
@@ -372,6 +374,15 @@ std::optional<int> DayScreens::currentListDayOffset() const
     if (PlovikViewController *list = listAt(m_bar.currentIndex()))
         return list->flgDayOffset();
     return std::nullopt;
+}
+
+bool DayScreens::showTip(const QString &text)
+{
+    PlovikViewController *list = frontCurrentView();
+    if (!list)
+        return false;
+    list->showNotice(L(QStringLiteral("info")), text, ToastPresenter::kStayMilliseconds);
+    return true;
 }
 
 // --- Search ------------------------------------------------------------------------------------

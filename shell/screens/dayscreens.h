@@ -108,6 +108,9 @@ public:
     QWidget *modalBtmBlackView() const { return m_modalStrip; }
     // The modal list when open, else the selected tab's list.
     PlovikViewController *frontCurrentView() const override;
+    // A tip on the list in front, under its rows, for as long as a toast
+    // stays; false without a list in front.
+    bool showTip(const QString &text);
     void moveNextDayView() override;
     void movePrevDayView() override;
     // A picture of the window slides up out of the screen, or fades.

@@ -28,7 +28,8 @@ QList<Tip> japaneseTips()
 {
     return {
         {"OP_JP_20170405a1",
-         QStringLiteral("「操作設定」＞「3Dタッチメニュー」より、アプリアイコンからのメニューを選択できます。音声読み上げ機能もあります。")},
+         QStringLiteral("「操作設定」＞「ショートカットメニュー」より、トレイアイコンとデスクトップのメニューに出す項目を"
+                        "選択できます。音声読み上げ機能もあります。")},
         {"OP_JP_20170405a2", QStringLiteral("「引っ張って更新設定」よりリストを下に引っ張った時の動作を選択できます")},
         {"OP_JP_000_20150326e",
          QStringLiteral("【TIPS】各行のカレンダー色の幅を変更できます。\n\n▶️「Settings」\n▶️「表示設定」\n▶️「カレンダー色の幅」")},
@@ -55,7 +56,8 @@ QList<Tip> randomTips(bool japanese)
         {"OP_JP_005b", QStringLiteral("【TIPS】Settingsの「予定の長さ（時間）」より、予定入力時の時刻の単位を選択できます")},
         {"OP_JP_006", QStringLiteral("【TIPS】延期画面で左にスワイプすれば、曜日延期画面に切り替えられます")},
         {"OP_JP_007", QStringLiteral("【TIPS】ミニカレンダーは、最大８週間まで表示可能です。「ミニカレンダー設定」より選択ください。")},
-        {"OP_JP_008", QStringLiteral("【TIPS】「iCloud利用」を有効にすると、他iOSデバイスとチェック＆スター情報を同期できます")},
+        {"OP_JP_008", QStringLiteral("【TIPS】「チェック・スターの同期」を有効にすると、同じクラウドフォルダを使う他のPCと"
+                                     "チェック＆スター情報を共有できます")},
         {"OP_JP_009", QStringLiteral("【TIPS】「MAPアプリ選択」で、住所リンクから起動する地図を選択できます")},
     };
     return tips;

@@ -13,8 +13,8 @@ class TickScheduler;
 
 // Once per process, after start-up: the first-run values of the postpone
 // choices, a default calendar for new events when none is set, and at most
-// two tips as toasts (one of three Japanese tips 10 s later, and with four
-// chances in ten one of the others), each tip at most once ever. A tip due
+// two tips, handed to the toast given (one of three Japanese tips 10 s later,
+// and with four chances in ten one of the others), each tip at most once ever. A tip due
 // while something covers the tabs (the walkthrough) waits for a later start.
 // Main thread only.
 class OneTimeMessages final : public OneTimeMessageOpener

@@ -19,10 +19,11 @@ Q_LOGGING_CATEGORY(lcStartupCheck, "plovik.app", QtInfoMsg)
 namespace {
 
 const QString kStartupCheck = QStringLiteral("STARTUPCHECK");
-const QString kDefaultCalendarGoneToast =
-    QStringLiteral("iPhoneのカレンダー設定が変更されています。予定追加時のデフォルトカレンダーを再設定してください");
+// The calendar named in the setting is no longer among the calendar folders.
+const QString kDefaultCalendarGoneToast = QStringLiteral(
+    "予定追加時のデフォルトカレンダーが見つかりません（カレンダーのフォルダが変わりました）。再設定してください");
 const QString kAfterReadCalendarGoneToast = QStringLiteral(
-    "iPhoneのカレンダー設定が変更されています。「あとで読む」のデフォルトカレンダーを再設定してください");
+    "「あとで読む」のデフォルトカレンダーが見つかりません（カレンダーのフォルダが変わりました）。再設定してください");
 
 } // namespace
 

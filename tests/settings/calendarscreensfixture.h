@@ -22,6 +22,7 @@
 #include "tests/support/fakeeventstore.h"
 #include "tests/support/mousedriver.h"
 #include "tests/support/steppedtime.h"
+#include "tests/support/testenvironment.h"
 #include "toolkit/controls/subscreentoolbar.h"
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/navigation/navigationbar.h"
@@ -101,11 +102,13 @@ protected:
     void settle() { time.advance(NavigationStack::kPresentMs + 50); }
 
     // The application leaves for the background and comes back: the shell
-    // has the store look at its folders again, then tells everyone.
+    // has the store look at its folders again, then tells everyone. A
+    // calendar that came meanwhile is known by then (the store's watch on
+    // the folders saw it while the window was away).
     void returnToForeground()
     {
         NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_ENTER_BACK_GROUND);
-        EventManager::sharedManager()->refreshSourcesIfNecessary();
+        ASSERT_TRUE(testenv::refreshSources(*EventManager::sharedManager()->eventStore()));
         NotificationCenter::defaultCenter().post(PostNames::NOTIFICATION_WILL_ENTER_FOREGROUND);
         settle();
     }

@@ -711,6 +711,12 @@ void FakeEventStore::reloadFromDisk()
 void FakeEventStore::refreshSourcesIfNecessary()
 {
     reloadFromDisk();
+    // On a later turn, as a store that looks behind the call tells it.
+    QPointer<FakeEventStore> self(this);
+    MainThread::later([self] {
+        if (self)
+            emit self->sourcesRefreshed();
+    });
 }
 
 void FakeEventStore::scheduleAnnouncement()

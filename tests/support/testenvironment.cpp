@@ -1,6 +1,7 @@
 #include "tests/support/testenvironment.h"
 
 #include "core/foundation/mainthread.h"
+#include "core/store/eventstore.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -147,6 +148,17 @@ bool pumpUntil(const std::function<bool()> &pred, int timeoutMs)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         QCoreApplication::sendPostedEvents();
     }, timeoutMs);
+}
+
+bool refreshSources(EventStore &store, int timeoutMs)
+{
+    bool refreshed = false;
+    const QMetaObject::Connection connection =
+        QObject::connect(&store, &EventStore::sourcesRefreshed, [&refreshed] { refreshed = true; });
+    store.refreshSourcesIfNecessary();
+    const bool done = pumpUntil([&refreshed] { return refreshed; }, timeoutMs);
+    QObject::disconnect(connection);
+    return done;
 }
 
 void pumpTurns(int turns)

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+class EventStore;
+
 namespace testenv {
 
 // Fixes QT_QPA_PLATFORM, TZ, LANG and PLOVIK_HOME (a fresh temporary folder)
@@ -36,6 +38,11 @@ bool pumpUntil(const std::function<bool()> &pred, int timeoutMs = kHangGuardMs);
 // that queues another). Work of other threads or processes is waited for on
 // what it does, with pumpUntil.
 void pumpTurns(int turns = 20);
+
+// Has the store look for changes of other programs and waits, serving the
+// event loop, until the refresh is over (its sourcesRefreshed()); false on
+// a hang.
+bool refreshSources(EventStore &store, int timeoutMs = kHangGuardMs);
 
 // Runs work on a thread of its own while the main thread serves the requests
 // that wait for it (MainThread::runBlocking); returns once work has returned.

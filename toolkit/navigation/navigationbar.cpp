@@ -1,5 +1,6 @@
 #include "toolkit/navigation/navigationbar.h"
 
+#include "core/foundation/localizer.h"
 #include "toolkit/style/listlook.h"
 #include "toolkit/style/stylemanager.h"
 
@@ -12,6 +13,9 @@ namespace {
 
 constexpr int kTitlePixelSize = 17;
 constexpr int kTitleMinimumPixelSize = 13;
+// Room around the back button's text, and the least width it takes a click in.
+constexpr int kBackPadding = 16;
+constexpr int kBackMinimumWidth = 44;
 
 } // namespace
 
@@ -54,14 +58,20 @@ void NavigationBar::resizeEvent(QResizeEvent *)
     font.setPixelSize(kTitlePixelSize);
     const int titleWidth = QFontMetrics(font).horizontalAdvance(m_fullTitle);
     // The back button gives up its title when the title does not fit its
-    // third of the bar, or before the bar's title is cut short.
-    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹")};
+    // third of the bar, or before the bar's title is cut short: then it says
+    // "Back", and last of all only shows its arrow.
+    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹ ") + L(QStringLiteral("NAV_BACK")),
+                             QStringLiteral("‹")};
+    // Its width is its text's, not the style's least push button width, which
+    // would take the title's room for a short "Back".
+    const QFontMetrics backMetrics(m_back->font());
     for (const QString &back : backs) {
         m_back->setText(back);
-        const bool last = &back == &backs[1];
-        if (!last && m_back->sizeHint().width() + 8 > width() / 3)
+        const bool last = &back == &backs[2];
+        const int wanted = std::max(kBackMinimumWidth, backMetrics.horizontalAdvance(back) + kBackPadding);
+        if (!last && wanted > width() / 3)
             continue;
-        const int backWidth = std::min(width() / 3, m_back->sizeHint().width() + 8);
+        const int backWidth = std::min(width() / 3, wanted);
         m_back->setGeometry(4, 0, backWidth, height());
         const int side = std::max(backWidth + 8, 8);
         m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());

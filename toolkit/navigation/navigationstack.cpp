@@ -1,8 +1,12 @@
 #include "toolkit/navigation/navigationstack.h"
 
+#include "core/foundation/localizer.h"
 #include "toolkit/animation/viewanimation.h"
 #include "toolkit/navigation/navigationbar.h"
 #include "toolkit/navigation/screentransition.h"
+
+#include <QKeyEvent>
+#include <QPushButton>
 
 #include <algorithm>
 #include <cmath>
@@ -80,7 +84,8 @@ void NavigationStack::updateBar()
     QWidget *top = topScreen();
     m_bar->setTitle(top ? top->windowTitle() : QString());
     QWidget *below = m_stack.size() > 1 ? m_stack[m_stack.size() - 2].data() : nullptr;
-    m_bar->setBackTitle(below ? (below->windowTitle().isEmpty() ? tr("Back") : below->windowTitle()) : QString());
+    m_bar->setBackTitle(below ? (below->windowTitle().isEmpty() ? L(QStringLiteral("NAV_BACK")) : below->windowTitle())
+                              : QString());
 }
 
 void NavigationStack::setBarHidden(bool hidden)
@@ -176,8 +181,10 @@ void NavigationStack::push(QWidget *screen, bool animated)
         },
         [this, pushed] {
             layoutScreens();
-            if (pushed)
+            if (pushed) {
+                giveKeysTo(pushed);
                 emit didShow(pushed);
+            }
         },
         animated);
 }
@@ -210,8 +217,10 @@ bool NavigationStack::pop(bool animated)
                 leaving->deleteLater();
             }
             layoutScreens();
-            if (revealed)
+            if (revealed) {
+                giveKeysTo(revealed);
                 emit didShow(revealed);
+            }
         },
         animated);
     return true;
@@ -305,6 +314,28 @@ bool NavigationStack::close(QWidget *screen, bool animated)
     if (presentedScreen() == nullptr && topScreen() == screen && depth() > 1)
         return pop(animated);
     return false;
+}
+
+void NavigationStack::giveKeysTo(QWidget *screen)
+{
+    if (!screen->isVisible())
+        return;
+    const QWidget *focus = screen->window()->focusWidget();
+    if (focus && (focus == screen || screen->isAncestorOf(focus)) && focus->isVisible())
+        return;
+    screen->setFocus(Qt::OtherFocusReason);
+}
+
+void NavigationStack::keyPressEvent(QKeyEvent *event)
+{
+    // Leaving by Esc, as by the back button: only where the button shows and
+    // nothing is presented over the pushed screens.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && m_presented.isEmpty()
+        && !m_barHidden && m_bar->backButton()->isVisibleTo(m_bar) && depth() > 1) {
+        pop(true);
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void NavigationStack::resizeEvent(QResizeEvent *event)

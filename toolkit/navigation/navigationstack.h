@@ -19,7 +19,10 @@ class ScreenTransitionContext;
 // which then animates both ways over the screen below (that screen stays
 // shown). The stack owns its screens: a popped or dismissed screen
 // is deleted after its slide (hold a QPointer to notice). A new transition
-// asked for during a slide first ends the running one. Main thread only.
+// asked for during a slide first ends the running one. Esc that no screen
+// takes does what the bar's back button does while it shows; a screen that
+// comes on top by a push or a pop gets the keys unless it has them already.
+// Main thread only.
 class NavigationStack : public QWidget
 {
     Q_OBJECT
@@ -74,6 +77,7 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QRect contentRect() const;
@@ -82,6 +86,8 @@ private:
     void finishTransition();
     void runTransition(int durationMs, std::function<void(qreal)> step, std::function<void()> done, bool animated);
     void adopt(QWidget *screen);
+    // The keys go to the screen on top, unless something in it has them.
+    static void giveKeysTo(QWidget *screen);
     // A run of a presentation's own transition; false when it has none.
     bool runCustom(ScreenTransition *animator, QWidget *from, QWidget *to, bool animated,
                    std::function<void(bool finished)> done);

@@ -190,8 +190,9 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     clock->advanceMSecs(1);
     ASSERT_TRUE(testenv::pumpUntil([&] { return !recordedToasts().isEmpty(); }));
     EXPECT_EQ(recordedToasts(),
-              QStringList{QStringLiteral("<<iCloud info>>\n\n(NG)iCloudから古いデータがロードされ、チェック/スターがはずれて"
-                                         "しまった可能性があります。\n iCloud [20240101 10:00:00]\n Local [20240102 09:00:00] ")});
+              QStringList{QStringLiteral("<<クラウドフォルダ>>\n\n(NG)クラウドフォルダから古いデータが読み込まれ、チェック/"
+                                         "スターがはずれてしまった可能性があります。\n Cloud [20240101 10:00:00]\n Local "
+                                         "[20240102 09:00:00] ")});
 
     // The third warning adds the advice to switch synchronisation off.
     for (int load = 2; load <= 3; ++load) {
@@ -201,8 +202,8 @@ TEST_F(CheckPersistenceTest, OlderCloudCopyWarnsButNeverReplacesNewerLocalTables
     }
     const QStringList toasts = recordedToasts();
     ASSERT_EQ(toasts.size(), 4);
-    EXPECT_EQ(toasts.last(), QStringLiteral("iCloud同期をお使いでないのであれば、設定をオフにすることをおすすめします。"
-                                            "\n\n[Settings]>[基本設定][iCloud利用]"));
+    EXPECT_EQ(toasts.last(), QStringLiteral("クラウドフォルダでの同期をお使いでないのであれば、設定をオフにすることをおすすめ"
+                                            "します。\n\n[Settings]>[基本設定][チェック・スターの同期]"));
     EXPECT_EQ(settings()->integerForKey(QStringLiteral("USERDEF_ICLOUD_DATEERROR_CNT_1")), 3);
 
     // The next save pushes the local tables to the cloud.

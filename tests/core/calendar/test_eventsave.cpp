@@ -54,7 +54,7 @@ TEST_F(EventSave, SaveFailuresByCodeAndLanguage)
         {1, "ja", QString(), true},
         {10, "ja", QStringLiteral("同じ繰り返し予定が、同じ日になるような移動はできません。"), false},
         {10, "en", generic.arg(10), false},
-        {11, "ja", QStringLiteral("iOSカレンダーエラーです。再度操作をお試しください。\n頻発するようであれば、一旦アプリを終了してください。"), true},
+        {11, "ja", QStringLiteral("カレンダーエラーです。再度操作をお試しください。\n頻発するようであれば、一旦アプリを終了してください。"), true},
         {11, "en", generic.arg(11), true},
         {5, "ja", generic.arg(5), false},
     };

@@ -34,6 +34,8 @@ TEST_F(InfoEndpointsTest, NoAddressIsBuiltIn)
     for (Address which : kAllAddresses) {
         EXPECT_FALSE(InfoEndpoints::address(which).has_value()) << InfoEndpoints::settingKey(which).toStdString();
         EXPECT_TRUE(InfoEndpoints::variableName(which).startsWith("PLOVIK_"));
+        EXPECT_TRUE(InfoEndpoints::variableNames().contains(InfoEndpoints::variableName(which)))
+            << "the list --help prints names it";
     }
     for (Text which : {Text::StoreProductId, Text::StoreDeveloperId, Text::RecommendedMemberId, Text::SupportMail})
         EXPECT_TRUE(InfoEndpoints::text(which).isEmpty());

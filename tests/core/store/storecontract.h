@@ -567,7 +567,7 @@ TEST_P(StoreContract, StaleDataIsRefusedWithCode11)
     CalendarEvent again = first(*other, kMonday);
     again.setTitle(QStringLiteral("Again"));
     ASSERT_TRUE(other->saveEvent(again, EventSpan::FutureEvents, true));
-    later->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*later));
     read.setTitle(QStringLiteral("Mine"));
     error = {};
     EXPECT_FALSE(later->saveEvent(read, EventSpan::ThisEvent, false, &error));
@@ -576,7 +576,7 @@ TEST_P(StoreContract, StaleDataIsRefusedWithCode11)
     // An event another program removed meanwhile.
     CalendarEvent gone = first(*later, kMonday);
     ASSERT_TRUE(other->removeEvent(first(*other, kMonday), EventSpan::FutureEvents));
-    later->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*later));
     gone.setTitle(QStringLiteral("Mine"));
     error = {};
     EXPECT_FALSE(later->saveEvent(gone, EventSpan::ThisEvent, false, &error));

@@ -17,6 +17,7 @@
 #include "tests/support/steppedtime.h"
 #include "toolkit/animation/viewlayer.h"
 #include "toolkit/gestures/inputblocker.h"
+#include "toolkit/overlays/noticestrip.h"
 #include "toolkit/sheets/sheetview.h"
 
 #include <QPushButton>
@@ -178,6 +179,32 @@ TEST_F(DayListSheet, TodayInTwoSkinsInEnglishAndJapanese)
     }
 
     saveSheet(pictures, 4, out.filePath(QStringLiteral("daylist_sheet.png")));
+}
+
+// A tip under the rows, as the start shows one: the date, the rows and the
+// quick bar stay whole and in reach (daylist_tip_sheet.png).
+TEST_F(DayListSheet, ATipUnderTheRows)
+{
+    const QDir out(QStringLiteral(PLOVIK_GALLERY_DIR));
+    ASSERT_TRUE(out.mkpath(QStringLiteral(".")));
+    setInt("USERDEF_SETTINGS_DEF_COMP_DISP", 1);
+    QList<QImage> pictures;
+    for (bool ja : {false, true}) {
+        freshDay(ja);
+        for (qint64 skin : {0, 57}) {
+            SCOPED_TRACE(skin);
+            PlovikViewController *list = showToday(skin, ja);
+            NoticeStrip *tip = list->showNotice(L(QStringLiteral("info")), L(QStringLiteral("UP_1_0_22_A_MESSAGE")), 0);
+            testenv::pumpTurns();
+            const QRect room(tip->mapTo(list, QPoint(0, 0)), tip->size());
+            EXPECT_FALSE(room.intersects(list->topBar()->geometry()));
+            EXPECT_FALSE(room.intersects(list->myTableView()->geometry()));
+            checkTextsFit(list);
+            pictures.append(snapshot(list));
+            host.tabs.removeAll(list);
+        }
+    }
+    saveSheet(pictures, 4, out.filePath(QStringLiteral("daylist_tip_sheet.png")));
 }
 
 // Rows in the middle of their swipes (tick, delete, postpone, hand-over) and

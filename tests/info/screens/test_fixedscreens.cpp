@@ -189,7 +189,7 @@ TEST_F(FixedScreensTest, EachStoreButtonOpensItsPageAndTheScreenStays)
     EXPECT_EQ(page->lblTitle()->text(), QStringLiteral("おすすめアプリ"));
     for (int i = 0; i < 2; ++i) {
         EXPECT_EQ(page->lblAppTitle(i)->text(), EtcAppViewController::entry(i).name);
-        EXPECT_EQ(page->btnItunes(i)->text(), QStringLiteral("iTunesで開く"));
+        EXPECT_EQ(page->btnItunes(i)->text(), QStringLiteral("ストアで開く"));
         EXPECT_FALSE(page->ivIcon(i)->image().isNull()) << "icon " << i;
     }
 

@@ -6,6 +6,9 @@
 #include "info/help/helpviewcon.h"
 
 #include "toolkit/controls/subscreentoolbar.h"
+#include "toolkit/overlays/noticestrip.h"
+
+#include "core/foundation/localizer.h"
 
 #include "tests/info/web/webfixture.h"
 #include "tests/support/gallerysheet.h"
@@ -92,6 +95,47 @@ TEST_F(HelpViewTest, Sheet)
     });
     EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_help.png"), pictures.panels,
                                    pictures.captions, kPhone));
+}
+
+// The help's one-time notice on its first opening, with the help's bar at the
+// top: the notice stands below the bar and over none of the page.
+TEST_F(HelpViewTest, SheetWithItsNotice)
+{
+    StyleInputs::setIntegerSetting("USERDEF_TOOLBAR_2_BOTM", 0);
+    Pictures pictures;
+    pictureEachLook(pictures, [&] {
+        HelpViewCon *help = openHelp(openStack());
+        NoticeStrip *notice = NoticeStrip::attachTo(help, L("info"), L("UP_1_0_20_A_MESSAGE"));
+        EXPECT_NE(notice, nullptr);
+        step(50);
+        const SubScreenToolbar *toolbar = help->findChild<SubScreenToolbar *>();
+        EXPECT_NE(toolbar, nullptr);
+        const QRect bar(toolbar->mapTo(help, QPoint(0, 0)), toolbar->size());
+        EXPECT_EQ(bar.top(), 0) << "the help's bar at the top";
+        EXPECT_FALSE(QRect(notice->mapTo(help, QPoint(0, 0)), notice->size()).intersects(bar));
+        letItDraw();
+        return help;
+    });
+    EXPECT_TRUE(gallery::saveSheet(QStringLiteral(PLOVIK_GALLERY_DIR "/info_help_notice.png"), pictures.panels,
+                                   pictures.captions, kPhone));
+}
+
+// While the notice shows, the help's close item at the top takes a click.
+TEST_F(HelpViewTest, TheCloseItemTakesAClickWhileTheNoticeShows)
+{
+    StyleInputs::setIntegerSetting("USERDEF_TOOLBAR_2_BOTM", 0);
+    NavigationStack *stack = openStack();
+    QPointer<HelpViewCon> help = openHelp(stack);
+    ASSERT_FALSE(help.isNull());
+    QPointer<NoticeStrip> notice = NoticeStrip::attachTo(help, L("info"), L("UP_1_0_20_A_MESSAGE"));
+    ASSERT_FALSE(notice.isNull());
+    step(50);
+    ASSERT_TRUE(notice->isVisible());
+    click(help->closeItem());
+    pastSlide(stack, NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(help.isNull()) << "the help is closed";
+    EXPECT_TRUE(notice.isNull()) << "the notice went with it";
+    EXPECT_EQ(stack->depth(), 1);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/checks/keyutil.h"
 #include "platform/ics/icsfolderstore.h"
 #include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/testenvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,7 +258,7 @@ TEST_F(IcsFaultsTest, TheOtherFileOfARepeatedUidTakesOverWhenTheFirstGoes)
             write(QStringLiteral("home"), QStringLiteral("a.ics"),
                   vcalendar(vevent("other", "SUMMARY:Other\nDTSTART:20260302T120000\nDURATION:PT1H")));
         }
-        store->refreshSourcesIfNecessary();
+        ASSERT_TRUE(testenv::refreshSources(*store));
         EXPECT_EQ(titlesOn(*store, kMon), deleted ? "Second@home" : "Other@home, Second@home");
         // And it can be edited there.
         CalendarEvent second = titled(*store, kMon, QStringLiteral("Second"));

@@ -389,7 +389,7 @@ TEST_F(SpanFixture, StaleDataIsRefused)
     CalendarEvent read = eventsOn(*later, kMon).constFirst();
     writeFile(QStringLiteral("home"), QStringLiteral("walk.ics"),
               vcalendar(vevent("walk", "SUMMARY:Again\nDTSTART:20260302T090000\nDURATION:PT1H")));
-    later->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*later));
     read.setTitle(QStringLiteral("Mine"));
     EXPECT_FALSE(later->saveEvent(read, EventSpan::ThisEvent, false, &error));
     EXPECT_EQ(error.code(), StoreError::StaleData);

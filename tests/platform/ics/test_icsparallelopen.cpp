@@ -6,6 +6,7 @@
 #include "platform/ics/icsfolderstore.h"
 #include "tests/platform/ics/icstestfiles.h"
 #include "tests/support/logcapture.h"
+#include "tests/support/testenvironment.h"
 #include "tools/calgen/calendargenerator.h"
 
 #include <QDir>
@@ -275,7 +276,7 @@ TEST(IcsParallelOpen, ARescanReadsOnlyChangedFilesAndMatchesANewStore)
         QFile::remove(file(i));
     for (int i = 1000; i < 1100; ++i)
         writeFile(file(i), content(i, "Added"));
-    store.refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(store));
 
     EXPECT_EQ(revisionOf(1), untouchedRevision) << "an unchanged file is not read again";
     EXPECT_GT(revisionOf(10), untouchedRevision) << "a changed file is read again";

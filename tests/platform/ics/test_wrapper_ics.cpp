@@ -122,7 +122,7 @@ TEST_F(WrapperOnIcsFolders, StaleEventIsRefusedWithCode11AndRebuildsInEveryLangu
     CalendarEvent meeting = eventTitled(wrapper, QStringLiteral("Meeting"));
     writeFile(QStringLiteral("home"), QStringLiteral("meeting.ics"),
               icsEvent("meeting", "Theirs", "20240320T090000", "20240320T100000"));
-    wrapper->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*wrapper->eventStore()));
     meeting.setTitle(QStringLiteral("Mine"));
     EXPECT_FALSE(wrapper->eventSave(meeting));
     ASSERT_EQ(shell->banners().size(), 1);
@@ -143,7 +143,7 @@ TEST_F(WrapperOnIcsFolders, ACutFileShowsOneBannerForTheRun)
     writeFile(QStringLiteral("home"), QStringLiteral("flood.ics"),
               "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Test//Test//EN\r\n" + body + "END:VCALENDAR\r\n");
     auto wrapper = manager();
-    wrapper->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*wrapper->eventStore()));
     EXPECT_EQ(eventTitled(wrapper, QStringLiteral("Meeting")).title(), QStringLiteral("Meeting"));
     const auto store = wrapper->eventStore();
     for (int month = 4; month <= 6; ++month)

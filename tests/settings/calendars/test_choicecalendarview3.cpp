@@ -298,7 +298,7 @@ TEST_F(IcsCalendarScreens, ASecondAppearanceShowsACalendarAddedMeanwhileAndAClic
     auto *cover = new QLabel(QStringLiteral("cover"));
     push(cover);
     addCalendar(QStringLiteral("icloud"), QStringLiteral("trips"), QStringLiteral("Trips"), "#208080");
-    EventManager::sharedManager()->refreshSourcesIfNecessary();
+    ASSERT_TRUE(testenv::refreshSources(*EventManager::sharedManager()->eventStore()));
     stack->pop(true);
     settle();
     ASSERT_EQ(titles(picker), (QStringList{"Holidays", "Projects", "Shared", "Trips", "Errands", "Family"}));

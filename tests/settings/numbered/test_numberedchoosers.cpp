@@ -137,10 +137,10 @@ QList<Chooser> choosers()
         {25, true, {{"", 'T', {"The number of non-processing tasks", "The number of the delay tasks"},
                      "USERDEF_BADGEMODE"}}},
         {26, true,
-         {{"ja:※アプリバッジに表示される数は本日の件数です。昨日のものはカウントされません。\n\n※アプリ停止中に「遅延タ"
-           "スク数」を更新するにはiPhone本体設定の「APPのバックグラウンド更新」でplovikを有効にする必要があります。\n\n※P"
-           "Cや他デバイスとカレンダーを同期している場合、更新タイミングはiPhoneが決定します。更新が遅い場合はiPhone標準カ"
-           "レンダーアプリを起動してみてください。|en:",
+         {{"ja:※アプリバッジ（ウィンドウのタイトルとランチャーの数字）に表示される数は本日の件数です。昨日のものはカウ"
+           "ントされません。\n\n※ウィンドウを閉じている間も「遅延タスク数」を更新するには、「基本設定」＞「バックグラウ"
+           "ンド更新」を有効にしてください。\n\n※他のPCやサーバーとカレンダーを同期している場合、同期ツールがカレンダー"
+           "のフォルダに書き込んだ変更がすぐに反映されます。|en:",
            'T', {"APPBADGE NON", "The number of non-processing tasks", "The number of the delay tasks"},
            "USERDEF_APP_BADGE"}}},
         {27, false, {{"BACKFETCH_SETTING", 'T', {"SETTINGS_BACKFETCH_ON_off", "SETTINGS_BACKFETCH_ON_on"},
@@ -178,7 +178,8 @@ QList<Chooser> choosers()
         {41, true, {{"", 'T', {"TAB_COLOR_WHITE", "TAB_COLOR_BLACK"}, "USERDEF_SETTINGS_TABBARCOLOR_TYPE"}}},
         {42, true, {{"", 'T', {"Thick", "Thin"}, "USERDEF_SETTINGS_CAL_COLOR_WIDTH"}}},
         {43, true, {{"SETTINGS_ENKI_MEMO_MESSAGE", 'T', kOffOn, "USERDEF_SETTINGS_ENKI_MEMO"}}},
-        {44, false, {{"ja:■ホーム画面アイコンの3Dタッチショートカットメニューを選択|en:■select 3D touch menu", 'T',
+        {44, false, {{"ja:■トレイアイコンとデスクトップのメニューに出す項目を選択|en:■Items of the tray icon's and the "
+                      "desktop entry's menus", 'T',
                       {"SETTINGS_SHORTCUT_SPEECH1", "SETTINGS_SHORTCUT_SPEECH2", "SETTINGS_SHORTCUT_SPEECH3",
                        "SETTINGS_SHORTCUT_SPEECH4"},
                       "USERDEF_SHORTCUT_SPEECH"}},

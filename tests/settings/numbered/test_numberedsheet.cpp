@@ -1,10 +1,12 @@
 // Pictures of the numbered settings for review, in two skins and in English
 // and Japanese, into the build's gallery folder: numberedsettings.png holds
-// the reminders' chooser (1), the quick bar's (4) at its top and end, the
-// postpone-menu settings and the skin chooser at its top, at the
+// the reminders' chooser (1), the app badge's (26), the shortcut menu's
+// (44), the quick bar's (4) at its top and end, the postpone-menu settings
+// with an hour button's chooser, and the skin chooser at its top, at the
 // designer's group and at the minimal group.
 
 #include "core/settings/settingskeys.h"
+#include "settings/postpone/settingszurasivalviewcont.h"
 #include "settings/skins/settingstyleviewcont.h"
 #include "tests/settings/numbered/numberedfixture.h"
 #include "tests/settings/sheetskins.h"
@@ -45,14 +47,23 @@ TEST_F(NumberedSheet, RemindersQuickBarPostponeMenuAndSkins)
             setLanguage(QString::fromLatin1(language));
             ASSERT_NE(openNumber(1), nullptr);
             add(QStringLiteral("reminders (1)"));
+            ASSERT_NE(openNumber(26), nullptr);
+            add(QStringLiteral("app badge (26)"));
+            ASSERT_NE(openNumber(44), nullptr);
+            add(QStringLiteral("shortcut menu (44)"));
             QWidget *quickBar = openNumber(4);
             ASSERT_NE(quickBar, nullptr);
             add(QStringLiteral("quick bar (4)"));
             ASSERT_NO_FATAL_FAILURE(scrollTo(quickBar, {6, 0}));
             add(QStringLiteral("quick bar (4), its bands"));
             store()->setInteger(4, SettingsKeys::USERDEF_ZURASI_ROWS);
-            ASSERT_NE(openNumber(6), nullptr);
+            auto *postpone = qobject_cast<SettingsZurasiValViewCont *>(openNumber(6));
+            ASSERT_NE(postpone, nullptr);
             add(QStringLiteral("postpone menu, 4 buttons"));
+            // An hour button's chooser, pushed with its way back.
+            tapIn(postpone, SettingsZurasiValViewCont::Time, 3);
+            settle();
+            add(QStringLiteral("postpone menu, hour button 4"));
             QWidget *skins = openNumber(24);
             ASSERT_NE(skins, nullptr);
             add(QStringLiteral("skins"));
@@ -63,7 +74,7 @@ TEST_F(NumberedSheet, RemindersQuickBarPostponeMenuAndSkins)
             apply(skin);
         }
     }
-    EXPECT_TRUE(gallery::saveSheet(file("numberedsettings.png"), panels, captions, kPhone, 6));
+    EXPECT_TRUE(gallery::saveSheet(file("numberedsettings.png"), panels, captions, kPhone, 7));
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The postpone-menu settings opened from the operation settings with the
 // mouse: the fresh install's values, the slot rows following the stored
-// count, the value choosers over everything, the time mode and the time rows
-// of all-day events.
+// count, the value choosers pushed over the page (and left without a choice
+// by their back button or Esc), the time mode and the time rows of all-day
+// events.
 
 #include "settings/choosers/settingselectbaseviewcontroller.h"
 #include "settings/postpone/settingszurasivalviewcont.h"
@@ -10,6 +11,11 @@
 #include "core/settings/settingskeys.h"
 #include "core/texts/utilzurasistrchange.h"
 #include "tests/settings/numbered/numberedfixture.h"
+
+#include "toolkit/navigation/navigationbar.h"
+
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -23,12 +29,14 @@ class PostponeMenuSettings : public NumberedTest
 protected:
     Screen *open() { return openAs<Screen>(6); }
 
-    // The chooser over everything, after a click on a slot row.
+    // The chooser pushed over the page, after a click on a slot row.
     SettingSelectBaseViewController *chooserOf(Screen *screen, int section, int row)
     {
         tapIn(screen, section, row);
         settle();
-        return qobject_cast<SettingSelectBaseViewController *>(stack->presentedScreen());
+        EXPECT_EQ(stack->presentedScreen(), nullptr) << "pushed as every settings page";
+        QWidget *shown = stack->presentedScreen() ? stack->presentedScreen() : stack->topScreen();
+        return qobject_cast<SettingSelectBaseViewController *>(shown);
     }
 
     static QString band(int row, const char *time)
@@ -153,9 +161,63 @@ TEST_F(PostponeMenuSettings, EachChooserOffersItsCodesAndStoresTheTappedOneAndCl
         tapIn(chooser, 0, c.row);
         settle();
         EXPECT_EQ(store()->integerForKey(c.key), c.row);
-        EXPECT_EQ(stack->presentedScreen(), nullptr) << "the chooser closes";
+        EXPECT_EQ(stack->topScreen(), screen) << "the chooser closes";
+        EXPECT_EQ(stack->presentedScreen(), nullptr);
         EXPECT_EQ(textIn(screen, c.section, c.slot),
                   c.section == 2 ? band(c.slot, qPrintable(c.textOf(c.row))) : c.textOf(c.row));
+    }
+}
+
+TEST_F(PostponeMenuSettings, EachChooserIsLeftWithoutAChoiceByItsBackButtonOrEsc)
+{
+    const struct
+    {
+        int section;
+        int slot;
+        const QString &key;
+        QString title;
+    } choosers[] = {
+        {1, 1, SettingsKeys::USERDEF_ZURASI_HIDUKE2, L("hdLabelDate") + QStringLiteral(" 2")},
+        {2, 2, SettingsKeys::USERDEF_ZURASI_TIMEZONE3, L("evening")},
+        {3, 0, SettingsKeys::USERDEF_ZURASI_TIME1, L("hdLabelTime") + QStringLiteral(" 1")},
+    };
+    for (const auto &c : choosers) {
+        for (const bool byEsc : {false, true}) {
+            SCOPED_TRACE(c.key.toStdString() + (byEsc ? " by Esc" : " by the back button"));
+            restart();
+            Screen *screen = open();
+            ASSERT_NE(screen, nullptr);
+            const qint64 before = store()->integerForKey(c.key);
+            SettingSelectBaseViewController *chooser = chooserOf(screen, c.section, c.slot);
+            ASSERT_NE(chooser, nullptr);
+            QPointer<SettingSelectBaseViewController> shown(chooser);
+            // The bar names the button the chooser sets and offers the way back.
+            NavigationBar *bar = stack->navigationBar();
+            ASSERT_TRUE(bar->isVisible());
+            EXPECT_EQ(bar->title(), c.title);
+            EXPECT_FALSE(bar->titleLabel()->text().endsWith(QStringLiteral("…"))) << "the title whole";
+            QPushButton *back = bar->backButton();
+            ASSERT_TRUE(back->isVisible());
+            // It names where it leads: the page below, or "Back" where that name is too long.
+            EXPECT_TRUE(back->text() == QStringLiteral("‹ ") + L("SETTINGS_ENKI_BTN")
+                        || back->text() == QStringLiteral("‹ ") + L("NAV_BACK"))
+                << back->text().toStdString();
+            EXPECT_TRUE(stack->rect().contains(QRect(back->mapTo(stack.get(), QPoint(0, 0)), back->size())))
+                << "in sight";
+            if (byEsc) {
+                QTest::keyClick(stack->windowHandle(), Qt::Key_Escape);
+            } else {
+                mouse.tap(back, back->rect().center());
+            }
+            settle();
+            EXPECT_TRUE(shown.isNull()) << "the chooser is gone";
+            EXPECT_EQ(stack->topScreen(), screen);
+            EXPECT_EQ(store()->integerForKey(c.key), before) << "nothing chosen";
+            // The page below takes Esc in turn: back to the operation settings.
+            QTest::keyClick(stack->windowHandle(), Qt::Key_Escape);
+            settle();
+            EXPECT_EQ(stack->topScreen(), group.data());
+        }
     }
 }
 

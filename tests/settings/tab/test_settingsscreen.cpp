@@ -18,7 +18,10 @@
 #include "core/settings/settingskeys.h"
 #include "tests/settings/tab/settingstabfixture.h"
 #include "toolkit/images/imagestore.h"
+#include "toolkit/navigation/navigationbar.h"
+#include "toolkit/overlays/noticestrip.h"
 
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QUrlQuery>
 
@@ -121,18 +124,28 @@ TEST_F(SettingsScreen, FreshInstallNoticesMarkTheirRowsOnceAndTheBadgeFollowsAtT
         EXPECT_EQ(markedRows(), c.marked);
         EXPECT_EQ(host.badge, "new");
 
-        // Each marked row: its notice once, the marker gone at once.
+        // Each marked row: its notice once, on the page it opens (the help's
+        // stand-in takes none: the banner), the marker gone at once.
         const QStringList messages{L("UP_1_0_20_A_MESSAGE"), {}, L("UP_SETTINGS_G_BASIC_TAG"),
                                    L("UP_SETTINGS_G_SCHEDULE_TAG"), L("UP_SETTINGS_G_DISPLAY_TAG"),
                                    L("UP_SETTINGS_G_OPE_TAG"), L("UP_SETTINGS_G_NOTIF_TAG")};
         takeBanner();
         for (const int row : c.marked) {
             tapSettingsRow(0, row);
-            EXPECT_EQ(takeBanner(), messages[row]) << "row " << row;
+            const NoticeStrip *notice = NoticeStrip::of(top());
+            if (row == 0) {
+                EXPECT_EQ(takeBanner(), messages[row]);
+            } else {
+                ASSERT_NE(notice, nullptr) << "row " << row;
+                EXPECT_EQ(notice->message(), messages[row]) << "row " << row;
+                EXPECT_EQ(notice->title(), L("info"));
+                EXPECT_EQ(takeBanner(), QStringLiteral("(none)")) << "no banner over the page's bar";
+            }
             EXPECT_EQ(host.badge, "new") << "the badge stays until the screen appears again";
             back();
             EXPECT_FALSE(markedRows().contains(row)) << row;
             tapSettingsRow(0, row);
+            EXPECT_EQ(NoticeStrip::of(top()), nullptr) << "once only: row " << row;
             EXPECT_EQ(takeBanner(), QStringLiteral("(none)")) << "once only: row " << row;
             back();
         }
@@ -146,6 +159,48 @@ TEST_F(SettingsScreen, FreshInstallNoticesMarkTheirRowsOnceAndTheBadgeFollowsAtT
         tapSettingsRow(0, 2);
         EXPECT_EQ(takeBanner(), QStringLiteral("(none)"));
         back();
+    }
+}
+
+TEST_F(SettingsScreen, AGroupsNoticeTakesRoomOnItsPageAndTheBackButtonTakesAClickWhileItShows)
+{
+    for (const char *language : {"en", "ja"}) {
+        SCOPED_TRACE(language);
+        restart();
+        setLanguage(QString::fromLatin1(language));
+        for (const char *key : {"UP_SETTINGS_G_BASIC_TAG", "UP_SETTINGS_G_DISPLAY_TAG", "UP_SETTINGS_G_OPE_TAG"})
+            store()->removeObjectForKey(QString::fromLatin1(key));
+        SettingViewAlertManager::dropManager();
+        openSettings();
+        takeBanner();
+        for (const int row : {2, 4, 5}) {
+            SCOPED_TRACE(row);
+            tapSettingsRow(0, row);
+            auto *group = qobject_cast<SettingSubViewController *>(top());
+            ASSERT_NE(group, nullptr);
+            QPointer<NoticeStrip> notice = NoticeStrip::of(group);
+            ASSERT_FALSE(notice.isNull());
+            ASSERT_TRUE(notice->isVisible());
+            // It covers neither the bar (its back button and title) nor a row.
+            NavigationBar *bar = stack->navigationBar();
+            const QRect noticeRect(notice->mapTo(stack.get(), QPoint(0, 0)), notice->size());
+            for (const QWidget *control : {static_cast<const QWidget *>(bar->backButton()),
+                                           static_cast<const QWidget *>(bar->titleLabel()),
+                                           static_cast<const QWidget *>(group->tableView())}) {
+                const QRect controlRect(control->mapTo(stack.get(), QPoint(0, 0)), control->size());
+                EXPECT_FALSE(noticeRect.intersects(controlRect)) << control->metaObject()->className();
+            }
+            EXPECT_EQ(takeBanner(), QStringLiteral("(none)")) << "no banner over the bar";
+            EXPECT_EQ(noticeRect.top(), NavigationBar::kHeight);
+            EXPECT_GT(notice->height(), 30);
+            // The back button, clicked while the notice shows.
+            QPushButton *back = bar->backButton();
+            ASSERT_TRUE(back->isVisible());
+            mouse.tap(back, back->rect().center());
+            settle();
+            EXPECT_EQ(stack->topScreen(), stack->rootScreen()) << "back on the settings";
+            EXPECT_TRUE(notice.isNull()) << "the notice went with its page";
+        }
     }
 }
 

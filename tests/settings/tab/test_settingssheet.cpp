@@ -1,8 +1,8 @@
 // Pictures of the settings tab for review, in two skins (a light one, and a
 // dark one with dark bars) and in English and Japanese, into the build's
 // gallery folder: settingstab.png holds the tab with its "new" markers, the
-// basic settings' list, the pull-gesture chooser and a sectioned chooser
-// with a text, a switch and a button section.
+// basic settings' list with its one-time notice, the pull-gesture chooser
+// and a sectioned chooser with a text, a switch and a button section.
 
 #include "settings/choosers/settingselectbaseviewcontroller2.h"
 
@@ -22,11 +22,16 @@ using namespace sheetskins;
 class SettingsSheet : public SettingsTabTest
 {
 protected:
+    // Each look starts as a fresh install: every group's notice unread.
     void useSkin(const Skin &skin, const char *language)
     {
         restart();
         apply(skin);
         setLanguage(QString::fromLatin1(language));
+        for (const char *key : {"UP_SETTINGS_G_BASIC_TAG", "UP_SETTINGS_G_SCHEDULE_TAG", "UP_SETTINGS_G_OPE_TAG",
+                                "UP_SETTINGS_G_DISPLAY_TAG", "UP_SETTINGS_G_NOTIF_TAG", "UP_1_0_20_A_0413"})
+            store()->removeObjectForKey(QString::fromLatin1(key));
+        SettingViewAlertManager::dropManager();
     }
 
     QImage picture() { return gallery::picture(stack.get()); }

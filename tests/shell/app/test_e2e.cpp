@@ -6,6 +6,7 @@
 // tab shows its screen, whose rows open the acknowledgements, the help page
 // and, at every opening, the blog's page (web views). Skipped without Xvfb.
 
+#include "core/settings/infoendpoints.h"
 #include "tests/support/fixturehttpserver.h"
 #include "tests/support/testenvironment.h"
 
@@ -123,8 +124,8 @@ protected:
     }
 
     // The phone-sized window: today's one row lies under the top bar (64) and
-    // the line of the next event (20), 42 high. The drag starts right of the
-    // start-up tip and left of the quick bar, and goes half the row's width:
+    // the line of the next event (20), 42 high (a start-up tip stands under
+    // the rows). The drag starts left of the quick bar and goes half the row's width:
     // the postpone menu opens. A busy machine may deliver the moves too late
     // for a swipe (the row springs back): the drag is tried again then.
     bool openPostponeMenuOnTodaysRow()
@@ -318,11 +319,21 @@ protected:
         ASSERT_NO_FATAL_FAILURE(expectEndedCleanly());
     }
 
-    // A web view makes the window anew (for its drawing surface): its id changes.
-    void findWindowAgain()
+    // The window a web screen shows in is the one Plovik started with (a new
+    // one would stand at its first place again).
+    void expectTheSameWindow()
     {
-        window = run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
-        ASSERT_FALSE(window.isEmpty()) << "no window";
+        const QString found =
+            run("xdotool", {"search", "--sync", "--onlyvisible", "--name", "^Plovik"}).trimmed().split('\n').value(0);
+        EXPECT_EQ(found, window) << "the window was made anew";
+    }
+
+    // Where the window stands on the screen, as the X server has it.
+    QString windowPosition()
+    {
+        const QString geometry = run("xdotool", {"getwindowgeometry", window});
+        const int at = int(geometry.indexOf("Position: "));
+        return at < 0 ? QString() : geometry.mid(at + 10).section(' ', 0, 0);
     }
 
     // Reads plovik's log until it holds text (that many times).
@@ -738,7 +749,12 @@ TEST(PlovikExecutable, HelpPrintsItsUsageWithoutADisplay)
         ASSERT_TRUE(plovik.waitForFinished(kStepMs));
         EXPECT_EQ(plovik.exitStatus(), QProcess::NormalExit) << argument;
         EXPECT_EQ(plovik.exitCode(), 0) << argument << ": " << plovik.readAllStandardError().constData();
-        EXPECT_TRUE(plovik.readAllStandardOutput().startsWith("Usage: plovik [URL]")) << argument;
+        const QString usage = QString::fromUtf8(plovik.readAllStandardOutput());
+        EXPECT_TRUE(usage.startsWith("Usage: plovik [URL]")) << argument;
+        // What a newcomer needs when a screen shows nothing.
+        EXPECT_TRUE(usage.contains("QTWEBENGINE_DISABLE_SANDBOX=1")) << usage.toStdString();
+        for (const QString &variable : InfoEndpoints::variableNames())
+            EXPECT_TRUE(usage.contains(variable)) << variable.toStdString();
     }
 }
 
@@ -790,11 +806,16 @@ TEST_F(PlovikEndToEnd, InJapaneseTheHelpRowShowsTheHelpPage)
     extraEnvironment.insert("LANGUAGE", "ja");
     // The walkthrough of a first Japanese start was seen.
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab({{"DISPLAYED_buildIntro", true}}));
+    // Moved away from where it first stood.
+    run("xdotool", {"windowmove", "--sync", window, "160", "90"});
+    const QString place = windowPosition();
+    EXPECT_EQ(place, "160,90");
     clickSettingsRow(0, 0);
     EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
     // The web engine starts for it: slow on a busy machine.
     EXPECT_TRUE(waitForLog("help page shown: Plovik ヘルプ")) << startLog.toStdString();
-    ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+    expectTheSameWindow();
+    EXPECT_EQ(windowPosition(), place) << "the window keeps its place";
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
@@ -809,13 +830,18 @@ TEST_F(PlovikEndToEnd, TheRecommendedSettingsRowShowsTheBlogPageAtEveryOpening)
     extraEnvironment.insert("PLOVIK_BLOG_BASE_URL", blog.url("/blog/").toString());
     extraEnvironment.insert("PLOVIK_BLOG_SETTINGS_PAGE_URL", blog.url("/blog/entry.html").toString());
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
+    // Moved away from where it first stood: the blog's web view keeps it there.
+    run("xdotool", {"windowmove", "--sync", window, "140", "80"});
+    const QString place = windowPosition();
+    EXPECT_EQ(place, "140,80");
     for (int opening = 1; opening <= 2; ++opening) {
         clickSettingsRow(0, 1);
         ASSERT_TRUE(waitForLog("blog on screen", kStepMs, opening)) << startLog.toStdString();
         // The cover lifts once the page has loaded.
         ASSERT_TRUE(waitForLog("blog page shown: Recommended settings entry", kStepMs, opening))
             << "opening " << opening << ": " << startLog.toStdString();
-        ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+        expectTheSameWindow();
+        EXPECT_EQ(windowPosition(), place) << "the window keeps its place";
         ASSERT_TRUE(backToSettings(opening + 1)) << startLog.toStdString();
     }
     EXPECT_EQ(blog.requestCount("/blog/entry.html"), 2);
@@ -840,21 +866,29 @@ TEST_F(PlovikEndToEnd, WhereTheWebEngineCannotStartItsSandboxTheHelpSaysSoAndPlo
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
 }
 
-TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSaved)
+TEST_F(PlovikEndToEnd, APostponeMenuJumpOpensItsSettingsWhereAClickOnFourIsSavedAndEscLeavesAButtonsChooser)
 {
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab());
     secondStart("plovik3://SETTING?menu=6");
     ASSERT_TRUE(waitForLog("settings page 6 shows SettingsZurasiValViewCont")) << startLog.toStdString();
     ASSERT_TRUE(waitForLog("postpone-menu settings on screen: 3 buttons per row")) << startLog.toStdString();
-    ASSERT_NO_FATAL_FAILURE(findWindowAgain());
+    expectTheSameWindow();
     // The row "4": below the bar, the one-line band of the first section and the row "3".
     constexpr int kBand = 38;
     EXPECT_TRUE(clickUntilLogged(150, 44 + kBand + kSettingsRow + kSettingsRow / 2,
                                  "postpone-menu settings: USERDEF_ZURASI_ROWS = 4"))
         << startLog.toStdString();
+    // The first day button's chooser, below the rows' section and the days'
+    // band; Esc leaves it without a choice.
+    ASSERT_TRUE(clickUntilLogged(150, 44 + 2 * kBand + 2 * kSettingsRow + kSettingsRow / 2,
+                                 "chooser on screen: USERDEF_ZURASI_HIDUKE1"))
+        << startLog.toStdString();
+    run("xdotool", {"windowfocus", "--sync", window, "key", "--clearmodifiers", "Escape"});
+    EXPECT_TRUE(waitForLog("postpone-menu settings on screen: 4 buttons per row")) << startLog.toStdString();
     ASSERT_NO_FATAL_FAILURE(quitCleanly());
     const QJsonObject settings = readJson(path("config/userdefaults.json"));
     EXPECT_EQ(settings.value("USERDEF_ZURASI_ROWS").toInteger(), 4);
+    EXPECT_EQ(settings.value("USERDEF_ZURASI_HIDUKE1").toInteger(), 0) << "nothing chosen";
 }
 
 } // namespace

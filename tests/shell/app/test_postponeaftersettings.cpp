@@ -1,6 +1,6 @@
 // The postpone menu after a visit to the settings, through the real tabs and
-// with the mouse: the rows and the skin chosen there show on the first menu
-// opened after leaving them.
+// with the mouse, and through pages a URL command opened: the rows and the
+// skin chosen there show on the first menu opened after leaving them.
 
 #include "daylist/list/plovikviewcontroller.h"
 #include "editing/postpone/eventmovemenuviewcontroller.h"
@@ -16,10 +16,13 @@
 #include "toolkit/controls/imageview.h"
 #include "toolkit/controls/skinbutton.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationbar.h"
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/navigation/tabbar.h"
 #include "toolkit/navigation/tabbarcontroller.h"
 #include "toolkit/style/stylemanager.h"
+
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +91,46 @@ protected:
         return menu && menu->isShown() ? menu : nullptr;
     }
 
+    // The settings' page a URL command opens, once it is on top.
+    template <class Screen>
+    Screen *openByUrl(int key)
+    {
+        delegate->handleLaunchRequest(
+            {LaunchRequest::Kind::Url, QStringLiteral("plovik3://SETTING?menu=%1").arg(key)});
+        time->advanceSeconds(0.7);
+        settle();
+        return top<Screen>();
+    }
+
+    // A click on the bar's back button, where it shows.
+    void clickBack()
+    {
+        QPushButton *back = delegate->navigationStack().navigationBar()->backButton();
+        ASSERT_TRUE(back->isVisible());
+        mouse.press(back, back->rect().center(), 1000);
+        mouse.release();
+        time->advanceSeconds(0.6);
+        settle();
+    }
+
+    // The menu's looks: four buttons a row, and the skin's panel and buttons.
+    void expectFourARowInTheSkin(EventMoveMenuViewController *menu)
+    {
+        for (int row = 0; row < 3; ++row)
+            EXPECT_TRUE(menu->firstPage()->button(PostponeRow(row), 4)->isVisible()) << "four a row";
+        const StyleManager &style = StyleManager::sharedManager();
+        EXPECT_EQ(menu->firstPage()->paperBack()->image().name, style.enk_back1().name);
+        EXPECT_EQ(menu->firstPage()->button(PostponeRow::Day, 2)->backgroundImage().name,
+                  style.enk_redbtnWithMini(true).name);
+    }
+
+    void closeMenu(EventMoveMenuViewController *menu)
+    {
+        menu->tapCancel();
+        time->advanceSeconds(1.5);
+        settle();
+    }
+
     MouseDriver mouse;
 };
 
@@ -135,6 +178,49 @@ TEST_F(PostponeAfterSettings, TheFirstMenuAfterLeavingTheSettingsShowsTheirRowsA
     menu->tapCancel();
     time->advanceSeconds(1.5);
     settle();
+}
+
+TEST_F(PostponeAfterSettings, RowsAndSkinChosenOnPagesAUrlOpenedShowAtTheNextOpenings)
+{
+    for (const char *key : {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP",
+                            "USERDEF_AFTER_DISP", "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP",
+                            "USERDEF_TABPCALSEL_DISP"})
+        settings()->setInteger(0, key);
+    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+    launch();
+    settle();
+    letWaitViewGo();
+    const qint64 skinBefore = StyleManager::sharedManager().styleType();
+    // The menu as it first was: three a row.
+    EventMoveMenuViewController *menu = dragLeftOnTheRow();
+    ASSERT_NE(menu, nullptr);
+    EXPECT_FALSE(menu->firstPage()->button(PostponeRow::Day, 4)->isVisible());
+    closeMenu(menu);
+
+    // The help's links open such pages: the postpone menu's page, its row "4".
+    auto *rows = openByUrl<SettingsZurasiValViewCont>(6);
+    ASSERT_NE(rows, nullptr);
+    tapRow(rows->tableView(), {SettingsZurasiValViewCont::Rows, 1});
+    ASSERT_EQ(settings()->integerForKey(SettingsKeys::USERDEF_ZURASI_ROWS), 4);
+    clickBack();
+    // The skin chooser by its URL, its first grid skin.
+    auto *skins = openByUrl<SettingStyleViewCont>(24);
+    ASSERT_NE(skins, nullptr);
+    tapRow(skins->tableView(), {SettingStyleViewCont::Grid, 0});
+    ASSERT_NE(StyleManager::sharedManager().styleType(), skinBefore);
+    // A new skin builds the settings anew, on their first page.
+    if (delegate->navigationStack().depth() > 1)
+        clickBack();
+
+    tapTab(0);
+    letWaitViewGo();
+    for (const int opening : {1, 2}) {
+        SCOPED_TRACE(opening);
+        menu = dragLeftOnTheRow();
+        ASSERT_NE(menu, nullptr);
+        expectFourARowInTheSkin(menu);
+        closeMenu(menu);
+    }
 }
 
 } // namespace

@@ -155,8 +155,8 @@ TEST_F(OneTimeMessagesTest, TheTipsTexts)
     seedForTip(false);
     process.openMessage();
     time->advanceSeconds(OneTimeMessages::kJapaneseTipDelayMs / 1000.0);
-    EXPECT_EQ(shown, QStringList{"「操作設定」＞「3Dタッチメニュー」より、アプリアイコンからのメニューを選択できます。"
-                                 "音声読み上げ機能もあります。"});
+    EXPECT_EQ(shown, QStringList{"「操作設定」＞「ショートカットメニュー」より、トレイアイコンとデスクトップのメニューに"
+                                 "出す項目を選択できます。音声読み上げ機能もあります。"});
 }
 
 } // namespace
