@@ -12,6 +12,8 @@
 #include "tests/support/fakeclock.h"
 #include "tests/support/testenvironment.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QSignalSpy>
@@ -19,8 +21,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -271,6 +276,76 @@ TEST_F(IcsDeferredFilesTest, TheCheckBehindTheStartShowsChangesToFilesLeftToTheC
     EXPECT_EQ(dayOf(*store, kApril), aprilNow);
     EXPECT_EQ(dayOf(*store, QDate(2026, 10, 14)), dayOfSingle20);
     EXPECT_EQ(filesRead(), QStringList());
+}
+
+// A refresh looked at by the store's own look alone: the event loop is not
+// served meanwhile (only the store's own queued calls), so the folder watch
+// does not look first.
+bool refreshWithoutTheWatch(IcsFolderStore &store)
+{
+    std::atomic_bool refreshed{false};
+    const QMetaObject::Connection connection =
+        QObject::connect(&store, &EventStore::sourcesRefreshed, [&refreshed] { refreshed = true; });
+    store.refreshSourcesIfNecessary();
+    const QDeadlineTimer guard(testenv::kHangGuardMs);
+    while (!refreshed && !guard.hasExpired()) {
+        QCoreApplication::sendPostedEvents(&store, QEvent::MetaCall);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    QObject::disconnect(connection);
+    return refreshed;
+}
+
+// Changes made while the store is open to files it left to the cache (one
+// moved into the day it answered, one changed in April, one removed, one
+// added), found by a refresh: it compares those files with their rows, so
+// it reads only the changed ones, once, takes none in beside its row, tells
+// the change, and every day shows as the files are.
+TEST_F(IcsDeferredFilesTest, ARefreshReadsOnlyTheChangedFilesLeftToTheCache)
+{
+    expectAsFiles();
+    const auto store = open(true);
+    EXPECT_EQ(dayOf(*store, kToday), today);
+    write(single(3), series("single-3", "SUMMARY:Single 3 moved here\nDTSTART:20260610T150000Z\nDURATION:PT1H"));
+    write(single(6), series("single-6", "SUMMARY:Single 6 changed\nDTSTART:20260401T130000Z\nDURATION:PT2H"));
+    ASSERT_TRUE(QFile::remove(calendar + QLatin1String(single(20))));
+    write("z-added.ics", series("added", "SUMMARY:Added in April\nDTSTART:20260401T080000Z\nDURATION:PT1H"));
+    const QDate dayOfSingle20(2026, 10, 14);
+    QStringList todayNow;
+    QStringList aprilNow;
+    QStringList single20Now;
+    {
+        const auto uncached = open(false);
+        todayNow = dayOf(*uncached, kToday);
+        aprilNow = dayOf(*uncached, kApril);
+        single20Now = dayOf(*uncached, dayOfSingle20);
+    }
+    ASSERT_EQ(todayNow.filter(QStringLiteral("|Single 3 moved here|")).size(), 1);
+    ASSERT_EQ(aprilNow.filter(QStringLiteral("|Single 6 changed|")).size(), 1);
+    ASSERT_EQ(aprilNow.filter(QStringLiteral("|Added in April|")).size(), 1);
+    ASSERT_TRUE(single20Now.filter(QStringLiteral("|Single 20|")).isEmpty());
+    filesRead();
+    rowsTaken();
+
+    QSignalSpy changed(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(refreshWithoutTheWatch(*store));
+    EXPECT_EQ(filesRead(), (QStringList{QString::fromLatin1(single(3)), QString::fromLatin1(single(6)),
+                                        QStringLiteral("z-added.ics")}));
+    EXPECT_EQ(rowsTaken(), QStringList());
+    // What the refresh took in, before the watch may look.
+    EXPECT_EQ(dayOf(*store, kToday), todayNow);
+    EXPECT_EQ(dayOf(*store, kApril), aprilNow);
+    EXPECT_EQ(dayOf(*store, dayOfSingle20), single20Now);
+    EXPECT_EQ(filesRead(), QStringList());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+
+    // Another refresh finds nothing new and takes nothing more in.
+    rowsTaken();
+    ASSERT_TRUE(refreshWithoutTheWatch(*store));
+    EXPECT_EQ(filesRead(), QStringList());
+    EXPECT_EQ(rowsTaken(), QStringList());
+    EXPECT_EQ(dayOf(*store, kToday), todayNow);
+    EXPECT_EQ(dayOf(*store, kApril), aprilNow);
 }
 
 // The days of instances the cache keeps are those of the zone they were
