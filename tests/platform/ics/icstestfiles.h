@@ -4,10 +4,15 @@
 
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QString>
+#include <QStringList>
 
 #include <cctype>
+#include <functional>
+#include <mutex>
 #include <string>
+#include <utility>
 
 namespace icstest {
 
@@ -28,6 +33,36 @@ inline QByteArray event(const QByteArray &uid, const QByteArray &lines)
 {
     return "BEGIN:VEVENT\nUID:" + uid + "\nDTSTAMP:20260101T000000Z\n" + lines + "\nEND:VEVENT\n";
 }
+
+// The names of the files a store reads from disk, told through its
+// fileRead option on its reading threads.
+class FilesRead
+{
+public:
+    void operator()(const QString &path)
+    {
+        {
+            std::lock_guard lock(m_mutex);
+            m_names.append(QFileInfo(path).fileName());
+        }
+        if (whileReading)
+            whileReading(path);
+    }
+    // The names read since the last take, sorted.
+    QStringList take()
+    {
+        std::lock_guard lock(m_mutex);
+        QStringList names = std::exchange(m_names, {});
+        names.sort();
+        return names;
+    }
+
+    std::function<void(const QString &path)> whileReading; // on the reading thread
+
+private:
+    std::mutex m_mutex;
+    QStringList m_names;
+};
 
 inline QByteArray readAll(const QString &path)
 {

@@ -19,7 +19,6 @@
 #include <atomic>
 #include <functional>
 #include <memory>
-#include <mutex>
 #include <utility>
 
 namespace {
@@ -92,14 +91,7 @@ protected:
         options.createMissing = false;
         options.cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
         options.checkBehind = checkBehind;
-        options.fileRead = [this](const QString &path) {
-            {
-                std::lock_guard lock(mutex);
-                read.append(QFileInfo(path).fileName());
-            }
-            if (whileReading)
-                whileReading(path);
-        };
+        options.fileRead = [this](const QString &path) { readLog(path); };
         options.closing = [this] {
             if (whileClosing)
                 whileClosing();
@@ -109,18 +101,10 @@ protected:
         return store;
     }
 
-    QStringList filesRead()
-    {
-        std::lock_guard lock(mutex);
-        QStringList names = std::exchange(read, {});
-        names.sort();
-        return names;
-    }
+    QStringList filesRead() { return readLog.take(); }
 
     QTemporaryDir dir;
-    std::mutex mutex;
-    QStringList read;
-    std::function<void(const QString &path)> whileReading; // on the reading thread
+    icstest::FilesRead readLog;
     std::function<void()> whileClosing;
 };
 
@@ -142,7 +126,7 @@ TEST_F(LooksBehind, ClosingStopsBetweenTwoFilesAndTheNextStartChecksTheRest)
         std::atomic_bool closing{false};
         QSemaphore reachedTheFile;
         QSemaphore closed;
-        whileReading = [&](const QString &) {
+        readLog.whileReading = [&](const QString &) {
             if (closing)
                 ++readsAfterClosing;
             if (++reads == kReadBeforeClosing) {
@@ -170,7 +154,7 @@ TEST_F(LooksBehind, ClosingStopsBetweenTwoFilesAndTheNextStartChecksTheRest)
         EXPECT_LE(readsAfterClosing.load(), 1);
         const QStringList readBefore = filesRead();
         EXPECT_LT(readBefore.size(), kFiles);
-        whileReading = nullptr;
+        readLog.whileReading = nullptr;
         whileClosing = nullptr;
 
         store = open(true);
@@ -196,7 +180,7 @@ TEST_F(LooksBehind, ARefreshReturnsAtOnceAndItsSignalComesWithWhatItFound)
     std::atomic_int reads{0};
     QSemaphore refreshReads;
     QSemaphore refreshMayGoOn;
-    whileReading = [&](const QString &) {
+    readLog.whileReading = [&](const QString &) {
         // Only the first read waits: the folder watch may read the files
         // again once the test serves the event loop.
         if (reads++ == 0) {

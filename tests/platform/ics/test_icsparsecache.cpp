@@ -314,26 +314,13 @@ protected:
         options.createMissing = false;
         options.cachePath = cachePath;
         options.checkBehind = true;
-        options.fileRead = [this](const QString &path) {
-            {
-                std::lock_guard lock(mutex);
-                read.append(QFileInfo(path).fileName());
-            }
-            if (whileReading)
-                whileReading(path);
-        };
+        options.fileRead = [this](const QString &path) { readLog(path); };
         auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
         store->setAnnounceDelay(0);
         return store;
     }
 
-    QStringList filesRead()
-    {
-        std::lock_guard lock(mutex);
-        QStringList names = std::exchange(read, {});
-        names.sort();
-        return names;
-    }
+    QStringList filesRead() { return readLog.take(); }
 
     // One query over the weeks of Event 3 and Event 4, so that no check
     // starts halfway through the answer.
@@ -353,9 +340,7 @@ protected:
         writeFile(file(30), vcalendar(vevent("added", "SUMMARY:Added\nDTSTART:20260602T120000\nDURATION:PT1H")));
     }
 
-    std::mutex mutex;
-    QStringList read;
-    std::function<void(const QString &path)> whileReading; // on the reading thread
+    icstest::FilesRead readLog;
 };
 
 TEST_F(StartFromTheCache, AnswersWithoutLookingAtTheFilesThenShowsWhatChangedWhileClosed)
@@ -463,7 +448,7 @@ TEST_F(StartFromTheCache, ASaveWhileTheCheckReadsKeepsWhatItWrote)
     std::atomic_int readsOfTheAddedFile{0};
     QSemaphore checkReads;
     QSemaphore checkMayGoOn;
-    whileReading = [&](const QString &path) {
+    readLog.whileReading = [&](const QString &path) {
         if (path.endsWith(QLatin1String("f30.ics")) && readsOfTheAddedFile++ == 0) {
             checkReads.release();
             checkMayGoOn.acquire();

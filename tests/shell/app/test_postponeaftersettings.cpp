@@ -31,6 +31,20 @@ namespace {
 class PostponeAfterSettings : public DelegateTest
 {
 protected:
+    // The application started on one event of today, with the tabs of the
+    // other days and of adding hidden.
+    void launchOnOneEventWithTheDayTabsHidden()
+    {
+        for (const char *key : {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP",
+                                "USERDEF_AFTER_DISP", "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP",
+                                "USERDEF_TABPCALSEL_DISP"})
+            settings()->setInteger(0, key);
+        addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+        launch();
+        settle();
+        letWaitViewGo();
+    }
+
     void tapTab(int index)
     {
         TabBar *bar = delegate->tabBarController().tabBar();
@@ -136,14 +150,7 @@ protected:
 
 TEST_F(PostponeAfterSettings, TheFirstMenuAfterLeavingTheSettingsShowsTheirRowsAndSkin)
 {
-    for (const char *key : {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP",
-                            "USERDEF_AFTER_DISP", "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP",
-                            "USERDEF_TABPCALSEL_DISP"})
-        settings()->setInteger(0, key);
-    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    letWaitViewGo();
+    launchOnOneEventWithTheDayTabsHidden();
     ASSERT_EQ(settings()->integerForKey(SettingsKeys::USERDEF_ZURASI_ROWS), 3);
     const qint64 skinBefore = StyleManager::sharedManager().styleType();
 
@@ -182,14 +189,7 @@ TEST_F(PostponeAfterSettings, TheFirstMenuAfterLeavingTheSettingsShowsTheirRowsA
 
 TEST_F(PostponeAfterSettings, RowsAndSkinChosenOnPagesAUrlOpenedShowAtTheNextOpenings)
 {
-    for (const char *key : {"USERDEF_TABPREVIOUS_DISP", "USERDEF_YEST_DISP", "USERDEF_TOMORROW_DISP",
-                            "USERDEF_AFTER_DISP", "USERDEF_TABNEXT_DISP", "USERDEF_TABPLUS_DISP",
-                            "USERDEF_TABPCALSEL_DISP"})
-        settings()->setInteger(0, key);
-    addEvent("Dentist", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    letWaitViewGo();
+    launchOnOneEventWithTheDayTabsHidden();
     const qint64 skinBefore = StyleManager::sharedManager().styleType();
     // The menu as it first was: three a row.
     EventMoveMenuViewController *menu = dragLeftOnTheRow();
