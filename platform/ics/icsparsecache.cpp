@@ -25,7 +25,7 @@ namespace {
 using namespace IcsCacheSql;
 
 // The layout of the tables; the parser is told apart by its own id.
-constexpr int kSchema = 5;
+constexpr int kSchema = 6;
 
 // Connections of several threads read side by side; SQLite's count of the
 // memory it holds would make them wait on one lock for every allocation.
@@ -120,21 +120,25 @@ int IcsParseCache::open()
     if (schema == 0) {
         // The stamps' index holds all that a listing reads, so that it does
         // not read the series of every file in passing; the spans are the
-        // days a file's series can reach (R*Tree), the UIDs hashed with the
-        // folder. Without the R*Tree the database is of no use.
+        // days a file's series can reach (R*Tree), with the days of its
+        // instances beside them, so that a question tells which files it
+        // needs without reading their rows; the UIDs hashed with the
+        // folder, and those that more than one file held when written.
+        // Without the R*Tree the database is of no use.
         const QByteArray setUp = "BEGIN IMMEDIATE;"
                                  "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value);"
                                  "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
                                  "modified INTEGER, changed INTEGER, inode INTEGER, written INTEGER, "
-                                 "always INTEGER, data BLOB, days BLOB, PRIMARY KEY (folder, name));"
+                                 "always INTEGER, data BLOB, PRIMARY KEY (folder, name));"
                                  "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
                                  "changed, inode, written, always);"
                                  "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
                                  "CREATE VIRTUAL TABLE IF NOT EXISTS spans USING rtree_i32 (id, first, last, folderLow, "
-                                 "folderHigh);"
+                                 "folderHigh, +days);"
                                  "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
                                  "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
                                  "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
+                                 "CREATE TABLE IF NOT EXISTS shared (hash INTEGER PRIMARY KEY);"
                                  "INSERT OR REPLACE INTO meta (key, value) VALUES ('generation', '"
             + newGeneration() + "'), ('writes', 0);"
                                 "PRAGMA user_version="
@@ -164,7 +168,7 @@ int IcsParseCache::open()
         mark.bindText(1, QStringLiteral(PLOVIK_ICS_PARSER_ID));
         const QByteArray generation = newGeneration();
         sqlite3_bind_text(mark.get(), 2, generation.constData(), int(generation.size()), SQLITE_TRANSIENT);
-        if ((code = exec("DELETE FROM files; DELETE FROM spans; DELETE FROM uids")) != SQLITE_OK
+        if ((code = exec("DELETE FROM files; DELETE FROM spans; DELETE FROM uids; DELETE FROM shared")) != SQLITE_OK
             || (code = sqlite3_step(mark.get())) != SQLITE_DONE || (code = exec("COMMIT")) != SQLITE_OK) {
             exec("ROLLBACK");
             return failed(code);
@@ -221,7 +225,8 @@ void IcsParseCache::updateDays(const std::vector<NewDays> &days)
 {
     if (!m_db || days.empty())
         return;
-    Statement update(m_db, "UPDATE files SET days = ? WHERE rowid = ? AND written = ?");
+    Statement update(m_db, "UPDATE spans SET days = ?1 WHERE id = ?2 "
+                           "AND (SELECT written FROM files WHERE rowid = ?2) = ?3");
     if (!update || exec("BEGIN IMMEDIATE") != SQLITE_OK)
         return;
     int code = SQLITE_DONE;
@@ -242,17 +247,21 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
     // A row keeps its id when it is written again: the id of an earlier
     // version of the file finds the new version's row, whose stamp tells.
     Statement count(m_db, "UPDATE meta SET value = value + 1 WHERE key = 'writes' RETURNING value");
-    Statement insert(m_db, "INSERT INTO files (folder, name, size, modified, changed, inode, written, always, data, days) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (folder, name) DO UPDATE SET "
+    Statement insert(m_db, "INSERT INTO files (folder, name, size, modified, changed, inode, written, always, data) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (folder, name) DO UPDATE SET "
                            "size = excluded.size, modified = excluded.modified, changed = excluded.changed, "
                            "inode = excluded.inode, written = excluded.written, always = excluded.always, "
-                           "data = excluded.data, days = excluded.days RETURNING rowid");
+                           "data = excluded.data RETURNING rowid");
     Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ? RETURNING rowid");
     Statement dropSpan(m_db, "DELETE FROM spans WHERE id = ?");
-    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folderLow, folderHigh) VALUES (?, ?, ?, ?, ?)");
+    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folderLow, folderHigh, days) VALUES (?, ?, ?, ?, ?, ?)");
     Statement dropUids(m_db, "DELETE FROM uids WHERE file = ?");
     Statement addUid(m_db, "INSERT OR IGNORE INTO uids (hash, file) VALUES (?, ?)");
-    if (!count || !insert || !remove || !dropSpan || !addSpan || !dropUids || !addUid)
+    // A UID another file holds too is noted for good: one no longer shared
+    // only costs a question a look at its files.
+    Statement noteShared(m_db, "INSERT OR IGNORE INTO shared (hash) SELECT ?1 "
+                               "WHERE EXISTS (SELECT 1 FROM uids WHERE hash = ?1 AND file != ?2)");
+    if (!count || !insert || !remove || !dropSpan || !addSpan || !dropUids || !addUid || !noteShared)
         return sqlite3_errcode(m_db);
     int code = exec("BEGIN IMMEDIATE");
     if (code != SQLITE_OK)
@@ -283,10 +292,6 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
         sqlite3_bind_int64(insert.get(), 7, written);
         sqlite3_bind_int(insert.get(), 8, !outline.error.isEmpty() || !outline.warning.isEmpty());
         sqlite3_bind_blob(insert.get(), 9, row.bytes.constData(), int(row.bytes.size()), SQLITE_STATIC);
-        if (row.days.isEmpty())
-            sqlite3_bind_null(insert.get(), 10);
-        else
-            sqlite3_bind_blob(insert.get(), 10, row.days.constData(), int(row.days.size()), SQLITE_STATIC);
         if ((code = sqlite3_step(insert.get())) != SQLITE_ROW)
             break;
         const qint64 id = sqlite3_column_int64(insert.get(), 0);
@@ -299,9 +304,12 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
         for (const IcsSeriesOutline &series : outline.series) {
             first = std::min(first, IcsSeriesSpan::dayOf(series.span.firstWall));
             last = std::max(last, IcsSeriesSpan::dayOf(series.span.lastWall));
-            sqlite3_bind_int64(addUid.get(), 1, uidHash(folder, series.uid));
+            const qint64 hash = uidHash(folder, series.uid);
+            sqlite3_bind_int64(addUid.get(), 1, hash);
             sqlite3_bind_int64(addUid.get(), 2, id);
-            if ((code = addUid.finish()) != SQLITE_DONE)
+            sqlite3_bind_int64(noteShared.get(), 1, hash);
+            sqlite3_bind_int64(noteShared.get(), 2, id);
+            if ((code = addUid.finish()) != SQLITE_DONE || (code = noteShared.finish()) != SQLITE_DONE)
                 break;
         }
         if (code != SQLITE_DONE)
@@ -311,6 +319,10 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
         sqlite3_bind_int64(addSpan.get(), 3, last);
         sqlite3_bind_int64(addSpan.get(), 4, folderKey(folder));
         sqlite3_bind_int64(addSpan.get(), 5, folderKey(folder));
+        if (row.days.isEmpty())
+            sqlite3_bind_null(addSpan.get(), 6);
+        else
+            sqlite3_bind_blob(addSpan.get(), 6, row.days.constData(), int(row.days.size()), SQLITE_STATIC);
         code = addSpan.finish();
     }
     for (qsizetype i = 0; code == SQLITE_DONE && i < removed.size(); ++i) {

@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -176,12 +177,11 @@ private:
     int exec(const char *sql);
     // One transaction; SQLITE_OK or why it failed.
     int write(const NewRows &rows, const QStringList &removed);
-    // The rows a question finds, in one snapshot of the database at the
-    // path: each once, those with days only when keep accepts them.
-    // Asked that many times, each bound for its turn.
-    FoundRows find(const QByteArray &sql, const QStringList &folders,
-                   const std::function<void(sqlite3_stmt *, qsizetype turn)> &bind, const DaysTest &keep,
-                   qsizetype times) const;
+    // The rows of the files gather names (by id: whether their days told
+    // nothing of those asked), in one snapshot of the database at the path,
+    // each once. gather answers SQLITE_DONE, or why it stopped.
+    using Gather = std::function<int(sqlite3 *db, QHash<qint64, bool> *wanted)>;
+    FoundRows find(const QStringList &folders, const Gather &gather) const;
 
     QString m_path;
     sqlite3 *m_db = nullptr;

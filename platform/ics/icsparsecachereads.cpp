@@ -1,7 +1,5 @@
 #include "platform/ics/icsparsecachesql.h"
 
-#include <QSet>
-
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -20,8 +18,11 @@ IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const 
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
     if (code == SQLITE_OK) {
-        const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files WHERE folder = ?"
-            + (onlyAlways ? " AND always" : "") + " ORDER BY name";
+        // The few rows to take in at every start through their own index:
+        // the planner would otherwise walk the folder's stamps.
+        const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files"
+            + (onlyAlways ? " INDEXED BY alwaysTaken WHERE folder = ? AND always" : " WHERE folder = ?")
+            + " ORDER BY name";
         Statement select(db, sql.constData());
         if (!select) {
             code = sqlite3_errcode(db);
@@ -92,50 +93,75 @@ bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, S
 IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay,
                                                  const DaysTest &keep) const
 {
-    // The files whose span meets the days, with the days of their
-    // instances; and, whatever their days, those of them that share a UID
-    // with another file of their folder, and those other files: together
-    // they decide which file holds an event.
-    const QByteArray sql = QByteArray("WITH pairs AS MATERIALIZED (SELECT spans.id AS own, other.file AS other "
-                                      "FROM spans JOIN uids AS mine ON mine.file = spans.id "
-                                      "JOIN uids AS other ON other.hash = mine.hash "
-                                      "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 "
-                                      "AND spans.folderHigh >= ?3 AND other.file != spans.id) "
-                                      "SELECT folder, name, ")
-        + rowColumnsOf("files") + ", days, 0 FROM spans JOIN files ON files.rowid = spans.id "
-        + "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 AND spans.folderHigh >= ?3 "
-        + "UNION ALL SELECT folder, name, " + kRowColumns
-        + ", NULL, 1 FROM files WHERE rowid IN (SELECT own FROM pairs UNION SELECT other FROM pairs)";
-    // Asked once for each folder, in one snapshot.
-    return find(
-        sql, folders,
-        [&](sqlite3_stmt *question, qsizetype folder) {
-            sqlite3_bind_int64(question, 1, std::clamp<qint64>(firstDay, INT_MIN, INT_MAX));
-            sqlite3_bind_int64(question, 2, std::clamp<qint64>(lastDay, INT_MIN, INT_MAX));
-            sqlite3_bind_int64(question, 3, folderKey(folders[folder]));
-        },
-        keep, folders.size());
+    // The files whose span meets the days and whose days of instances do
+    // not rule them out, told by the spans alone; and, whatever their days,
+    // those of them that share a UID with another file of their folder,
+    // and those other files: together they decide which file holds an
+    // event.
+    return find(folders, [&](sqlite3 *db, QHash<qint64, bool> *wanted) {
+        Statement spans(db, "SELECT id, days FROM spans "
+                            "WHERE last >= ?1 AND first <= ?2 AND folderLow <= ?3 AND folderHigh >= ?3");
+        Statement pairs(db, "SELECT mine.file, other.file FROM shared "
+                            "JOIN uids AS mine ON mine.hash = shared.hash "
+                            "JOIN uids AS other ON other.hash = shared.hash AND other.file != mine.file "
+                            "JOIN spans ON spans.id = mine.file "
+                            "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 "
+                            "AND spans.folderHigh >= ?3");
+        if (!spans || !pairs)
+            return sqlite3_errcode(db);
+        int code = SQLITE_DONE;
+        for (qsizetype folder = 0; folder < folders.size() && code == SQLITE_DONE; ++folder) {
+            for (const Statement *question : {&spans, &pairs}) {
+                sqlite3_bind_int64(question->get(), 1, std::clamp<qint64>(firstDay, INT_MIN, INT_MAX));
+                sqlite3_bind_int64(question->get(), 2, std::clamp<qint64>(lastDay, INT_MIN, INT_MAX));
+                sqlite3_bind_int64(question->get(), 3, folderKey(folders[folder]));
+            }
+            while ((code = sqlite3_step(spans.get())) == SQLITE_ROW) {
+                // The days read in place.
+                DaysSay days = DaysSay::Unknown;
+                if (sqlite3_column_type(spans.get(), 1) == SQLITE_BLOB)
+                    days = keep(QByteArrayView(static_cast<const char *>(sqlite3_column_blob(spans.get(), 1)),
+                                               sqlite3_column_bytes(spans.get(), 1)));
+                if (days != DaysSay::No)
+                    wanted->insert(sqlite3_column_int64(spans.get(), 0), days == DaysSay::Unknown);
+            }
+            sqlite3_reset(spans.get());
+            if (code != SQLITE_DONE)
+                break;
+            while ((code = sqlite3_step(pairs.get())) == SQLITE_ROW) {
+                for (int column : {0, 1}) {
+                    const qint64 id = sqlite3_column_int64(pairs.get(), column);
+                    if (!wanted->contains(id))
+                        wanted->insert(id, false);
+                }
+            }
+            sqlite3_reset(pairs.get());
+        }
+        return code;
+    });
 }
 
 IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, QStringView uid) const
 {
     if (folder < 0 || folder >= folders.size())
         return {};
-    const QByteArray sql = QByteArray("SELECT folder, name, ") + kRowColumns
-        + ", NULL, 1 FROM files WHERE rowid IN (SELECT file FROM uids WHERE hash = ?)";
-    FoundRows found = find(
-        sql, folders,
-        [&](sqlite3_stmt *question, qsizetype) { sqlite3_bind_int64(question, 1, uidHash(folders[folder], uid)); },
-        nullptr, 1);
+    FoundRows found = find(folders, [&](sqlite3 *db, QHash<qint64, bool> *wanted) {
+        Statement files(db, "SELECT file FROM uids WHERE hash = ?");
+        if (!files)
+            return sqlite3_errcode(db);
+        sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], uid));
+        int code;
+        while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
+            wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+        return code;
+    });
     found.rows.erase(std::remove_if(found.rows.begin(), found.rows.end(),
                                     [folder](const Found &row) { return row.folder != folder; }),
                      found.rows.end());
     return found;
 }
 
-IcsParseCache::FoundRows IcsParseCache::find(const QByteArray &sql, const QStringList &folders,
-                                             const std::function<void(sqlite3_stmt *, qsizetype)> &bind,
-                                             const DaysTest &keep, qsizetype times) const
+IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const Gather &gather) const
 {
     FoundRows found;
     // A connection of its own: the database at the path now, even when
@@ -147,47 +173,37 @@ IcsParseCache::FoundRows IcsParseCache::find(const QByteArray &sql, const QStrin
     utf8.reserve(size_t(folders.size()));
     for (const QString &folder : folders)
         utf8.push_back(folder.toUtf8());
-    QSet<qint64> ids;
     int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
-    if (code == SQLITE_OK) {
-        Statement question(db, sql.constData());
-        if (!question) {
+    QHash<qint64, bool> wanted; // each file once: whether its days told nothing of those asked
+    if (code == SQLITE_OK)
+        code = gather(db, &wanted);
+    if (code == SQLITE_DONE) {
+        // The rows in the order of their ids, where the database keeps them
+        // side by side; only then, so that a file ruled out is never read.
+        std::vector<qint64> ids;
+        ids.reserve(size_t(wanted.size()));
+        for (auto it = wanted.cbegin(); it != wanted.cend(); ++it)
+            ids.push_back(it.key());
+        std::sort(ids.begin(), ids.end());
+        const QByteArray sql = QByteArray("SELECT folder, name, ") + kRowColumns + " FROM files WHERE rowid = ?";
+        Statement row(db, sql.constData());
+        if (!row)
             code = sqlite3_errcode(db);
-        } else {
-            constexpr int kDays = 9;
-            code = SQLITE_DONE;
-            // Each turn on while the one before went through.
-            for (qsizetype turn = 0; turn < times && code == SQLITE_DONE; ++turn) {
-                sqlite3_reset(question.get());
-                bind(question.get(), turn);
-                while ((code = sqlite3_step(question.get())) == SQLITE_ROW) {
-                    // The days, where a question has them, read in place.
-                    DaysSay days = DaysSay::Yes;
-                    if (keep && sqlite3_column_type(question.get(), kDays) == SQLITE_BLOB)
-                        days = keep(
-                            QByteArrayView(static_cast<const char *>(sqlite3_column_blob(question.get(), kDays)),
-                                           sqlite3_column_bytes(question.get(), kDays)));
-                    else if (keep && sqlite3_column_int(question.get(), kDays + 1) == 0)
-                        days = DaysSay::Unknown;
-                    if (days == DaysSay::No)
-                        continue;
-                    const char *folder = reinterpret_cast<const char *>(sqlite3_column_text(question.get(), 0));
-                    const qsizetype size = sqlite3_column_bytes(question.get(), 0);
-                    const auto at = std::find_if(utf8.cbegin(), utf8.cend(), [&](const QByteArray &asked) {
-                        return asked.size() == size && std::memcmp(asked.constData(), folder, size_t(size)) == 0;
-                    });
-                    if (at == utf8.cend())
-                        continue;
-                    const Row row = rowAt(question.get(), 2);
-                    if (ids.contains(row.id))
-                        continue;
-                    ids.insert(row.id);
+        for (auto id = ids.cbegin(); row && code == SQLITE_DONE && id != ids.cend(); ++id) {
+            sqlite3_bind_int64(row.get(), 1, *id);
+            if ((code = sqlite3_step(row.get())) == SQLITE_ROW) {
+                const QByteArrayView folder(static_cast<const char *>(sqlite3_column_blob(row.get(), 0)),
+                                            sqlite3_column_bytes(row.get(), 0));
+                const auto at = std::find(utf8.cbegin(), utf8.cend(), folder);
+                if (at != utf8.cend())
                     found.rows.push_back(
-                        {int(at - utf8.cbegin()), columnText(question.get(), 1), row, days == DaysSay::Unknown});
-                }
+                        {int(at - utf8.cbegin()), columnText(row.get(), 1), rowAt(row.get(), 2), wanted.value(*id)});
+                code = SQLITE_DONE;
             }
+            // SQLITE_DONE as well when the row went with its file.
+            sqlite3_reset(row.get());
         }
     }
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);

@@ -273,7 +273,7 @@ TEST_F(IcsLazyLoadTest, AQueryGathersAgainWhenALaterBlockDropsAnEarlierOneItStil
 }
 
 // Rows of an earlier layout (no outlines; outlines without the indexes of
-// spans and UIDs) are not used: the cache is made anew from the files, and
+// spans and UIDs; days of instances kept with the rows) are not used: the cache is made anew from the files, and
 // answers as the files do.
 TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
 {
@@ -289,6 +289,13 @@ TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
         "CREATE INDEX outlines ON files (folder, name, size, modified, changed, inode, outline);"
         "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, x'00', x'00');"
         "PRAGMA user_version=3",
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value);"
+        "CREATE TABLE files (folder TEXT, name TEXT, size INTEGER, modified INTEGER, changed INTEGER, "
+        "inode INTEGER, written INTEGER, always INTEGER, data BLOB, days BLOB, PRIMARY KEY (folder, name));"
+        "CREATE VIRTUAL TABLE spans USING rtree_i32 (id, first, last, folderLow, folderHigh);"
+        "CREATE TABLE uids (hash INTEGER, file INTEGER, PRIMARY KEY (hash, file)) WITHOUT ROWID;"
+        "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, 1, 0, x'00', NULL);"
+        "PRAGMA user_version=5",
     };
     for (const char *layout : layouts) {
         SCOPED_TRACE(layout);
