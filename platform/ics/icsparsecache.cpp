@@ -120,11 +120,12 @@ int IcsParseCache::open()
     if (schema == 0) {
         // The stamps' index holds all that a listing reads, so that it does
         // not read the series of every file in passing; the spans are the
-        // days a file's series can reach (R*Tree), with the days of its
-        // instances beside them, so that a question tells which files it
-        // needs without reading their rows; the UIDs hashed with the
-        // folder, and those that more than one file held when written.
-        // Without the R*Tree the database is of no use.
+        // days a file's series can reach, in the order of their last day
+        // within each folder (most series a day meets are open-ended, so a
+        // question reads one run of them), with the days of its instances
+        // beside them, so that a question tells which files it needs
+        // without reading their rows; the UIDs hashed with the folder, and
+        // those that more than one file held when written.
         const QByteArray setUp = "BEGIN IMMEDIATE;"
                                  "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value);"
                                  "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
@@ -133,8 +134,9 @@ int IcsParseCache::open()
                                  "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
                                  "changed, inode, written, always);"
                                  "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
-                                 "CREATE VIRTUAL TABLE IF NOT EXISTS spans USING rtree_i32 (id, first, last, folderLow, "
-                                 "folderHigh, +days);"
+                                 "CREATE TABLE IF NOT EXISTS spans (folder INTEGER, last INTEGER, first INTEGER, id INTEGER, "
+                                 "days BLOB, PRIMARY KEY (folder, last, id)) WITHOUT ROWID;"
+                                 "CREATE INDEX IF NOT EXISTS spansOfFile ON spans (id);"
                                  "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
                                  "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
                                  "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
@@ -254,7 +256,7 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
                            "data = excluded.data RETURNING rowid");
     Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ? RETURNING rowid");
     Statement dropSpan(m_db, "DELETE FROM spans WHERE id = ?");
-    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folderLow, folderHigh, days) VALUES (?, ?, ?, ?, ?, ?)");
+    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folder, days) VALUES (?, ?, ?, ?, ?)");
     Statement dropUids(m_db, "DELETE FROM uids WHERE file = ?");
     Statement addUid(m_db, "INSERT OR IGNORE INTO uids (hash, file) VALUES (?, ?)");
     // A UID another file holds too is noted for good: one no longer shared
@@ -318,11 +320,10 @@ int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
         sqlite3_bind_int64(addSpan.get(), 2, first);
         sqlite3_bind_int64(addSpan.get(), 3, last);
         sqlite3_bind_int64(addSpan.get(), 4, folderKey(folder));
-        sqlite3_bind_int64(addSpan.get(), 5, folderKey(folder));
         if (row.days.isEmpty())
-            sqlite3_bind_null(addSpan.get(), 6);
+            sqlite3_bind_null(addSpan.get(), 5);
         else
-            sqlite3_bind_blob(addSpan.get(), 6, row.days.constData(), int(row.days.size()), SQLITE_STATIC);
+            sqlite3_bind_blob(addSpan.get(), 5, row.days.constData(), int(row.days.size()), SQLITE_STATIC);
         code = addSpan.finish();
     }
     for (qsizetype i = 0; code == SQLITE_DONE && i < removed.size(); ++i) {

@@ -21,7 +21,7 @@ struct sqlite3_stmt;
 // reads only the files that changed: one row per file (folder and name) with
 // the file's stamp when it was read and the encoded result (IcsSeriesCodec).
 // Two indexes tell which rows a question needs, so that a store takes in
-// only those: the days each file's series can reach (an R*Tree), and the
+// only those: the days each file's series can reach, and the
 // UIDs they hold. A row of a file that is skipped or cut is marked, to be
 // taken in at every start (its warning is told). The files are the truth: a
 // row counts only while its stamp is the file's, a row whose bytes do not

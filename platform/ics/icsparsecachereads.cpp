@@ -1,7 +1,6 @@
 #include "platform/ics/icsparsecachesql.h"
 
 #include <algorithm>
-#include <climits>
 #include <cstring>
 
 using namespace IcsCacheSql;
@@ -99,21 +98,19 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     // and those other files: together they decide which file holds an
     // event.
     return find(folders, [&](sqlite3 *db, QHash<qint64, bool> *wanted) {
-        Statement spans(db, "SELECT id, days FROM spans "
-                            "WHERE last >= ?1 AND first <= ?2 AND folderLow <= ?3 AND folderHigh >= ?3");
+        Statement spans(db, "SELECT id, days FROM spans WHERE folder = ?3 AND last >= ?1 AND first <= ?2");
         Statement pairs(db, "SELECT mine.file, other.file FROM shared "
                             "JOIN uids AS mine ON mine.hash = shared.hash "
                             "JOIN uids AS other ON other.hash = shared.hash AND other.file != mine.file "
                             "JOIN spans ON spans.id = mine.file "
-                            "WHERE spans.last >= ?1 AND spans.first <= ?2 AND spans.folderLow <= ?3 "
-                            "AND spans.folderHigh >= ?3");
+                            "WHERE spans.folder = ?3 AND spans.last >= ?1 AND spans.first <= ?2");
         if (!spans || !pairs)
             return sqlite3_errcode(db);
         int code = SQLITE_DONE;
         for (qsizetype folder = 0; folder < folders.size() && code == SQLITE_DONE; ++folder) {
             for (const Statement *question : {&spans, &pairs}) {
-                sqlite3_bind_int64(question->get(), 1, std::clamp<qint64>(firstDay, INT_MIN, INT_MAX));
-                sqlite3_bind_int64(question->get(), 2, std::clamp<qint64>(lastDay, INT_MIN, INT_MAX));
+                sqlite3_bind_int64(question->get(), 1, firstDay);
+                sqlite3_bind_int64(question->get(), 2, lastDay);
                 sqlite3_bind_int64(question->get(), 3, folderKey(folders[folder]));
             }
             while ((code = sqlite3_step(spans.get())) == SQLITE_ROW) {

@@ -111,9 +111,9 @@ inline qint64 uidHash(QStringView folder, QStringView uid)
     return qint64(hash);
 }
 
-// A folder as the index of spans keeps it (its second dimension, a point):
-// a question about some folders reads only their spans, not those of every
-// folder the cache holds. Two folders may share one; the rows say which.
+// A folder as the index of spans keeps it: a question about some folders
+// reads only their spans, not those of every folder the cache holds. Two
+// folders may share one; the rows say which.
 inline qint64 folderKey(QStringView folder)
 {
     quint32 hash = 2166136261u;
@@ -139,9 +139,9 @@ inline sqlite3 *openForReading(const QString &cachePath)
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyMs);
-    // Pages read where the system maps the file, not copied into memory
-    // of the connection's own: a question reads thousands of rows once.
-    sqlite3_exec(db, "PRAGMA mmap_size=1073741824", nullptr, nullptr, nullptr);
+    // Pages are read, not mapped: a question touches thousands of pages
+    // once, and a fault for each costs more than a read into the
+    // connection's own small cache.
     return db;
 }
 
