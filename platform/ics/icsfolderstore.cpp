@@ -440,7 +440,9 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         cache->update(toCache, uncachedPaths);
         uncachedPaths.clear();
     }
-    folderWatcher.watch(found.watched);
+    folderWatcher.watch(found.watched, [this](qsizetype count, const std::function<void(qsizetype)> &job) {
+        workers().run(count, job);
+    });
     if (changed) {
         invalidateBlocksLocked();
         if (announceChanges)
