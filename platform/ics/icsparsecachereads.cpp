@@ -99,10 +99,12 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     // event.
     return find(folders, [&](sqlite3 *db, QHash<qint64, bool> *wanted) {
         Statement spans(db, "SELECT id, days FROM spans WHERE folder = ?3 AND last >= ?1 AND first <= ?2");
+        // From the few shared UIDs (CROSS JOIN keeps that order), never
+        // from each span.
         Statement pairs(db, "SELECT mine.file, other.file FROM shared "
-                            "JOIN uids AS mine ON mine.hash = shared.hash "
-                            "JOIN uids AS other ON other.hash = shared.hash AND other.file != mine.file "
-                            "JOIN spans ON spans.id = mine.file "
+                            "CROSS JOIN uids AS mine ON mine.hash = shared.hash "
+                            "CROSS JOIN uids AS other ON other.hash = shared.hash AND other.file != mine.file "
+                            "CROSS JOIN spans ON spans.id = mine.file "
                             "WHERE spans.folder = ?3 AND spans.last >= ?1 AND spans.first <= ?2");
         if (!spans || !pairs)
             return sqlite3_errcode(db);
