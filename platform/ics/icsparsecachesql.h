@@ -140,8 +140,10 @@ inline sqlite3 *openForReading(const QString &cachePath)
     }
     sqlite3_busy_timeout(db, kBusyMs);
     // Pages are read, not mapped: a question touches thousands of pages
-    // once, and a fault for each costs more than a read into the
-    // connection's own small cache.
+    // once, and a fault for each costs more than a read. Read once, they
+    // need only a small cache, which recycles its buffers instead of
+    // allocating one for each page while threads read side by side.
+    sqlite3_exec(db, "PRAGMA cache_size=-128", nullptr, nullptr, nullptr);
     return db;
 }
 
