@@ -1,9 +1,35 @@
 #include "platform/ics/icsparsecachesql.h"
 
 #include <algorithm>
-#include <cstring>
 
 using namespace IcsCacheSql;
+
+namespace {
+
+// Each row of the folder (only those to take in at every start, when
+// onlyAlways), in the order of their names, read in the transaction the
+// caller holds; SQLITE_DONE, or why it stopped.
+int eachRowOf(sqlite3 *db, const QString &folder, bool onlyAlways, const IcsParseCache::EachRow &each)
+{
+    // The few rows to take in at every start through their own index: the
+    // planner would otherwise walk the folder's stamps.
+    const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files"
+        + (onlyAlways ? " INDEXED BY alwaysTaken WHERE folder = ? AND always" : " WHERE folder = ?")
+        + " ORDER BY name";
+    Statement select(db, sql.constData());
+    if (!select)
+        return sqlite3_errcode(db);
+    select.bindText(1, folder);
+    int code;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        each(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(select.get(), 0)),
+                            sqlite3_column_bytes(select.get(), 0)),
+             rowAt(select.get(), 1));
+    }
+    return code;
+}
+
+} // namespace
 
 IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const QString &folder, bool onlyAlways,
                                                 bool *damaged)
@@ -17,22 +43,9 @@ IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const 
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
     if (code == SQLITE_OK) {
-        // The few rows to take in at every start through their own index:
-        // the planner would otherwise walk the folder's stamps.
-        const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files"
-            + (onlyAlways ? " INDEXED BY alwaysTaken WHERE folder = ? AND always" : " WHERE folder = ?")
-            + " ORDER BY name";
-        Statement select(db, sql.constData());
-        if (!select) {
-            code = sqlite3_errcode(db);
-        } else {
-            select.bindText(1, folder);
-            while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-                NamedRow &named = found.rows.emplace_back();
-                named.name = columnText(select.get(), 0);
-                named.row = rowAt(select.get(), 1);
-            }
-        }
+        code = eachRowOf(db, folder, onlyAlways, [&](QByteArrayView name, const Row &row) {
+            found.rows.push_back({textOf(name), row});
+        });
     }
     found.any = !found.rows.empty();
     if (code == SQLITE_DONE && onlyAlways && !found.any) {
@@ -68,20 +81,8 @@ bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, S
     int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = readSnapshot(db, snapshot);
-    if (code == SQLITE_OK) {
-        const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files WHERE folder = ? ORDER BY name";
-        Statement select(db, sql.constData());
-        if (!select) {
-            code = sqlite3_errcode(db);
-        } else {
-            select.bindText(1, folder);
-            while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-                each(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(select.get(), 0)),
-                                    sqlite3_column_bytes(select.get(), 0)),
-                     rowAt(select.get(), 1));
-            }
-        }
-    }
+    if (code == SQLITE_OK)
+        code = eachRowOf(db, folder, false, each);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     if (isDamage(code) && damaged)

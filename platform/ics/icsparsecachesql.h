@@ -49,16 +49,20 @@ private:
     sqlite3_stmt *m_statement = nullptr;
 };
 
+inline QString textOf(QByteArrayView utf8)
+{
+    // File names are mostly ASCII, which needs no decoding.
+    for (const char c : utf8) {
+        if (static_cast<unsigned char>(c) >= 0x80)
+            return QString::fromUtf8(utf8);
+    }
+    return QString::fromLatin1(utf8);
+}
+
 inline QString columnText(sqlite3_stmt *statement, int column)
 {
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    // File names are mostly ASCII, which needs no decoding.
-    for (int i = 0; i < size; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return QString::fromUtf8(text, size);
-    }
-    return QString::fromLatin1(text, size);
+    return textOf(QByteArrayView(reinterpret_cast<const char *>(sqlite3_column_text(statement, column)),
+                                 sqlite3_column_bytes(statement, column)));
 }
 
 inline QUtf8StringView columnView(sqlite3_stmt *statement, int column)
