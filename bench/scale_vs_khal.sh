@@ -5,17 +5,21 @@
 # khal (apt-get install khal), a Release build and minutes to hours (khal
 # builds its cache of 200,000 events once, for a long while).
 #
-#   bench/scale_vs_khal.sh [BUILD_DIR] [WORK_DIR]
+#   bench/scale_vs_khal.sh [BUILD_DIR] [WORK_DIR] [BASE_BUILD_DIR]
 #
 # 1. Day rows: for yesterday, today and tomorrow, the rows the day list shows
 #    (plovik-dayquery --rows: every event on every day it covers) against
 #    `khal list` of that day, compared as multisets of (start, end, title);
-#    prints the counts and whether they are identical (50k and 200k).
+#    prints the counts and whether they are identical (10k, 50k and 200k;
+#    PLOVIK_BENCH_ROW_SIZES to change).
 # 2. One day's query as a whole command, warm (both caches filled):
 #    plovik-dayquery against `khal list`, run in turn A B A B ... (7 pairs
-#    after one warm-up each) and timed as whole processes; prints min and
-#    median wall and CPU seconds, peak memory, and the pairwise ratio A/B
-#    (10k and 50k); quote the medians.
+#    after one warm-up each, PLOVIK_BENCH_PAIRS to change) and timed as whole
+#    processes; prints min and median wall and CPU seconds and page faults,
+#    peak memory, and the pairwise ratio A/B (10k and 50k); quote the
+#    medians. With a second build (BASE_BUILD_DIR), its plovik-dayquery runs
+#    in the same turns (A B C A B C ..., each build with a cache of its own),
+#    and the ratios A/B and A/C are printed: before and after side by side.
 # The machine's load is printed first. Times in the zone Europe/Berlin.
 set -euo pipefail
 
@@ -23,6 +27,9 @@ build=$(cd "${1:-build-rel}" && pwd)
 work=${2:-/tmp/plovik-scale-vs-khal}
 dayquery=$build/tools/plovik-dayquery
 calgen=$build/tools/plovik-calgen
+base=${3:-}
+[ -n "$base" ] && base=$(cd "$base" && pwd)
+basehome=$work/home-base
 export TZ=Europe/Berlin
 export PLOVIK_HOME=$work/home
 mkdir -p "$work" "$PLOVIK_HOME"
@@ -53,6 +60,10 @@ prepare() { # events: the calendar, both caches warm
   [ -d "$work/cal$n" ] || "$calgen" --out "$work/cal$n" --events "$n" --recurring 50
   khal -c "$(khalconf "$n")" list "$today" 1d >/dev/null 2>&1
   "$dayquery" --root "$work/cal$n" --from "$today" >/dev/null 2>&1
+  if [ -n "$base" ]; then
+    mkdir -p "$basehome"
+    PLOVIK_HOME=$basehome "$base/tools/plovik-dayquery" --root "$work/cal$n" --from "$today" >/dev/null 2>&1
+  fi
 }
 
 # (start, end, title) of plovik's rows, all-day ones by their dates as khal
@@ -82,7 +93,7 @@ print(f"plovik {sum(p.values())} khal {sum(k.values())} missing {missing} extra 
 EOF
 }
 
-for n in 50000 200000; do
+for n in ${PLOVIK_BENCH_ROW_SIZES:-10000 50000 200000}; do
   prepare "$n"
   for day in "${days[@]}"; do
     "$dayquery" --root "$work/cal$n" --from "$day" --rows >"$work/rows.txt" 2>/dev/null
@@ -92,11 +103,12 @@ for n in 50000 200000; do
   done
 done
 
-# Whole-process times of two commands run in turn, and their ratio pair by pair.
-paired() { # runs command-a command-b
+# Whole-process times of commands run in turn, and the ratios of the first
+# to each other one, turn by turn.
+paired() { # runs command-a command-b [command-c]
   python3 - "$@" <<'EOF'
 import resource, shlex, statistics, subprocess, sys, time
-runs, commands = int(sys.argv[1]), [shlex.split(sys.argv[2]), shlex.split(sys.argv[3])]
+runs, commands = int(sys.argv[1]), [shlex.split(c) for c in sys.argv[2:]]
 def once(command):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
@@ -104,27 +116,30 @@ def once(command):
     wall = time.monotonic() - start
     after = resource.getrusage(resource.RUSAGE_CHILDREN)
     cpu = after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime
-    return wall, cpu, after.ru_maxrss / 1024
+    faults = after.ru_minflt - before.ru_minflt + after.ru_majflt - before.ru_majflt
+    return wall, cpu, faults, after.ru_maxrss / 1024
 for command in commands:
     once(command)
-figures = [[], []]
+figures = [[] for _ in commands]
 for _ in range(runs):
     for i, command in enumerate(commands):
         figures[i].append(once(command))
-for name, rows in zip("AB", figures):
-    for j, what in enumerate(["wall s", "cpu s"]):
+for name, rows in zip("ABC", figures):
+    for j, what in enumerate(["wall s", "cpu s", "faults"]):
         values = [row[j] for row in rows]
         print(f"{name} {what:8} min {min(values):.3f} median {statistics.median(values):.3f}")
-    print(f"{name} peak MiB (largest so far) {max(row[2] for row in rows):.1f}")
-for j, what in enumerate(["wall", "cpu"]):
-    ratios = [a[j] / b[j] for a, b in zip(*figures)]
-    print(f"A/B {what:4} min {min(ratios):.3f} median {statistics.median(ratios):.3f}")
+    print(f"{name} peak MiB (largest so far) {max(row[3] for row in rows):.1f}")
+for other, name in zip(figures[1:], "BC"):
+    for j, what in enumerate(["wall", "cpu", "faults"]):
+        ratios = [a[j] / b[j] for a, b in zip(figures[0], other)]
+        print(f"A/{name} {what:6} min {min(ratios):.3f} median {statistics.median(ratios):.3f}")
 EOF
 }
 
 for n in 10000 50000; do
   prepare "$n"
-  echo "one day's query, $((n / 1000))k events: A plovik-dayquery, B khal list (warm)"
-  paired 7 "$dayquery --root $work/cal$n --from $today" \
-    "khal -c $(khalconf "$n") list --format '{start} {end} {title}' --day-format '' $today 1d"
+  echo "one day's query, $((n / 1000))k events: A plovik-dayquery, B khal list (warm)${base:+, C plovik-dayquery of the base build}; load $(cut -d' ' -f1-3 /proc/loadavg)"
+  paired "${PLOVIK_BENCH_PAIRS:-7}" "$dayquery --root $work/cal$n --from $today" \
+    "khal -c $(khalconf "$n") list --format '{start} {end} {title}' --day-format '' $today 1d" \
+    ${base:+"env PLOVIK_HOME=$basehome $base/tools/plovik-dayquery --root $work/cal$n --from $today"}
 done

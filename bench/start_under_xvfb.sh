@@ -4,7 +4,9 @@
 # calendars of 10,000, 50,000 and 200,000 events (half of them repeating).
 # Each round starts every size in turn, so that a round's differences come
 # from the same moments of the machine; with a second build, its plovik runs
-# right after this one's on each calendar (A B A B ...). The first start of
+# right after this one's on each calendar (A B A B ...), on a data folder of
+# its own (the calendar files linked, not copied), so that neither build's
+# cache of parsed files is the other's. The first start of
 # each data folder (settings written, every file parsed into the cache) is
 # not counted. Prints the load, then for each build and size the median and
 # the fastest start, and the start minus the empty calendar's of the same
@@ -29,6 +31,10 @@ for n in $sizes; do
     "$build/tools/plovik-calgen" --out "$work/home$n/data/calendars" --events "$n" --recurring 50 >/dev/null
   fi
   mkdir -p "$work/home$n/data"
+  if [ -n "$base" ] && [ ! -d "$work/home$n-base" ]; then
+    mkdir -p "$work/home$n-base/data"
+    [ -d "$work/home$n/data/calendars" ] && cp -al "$work/home$n/data/calendars" "$work/home$n-base/data/"
+  fi
 done
 
 display=:$((90 + RANDOM % 100))
@@ -42,7 +48,8 @@ DISPLAY=$display QT_QPA_PLATFORM=xcb dbus-run-session -- python3 - "$work" "$rou
 import os, statistics, subprocess, sys, time
 work, rounds, builds, sizes = sys.argv[1], int(sys.argv[2]), [b for b in sys.argv[3:5] if b], sys.argv[5:]
 def start(plovik, n):
-    env = dict(os.environ, PLOVIK_HOME=f"{work}/home{n}")
+    home = f"{work}/home{n}" + ("-base" if len(builds) == 2 and plovik == builds[1] else "")
+    env = dict(os.environ, PLOVIK_HOME=home)
     began = time.monotonic()
     child = subprocess.Popen([plovik, "--exit-after-first-paint"], env=env, stdout=subprocess.DEVNULL,
                              stderr=subprocess.PIPE, text=True)

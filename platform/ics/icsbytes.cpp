@@ -36,13 +36,13 @@ QByteArray IcsBytes::framed(const char (&mark)[4], quint32 format, const QByteAr
     return out.bytes;
 }
 
-std::optional<std::pair<const char *, qsizetype>> IcsBytes::payload(const QByteArray &bytes, const char (&mark)[4],
+std::optional<std::pair<const char *, qsizetype>> IcsBytes::payload(QByteArrayView bytes, const char (&mark)[4],
                                                                     quint32 format)
 {
-    if (bytes.size() < kHeaderSize || std::memcmp(bytes.constData(), mark, sizeof mark) != 0)
+    if (bytes.size() < kHeaderSize || std::memcmp(bytes.data(), mark, sizeof mark) != 0)
         return std::nullopt;
-    Reader header(bytes.constData() + sizeof mark, kHeaderSize - qsizetype(sizeof mark));
-    const char *data = bytes.constData() + kHeaderSize;
+    Reader header(bytes.data() + sizeof mark, kHeaderSize - qsizetype(sizeof mark));
+    const char *data = bytes.data() + kHeaderSize;
     const qsizetype size = bytes.size() - kHeaderSize;
     if (header.number<quint32>() != format || header.number<quint64>() != checksum(data, size))
         return std::nullopt;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 // Bytes the cache of parsed files keeps: numbers in the machine's order (the
 // cache never leaves the machine), texts as UTF-16 with their length, and a
@@ -18,7 +20,7 @@ quint64 checksum(const char *data, qsizetype size);
 QByteArray framed(const char (&mark)[4], quint32 format, const QByteArray &payload);
 // The payload of framed bytes (pointing into them); none when the mark, the
 // format or the checksum is not the one expected.
-std::optional<std::pair<const char *, qsizetype>> payload(const QByteArray &bytes, const char (&mark)[4],
+std::optional<std::pair<const char *, qsizetype>> payload(QByteArrayView bytes, const char (&mark)[4],
                                                           quint32 format);
 
 class Writer
@@ -98,9 +100,15 @@ public:
     }
     QByteArray raw()
     {
+        const auto [at, n] = rawView();
+        return at ? QByteArray(at, n) : QByteArray();
+    }
+    // Where raw bytes are, and how many (none when it failed).
+    std::pair<const char *, qsizetype> rawView()
+    {
         const qsizetype n = count(1);
         const char *at = n > 0 ? take(n) : nullptr;
-        return at ? QByteArray(at, n) : QByteArray();
+        return {at, at ? n : 0};
     }
 
 private:

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <strings.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -338,6 +339,90 @@ QStringList IcsFileIo::calendarFiles(const QString &folder, std::optional<std::c
     for (auto &calendar : calendars)
         names.append(std::move(calendar.second));
     return names;
+}
+
+IcsFileNames IcsFileIo::calendarFileNames(const QString &folder, std::optional<std::chrono::seconds> staleTemporaries,
+                                          int *recordsSeen)
+{
+    IcsFileNames names;
+    QStringList temporaries;
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    // The tests of isCalendarName() and isTemporaryName() on the bytes:
+    // their marks are ASCII, which every encoding of a name keeps.
+    const auto endsWith = [](const char *name, size_t length, const char *suffix) {
+        const size_t n = std::strlen(suffix);
+        return length >= n && ::strncasecmp(name + length - n, suffix, n) == 0;
+    };
+    while (const dirent *entry = ::readdir(dir)) {
+        const char *name = entry->d_name;
+        const size_t length = std::strlen(name);
+        if (staleTemporaries && ::strncasecmp(name, ".plovik-", 8) == 0 && endsWith(name, length, ".tmp")) {
+            temporaries.append(fileName(name));
+            continue;
+        }
+        if (recordsSeen && std::strncmp(name, ".plovik-", 8) == 0 && length >= 7
+            && std::strcmp(name + length - 7, ".commit") == 0)
+            ++*recordsSeen;
+        if (name[0] == '.' || !endsWith(name, length, ".ics"))
+            continue;
+        bool plain = entry->d_type == DT_REG;
+        if (entry->d_type == DT_UNKNOWN) {
+            struct stat info;
+            plain = ::fstatat(::dirfd(dir), name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode);
+        }
+        if (plain)
+            names.append(name);
+    }
+    ::closedir(dir);
+    if (staleTemporaries)
+        removeIfStale(folder, temporaries, *staleTemporaries);
+    names.sort();
+    return names;
+}
+
+QString IcsFileNames::text(qsizetype i) const
+{
+    return fileName(at(i).data());
+}
+
+qsizetype IcsFileNames::find(QByteArrayView name) const
+{
+    const auto found = std::lower_bound(m_at.cbegin(), m_at.cend(), name, [this](const auto &at, QByteArrayView key) {
+        return QByteArrayView(m_bytes.constData() + at.first, at.second).compare(key) < 0;
+    });
+    if (found == m_at.cend() || QByteArrayView(m_bytes.constData() + found->first, found->second) != name)
+        return -1;
+    return qsizetype(found - m_at.cbegin());
+}
+
+bool IcsFileNames::contains(const QString &name) const
+{
+    if (find(QFile::encodeName(name)) >= 0)
+        return true;
+    // A name that is no UTF-8 does not come back as its bytes.
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (text(i) == name)
+            return true;
+    }
+    return false;
+}
+
+void IcsFileNames::append(const char *name)
+{
+    const size_t length = std::strlen(name);
+    m_at.emplace_back(quint32(m_bytes.size()), quint32(length));
+    m_bytes.append(name, qsizetype(length) + 1); // with its zero byte
+}
+
+void IcsFileNames::sort()
+{
+    std::sort(m_at.begin(), m_at.end(), [this](const auto &a, const auto &b) {
+        return QByteArrayView(m_bytes.constData() + a.first, a.second)
+                   .compare(QByteArrayView(m_bytes.constData() + b.first, b.second))
+            < 0;
+    });
 }
 
 void IcsFileIo::removeStaleTemporaries(const QString &folder, std::chrono::seconds minAge)

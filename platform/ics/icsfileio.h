@@ -3,6 +3,7 @@
 #include "platform/ics/icsfilestamp.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -10,6 +11,8 @@
 #include <chrono>
 #include <functional>
 #include <optional>
+#include <utility>
+#include <vector>
 
 // The new text of a calendar file, written and synced beside it under a
 // temporary name, not yet under the file's own.
@@ -19,6 +22,34 @@ struct IcsTemporary
     QString target; // the file it is for
     quint64 inode = 0;
     bool replaces = false; // the file exists; else it is new
+};
+
+// The names of files in a folder as the system lists them (their bytes), in
+// the order of those bytes, in one block of memory: a folder of tens of
+// thousands of files is listed without a text for each.
+class IcsFileNames
+{
+public:
+    qsizetype size() const { return qsizetype(m_at.size()); }
+    // The name's bytes, followed by a zero byte.
+    QByteArrayView at(qsizetype i) const
+    {
+        return QByteArrayView(m_bytes.constData() + m_at[size_t(i)].first, m_at[size_t(i)].second);
+    }
+    // The name as a text, decoded as the system's file names are.
+    QString text(qsizetype i) const;
+    // Where the name is; -1 when it is not there.
+    qsizetype find(QByteArrayView name) const;
+    // Whether a name given as a text is there.
+    bool contains(const QString &name) const;
+
+    void append(const char *name);
+    // In the order of their bytes (once, after the last append()).
+    void sort();
+
+private:
+    QByteArray m_bytes;
+    std::vector<std::pair<quint32, quint32>> m_at; // offset, length
 };
 
 // Writes and listings in the calendar folders (reads go through
@@ -87,4 +118,8 @@ public:
     static QStringList calendarFiles(const QString &folder,
                                      std::optional<std::chrono::seconds> staleTemporaries = std::nullopt,
                                      int *recordsSeen = nullptr);
+    // The same names as their bytes, in the order of those bytes.
+    static IcsFileNames calendarFileNames(const QString &folder,
+                                          std::optional<std::chrono::seconds> staleTemporaries = std::nullopt,
+                                          int *recordsSeen = nullptr);
 };

@@ -32,3 +32,9 @@ IcsFileStamp IcsFileStamp::at(int folder, QStringView name)
     struct stat info;
     return stampOf(::fstatat(folder, QFile::encodeName(name.toString()).constData(), &info, AT_SYMLINK_NOFOLLOW), info);
 }
+
+IcsFileStamp IcsFileStamp::at(int folder, const char *name)
+{
+    struct stat info;
+    return stampOf(::fstatat(folder, name, &info, AT_SYMLINK_NOFOLLOW), info);
+}

@@ -26,4 +26,5 @@ struct IcsFileStamp
     static IcsFileStamp of(const QString &path);
     // The same of the file of that name in the open folder.
     static IcsFileStamp at(int folder, QStringView name);
+    static IcsFileStamp at(int folder, const char *name);
 };

@@ -1,13 +1,14 @@
 #include "platform/ics/icsfolderreader.h"
 
 #include "core/foundation/atomicfile.h"
+#include "core/foundation/clock.h"
 #include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icseventidentifier.h"
+#include "platform/ics/icsinstancedays.h"
 #include "platform/ics/icsfileio.h"
 #include "platform/ics/icsseriescodec.h"
 
 #include <QFile>
-#include <QSet>
 
 #include <algorithm>
 
@@ -31,59 +32,71 @@ IcsFolderReader::IcsFolderReader(const IcsFolderStoreOptions &options, const Ics
 }
 
 IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QString &cachePath,
-                                       std::atomic_bool *cacheDamaged, bool firstScan) const
+                                       std::atomic_bool *cacheDamaged, bool firstScan, qint64 trusted) const
 {
     IcsFolderListing listing;
+    listing.path = folder.path;
+    listing.calendarIdentifier = folder.calendar.calendarIdentifier();
     // At the first scan, the temporaries of a killed process's writes go.
     const bool writable = folder.calendar.allowsContentModifications() && !m_options.onlyReads;
-    const QStringList names = IcsFileIo::calendarFiles(
+    listing.names = IcsFileIo::calendarFileNames(
         folder.path,
         firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge) : std::nullopt,
         firstScan ? &listing.recordsSeen : nullptr);
+    listing.folder = std::make_unique<IcsOpenFolder>(folder.path);
+    const IcsFileNames &names = listing.names;
+    // A path is made only to ask the store about it.
+    const bool knows = m_known.knowsFiles();
+    listing.listed.reserve(size_t(names.size()));
+    const auto add = [&](qsizetype name, const IcsParseCache::Row *row) {
+        using Known = IcsFolderListing::Listed::Known;
+        IcsFolderListing::Listed file;
+        file.name = name;
+        if (knows) {
+            const QString path = folder.path + QLatin1Char('/') + names.text(name);
+            if (m_known.isStaged(path))
+                return;
+            if (const std::optional<IcsFileStamp> known = m_known.stampRead(path, listing.calendarIdentifier)) {
+                file.known = Known::Stamp;
+                file.stamp = *known;
+                row = nullptr;
+            }
+        }
+        if (row && !row->always && row->written <= trusted) {
+            file.known = Known::Stamp;
+            file.stamp = row->stamp;
+        } else if (row) {
+            file.known = Known::Row;
+            file.stamp = row->stamp;
+            file.row = row->id;
+        }
+        listing.listed.push_back(file);
+    };
+    // Names and rows come in the order of their bytes: one pass over both
+    // finds each file's row (a name that is no UTF-8 may miss its row, and
+    // that file is read).
+    qsizetype next = 0;
     if (!cachePath.isEmpty()) {
         bool damaged = false;
-        listing.rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
+        listing.rowsRead = IcsParseCache::eachRowIn(
+            cachePath, folder.path, &listing.snapshot, &damaged, [&](QByteArrayView name, const IcsParseCache::Row &row) {
+                while (next < names.size() && names.at(next) < name)
+                    add(next++, nullptr);
+                if (next < names.size() && names.at(next) == name)
+                    add(next++, &row);
+                else // a file that went while no run was there
+                    listing.uncached.append(folder.path + QLatin1Char('/') + QString::fromUtf8(name));
+            });
         if (damaged)
             *cacheDamaged = true;
-    }
-    qsizetype rowsTaken = 0;
-    listing.folder = std::make_unique<IcsOpenFolder>(folder.path);
-    listing.paths.reserve(names.size());
-    listing.reads.reserve(size_t(names.size()));
-    // Names and rows come in the order of the names' UTF-8 bytes: one pass
-    // over both finds each file's row (a name that is no UTF-8 may miss its
-    // row, and that file is read).
-    std::vector<IcsParseCache::NamedRow> &rows = listing.rows;
-    size_t nextRow = 0;
-    for (const QString &name : names) {
-        const QString path = folder.path + QLatin1Char('/') + name;
-        listing.paths.append(path);
-        while (nextRow < rows.size() && IcsFileIo::inNameOrder(rows[nextRow].name, name))
-            ++nextRow;
-        IcsParseCache::Row *row = nullptr;
-        if (nextRow < rows.size() && rows[nextRow].name == name)
-            row = &rows[nextRow++].row;
-        rowsTaken += row != nullptr;
-        if (m_known.isStaged(path))
-            continue;
-        IcsFileRead read;
-        read.path = path;
-        read.folder = listing.folder->fd();
-        read.calendarIdentifier = folder.calendar.calendarIdentifier();
-        if (const std::optional<IcsFileStamp> known = m_known.stampRead(path, read.calendarIdentifier))
-            read.known = known;
-        else if (row)
-            read.cached = row;
-        listing.reads.push_back(std::move(read));
-    }
-    // Rows of files that went while no run was there.
-    if (rowsTaken < qsizetype(rows.size())) {
-        const QSet<QString> listed(names.cbegin(), names.cend());
-        for (const IcsParseCache::NamedRow &named : rows) {
-            if (!listed.contains(named.name))
-                listing.uncached.append(folder.path + QLatin1Char('/') + named.name);
+        if (!listing.rowsRead) {
+            listing.listed.clear();
+            listing.uncached.clear();
+            next = 0;
         }
     }
+    while (next < names.size())
+        add(next++, nullptr);
     return listing;
 }
 
@@ -91,28 +104,55 @@ IcsFolderListing IcsFolderReader::listFromCache(const IcsCalendarFolder &folder,
                                                 std::atomic_bool *cacheDamaged) const
 {
     bool damaged = false;
-    std::vector<IcsParseCache::NamedRow> rows = IcsParseCache::rowsIn(cachePath, folder.path, &damaged);
+    IcsParseCache::FolderRows found = IcsParseCache::rowsIn(cachePath, folder.path, true, &damaged);
     if (damaged)
         *cacheDamaged = true;
-    if (rows.empty())
-        return list(folder, cachePath, cacheDamaged, true);
+    if (!found.read || !found.any)
+        return list(folder, cachePath, cacheDamaged, true, -1);
     IcsFolderListing listing;
+    listing.path = folder.path;
+    listing.calendarIdentifier = folder.calendar.calendarIdentifier();
     listing.fromCache = true;
-    listing.rows = std::move(rows);
-    listing.paths.reserve(qsizetype(listing.rows.size()));
-    listing.reads.reserve(listing.rows.size());
-    for (IcsParseCache::NamedRow &named : listing.rows) {
+    listing.rowsRead = true;
+    listing.snapshot = found.snapshot;
+    listing.reads.reserve(found.rows.size());
+    for (IcsParseCache::NamedRow &named : found.rows) {
         IcsFileRead &read = listing.reads.emplace_back();
         read.path = folder.path + QLatin1Char('/') + named.name;
-        read.calendarIdentifier = folder.calendar.calendarIdentifier();
-        read.cached = &named.row;
+        read.calendarIdentifier = listing.calendarIdentifier;
+        read.cached = named.row;
         read.unchecked = true;
-        listing.paths.append(read.path);
     }
     return listing;
 }
 
+void IcsFolderReader::toRead(const IcsFolderListing &listing, qsizetype first, qsizetype last,
+                             std::vector<IcsFileRead> *reads) const
+{
+    using Known = IcsFolderListing::Listed::Known;
+    const int fd = listing.folder ? listing.folder->fd() : -1;
+    for (qsizetype i = first; i < last; ++i) {
+        const IcsFolderListing::Listed &file = listing.listed[size_t(i)];
+        if (file.known == Known::Stamp && fd >= 0 && IcsFileStamp::at(fd, listing.names.at(file.name).data()) == file.stamp)
+            continue;
+        IcsFileRead &read = reads->emplace_back();
+        read.path = listing.path + QLatin1Char('/') + listing.names.text(file.name);
+        read.folder = fd;
+        read.calendarIdentifier = listing.calendarIdentifier;
+        if (file.known == Known::Stamp)
+            read.known = file.stamp;
+        else if (file.known == Known::Row)
+            read.cached = IcsParseCache::Row{file.stamp, file.row};
+    }
+}
+
 void IcsFolderReader::readCached(IcsFileRead &read, bool encode) const
+{
+    IcsParseCache::BytesReader rows(m_options.cachePath);
+    readCached(read, rows, encode);
+}
+
+void IcsFolderReader::readCached(IcsFileRead &read, IcsParseCache::BytesReader &rows, bool encode) const
 {
     read.stamp = read.cached->stamp;
     read.changed = true;
@@ -120,9 +160,10 @@ void IcsFolderReader::readCached(IcsFileRead &read, bool encode) const
         read.error = QStringLiteral("larger than %1 bytes").arg(m_options.maxFileSize);
         return;
     }
-    if (readOutline(read))
+    if (readRow(read, rows))
         return;
     read.unchecked = false;
+    read.cached.reset();
     readChanged(read, encode);
 }
 
@@ -140,8 +181,11 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
         read.error = QStringLiteral("larger than %1 bytes").arg(maxFileSize);
         return;
     }
-    if (read.cached && read.cached->stamp == read.stamp && readOutline(read))
-        return;
+    if (read.cached && read.cached->stamp == read.stamp && !m_options.cachePath.isEmpty()) {
+        IcsParseCache::BytesReader rows(m_options.cachePath);
+        if (readRow(read, rows))
+            return;
+    }
     read.parsed = true;
     if (m_options.fileRead)
         m_options.fileRead(read.path);
@@ -149,34 +193,41 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
     file.text.clear();
     // Only a file that is there, as stamped: one that went meanwhile is
     // read again next time.
-    if (encode && read.stamp.exists()) {
+    const bool keep = encode && read.stamp.exists();
+    if (keep) {
         read.encoded = IcsSeriesCodec::encode(file);
-        read.encodedOutline = IcsFileOutline::of(file).encode();
+        read.outline = IcsFileOutline::of(file);
     }
     read.error = std::move(file.error);
     read.warning = std::move(file.warning);
-    read.file = indexedFile(read, prepareSeries(read.path, read.calendarIdentifier, std::move(file.series)));
+    const QList<std::shared_ptr<IcsStoredSeries>> series =
+        prepareSeries(read.path, read.calendarIdentifier, std::move(file.series));
+    if (keep) {
+        // Derived for the process's zone; the store derives them again for
+        // their calendar.
+        for (const std::shared_ptr<IcsStoredSeries> &s : series)
+            s->derive(-1);
+        read.days = IcsInstanceDays::of(series, Clock::nowMSecsSinceEpoch() / 1000);
+    }
+    read.file = indexedFile(read, series);
 }
 
-bool IcsFolderReader::readOutline(IcsFileRead &read)
+bool IcsFolderReader::readRow(IcsFileRead &read, IcsParseCache::BytesReader &rows) const
 {
-    std::shared_ptr<IcsSeriesIndex::File> file = indexedFile(read, {});
-    file->cacheRow = read.cached->id;
-    // Each key made once, straight from the bytes.
-    const bool decoded =
-        IcsFileOutline::decode(read.cached->outline, &read.error, &read.warning,
-                               [&](QStringView uid, const IcsSeriesSpan &span, double dailyRate) {
-                                   file->series.append(
-                                       {IcsEventIdentifier::make(read.calendarIdentifier, uid), span, dailyRate, nullptr});
-                               });
-    // Let go here, on the reading thread, not all at once after the scan.
-    read.cached->outline = QByteArray();
-    if (!decoded) {
-        read.error.clear();
-        read.warning.clear();
+    const std::optional<IcsParseCache::BytesReader::View> row =
+        rows.row(read.cached->id, QStringView(read.path).mid(read.path.lastIndexOf(QLatin1Char('/')) + 1));
+    if (!row || row->stamp != read.stamp)
         return false;
-    }
-    read.file = std::move(file);
+    // Straight from where the database holds the bytes.
+    std::optional<IcsCalendarFile> decoded = IcsSeriesCodec::decode(row->bytes);
+    if (!decoded)
+        return false;
+    if (m_options.rowTaken)
+        m_options.rowTaken(read.path);
+    read.error = std::move(decoded->error);
+    read.warning = std::move(decoded->warning);
+    read.file = indexedFile(read, prepareSeries(read.path, read.calendarIdentifier, std::move(decoded->series)));
+    read.file->cacheRow = read.cached->id;
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ics/icscalendarfolders.h"
+#include "platform/ics/icsfileio.h"
 #include "platform/ics/icsfileoutline.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderstore.h"
@@ -35,36 +36,55 @@ struct IcsFileRead
     QString path;
     int folder = -1; // the listed folder, while its listing holds it open
     QString calendarIdentifier;
-    std::optional<IcsFileStamp> known; // when it was read before for this calendar
+    // The stamp the store takes it to have: read before for this calendar,
+    // or its row in the cache stands for it (unchanged, it stays as it is).
+    std::optional<IcsFileStamp> known;
     IcsFileStamp stamp;
     bool changed = false; // read again: what follows is what it holds now
     QString error;        // why it is skipped
     QString warning;
     // What it holds now, as the index keeps it (made on the reading
-    // thread): its series as parsed now, or, when its row in the cache of
-    // parsed files is of this very version, their outlines and that row.
+    // thread), with its series: from its row in the cache of parsed files
+    // when that is of this very version, or as parsed now.
     std::shared_ptr<IcsSeriesIndex::File> file;
-    // What the cache holds for it (null: nothing), and what to keep there
-    // after reading it (empty: nothing new).
-    IcsParseCache::Row *cached = nullptr; // its outline is let go once read
+    // Its row in the cache (none: nothing), and what to keep there after
+    // reading it (empty: nothing new).
+    std::optional<IcsParseCache::Row> cached;
     QByteArray encoded;
-    QByteArray encodedOutline;
+    IcsFileOutline outline;
+    QByteArray days; // IcsInstanceDays
+    bool renewDays = false; // taken from its row: its days worked out anew
     bool parsed = false; // read and parsed, not taken from the cache
     // Taken from the cache as the last run left it, without looking at the
     // file (readCached()).
     bool unchecked = false;
 };
 
-// The calendar files of a folder: every path, and those to stamp (all
-// but the ones with staged changes).
+// The calendar files of a folder, and what tells whether to read each.
 struct IcsFolderListing
 {
     std::unique_ptr<IcsOpenFolder> folder;
-    QStringList paths;
-    std::vector<IcsFileRead> reads;
-    // The cache's rows of the folder in the order of the names (the
-    // reads point there), and the paths of those no file has any more.
-    std::vector<IcsParseCache::NamedRow> rows;
+    QString path;
+    QString calendarIdentifier;
+    IcsFileNames names;
+    // A listed file (not one with staged changes) by what the store takes
+    // it to have: read before, or its row stands for it (stamped, and read
+    // only when it is not so); a row that does not (taken from there when
+    // the file is as it says); nothing (read).
+    struct Listed
+    {
+        enum class Known : quint8 { Nothing, Stamp, Row };
+        qsizetype name;
+        Known known = Known::Nothing;
+        IcsFileStamp stamp; // what the store takes it to have, or its row's
+        qint64 row = 0;     // the row's id (Row)
+    };
+    std::vector<Listed> listed;
+    std::vector<IcsFileRead> reads; // taken as they are (listFromCache())
+    // Of which state of the cache its rows are, and the paths of rows no
+    // file has any more.
+    IcsParseCache::Snapshot snapshot;
+    bool rowsRead = false; // the rows could be read
     QStringList uncached;
     bool fromCache = false; // the rows stand for the files (listFromCache())
     int recordsSeen = 0;    // records of commits lying there, left alone
@@ -75,6 +95,9 @@ class IcsKnownFiles
 {
 public:
     virtual ~IcsKnownFiles() = default;
+    // Whether it knows of any file at all (at a first scan it does not, and
+    // is not asked about each).
+    virtual bool knowsFiles() const = 0;
     // A file with changes not yet written is not read from disk.
     virtual bool isStaged(const QString &path) const = 0;
     // The stamp of the file on disk when the store read it for this
@@ -91,21 +114,36 @@ class IcsFolderReader
 public:
     IcsFolderReader(const IcsFolderStoreOptions &options, const IcsKnownFiles &known);
 
-    // With a cache path, takes the folder's rows from the cache.
+    // With a cache path, takes the folder's rows from the cache. A row
+    // written up to trusted (in the cache's count of writes), and not one
+    // of a file skipped or cut, stands for its file as the store last saw
+    // it: a file the store does not hold that is as its row says is not
+    // read, and is left to the cache (none is, without trust: -1). When the
+    // rows of such a folder cannot be read, neither are those files.
     IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
-                          bool firstScan) const;
-    // The files the cache holds for the folder, as the last run left them,
-    // without listing the folder or stamping a file; the folder listed as
-    // list() does when the cache holds nothing of it.
+                          bool firstScan, qint64 trusted = -1) const;
+    // The files the cache holds for the folder as the last run left them,
+    // without listing the folder or stamping a file: only those of its rows
+    // that are taken in at every start; the others are left to the cache.
+    // The folder listed as list() does when the cache holds nothing of it.
     IcsFolderListing listFromCache(const IcsCalendarFolder &folder, const QString &cachePath,
                                    std::atomic_bool *cacheDamaged) const;
-    // A file of listFromCache(): its outline in the cache, or, when that
+    // The files of listed[first, last) to read, appended in order: those the
+    // store takes to be as they were only when their stamp says otherwise.
+    // Any thread, side by side over parts of one listing.
+    void toRead(const IcsFolderListing &listing, qsizetype first, qsizetype last, std::vector<IcsFileRead> *reads) const;
+    // A file of listFromCache(), or one the store takes in from the cache:
+    // its row there (read.cached) as the last run left it, or, when that
     // does not read, the file itself (readChanged()).
     void readCached(IcsFileRead &read, bool encode) const;
-    // Stamps the file and, when it changed, takes the outline the cache
-    // holds for this stamp or reads and parses it (encoding that for the
-    // cache when asked).
+    void readCached(IcsFileRead &read, IcsParseCache::BytesReader &rows, bool encode) const;
+    // Stamps the file and, when it changed, takes its series from the row
+    // the cache holds for this stamp or reads and parses it (encoding that
+    // for the cache when asked).
     void readChanged(IcsFileRead &read, bool encode = false) const;
+    // The file's series from its row (read.cached) while that is of the
+    // stamp read.stamp; false when it is not, or does not decode.
+    bool readRow(IcsFileRead &read, IcsParseCache::BytesReader &rows) const;
     static QList<std::shared_ptr<IcsStoredSeries>> prepareSeries(const QString &path,
                                                                  const QString &calendarIdentifier,
                                                                  QList<IcsSeriesData> parsed);
@@ -114,11 +152,6 @@ public:
                                                             const QList<std::shared_ptr<IcsStoredSeries>> &series);
 
 private:
-    // Its series from the outline of its row in the cache; false when the
-    // outline does not read.
-    static bool readOutline(IcsFileRead &read);
-
-
     const IcsFolderStoreOptions &m_options;
     const IcsKnownFiles &m_known;
 };

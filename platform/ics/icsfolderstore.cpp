@@ -18,6 +18,8 @@ using namespace IcsStore;
 
 // Fewer files than this are not worth a thread of their own.
 constexpr qsizetype kFilesPerThread = 16;
+// Files stamped in one part of a listing.
+constexpr qsizetype kFilesPerStampPart = 512;
 
 } // namespace
 
@@ -258,63 +260,102 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         zoneKey.clear(); // calendar fields on every event
 
     // Each folder listed on a thread of its own, with what is known of its
-    // files (the store is only read meanwhile) and, at the first scan, what
-    // earlier runs parsed there, so that a start reads only what changed.
+    // files (the store is only read meanwhile) and the rows of the cache
+    // that stand for them: at the first scan, what earlier runs parsed
+    // there, so that a start reads only what changed; later, the rows of
+    // the files left to the cache.
     const bool firstScan = !scanned;
     scanned = true;
     // A start that put files right lists every folder, as one without a cache.
     const bool recovered = firstScan && !options.onlyReads && recoverCommits();
-    const bool withRows = firstScan && cache && cache->isOpen();
-    const bool trustCache = withRows && options.checkBehind && !recovered;
+    const bool cacheOpen = cache && cache->isOpen();
+    const bool trustCache = firstScan && cacheOpen && options.checkBehind && !recovered;
     // The first listing of the folders finishes what a killed run left: at
     // the start, or at the check behind a start from the cache.
     const bool firstListing = firstScan || checkPending;
+    if (cacheOpen)
+        deferred.keepOnly(folders);
+    else
+        deferred.clear();
+    std::vector<std::optional<qint64>> trust(size_t(folders.size()));
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        trust[size_t(i)] = firstScan ? (cacheOpen ? std::optional<qint64>(IcsDeferredFiles::kTrustAll) : std::nullopt)
+                                     : deferred.trusted(folders[i].path, folders[i].calendar.calendarIdentifier());
+    }
     std::atomic_bool cacheDamaged{false};
     std::vector<FolderListing> listings(size_t(folders.size()));
     workers().run(folders.size(), [&](qsizetype i) {
+        const std::optional<qint64> &trusted = trust[size_t(i)];
         listings[size_t(i)] = trustCache
             ? reader.listFromCache(folders.at(i), cache->path(), &cacheDamaged)
-            : reader.list(folders.at(i), withRows ? cache->path() : QString(), &cacheDamaged, firstListing);
+            : reader.list(folders.at(i), trusted ? cache->path() : QString(), &cacheDamaged, firstListing,
+                          trusted.value_or(-1));
     });
+    if (cacheDamaged) {
+        // Rows of a damaged cache stand for no file: every folder is listed
+        // and read as without a cache.
+        cache->rebuild("is damaged");
+        deferred.clear();
+        trust.assign(trust.size(), std::nullopt);
+        workers().run(folders.size(), [&](qsizetype i) {
+            listings[size_t(i)] = reader.list(folders.at(i), QString(), &cacheDamaged, firstListing);
+        });
+    }
+    for (size_t i = 0; i < listings.size(); ++i) {
+        // Without the rows of a folder whose files were left to the cache,
+        // those files cannot be told from new ones: only the files the store
+        // holds are looked at now.
+        if (trust[i] && !firstScan && !listings[i].rowsRead)
+            std::erase_if(listings[i].listed, [](const FolderListing::Listed &file) {
+                return file.known != FolderListing::Listed::Known::Stamp;
+            });
+    }
     checkPending = std::any_of(listings.cbegin(), listings.cend(),
                                [](const FolderListing &listing) { return listing.fromCache; });
     noteRecordsSeen(listings);
-    if (cacheDamaged) {
-        cache->rebuild("is damaged");
-        for (FolderListing &listing : listings) {
-            for (FileRead &read : listing.reads)
-                read.cached = nullptr;
-            listing.uncached.clear();
-        }
-        // Rows of a damaged cache stand for no file: those folders are listed.
-        workers().run(folders.size(), [&](qsizetype i) {
-            if (listings[size_t(i)].fromCache)
-                listings[size_t(i)] = reader.list(folders.at(i), QString(), &cacheDamaged, true);
-        });
-        checkPending = false;
+    // The files to read: those the store takes to be as they were only when
+    // their stamps say otherwise, stamped side by side in parts of the
+    // listings, kept in the order of the listing.
+    struct Part
+    {
+        size_t listing;
+        qsizetype first;
+        qsizetype last;
+        std::vector<FileRead> reads;
+    };
+    std::vector<Part> parts;
+    for (size_t i = 0; i < listings.size(); ++i) {
+        const qsizetype listed = qsizetype(listings[i].listed.size());
+        for (qsizetype first = 0; first < listed; first += kFilesPerStampPart)
+            parts.push_back({i, first, std::min(listed, first + kFilesPerStampPart), {}});
     }
+    workers().run(qsizetype(parts.size()), [&](qsizetype i) {
+        Part &part = parts[size_t(i)];
+        reader.toRead(listings[part.listing], part.first, part.last, &part.reads);
+    });
     size_t total = 0;
     for (const FolderListing &listing : listings)
         total += listing.reads.size();
+    for (const Part &part : parts)
+        total += part.reads.size();
     // Files the store knows of and that are no longer listed go.
     const bool mayDrop = index.fileCount() > 0;
-    QSet<QString> seen;
     if (!mayDrop)
         index.reserve(qsizetype(total));
     std::vector<FileRead> reads;
     reads.reserve(total);
-    for (FolderListing &listing : listings) {
-        if (mayDrop) {
-            for (const QString &path : std::as_const(listing.paths))
-                seen.insert(path);
-        }
-        uncachedPaths += listing.uncached;
-        std::move(listing.reads.begin(), listing.reads.end(), std::back_inserter(reads));
+    auto part = parts.begin();
+    for (size_t i = 0; i < listings.size(); ++i) {
+        uncachedPaths += listings[i].uncached;
+        std::move(listings[i].reads.begin(), listings[i].reads.end(), std::back_inserter(reads));
+        for (; part != parts.end() && part->listing == i; ++part)
+            std::move(part->reads.begin(), part->reads.end(), std::back_inserter(reads));
     }
+    parts.clear();
     // Files are read and parsed side by side, and taken in as if read one
     // after the other, in the order of the listing: at the first scan all
     // at once, later one by one as they come.
-    QList<std::pair<QString, IcsParseCache::Row>> toCache;
+    IcsParseCache::NewRows toCache;
     qsizetype parsed = 0;
     auto keepForCache = [&](FileRead &read) {
         if (read.parsed)
@@ -335,6 +376,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     int readers = 0;
     if (!mayDrop && blocks.isEmpty()) {
         readers = workers().run(qsizetype(reads.size()), readJob, kFilesPerThread);
+        std::erase_if(reads, [](const FileRead &read) { return !read.changed; });
         for (FileRead &read : reads)
             keepForCache(read);
         takeInAll(reads);
@@ -354,25 +396,43 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             kFilesPerThread);
     }
     trustedRows.clear();
+    bool sameCache = true;
     for (qsizetype i = 0; i < folders.size(); ++i) {
         FolderListing &listing = listings[size_t(i)];
+        const QString identifier = folders[i].calendar.calendarIdentifier();
         if (listing.fromCache)
-            trustedRows.push_back({folders[i].path, folders[i].calendar.calendarIdentifier(), std::move(listing.rows)});
+            trustedRows.push_back({folders[i].path, identifier});
+        // The folder's rows stand for the files left to the cache.
+        if (listing.rowsRead && (trust[size_t(i)] || listing.fromCache))
+            sameCache = deferred.defer(folders[i].path, identifier, listing.snapshot) && sameCache;
+    }
+    // A cache made anew by another process: blocks built may lack files
+    // whose rows are new.
+    changed = changed || !sameCache;
+    // Files the store knows of and that are no longer listed go.
+    QStringList gone;
+    if (mayDrop) {
+        QHash<QString, const FolderListing *> byPath;
+        for (const FolderListing &listing : listings)
+            byPath.insert(listing.path, &listing);
+        for (const QString &path : index.paths()) {
+            const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+            const FolderListing *listing = byPath.value(path.left(slash));
+            if ((!listing || !listing->names.contains(path.mid(slash + 1))) && !stagedFiles.contains(path))
+                gone.append(path);
+        }
     }
     // What the listing and reading made and nobody keeps goes side by side.
     workers().run(qsizetype(listings.size()), [&](qsizetype i) { listings[size_t(i)] = FolderListing(); });
     reads.clear();
     // What the reading threads parsed or decoded and freed stays with them.
-    if (readers > 1 && (parsed > 0 || withRows)) {
+    if (readers > 1 && parsed > 0) {
         IcsWorkers::releaseFreedMemory();
     }
-    const QStringList known = mayDrop ? index.paths() : QStringList();
-    for (const QString &path : known) {
-        if (!seen.contains(path) && !stagedFiles.contains(path)) {
-            dropFile(path);
-            uncachedPaths.append(path);
-            changed = true;
-        }
+    for (const QString &path : std::as_const(gone)) {
+        dropFile(path);
+        uncachedPaths.append(path);
+        changed = true;
     }
     if (cache) {
         // Rows of files no longer there go, and so do the rows of earlier
@@ -380,7 +440,9 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         cache->update(toCache, uncachedPaths);
         uncachedPaths.clear();
     }
-    folderWatcher.watch(found.watched);
+    folderWatcher.watch(found.watched, [this](qsizetype count, const std::function<void(qsizetype)> &job) {
+        workers().run(count, job);
+    });
     if (changed) {
         invalidateBlocksLocked();
         if (announceChanges)
@@ -410,13 +472,18 @@ void IcsFolderStore::Private::noteRecordsSeen(const std::vector<IcsFolderListing
                  seen);
 }
 
-void IcsFolderStore::Private::keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows,
+void IcsFolderStore::Private::keepRowOf(FileRead &read, IcsParseCache::NewRows &rows,
                                         QStringList &removed) const
 {
     if (!read.encoded.isEmpty())
-        rows.append({read.path, IcsParseCache::Row{read.stamp, std::move(read.encoded), std::move(read.encodedOutline)}});
+        rows.append({read.path, IcsParseCache::NewRow{read.stamp, std::move(read.encoded), std::move(read.outline), std::move(read.days)}});
     else if (cache && read.changed && !(read.file && read.file->cacheRow > 0))
         removed.append(read.path);
+}
+
+bool IcsFolderStore::Private::knowsFiles() const
+{
+    return index.fileCount() > 0 || !stagedFiles.paths().isEmpty();
 }
 
 bool IcsFolderStore::Private::isStaged(const QString &path) const

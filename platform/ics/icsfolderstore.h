@@ -22,7 +22,9 @@ struct IcsFolderStoreOptions
     // every file's stamp behind the first query, on a thread of its own;
     // what changed while no run was there shows as any outside change does.
     // Without a cache, or for a calendar the cache holds nothing of, every
-    // file is stamped before the first answer.
+    // file is stamped before the first answer. Either way, the files the
+    // cache holds as they are stay there until a query reaches their days
+    // or an event of theirs is asked for.
     bool checkBehind = false;
     // Where this installation keeps the records of commits that change
     // several files (IcsCommitRecord); empty: IcsCommitRecord::defaultFolder().
@@ -48,6 +50,9 @@ struct IcsFolderStoreOptions
     // For tests: told of every calendar file read from disk (on the reading
     // threads, side by side).
     std::function<void(const QString &path)> fileRead;
+    // For tests: told of every calendar file whose series are taken from its
+    // row in the cache (on the reading threads, side by side).
+    std::function<void(const QString &path)> rowTaken;
     // For tests: told as the store begins to close, once what it does
     // behind the calls (the check behind the start, a refresh) is asked to
     // stop and before it waits for that.

@@ -14,7 +14,7 @@ using namespace IcsStore;
 // ---------------------------------------------------------------------------
 // Taking files into the index, and their series out of it
 
-void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
+void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads, bool derived)
 {
     std::vector<std::shared_ptr<FileEntry>> files;
     files.reserve(reads.size());
@@ -42,7 +42,7 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads)
         for (; repeat != repeats.cend() && repeat->file == i; ++repeat)
             warnRepeat(read.path, repeat->slot);
         for (const IcsSeriesSlot &slot : inOrder[i]->series) {
-            if (slot.series)
+            if (slot.series && !derived)
                 underived.append(slot.series);
         }
         reportRead(read);
@@ -111,19 +111,14 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
     QList<std::shared_ptr<Series>> removed;
     const QStringList previousKeys = index.release(entry, &removed);
     QList<std::shared_ptr<Series>> added;
-    bool outlinedIndexed = false;
     for (IcsSeriesSlot &slot : seriesSlots) {
         std::shared_ptr<Series> series = slot.series;
-        if (series)
-            series->revision = entry.revision;
+        series->revision = entry.revision;
         const IcsSeriesSlot kept = slot;
-        if (!index.add(entry, std::move(slot))) {
+        if (!index.add(entry, std::move(slot)))
             warnRepeat(entry.path, kept);
-        } else if (series) {
+        else
             added.append(std::move(series));
-        } else {
-            outlinedIndexed = true;
-        }
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
         // A file new to the store (every file at the first scan): nothing
@@ -131,9 +126,6 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
         underived += added;
         return;
     }
-    // Series not loaded cannot be swapped into the blocks built.
-    if (outlinedIndexed)
-        blocks.clear();
     updateBlocks(removed, added);
     QStringList released;
     for (const QString &key : previousKeys) {
@@ -143,37 +135,90 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
     handOver(released, entry.path);
 }
 
-bool IcsFolderStore::Private::loadSeriesOf(const Files &toLoad)
+bool IcsFolderStore::Private::takeInReaching(qint64 from, qint64 to)
 {
-    // Each series derived as it is loaded, on its thread. The loader's
-    // connections to the cache close before the cache is written.
-    IcsSeriesLoader::Loaded loaded = IcsSeriesLoader(reader, workers(), cache ? cache->path() : QString())
-                                         .load(toLoad, [this](Series &series) { deriveSeries(series); });
-    // Files that changed since they were indexed, as a scan takes them in.
+    if (!cache || deferred.isEmpty())
+        return true;
+    const IcsDeferredFiles::Held held = [this](const QString &path) {
+        return index.file(path) != nullptr || stagedFiles.contains(path);
+    };
+    IcsDeferredFiles::Taken taken = deferred.reaching(*cache, from, to, held);
+    // A cache made anew by another process: the folders are compared with
+    // its rows first.
+    if (taken.lost) {
+        scan(true);
+        taken = deferred.reaching(*cache, from, to, held);
+    }
+    const bool complete = taken.complete && !taken.lost;
+    takeIn(std::move(taken));
+    return complete;
+}
+
+void IcsFolderStore::Private::takeInHolding(const QString &key)
+{
+    EventIdentifier id;
+    if (!cache || deferred.isEmpty() || !IcsEventIdentifier::parse(key, &id))
+        return;
+    const IcsDeferredFiles::Held held = [this](const QString &path) {
+        return index.file(path) != nullptr || stagedFiles.contains(path);
+    };
+    IcsDeferredFiles::Taken taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+    if (taken.lost) {
+        scan(true);
+        taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+    }
+    takeIn(std::move(taken));
+}
+
+void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
+{
+    if (taken.lost || taken.files.empty())
+        return;
+    std::vector<FileRead> reads(taken.files.size());
+    for (size_t i = 0; i < reads.size(); ++i) {
+        reads[i].path = taken.files[i].path;
+        reads[i].calendarIdentifier = taken.files[i].calendarIdentifier;
+        reads[i].cached = taken.files[i].row;
+        reads[i].renewDays = taken.files[i].daysUnknown;
+    }
+    // Each series derived as it is loaded, on its thread.
+    IcsSeriesLoader(reader, workers(), cache->path()).load(reads, [this](Series &series) { deriveSeries(series); });
+    IcsParseCache::NewRows toCache;
     QStringList gone;
-    for (FileRead &read : loaded.changed) {
-        if (read.stamp.exists()) {
-            loadFile(read);
-        } else {
-            dropFile(read.path);
+    std::vector<IcsParseCache::NewDays> days;
+    std::vector<FileRead> asTheyWere;
+    bool changed = false;
+    for (size_t i = 0; i < reads.size(); ++i) {
+        FileRead &read = reads[i];
+        if (!read.stamp.exists()) {
             gone.append(read.path);
+            continue;
+        }
+        if (read.renewDays && read.file && read.file->cacheRow > 0)
+            days.push_back({read.file->cacheRow, taken.files[i].row.written, std::move(read.days)});
+        keepRowOf(read, toCache, gone);
+        // A row another process wrote since the store compared it with its
+        // file, or a file no longer as its row says, is a change the blocks
+        // built may lack.
+        if (taken.files[i].renewed || read.stamp != taken.files[i].row.stamp) {
+            loadFile(read);
+            changed = true;
+        } else {
+            asTheyWere.push_back(std::move(read));
         }
     }
-    deriveLoaded();
-    if (cache)
-        cache->update(loaded.rows, gone);
-    if (!loaded.changed.empty())
+    takeInAll(asTheyWere, true);
+    cache->update(toCache, gone);
+    // Rows whose days told nothing tell them from now on.
+    cache->updateDays(days);
+    if (changed)
         folderWatcher.scheduleAnnouncement();
-    return !loaded.changed.empty();
 }
 
 std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
 {
-    FileEntry *holder = index.holder(key);
-    if (!holder)
-        return nullptr;
-    if (const IcsSeriesSlot *slot = holder->slot(key); slot && !slot->series)
-        loadSeriesOf({holder});
+    if (!index.holder(key))
+        takeInHolding(key);
     const IcsSeriesSlot *slot = index.slot(key);
     return slot ? slot->series : nullptr;
 }
@@ -236,43 +281,22 @@ void IcsFolderStore::Private::dropFile(const QString &path)
 
 IcsSeriesInOrder IcsFolderStore::Private::seriesInOrder(qint64 from, qint64 to, const Files *only)
 {
-    std::vector<IcsSeriesSlot *> reaching;
-    std::vector<IcsSeriesInOrder::FileRun> runs;
-    // Twice at most: loading may find files changed since they were
-    // indexed, and indexing them again changes the index.
-    for (int pass = 0; pass < 2; ++pass) {
-        reaching.clear();
-        runs.clear();
-        Files toLoad;
-        for (FileEntry *file : only ? *only : index.inOrder(folders)) {
-            const qsizetype first = qsizetype(reaching.size());
-            for (IcsSeriesSlot &slot : file->series) {
-                if (!slot.span.reaches(from, to))
-                    continue;
-                reaching.push_back(&slot);
-                if (!slot.series && (toLoad.empty() || toLoad.back() != file))
-                    toLoad.push_back(file);
-            }
-            if (qsizetype(reaching.size()) > first)
-                runs.push_back({first, qsizetype(reaching.size()), file->series.size()});
-        }
-        // Files given are those just indexed, loaded whole.
-        if (only || toLoad.empty() || !loadSeriesOf(toLoad))
-            break;
-    }
     IcsSeriesInOrder ordered;
-    ordered.series.reserve(qsizetype(reaching.size()));
-    for (const IcsSeriesInOrder::FileRun &run : runs) {
+    // Files given are those just indexed; the files left to the cache that
+    // reach these instants are taken in first.
+    if (!only)
+        ordered.complete = takeInReaching(from, to);
+    for (FileEntry *file : only ? *only : index.inOrder(folders)) {
         const qsizetype first = ordered.series.size();
-        for (qsizetype i = run.first; i < run.last; ++i) {
-            if (const Series *series = reaching[size_t(i)]->series.get())
-                ordered.series.append(series);
+        for (const IcsSeriesSlot &slot : file->series) {
+            if (slot.series && slot.span.reaches(from, to))
+                ordered.series.append(slot.series.get());
         }
         if (ordered.series.size() - first > 1)
             std::stable_sort(ordered.series.begin() + first, ordered.series.end(),
                              [](const Series *a, const Series *b) { return a->dailyRate < b->dailyRate; });
         if (ordered.series.size() > first)
-            ordered.files.push_back({first, ordered.series.size(), run.held});
+            ordered.files.push_back({first, ordered.series.size(), file->series.size()});
     }
     return ordered;
 }

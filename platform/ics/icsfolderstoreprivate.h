@@ -12,6 +12,7 @@
 
 #include "platform/ics/icsadapter.h"
 #include "platform/ics/icscalendarfolders.h"
+#include "platform/ics/icsdeferredfiles.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
@@ -71,29 +72,53 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // and a refresh (every calendar looked at again).
     void checkBehind();
     void refreshBehind();
-    // What a look found of its folders: every path listed, and the files
-    // stamped (and read when they changed) in the order of the listing.
+    // What a look found of its folders: their listings (the names, and the
+    // snapshot of the cache their rows were read in), and the files stamped
+    // (and read when they changed) in the order of the listing.
     struct Looked
     {
-        QSet<QString> listed;
+        std::vector<IcsFolderListing> listings;
         std::vector<IcsFileRead> reads;
-        bool whole = false; // every folder listed and every file stamped
+        QStringList uncached; // rows no file listed has any more
+        bool damaged = false; // the cache's rows could not be read
+        bool whole = false;   // every folder listed and every file stamped
+        bool listed(const QString &path) const;
+    };
+    // What a look is to look at: the folders and, for each, how far the
+    // cache's rows stand for the files left to the cache (none: none is).
+    struct ToLook
+    {
+        QList<Folder> folders;
+        std::vector<std::optional<qint64>> trust;
+        bool firstListing = false;
+        // Whether the store held the file (not left to the cache) when the
+        // look began.
+        std::function<bool(const QString &path)> held;
     };
     // Lists the folders (at the first listing finishing what a killed run
     // left, as IcsFolderReader::list() does) and reads what changed there,
     // without the lock and at a lower priority, while goOn answers true
-    // (asked between two folders and between two files). The cache keeps
+    // (asked between two folders and between two files). Files left to the
+    // cache are compared with their rows, as a scan does. The cache keeps
     // the rows of what it read as it goes, so that a look cut short leaves
     // only the rest to the next one.
-    Looked lookAt(const QList<Folder> &folders, const IcsKnownFiles &known, bool firstListing,
-                  const std::function<bool()> &goOn);
+    Looked lookAt(const ToLook &look, const IcsKnownFiles &known, const std::function<bool()> &goOn);
     // With the lock held: the store has not looked at the file itself since
-    // a look saw it with this stamp (none: not there, or not known then).
-    bool unchangedSince(const QString &path, const QString &calendarIdentifier,
-                        const std::optional<Stamp> &seen) const;
+    // a look saw it, held then with this stamp, or left to the cache (or not
+    // known) and since then still not held or taken in from the row the look
+    // compared it with (that stamp).
+    bool unchangedSince(const QString &path, const QString &calendarIdentifier, const std::optional<Stamp> &seen,
+                        bool heldThen) const;
     // What a look read, taken in where unchangedSince() holds; true when that
     // changed the index. With the lock held.
-    bool takeInLooked(std::vector<IcsFileRead> &reads);
+    bool takeInLooked(std::vector<IcsFileRead> &reads, const ToLook &look);
+    // The rows a look found of files no longer there that the store has not
+    // taken in nor written since. With the lock held.
+    QStringList rowsWithoutFiles(const Looked &looked) const;
+    // The folders' rows stand for their files as the look found them, where
+    // they stood for files left to the cache and no scan renewed them since;
+    // false when the cache is another than the one those rows came from.
+    bool deferLooked(const Looked &looked, const ToLook &look);
     // True when these are the folders the store has. With the lock held.
     bool hasFolders(const QList<Folder> &others) const;
     // Before what must see the files as they are: the check, now, when it
@@ -104,8 +129,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // What the cache keeps of a file read again: its new row; or none when
     // the read made none and took nothing from the file's row (too large,
     // gone meanwhile), as a start from the cache would show that row.
-    void keepRowOf(FileRead &read, QList<std::pair<QString, IcsParseCache::Row>> &rows, QStringList &removed) const;
+    void keepRowOf(FileRead &read, IcsParseCache::NewRows &rows, QStringList &removed) const;
     // IcsKnownFiles, asked by the reader on worker threads.
+    bool knowsFiles() const override;
     bool isStaged(const QString &path) const override;
     std::optional<Stamp> stampRead(const QString &path, const QString &calendarIdentifier) const override;
     // The text of a file as the store has it: its staged text, or the file's
@@ -116,20 +142,24 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     FileEntry &loadFile(FileRead &read);
     // Why a file read is skipped, or what of it is cut.
     void reportRead(const FileRead &read);
-    // Takes in the files of a first scan at once, as loadFile() one by one.
-    void takeInAll(std::vector<FileRead> &reads);
+    // Takes in files new to the index at once, as loadFile() one by one
+    // would; their series derived already, or not yet.
+    void takeInAll(std::vector<FileRead> &reads, bool derived = false);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
     // Indexes the file's series, parsing its current text unless they are
-    // given, loaded or outlined (a repeat of another file's event is kept
-    // in mind instead).
+    // given (a repeat of another file's event is kept in mind instead).
     void indexText(FileEntry &entry);
     void indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots);
-    // Loads the indexed series of these files that are not loaded yet, and
-    // derives them. A file that changed on disk since it was indexed is
-    // read and indexed again, as a scan would: true when that changed the
-    // index.
-    bool loadSeriesOf(const Files &files);
-    // The series of that key, loaded; null when there is none.
+    // What the cache holds of files left to it that a question needs: those
+    // whose series can reach the instants from to to (false when the cache
+    // could not tell them all), and those that hold the event of key.
+    bool takeInReaching(qint64 from, qint64 to);
+    void takeInHolding(const QString &key);
+    // Loads the files from their rows and takes them in; a file whose row
+    // was written since the store compared it with the file, or that is not
+    // as its row says, as a change.
+    void takeIn(IcsDeferredFiles::Taken taken);
+    // The series of that key; null when there is none.
     std::shared_ptr<Series> seriesFor(const QString &key) override;
     void dropFile(const QString &path);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
@@ -209,24 +239,25 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     mutable QHash<qint64, QDateTime> localTimes;
 
     mutable std::unique_ptr<IcsWorkers> workerThreads;
-    // The cache of parsed files (none without a path in the options).
+    // The cache of parsed files (none without a path in the options), and
+    // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
+    IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
-    // The cache's rows that the start took for the files, by folder: what
-    // the check compares the files with.
+    // The calendars the start took from the cache: those the check
+    // compares with their rows.
     struct TrustedFolder
     {
         QString path;
         QString calendarIdentifier;
-        std::vector<IcsParseCache::NamedRow> rows;
     };
     std::vector<TrustedFolder> trustedRows;
     QStringList uncachedPaths; // rows to remove at the end of a scan
-    QList<std::pair<QString, IcsParseCache::Row>> committedRows;
+    IcsParseCache::NewRows committedRows;
     QStringList committedRemovals;
     IcsFolderWatcher folderWatcher;
     IcsStagedFiles stagedFiles{options, *this, folderWatcher};

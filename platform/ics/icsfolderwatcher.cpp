@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 #include <sys/inotify.h>
 #include <unistd.h>
@@ -57,20 +58,24 @@ void IcsFolderWatcher::setDelay(int ms)
     m_rescanTimer.setInterval(ms);
 }
 
-void IcsFolderWatcher::watch(const QStringList &folders)
+void IcsFolderWatcher::watch(const QStringList &folders, const SideBySide &run)
 {
     bool unwatched = m_fd < 0;
-    for (const QString &path : folders) {
-        if (m_fd < 0)
-            break;
-        // Watching a folder watched already only hands back its watch.
-        if (::inotify_add_watch(m_fd, QFile::encodeName(path).constData(), kWatched) < 0
-            && (errno == ENOSPC || errno == ENOMEM)) {
-            if (!unwatched && !m_pollTimer.isActive())
-                qWarning("The system gives no more watches (%s); calendar folders are looked at every %d s",
-                         strerror(errno), kPollMs / 1000);
-            unwatched = true;
-        }
+    std::vector<int> failures(size_t(folders.size()), 0);
+    if (m_fd >= 0) {
+        run(folders.size(), [&](qsizetype i) {
+            // Watching a folder watched already only hands back its watch.
+            if (::inotify_add_watch(m_fd, QFile::encodeName(folders[i]).constData(), kWatched) < 0)
+                failures[size_t(i)] = errno;
+        });
+    }
+    for (const int failure : failures) {
+        if (failure != ENOSPC && failure != ENOMEM)
+            continue;
+        if (!unwatched && !m_pollTimer.isActive())
+            qWarning("The system gives no more watches (%s); calendar folders are looked at every %d s",
+                     strerror(failure), kPollMs / 1000);
+        unwatched = true;
     }
     if (unwatched && !m_pollTimer.isActive())
         m_pollTimer.start();

@@ -25,8 +25,11 @@ public:
 
     // Delay that gathers a burst into one rescan or announcement.
     void setDelay(int ms);
-    // Watches these folders too.
-    void watch(const QStringList &folders);
+    // Runs job(0) ... job(count - 1), side by side where it can.
+    using SideBySide = std::function<void(qsizetype count, const std::function<void(qsizetype)> &job)>;
+    // Watches these folders too: the watches are added side by side, since
+    // the system walks the entries it knows of a folder for each.
+    void watch(const QStringList &folders, const SideBySide &run);
     // From any thread.
     void scheduleAnnouncement();
 

@@ -6,20 +6,12 @@
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
-#include <cmath>
 #include <queue>
 #include <utility>
 
 namespace {
 
 using namespace IcsStore;
-// Walks of rules in steps start this far before the window in wall-clock
-// time, for the offsets of the zone; libical walks start two days before.
-constexpr qint64 kSteppedMargin = 3 * 3600;
-constexpr qint64 kWalkedMargin = 2 * kDay;
-// Instances a walk may make beyond what the file may still take, for those
-// that fall in the margins around the window.
-constexpr qint64 kMarginInstances = 30000;
 
 bool startsBefore(const IcsOccurrence &a, const IcsOccurrence &b)
 {
@@ -84,114 +76,13 @@ IcsOccurrenceBlocks::Allowance IcsOccurrenceBlocks::fileAllowance(qsizetype seri
             kFileOccurrencesBase + kFileOccurrencesPerSeries * seriesCount};
 }
 
-IcsOccurrenceBlocks::Cut IcsOccurrenceBlocks::expand(const IcsStoredSeries &s, qint64 from, qint64 to,
-                                                     std::vector<Occurrence> *out, Allowance *file, Allowance *all)
+IcsOccurrenceBlocks::Allowance IcsOccurrenceBlocks::allowanceOf(qsizetype seriesCount) const
 {
-    const IcsComponentData &m = s.data.master;
-    Cut cut = Cut::None;
-    auto overlaps = [&](qint64 start, qint64 end) { return start <= to && end >= from; };
-    auto take = [&](qint64 start, qint64 end, int overrideIndex, qint64 occurrence) {
-        if (file->occurrences <= 0 || all->occurrences <= 0) {
-            cut = file->occurrences <= 0 ? Cut::FileOccurrences : Cut::Block;
-            return false;
-        }
-        out->push_back({start, end, &s, overrideIndex, occurrence});
-        --file->occurrences;
-        --all->occurrences;
-        return true;
-    };
-    if (file->occurrences <= 0)
-        return Cut::FileOccurrences;
-    if (all->occurrences <= 0)
-        return Cut::Block;
-    if (s.data.hasMaster && !s.recurring) {
-        const auto &[start, end] = s.singleTimes;
-        if (s.singleShown && overlaps(start, end) && !take(start, end, -1, s.startInstant))
-            return cut;
-    } else if (s.data.hasMaster) {
-        QList<qint64> instants;
-        const QTimeZone &zone = s.allDay ? IcsTimeRules::localZone() : s.zone;
-        const qint64 firstWall = IcsTimeRules::wallOf(from - s.maxLength, zone);
-        const qint64 lastWall = IcsTimeRules::wallOf(to, zone);
-        if (m.start.wall >= firstWall - kWalkedMargin && m.start.wall <= lastWall + kWalkedMargin)
-            instants.append(s.startInstant); // the start is always the first instance
-        // Up to one instance a minute for the time asked; more is cut.
-        const qint64 allowed = (to - from + s.maxLength) / 60 + 2;
-        // Work in proportion to what the rules can make here.
-        const double days = double(to - from + s.maxLength) / double(kDay) + 1;
-        qint64 seriesWork = kSeriesWorkBase
-            + kSeriesWorkPerInstance * std::min<qint64>(allowed, qint64(std::ceil(s.dailyRate * days)));
-        // Ended before the window (UNTIL): nothing to walk.
-        const bool ended = s.untilInstant != LLONG_MAX && s.untilInstant < from - s.maxLength;
-        QList<qint64> walls;
-        for (qsizetype i = 0; !ended && i < m.ruleTexts.size() && cut == Cut::None; ++i) {
-            const IcsRulePlan plan = s.data.plans.value(i);
-            if (plan.kind == IcsRulePlan::Cut) {
-                cut = Cut::Rules;
-                break;
-            }
-            const qint64 granted = std::min({seriesWork, file->work, all->work});
-            if (granted <= 0) {
-                cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
-                break;
-            }
-            // Steps in a zone of one offset fall where they are asked for,
-            // and only those that start before the window and last into it
-            // come beside what the file can take.
-            const bool exact = plan.kind == IcsRulePlan::Stepped && s.fixedOffset;
-            const qint64 margin = exact ? 0 : plan.kind == IcsRulePlan::Stepped ? kSteppedMargin : kWalkedMargin;
-            const qint64 marginInstances = exact ? s.maxLength / plan.step + 2 : kMarginInstances;
-            // What the file can still take bounds the walk (not what the
-            // block can: a walk must not depend on the other files).
-            const qint64 room = file->occurrences + marginInstances - walls.size();
-            const qint64 most = std::min(allowed - walls.size(), room);
-            const bool fileBound = room < allowed - walls.size();
-            IcsWorkBudget budget(granted);
-            const IcsWalkEnd end = IcsAdapter::expandRule(m.ruleTexts[i], m.start, plan, &s.cursors[size_t(i)],
-                                                          firstWall - margin, lastWall + margin, most, &budget,
-                                                          &walls);
-            const qint64 spent = granted - budget.left();
-            seriesWork -= spent;
-            file->work -= spent;
-            all->work -= spent;
-            if (end == IcsWalkEnd::Capped)
-                cut = fileBound ? Cut::FileOccurrences : Cut::TooFrequent;
-            else if (end == IcsWalkEnd::OverBudget)
-                cut = seriesWork <= 0 ? Cut::SeriesWork : file->work <= 0 ? Cut::FileWork : Cut::Block;
-            else if (end == IcsWalkEnd::CountCut)
-                cut = Cut::Rules;
-        }
-        for (qint64 wall : std::as_const(walls))
-            instants.append(IcsTimeRules::instantOf(wall, zone));
-        for (const IcsTime &extra : m.extraDates) {
-            const qint64 instant = extra.isDate()
-                ? IcsTimeRules::instantOf(IcsTime::wallOf(extra.date(), s.allDay ? QTime(0, 0) : m.start.time()), zone)
-                : IcsTimeRules::instantOf(extra);
-            if (instant >= from - s.maxLength - kDay && instant <= to + kDay)
-                instants.append(instant);
-        }
-        std::sort(instants.begin(), instants.end());
-        instants.erase(std::unique(instants.begin(), instants.end()), instants.end());
-        for (qint64 instant : std::as_const(instants)) {
-            if (instant != s.startInstant && instant > s.untilInstant)
-                continue;
-            const qint64 key = s.occurrenceKey(instant);
-            if (s.exceptions.contains(key) || s.overrideByOccurrence.contains(key))
-                continue;
-            const auto [start, end] =
-                IcsStoredSeries::instanceTimes(s.allDay, s.zone, instant, s.length, s.nominalDays);
-            if (overlaps(start, end) && !take(start, end, -1, instant))
-                return cut;
-        }
-    }
-    // Every override shows at its own time, whether or not the rule still
-    // makes the instance it replaces.
-    for (int i = 0; i < s.data.overrides.size(); ++i) {
-        const auto &[start, end] = s.overrideTimes[size_t(i)];
-        if (overlaps(start, end) && !take(start, end, i, IcsTimeRules::instantOf(s.data.overrides[i].recurrenceId)))
-            return cut;
-    }
-    return cut;
+    const Allowance whole = fileAllowance(seriesCount);
+    if (!m_onTrial)
+        return whole;
+    return {std::max<qint64>(1, qint64(double(whole.work) * m_trialShare)),
+            std::max<qint64>(1, qint64(double(whole.occurrences) * m_trialShare))};
 }
 
 IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qint64 to,
@@ -208,6 +99,12 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qin
             cursors.restore();
         }
     }
+    // On trial, a cut is all there is to know.
+    if (m_onTrial && filled->cut) {
+        m_cutOnTrial = true;
+        b.items.clear();
+        return *filled;
+    }
     // Over the block's budget: each calendar and file gets its share,
     // whatever the others hold or their order.
     if (filled->cut)
@@ -221,9 +118,10 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qin
     for (const Occurrence &item : b.items)
         b.maxLength = std::max(b.maxLength, item.end - item.start);
     if (filled->cut) {
-        qWarning("Calendar store: the four weeks from %s hold more work or occurrences than a query may take; "
+        qWarning("Calendar store: the days from %s to %s hold more work or occurrences than a query may take; "
                  "cut to their share: %s",
                  qPrintable(QDateTime::fromSecsSinceEpoch(from, Qt::UTC).toString(Qt::ISODate)),
+                 qPrintable(QDateTime::fromSecsSinceEpoch(to, Qt::UTC).toString(Qt::ISODate)),
                  qPrintable(m_source.calendarNames(filled->cutCalendars)));
         for (const QString &calendar : std::as_const(filled->cutCalendars))
             m_source.noteCut(calendar);
@@ -244,7 +142,7 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillInTurn(Block &b, qint64 fro
     // again by shares, which say what was cut, as the side-by-side fill does.
     std::vector<std::pair<const IcsStoredSeries *, Cut>> cuts;
     for (const IcsSeriesInOrder::FileRun &run : ordered.files) {
-        Allowance file = fileAllowance(run.held);
+        Allowance file = allowanceOf(run.held);
         for (qsizetype i = run.first; i < run.last && !filled.cut; ++i) {
             const Cut cut = all.spent() ? Cut::Block : expand(*series[i], from, to, &b.items, &file, &all);
             if (cut == Cut::Block)
@@ -336,7 +234,7 @@ IcsOccurrenceBlocks::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsS
         // Put back should the run have to be undone.
         cursors.save(files[runs[size_t(r)].first].first, files[runs[size_t(r)].second - 1].last);
         for (size_t f = runs[size_t(r)].first; f < runs[size_t(r)].second; ++f) {
-            Allowance file = fileAllowance(files[f].held);
+            Allowance file = allowanceOf(files[f].held);
             for (qsizetype i = files[f].first; i < files[f].last; ++i) {
                 if (over.load(std::memory_order_relaxed))
                     return;
@@ -394,32 +292,70 @@ void IcsOccurrenceBlocks::keep(qint64 index, const std::shared_ptr<Block> &built
     }
 }
 
-std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qint64 index, Allowance *query)
+std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qint64 index, qint64 from, qint64 to,
+                                                                           Allowance *query)
 {
+    const qint64 blockFrom = index * kBlockSeconds;
+    const qint64 blockTo = blockFrom + kBlockSeconds - 1;
+    bool askedBefore = false;
     {
         std::lock_guard lock(m_mutex);
         auto found = m_blocks.constFind(index);
         if (found != m_blocks.constEnd()) {
-            found.value()->lastUse = ++m_uses;
-            return found.value();
+            if (found.value()->from <= from && found.value()->to >= to) {
+                found.value()->lastUse = ++m_uses;
+                return found.value();
+            }
+            askedBefore = true;
         }
     }
     if (query->work <= 0)
         return nullptr;
     auto built = std::make_shared<Block>();
-    const qint64 from = index * kBlockSeconds;
+    // Days not asked for before: only those, not the whole weeks of their
+    // block (a day's question of a big calendar would build tens of
+    // thousands of occurrences to show a few hundred).
+    const bool part = !askedBefore && (from > blockFrom || to < blockTo);
+    built->from = part ? std::max(from, blockFrom) : blockFrom;
+    built->to = part ? std::min(to, blockTo) : blockTo;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
-    const qint64 to = from + kBlockSeconds - 1;
-    const IcsSeriesInOrder series = m_source.seriesInOrder(from, to, nullptr);
-    const Filled filled = fill(*built, from, to, series, budget);
+    IcsSeriesInOrder series = m_source.seriesInOrder(built->from, built->to, nullptr);
+    Filled filled;
+    if (part) {
+        // Where the budgets cut anything, what is cut and told is what the
+        // whole block, built from the same rule cursors, cuts and tells.
+        SavedCursors cursors(series.series);
+        cursors.save(0, series.series.size());
+        // The days' share of what the block and each file may spend: within
+        // it, the whole block would cut nothing there either.
+        m_trialShare = double(built->to - built->from + 1) / double(kBlockSeconds);
+        const Allowance share{std::max<qint64>(1, qint64(double(budget.work) * m_trialShare)),
+                              std::max<qint64>(1, qint64(double(budget.occurrences) * m_trialShare))};
+        m_onTrial = true;
+        m_cutOnTrial = false;
+        filled = fill(*built, built->from, built->to, series, share);
+        m_onTrial = false;
+        if (m_cutOnTrial) {
+            // The trial, bounded as the block is, is not charged to the query.
+            cursors.restore();
+            built = std::make_shared<Block>();
+            built->from = blockFrom;
+            built->to = blockTo;
+            series = m_source.seriesInOrder(blockFrom, blockTo, nullptr);
+            filled = fill(*built, blockFrom, blockTo, series, budget);
+        }
+    } else {
+        filled = fill(*built, built->from, built->to, series, budget);
+    }
     query->work -= filled.work;
     // What filling a block of a big calendar took for a while (the copies of
     // rule cursors, each thread's occurrences) is handed back at once: it
     // lies between what the store keeps and would stay with the process.
     if (series.series.size() >= kSeriesToReleaseMemory)
         IcsWorkers::releaseFreedMemory();
-    // A block cut short by what the query had left is not the block.
-    if (!filled.cut || budget.work == kWorkPerBlock)
+    // A block cut short by what the query had left is not the block, nor
+    // one that lacks files the cache could not give.
+    if ((!filled.cut || budget.work == kWorkPerBlock) && series.complete)
         keep(index, built);
     return built;
 }
@@ -435,8 +371,8 @@ void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, cons
     }
     for (auto it = built.begin(); it != built.end(); ++it) {
         Block &b = *it.value();
-        const qint64 from = it.key() * kBlockSeconds;
-        const qint64 to = from + kBlockSeconds - 1;
+        const qint64 from = b.from;
+        const qint64 to = b.to;
         b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                      [&](const Occurrence &item) { return gone.contains(item.series); }),
                       b.items.end());
@@ -518,7 +454,8 @@ IcsOccurrenceBlocks::Gathered IcsOccurrenceBlocks::gather(qint64 from, qint64 to
     const qint64 lastBlock = floorDiv(to, kBlockSeconds);
     Gathered gathered;
     for (qint64 index = firstBlock; index <= lastBlock; ++index) {
-        std::shared_ptr<const Block> b = block(index, &query);
+        std::shared_ptr<const Block> b =
+            block(index, std::max(from, index * kBlockSeconds), std::min(to, (index + 1) * kBlockSeconds - 1), &query);
         if (!b) {
             gathered.outOfWork = true;
             break;
@@ -542,6 +479,10 @@ IcsOccurrenceBlocks::Gathered IcsOccurrenceBlocks::gather(qint64 from, qint64 to
 
 void IcsOccurrenceBlocks::warnCut(const IcsStoredSeries &series, Cut cut) const
 {
+    if (m_onTrial && cut != Cut::None && cut != Cut::Block) {
+        m_cutOnTrial = true;
+        return;
+    }
     QString text;
     switch (cut) {
     case Cut::TooFrequent:

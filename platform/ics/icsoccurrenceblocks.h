@@ -73,6 +73,9 @@ struct IcsSeriesInOrder
     };
     QList<const IcsStoredSeries *> series;
     std::vector<FileRun> files;
+    // False when files the weeks need could not be taken in: what is built
+    // of them is not kept.
+    bool complete = true;
 };
 
 // What the occurrence blocks read of the store: its series, the names of
@@ -97,9 +100,12 @@ public:
 
 // The store's occurrences in blocks of four weeks, built when first asked
 // for within the budgets above, the least recently used going first; the
-// expansion of series into them; and the shares of a block or a query over
+// expansion of series into them (icsoccurrenceexpansion.cpp); and the shares of a block or a query over
 // its budget (icsoccurrenceshares.cpp), each calendar and file cut to its
-// share, never the others.
+// share, never the others. A question about some days of weeks not asked
+// about before builds only those days, on trial: when the budgets of their
+// block cut anything there, or when a question comes back for other days,
+// the whole block is built.
 //
 // Locks: the store's lock is taken first, this one after it. This one
 // guards only the map of built blocks and their uses, and nothing is called
@@ -117,6 +123,10 @@ public:
         std::vector<Occurrence> items; // by start
         qint64 maxLength = 0;
         quint64 lastUse = 0;
+        // The instants it holds the occurrences of: its weeks, or the days
+        // asked for first.
+        qint64 from = 0;
+        qint64 to = 0;
     };
     // What one expansion may still spend.
     struct Allowance
@@ -171,9 +181,10 @@ private:
     };
     Gathered gather(qint64 from, qint64 to, Allowance query,
                     const std::function<bool(const IcsStoredSeries &)> &wanted);
-    // A block is built within the given budget (the query's remainder);
-    // null when the query has nothing left to build it with.
-    std::shared_ptr<const Block> block(qint64 index, Allowance *query);
+    // A block that holds the instants from to to, built within the given
+    // budget (the query's remainder) when there is none; null when the
+    // query has nothing left to build it with.
+    std::shared_ptr<const Block> block(qint64 index, qint64 from, qint64 to, Allowance *query);
     Filled fill(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series, const Allowance &budget) const;
     Filled fillInTurn(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series,
                       const Allowance &budget) const;
@@ -192,12 +203,20 @@ private:
     std::vector<const Occurrence *> shareOutOccurrences(const std::vector<const Occurrence *> &found, qint64 most,
                                                         QStringList *cutCalendars) const;
     void keep(qint64 index, const std::shared_ptr<Block> &built);
+    // What a file may spend, in its share on trial.
+    Allowance allowanceOf(qsizetype seriesCount) const;
     void warnCut(const IcsStoredSeries &series, Cut cut) const;
 
     IcsOccurrenceSource &m_source;
     const std::function<IcsWorkers &()> m_workers;
     const int m_threads;
     bool m_warnedQueryCut = false;
+    // Days built on trial, within their share of the budgets of the block:
+    // what those cut is not told, only noted (the whole block is built then,
+    // as ever).
+    mutable bool m_onTrial = false;
+    mutable bool m_cutOnTrial = false;
+    double m_trialShare = 1;
     // Updates so far, under the store's lock: a walk that saw one gathers
     // its occurrences again.
     quint64 m_updates = 0;

@@ -1,12 +1,20 @@
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsparsecachesql.h"
 
 #include "core/foundation/datapaths.h"
 #include "platform/ics/icsparserid.h"
+#include "platform/ics/icsseriesspan.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 
 #include <sqlite3.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <functional>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,48 +22,10 @@
 
 namespace {
 
+using namespace IcsCacheSql;
+
 // The layout of the tables; the parser is told apart by its own id.
-constexpr int kSchema = 3;
-// Another process writing the cache is waited for this long, no longer: the
-// cache only saves time.
-constexpr int kBusyMs = 250;
-
-// A prepared statement, finalised when it goes.
-class Statement
-{
-public:
-    Statement(sqlite3 *db, const char *sql)
-    {
-        if (sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr) != SQLITE_OK)
-            m_statement = nullptr;
-    }
-    ~Statement() { sqlite3_finalize(m_statement); }
-    Statement(const Statement &) = delete;
-    Statement &operator=(const Statement &) = delete;
-
-    explicit operator bool() const { return m_statement != nullptr; }
-    sqlite3_stmt *get() const { return m_statement; }
-    void bindText(int index, const QString &text)
-    {
-        const QByteArray utf8 = text.toUtf8();
-        sqlite3_bind_text(m_statement, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
-    }
-
-private:
-    sqlite3_stmt *m_statement = nullptr;
-};
-
-QString columnText(sqlite3_stmt *statement, int column)
-{
-    const char *text = reinterpret_cast<const char *>(sqlite3_column_text(statement, column));
-    const int size = sqlite3_column_bytes(statement, column);
-    // File names are mostly ASCII, which needs no decoding.
-    for (int i = 0; i < size; ++i) {
-        if (static_cast<unsigned char>(text[i]) >= 0x80)
-            return QString::fromUtf8(text, size);
-    }
-    return QString::fromLatin1(text, size);
-}
+constexpr int kSchema = 6;
 
 // Connections of several threads read side by side; SQLite's count of the
 // memory it holds would make them wait on one lock for every allocation.
@@ -88,10 +58,9 @@ void makeUserOnly(const QString &path)
         restrict(::open(QFile::encodeName(path + QLatin1String(suffix)).constData(), O_RDONLY | flags));
 }
 
-bool isDamage(int code)
+QByteArray newGeneration()
 {
-    const int primary = code & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+    return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
 }
 
 } // namespace
@@ -132,6 +101,8 @@ int IcsParseCache::open()
     };
     if (code != SQLITE_OK)
         return failed(code);
+    struct stat info;
+    m_inode = ::stat(path.constData(), &info) == 0 ? info.st_ino : 0;
     sqlite3_busy_timeout(m_db, kBusyMs);
     if ((code = exec("PRAGMA journal_mode=WAL")) != SQLITE_OK || (code = exec("PRAGMA synchronous=NORMAL")) != SQLITE_OK)
         return failed(code);
@@ -147,18 +118,37 @@ int IcsParseCache::open()
             return failed(SQLITE_FORMAT);
     }
     if (schema == 0) {
-        // The outlines' index holds all that a start reads, so that it does
-        // not read the series of every file in passing.
-        const QByteArray setUp = "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value TEXT);"
+        // The stamps' index holds all that a listing reads, so that it does
+        // not read the series of every file in passing; the spans are the
+        // days a file's series can reach, in the order of their last day
+        // within each folder (most series a day meets are open-ended, so a
+        // question reads one run of them), with the days of its instances
+        // beside them, so that a question tells which files it needs
+        // without reading their rows; the UIDs hashed with the folder, and
+        // those that more than one file held when written.
+        const QByteArray setUp = "BEGIN IMMEDIATE;"
+                                 "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value);"
                                  "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
-                                 "modified INTEGER, changed INTEGER, inode INTEGER, data BLOB, outline BLOB, "
-                                 "PRIMARY KEY (folder, name));"
-                                 "CREATE INDEX IF NOT EXISTS outlines ON files (folder, name, size, modified, "
-                                 "changed, inode, outline);"
-                                 "PRAGMA user_version="
-            + QByteArray::number(kSchema);
-        if ((code = exec(setUp.constData())) != SQLITE_OK)
-            return failed(code);
+                                 "modified INTEGER, changed INTEGER, inode INTEGER, written INTEGER, "
+                                 "always INTEGER, data BLOB, PRIMARY KEY (folder, name));"
+                                 "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
+                                 "changed, inode, written, always);"
+                                 "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
+                                 "CREATE TABLE IF NOT EXISTS spans (folder INTEGER, last INTEGER, first INTEGER, id INTEGER, "
+                                 "days BLOB, PRIMARY KEY (folder, last, id)) WITHOUT ROWID;"
+                                 "CREATE INDEX IF NOT EXISTS spansOfFile ON spans (id);"
+                                 "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
+                                 "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
+                                 "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
+                                 "CREATE TABLE IF NOT EXISTS shared (hash INTEGER PRIMARY KEY);"
+                                 "INSERT OR REPLACE INTO meta (key, value) VALUES ('generation', '"
+            + newGeneration() + "'), ('writes', 0);"
+                                "PRAGMA user_version="
+            + QByteArray::number(kSchema) + ";COMMIT";
+        if ((code = exec(setUp.constData())) != SQLITE_OK) {
+            exec("ROLLBACK");
+            return failed(isDamage(code) ? code : SQLITE_FORMAT);
+        }
     }
     // Rows of another parser are of no use.
     QString parser;
@@ -172,14 +162,16 @@ int IcsParseCache::open()
             return failed(code);
     }
     if (parser != QLatin1String(PLOVIK_ICS_PARSER_ID)) {
-        Statement mark(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('parser', ?)");
+        Statement mark(m_db, "INSERT OR REPLACE INTO meta (key, value) VALUES ('parser', ?), ('generation', ?)");
         if (!mark)
             return failed(sqlite3_errcode(m_db));
         if ((code = exec("BEGIN IMMEDIATE")) != SQLITE_OK)
             return failed(code);
         mark.bindText(1, QStringLiteral(PLOVIK_ICS_PARSER_ID));
-        if ((code = exec("DELETE FROM files")) != SQLITE_OK || (code = sqlite3_step(mark.get())) != SQLITE_DONE
-            || (code = exec("COMMIT")) != SQLITE_OK) {
+        const QByteArray generation = newGeneration();
+        sqlite3_bind_text(mark.get(), 2, generation.constData(), int(generation.size()), SQLITE_TRANSIENT);
+        if ((code = exec("DELETE FROM files; DELETE FROM spans; DELETE FROM uids; DELETE FROM shared")) != SQLITE_OK
+            || (code = sqlite3_step(mark.get())) != SQLITE_DONE || (code = exec("COMMIT")) != SQLITE_OK) {
             exec("ROLLBACK");
             return failed(code);
         }
@@ -212,55 +204,17 @@ int IcsParseCache::exec(const char *sql)
     return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
 }
 
-std::vector<IcsParseCache::NamedRow> IcsParseCache::rowsIn(const QString &cachePath, const QString &folder,
-                                                           bool *damaged)
-{
-    std::vector<NamedRow> rows;
-    sqlite3 *db = nullptr;
-    const QByteArray path = QFile::encodeName(cachePath);
-    if (sqlite3_open_v2(path.constData(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                        nullptr)
-        != SQLITE_OK) {
-        sqlite3_close_v2(db);
-        return rows;
-    }
-    sqlite3_busy_timeout(db, kBusyMs);
-    int code = SQLITE_DONE;
-    {
-        Statement select(db, "SELECT name, size, modified, changed, inode, outline, rowid FROM files "
-                             "WHERE folder = ? ORDER BY name");
-        if (!select) {
-            code = sqlite3_errcode(db);
-        } else {
-            select.bindText(1, folder);
-            while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
-                NamedRow &named = rows.emplace_back();
-                named.name = columnText(select.get(), 0);
-                Row &row = named.row;
-                row.stamp.size = sqlite3_column_int64(select.get(), 1);
-                row.stamp.modified = sqlite3_column_int64(select.get(), 2);
-                row.stamp.changed = sqlite3_column_int64(select.get(), 3);
-                row.stamp.inode = quint64(sqlite3_column_int64(select.get(), 4));
-                row.outline = QByteArray(static_cast<const char *>(sqlite3_column_blob(select.get(), 5)),
-                                         sqlite3_column_bytes(select.get(), 5));
-                row.id = sqlite3_column_int64(select.get(), 6);
-            }
-        }
-    }
-    sqlite3_close_v2(db);
-    // A damaged database tells nothing; a busy one, nothing now.
-    if (code != SQLITE_DONE) {
-        if (isDamage(code) && damaged)
-            *damaged = true;
-        return {};
-    }
-    return rows;
-}
-
-void IcsParseCache::update(const QList<std::pair<QString, Row>> &rows, const QStringList &removed)
+void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
 {
     if (!m_db || (rows.isEmpty() && removed.isEmpty()))
         return;
+    // Another process made the database anew: the rows go to the new one.
+    struct stat info;
+    if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || info.st_ino != m_inode) {
+        close();
+        if (open() != SQLITE_OK)
+            return;
+    }
     if (isDamage(write(rows, removed))) {
         // What was read is written to the new database.
         rebuild("is damaged");
@@ -269,42 +223,121 @@ void IcsParseCache::update(const QList<std::pair<QString, Row>> &rows, const QSt
     }
 }
 
-int IcsParseCache::write(const QList<std::pair<QString, Row>> &rows, const QStringList &removed)
+void IcsParseCache::updateDays(const std::vector<NewDays> &days)
+{
+    if (!m_db || days.empty())
+        return;
+    Statement update(m_db, "UPDATE spans SET days = ?1 WHERE id = ?2 "
+                           "AND (SELECT written FROM files WHERE rowid = ?2) = ?3");
+    if (!update || exec("BEGIN IMMEDIATE") != SQLITE_OK)
+        return;
+    int code = SQLITE_DONE;
+    for (auto it = days.cbegin(); code == SQLITE_DONE && it != days.cend(); ++it) {
+        if (it->days.isEmpty())
+            sqlite3_bind_null(update.get(), 1);
+        else
+            sqlite3_bind_blob(update.get(), 1, it->days.constData(), int(it->days.size()), SQLITE_STATIC);
+        sqlite3_bind_int64(update.get(), 2, it->id);
+        sqlite3_bind_int64(update.get(), 3, it->written);
+        code = update.finish();
+    }
+    exec(code == SQLITE_DONE ? "COMMIT" : "ROLLBACK");
+}
+
+int IcsParseCache::write(const NewRows &rows, const QStringList &removed)
 {
     // A row keeps its id when it is written again: the id of an earlier
     // version of the file finds the new version's row, whose stamp tells.
-    Statement insert(m_db, "INSERT INTO files (folder, name, size, modified, changed, inode, data, outline) "
-                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (folder, name) DO UPDATE SET "
+    Statement count(m_db, "UPDATE meta SET value = value + 1 WHERE key = 'writes' RETURNING value");
+    Statement insert(m_db, "INSERT INTO files (folder, name, size, modified, changed, inode, written, always, data) "
+                           "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?) ON CONFLICT (folder, name) DO UPDATE SET "
                            "size = excluded.size, modified = excluded.modified, changed = excluded.changed, "
-                           "inode = excluded.inode, data = excluded.data, outline = excluded.outline");
-    Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ?");
-    if (!insert || !remove)
+                           "inode = excluded.inode, written = excluded.written, always = excluded.always, "
+                           "data = excluded.data RETURNING rowid");
+    Statement remove(m_db, "DELETE FROM files WHERE folder = ? AND name = ? RETURNING rowid");
+    Statement dropSpan(m_db, "DELETE FROM spans WHERE id = ?");
+    Statement addSpan(m_db, "INSERT INTO spans (id, first, last, folder, days) VALUES (?, ?, ?, ?, ?)");
+    Statement dropUids(m_db, "DELETE FROM uids WHERE file = ?");
+    Statement addUid(m_db, "INSERT OR IGNORE INTO uids (hash, file) VALUES (?, ?)");
+    // A UID another file holds too is noted for good: one no longer shared
+    // only costs a question a look at its files.
+    Statement noteShared(m_db, "INSERT OR IGNORE INTO shared (hash) SELECT ?1 "
+                               "WHERE EXISTS (SELECT 1 FROM uids WHERE hash = ?1 AND file != ?2)");
+    if (!count || !insert || !remove || !dropSpan || !addSpan || !dropUids || !addUid || !noteShared)
         return sqlite3_errcode(m_db);
     int code = exec("BEGIN IMMEDIATE");
     if (code != SQLITE_OK)
         return code;
-    code = SQLITE_DONE;
-    for (const auto &[path, row] : rows) {
+    qint64 written = 0;
+    if ((code = sqlite3_step(count.get())) == SQLITE_ROW) {
+        written = sqlite3_column_int64(count.get(), 0);
+        code = count.finish();
+    }
+    // What the indexes held of the file of that row go.
+    auto forget = [&](qint64 id) {
+        sqlite3_bind_int64(dropSpan.get(), 1, id);
+        sqlite3_bind_int64(dropUids.get(), 1, id);
+        const int dropped = dropSpan.finish();
+        return dropped == SQLITE_DONE ? dropUids.finish() : dropped;
+    };
+    for (auto it = rows.cbegin(); code == SQLITE_DONE && it != rows.cend(); ++it) {
+        const auto &[path, row] = *it;
         const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
-        insert.bindText(1, path.left(slash));
+        const QString folder = path.left(slash);
+        const IcsFileOutline &outline = row.outline;
+        insert.bindText(1, folder);
         insert.bindText(2, path.mid(slash + 1));
         sqlite3_bind_int64(insert.get(), 3, row.stamp.size);
         sqlite3_bind_int64(insert.get(), 4, row.stamp.modified);
         sqlite3_bind_int64(insert.get(), 5, row.stamp.changed);
         sqlite3_bind_int64(insert.get(), 6, qint64(row.stamp.inode));
-        sqlite3_bind_blob(insert.get(), 7, row.bytes.constData(), int(row.bytes.size()), SQLITE_STATIC);
-        sqlite3_bind_blob(insert.get(), 8, row.outline.constData(), int(row.outline.size()), SQLITE_STATIC);
-        code = sqlite3_step(insert.get());
-        sqlite3_reset(insert.get());
+        sqlite3_bind_int64(insert.get(), 7, written);
+        sqlite3_bind_int(insert.get(), 8, !outline.error.isEmpty() || !outline.warning.isEmpty());
+        sqlite3_bind_blob(insert.get(), 9, row.bytes.constData(), int(row.bytes.size()), SQLITE_STATIC);
+        if ((code = sqlite3_step(insert.get())) != SQLITE_ROW)
+            break;
+        const qint64 id = sqlite3_column_int64(insert.get(), 0);
+        if ((code = insert.finish()) != SQLITE_DONE || (code = forget(id)) != SQLITE_DONE)
+            break;
+        if (outline.series.isEmpty())
+            continue;
+        qint64 first = LLONG_MAX;
+        qint64 last = LLONG_MIN;
+        for (const IcsSeriesOutline &series : outline.series) {
+            first = std::min(first, IcsSeriesSpan::dayOf(series.span.firstWall));
+            last = std::max(last, IcsSeriesSpan::dayOf(series.span.lastWall));
+            const qint64 hash = uidHash(folder, series.uid);
+            sqlite3_bind_int64(addUid.get(), 1, hash);
+            sqlite3_bind_int64(addUid.get(), 2, id);
+            sqlite3_bind_int64(noteShared.get(), 1, hash);
+            sqlite3_bind_int64(noteShared.get(), 2, id);
+            if ((code = addUid.finish()) != SQLITE_DONE || (code = noteShared.finish()) != SQLITE_DONE)
+                break;
+        }
         if (code != SQLITE_DONE)
             break;
+        sqlite3_bind_int64(addSpan.get(), 1, id);
+        sqlite3_bind_int64(addSpan.get(), 2, first);
+        sqlite3_bind_int64(addSpan.get(), 3, last);
+        sqlite3_bind_int64(addSpan.get(), 4, folderKey(folder));
+        if (row.days.isEmpty())
+            sqlite3_bind_null(addSpan.get(), 5);
+        else
+            sqlite3_bind_blob(addSpan.get(), 5, row.days.constData(), int(row.days.size()), SQLITE_STATIC);
+        code = addSpan.finish();
     }
     for (qsizetype i = 0; code == SQLITE_DONE && i < removed.size(); ++i) {
         const qsizetype slash = removed[i].lastIndexOf(QLatin1Char('/'));
         remove.bindText(1, removed[i].left(slash));
         remove.bindText(2, removed[i].mid(slash + 1));
         code = sqlite3_step(remove.get());
-        sqlite3_reset(remove.get());
+        if (code == SQLITE_ROW) {
+            const qint64 id = sqlite3_column_int64(remove.get(), 0);
+            if ((code = remove.finish()) == SQLITE_DONE)
+                code = forget(id);
+        } else {
+            sqlite3_reset(remove.get());
+        }
     }
     if (code == SQLITE_DONE && (code = exec("COMMIT")) == SQLITE_OK) {
         // Into the database at once: the next start need not read the log
@@ -316,64 +349,3 @@ int IcsParseCache::write(const QList<std::pair<QString, Row>> &rows, const QStri
     return code;
 }
 
-IcsParseCache::BytesReader::BytesReader(const QString &cachePath)
-{
-    const QByteArray path = QFile::encodeName(cachePath);
-    if (sqlite3_open_v2(path.constData(), &m_db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
-                        nullptr)
-        != SQLITE_OK)
-        return;
-    sqlite3_busy_timeout(m_db, kBusyMs);
-    if (sqlite3_prepare_v2(m_db,
-                           "SELECT rowid, name, size, modified, changed, inode, data FROM files WHERE rowid >= ? "
-                           "ORDER BY rowid",
-                           -1, &m_select, nullptr)
-        != SQLITE_OK)
-        m_select = nullptr;
-    // All rows from one snapshot: one look at the log and its locks, not
-    // one for each row.
-    else if (sqlite3_exec(m_db, "BEGIN", nullptr, nullptr, nullptr) == SQLITE_OK)
-        m_inTransaction = true;
-}
-
-IcsParseCache::BytesReader::~BytesReader()
-{
-    sqlite3_finalize(m_select);
-    if (m_inTransaction)
-        sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close_v2(m_db);
-}
-
-std::optional<IcsParseCache::Row> IcsParseCache::BytesReader::row(qint64 id, QStringView name)
-{
-    if (!m_select)
-        return std::nullopt;
-    // Rows asked in the order of their ids are reached by stepping on from
-    // the one before while that is near; any other by a search of its own.
-    constexpr qint64 kNear = 32;
-    if (!m_onRow || m_rowid > id || id - m_rowid > kNear) {
-        sqlite3_reset(m_select);
-        sqlite3_bind_int64(m_select, 1, id);
-        m_onRow = false;
-        if (sqlite3_step(m_select) == SQLITE_ROW) {
-            m_onRow = true;
-            m_rowid = sqlite3_column_int64(m_select, 0);
-        }
-    }
-    while (m_onRow && m_rowid < id) {
-        m_onRow = sqlite3_step(m_select) == SQLITE_ROW;
-        if (m_onRow)
-            m_rowid = sqlite3_column_int64(m_select, 0);
-    }
-    if (!m_onRow || m_rowid != id || columnText(m_select, 1) != name)
-        return std::nullopt;
-    Row row;
-    row.stamp.size = sqlite3_column_int64(m_select, 2);
-    row.stamp.modified = sqlite3_column_int64(m_select, 3);
-    row.stamp.changed = sqlite3_column_int64(m_select, 4);
-    row.stamp.inode = quint64(sqlite3_column_int64(m_select, 5));
-    row.bytes = QByteArray(static_cast<const char *>(sqlite3_column_blob(m_select, 6)),
-                           sqlite3_column_bytes(m_select, 6));
-    row.id = id;
-    return row;
-}

@@ -219,7 +219,7 @@ QByteArray IcsSeriesCodec::encode(const IcsCalendarFile &file)
     return IcsBytes::framed(kMark, kFormat, payload.bytes);
 }
 
-std::optional<IcsCalendarFile> IcsSeriesCodec::decode(const QByteArray &bytes)
+std::optional<IcsCalendarFile> IcsSeriesCodec::decode(QByteArrayView bytes)
 {
     const auto framed = IcsBytes::payload(bytes, kMark, kFormat);
     if (!framed)

@@ -3,6 +3,7 @@
 #include "platform/ics/icscalendarfile.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 
 #include <optional>
 
@@ -14,5 +15,6 @@ class IcsSeriesCodec
 {
 public:
     static QByteArray encode(const IcsCalendarFile &file);
-    static std::optional<IcsCalendarFile> decode(const QByteArray &bytes);
+    // Reads the bytes where they lie: nothing of them is copied but what it keeps.
+    static std::optional<IcsCalendarFile> decode(QByteArrayView bytes);
 };

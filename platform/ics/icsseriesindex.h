@@ -15,10 +15,10 @@
 
 class IcsWorkers;
 
-// The calendar store's index: every calendar file it knows, by path, with
-// the series it holds (loaded or outlined only); the file that holds each
-// event key, and the other files that hold it too; and the files in the
-// order of work, by calendar and then by name. A file stays where it is in
+// The calendar store's index: every calendar file it has taken in, by path,
+// with the series it holds; the file that holds each event key, and the
+// other files that hold it too; and the files in the order of work, by
+// calendar and then by name. A file stays where it is in
 // memory until it is removed, so that the order of work can point at files.
 // Paths and keys are kept in shares by their hash, so that a start takes in
 // all its files on several threads at once.
@@ -34,8 +34,8 @@ public:
         QString calendarIdentifier;
         IcsFileStamp stamp; // on disk when read or written by the store
         quint64 revision = 0;
-        // Its row in the cache of parsed files when its series were indexed
-        // from their outlines there (0: parsed, or no cache).
+        // Its row in the cache of parsed files when its series were taken
+        // from there (0: parsed, or no cache).
         qint64 cacheRow = 0;
         Slots series; // in the order of the file
         bool onDisk = false;

@@ -113,3 +113,14 @@ bool IcsSeriesSpan::reaches(qint64 from, qint64 to) const
 {
     return plus(firstWall, -kZoneMargin) <= to && plus(lastWall, kZoneMargin) >= from;
 }
+
+qint64 IcsSeriesSpan::dayOf(qint64 wall)
+{
+    const qint64 day = wall >= 0 ? wall / kDay : -((-(wall + 1)) / kDay) - 1;
+    return std::clamp<qint64>(day, INT_MIN, INT_MAX);
+}
+
+std::pair<qint64, qint64> IcsSeriesSpan::daysReaching(qint64 from, qint64 to)
+{
+    return {dayOf(plus(from, -kZoneMargin)), dayOf(plus(to, kZoneMargin))};
+}

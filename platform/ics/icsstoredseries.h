@@ -74,14 +74,14 @@ struct IcsStoredSeries
 
 // A series in the store's index: its event key, where its instances can
 // fall, how often they come (a file's rare series are expanded first), and
-// its contents once loaded. A start from the cache of parsed files
-// indexes outlines only; a query loads the series that reach the weeks it
-// builds, an edit the series it changes, and most series of a big calendar
-// never are.
+// its contents. The files a start takes from the cache of parsed files are
+// only those a question needs: a query the files that reach the days it
+// builds, an edit the file it changes; most files of a big calendar never
+// are.
 struct IcsSeriesSlot
 {
     QString key;
     IcsSeriesSpan span;
     double dailyRate = 0;
-    std::shared_ptr<IcsStoredSeries> series; // null until loaded
+    std::shared_ptr<IcsStoredSeries> series;
 };

@@ -6,6 +6,7 @@
 
 #include "platform/ics/icsfolderstore.h"
 #include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/fakeclock.h"
 #include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
@@ -27,11 +28,14 @@ QByteArray series(const QByteArray &uid, const QByteArray &lines)
     return icstest::calendar(icstest::event(uid, lines));
 }
 
+// The revision a store gives a file follows the order it takes files in,
+// which is not the same for a store that takes them from the cache as it
+// needs them: only that each event has one is told.
 QString describe(const CalendarEvent &event)
 {
     return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
                        event.endDate().toString(Qt::ISODate), event.occurrenceDate().toString(Qt::ISODate),
-                       QString::number(event.isDetached()), QString::number(event.storeState().revision)}
+                       QString::number(event.isDetached()), QString::number(event.storeState().revision > 0)}
         .join(QLatin1Char('|'));
 }
 
@@ -49,6 +53,8 @@ class IcsLazyLoadTest : public ::testing::Test
 protected:
     IcsLazyLoadTest()
     {
+        // The cache keeps the days of instances around now: both weeks asked.
+        Clock::install(std::make_shared<FakeClock>(QDateTime(QDate(2026, 3, 1), QTime(12, 0))));
         calendar = dir.path() + QStringLiteral("/root/calendar/");
         cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
         QDir().mkpath(calendar);
@@ -66,6 +72,8 @@ protected:
         write("open.ics", series("open", "SUMMARY:Every Monday\nDTSTART:20250106T070000Z\nDURATION:PT1H\n"
                                          "RRULE:FREQ=WEEKLY"));
     }
+
+    ~IcsLazyLoadTest() override { Clock::install(nullptr); }
 
     void write(const char *name, const QByteArray &content)
     {
@@ -194,7 +202,9 @@ TEST_F(IcsLazyLoadTest, AFileChangedOrRemovedAfterTheStartIsSeenWhenItsWeeksAreA
     const QStringList january = week(*store, kJanuary);
     EXPECT_TRUE(january.filter(QStringLiteral("|January one|")).isEmpty()) << january.join('\n').toStdString();
     EXPECT_FALSE(january.filter(QStringLiteral("|January daily|")).isEmpty());
-    EXPECT_EQ(takeRead(), (QStringList{QStringLiteral("jan1.ics"), QStringLiteral("jun1.ics")}));
+    // The other store read them; this one takes the rows it renewed, and
+    // never looks for a file whose row went with it.
+    EXPECT_EQ(takeRead(), QStringList());
 
     const auto uncached = open(false);
     EXPECT_EQ(week(*store, kJune).size(), week(*uncached, kJune).size());
@@ -262,27 +272,49 @@ TEST_F(IcsLazyLoadTest, AQueryGathersAgainWhenALaterBlockDropsAnEarlierOneItStil
     EXPECT_EQ(lines.filter(QStringLiteral("|Held in zz|")).size(), 1);
 }
 
-// Rows of an earlier layout (no outlines) are not used: the cache is made
-// anew from the files, and answers as the files do.
+// Rows of an earlier layout (no outlines; outlines without the indexes of
+// spans and UIDs; days of instances kept with the rows) are not used: the cache is made anew from the files, and
+// answers as the files do.
 TEST_F(IcsLazyLoadTest, ACacheOfAnEarlierLayoutIsMadeAnew)
 {
-    sql("CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+    const char *const layouts[] = {
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
         "CREATE TABLE files (folder TEXT, name TEXT, size INTEGER, modified INTEGER, changed INTEGER, "
         "inode INTEGER, data BLOB, PRIMARY KEY (folder, name));"
         "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, x'00');"
-        "PRAGMA user_version=2");
-    LogCapture log;
-    const auto store = open(true);
-    EXPECT_FALSE(log.messages().filter(QStringLiteral("made anew")).isEmpty());
-    EXPECT_EQ(takeRead().size(), 5);
-    const auto uncached = open(false);
-    EXPECT_EQ(week(*store, kJanuary).size(), week(*uncached, kJanuary).size());
-    EXPECT_EQ(week(*store, kJune).size(), week(*uncached, kJune).size());
-    takeRead();
-    const auto again = open(true);
-    week(*again, kJanuary);
-    week(*again, kJune);
-    EXPECT_EQ(takeRead(), QStringList());
+        "PRAGMA user_version=2",
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value TEXT);"
+        "CREATE TABLE files (folder TEXT, name TEXT, size INTEGER, modified INTEGER, changed INTEGER, "
+        "inode INTEGER, data BLOB, outline BLOB, PRIMARY KEY (folder, name));"
+        "CREATE INDEX outlines ON files (folder, name, size, modified, changed, inode, outline);"
+        "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, x'00', x'00');"
+        "PRAGMA user_version=3",
+        "CREATE TABLE meta (key TEXT PRIMARY KEY, value);"
+        "CREATE TABLE files (folder TEXT, name TEXT, size INTEGER, modified INTEGER, changed INTEGER, "
+        "inode INTEGER, written INTEGER, always INTEGER, data BLOB, days BLOB, PRIMARY KEY (folder, name));"
+        "CREATE VIRTUAL TABLE spans USING rtree_i32 (id, first, last, folderLow, folderHigh);"
+        "CREATE TABLE uids (hash INTEGER, file INTEGER, PRIMARY KEY (hash, file)) WITHOUT ROWID;"
+        "INSERT INTO files VALUES ('/nowhere', 'a.ics', 1, 2, 3, 4, 1, 0, x'00', NULL);"
+        "PRAGMA user_version=5",
+    };
+    for (const char *layout : layouts) {
+        SCOPED_TRACE(layout);
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(cachePath + QLatin1String(suffix));
+        sql(layout);
+        LogCapture log;
+        const auto store = open(true);
+        EXPECT_FALSE(log.messages().filter(QStringLiteral("made anew")).isEmpty());
+        EXPECT_EQ(takeRead().size(), 5);
+        const auto uncached = open(false);
+        EXPECT_EQ(week(*store, kJanuary).size(), week(*uncached, kJanuary).size());
+        EXPECT_EQ(week(*store, kJune).size(), week(*uncached, kJune).size());
+        takeRead();
+        const auto again = open(true);
+        week(*again, kJanuary);
+        week(*again, kJune);
+        EXPECT_EQ(takeRead(), QStringList());
+    }
 }
 
 // Cached and uncached starts answer alike in any zone, whichever weeks are

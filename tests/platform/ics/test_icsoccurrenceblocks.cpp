@@ -33,8 +33,10 @@ public:
         m_files.push_back(std::move(series));
     }
 
-    IcsSeriesInOrder seriesInOrder(qint64, qint64, const Files *) override
+    IcsSeriesInOrder seriesInOrder(qint64 from, qint64 to, const Files *only) override
     {
+        if (!only)
+            built.emplace_back(from, to);
         IcsSeriesInOrder ordered;
         for (const auto &file : m_files) {
             const qsizetype first = ordered.series.size();
@@ -50,6 +52,7 @@ public:
 
     mutable QStringList warnings;
     mutable QStringList cutCalendars;
+    std::vector<std::pair<qint64, qint64>> built; // the instants of each block built
 
 private:
     std::vector<QList<std::shared_ptr<IcsStoredSeries>>> m_files;
@@ -58,11 +61,11 @@ private:
 class OccurrenceBlocksTest : public ::testing::Test
 {
 protected:
-    // The occurrences of kDay by calendar.
-    QHash<QString, int> dayCounts(qint64 work = 0)
+    // The occurrences of kDay (or another day) by calendar.
+    QHash<QString, int> dayCounts(qint64 work = 0, const QDate &day = kDay)
     {
         QHash<QString, int> counts;
-        blocks.walk(kDay.startOfDay(), QDateTime(kDay, QTime(23, 59, 59)), work, nullptr,
+        blocks.walk(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), work, nullptr,
                     [&](const IcsOccurrence &item) { ++counts[item.series->calendarIdentifier]; });
         return counts;
     }
@@ -117,6 +120,32 @@ TEST_F(OccurrenceBlocksTest, QueryOverItsCapCutsOnlyTheCalendarThatFloodsIt)
     EXPECT_EQ(counts.value("quiet"), 1);
     EXPECT_EQ(counts.value("flood"), IcsStore::kOccurrencesPerQuery - 1);
     EXPECT_EQ(source.cutCalendars, QStringList{"flood"});
+}
+
+// A day of weeks not asked for before is built alone (a day's question of a
+// big calendar would build four weeks of occurrences to show a few); the
+// whole block comes with the next question about its weeks, and answers
+// every day of them after.
+TEST_F(OccurrenceBlocksTest, ADayOfWeeksNotAskedBeforeIsBuiltAloneThenItsWholeBlock)
+{
+    source.addFile("quiet", icstest::event("daily", "DTSTART:20260301T090000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY"));
+    const QDate nextDay = kDay.addDays(1);
+    const qint64 blockStart = kDay.startOfDay().toSecsSinceEpoch() / IcsStore::kBlockSeconds * IcsStore::kBlockSeconds;
+    ASSERT_EQ(nextDay.startOfDay().toSecsSinceEpoch() / IcsStore::kBlockSeconds * IcsStore::kBlockSeconds, blockStart);
+
+    EXPECT_EQ(dayCounts().value("quiet"), 1);
+    ASSERT_EQ(source.built.size(), 1u);
+    EXPECT_EQ(source.built[0].first, kDay.startOfDay().toSecsSinceEpoch());
+    EXPECT_EQ(source.built[0].second, QDateTime(kDay, QTime(23, 59, 59)).toSecsSinceEpoch());
+    EXPECT_EQ(dayCounts().value("quiet"), 1);
+    EXPECT_EQ(source.built.size(), 1u);
+
+    EXPECT_EQ(dayCounts(0, nextDay).value("quiet"), 1);
+    ASSERT_EQ(source.built.size(), 2u);
+    EXPECT_EQ(source.built[1], std::make_pair(blockStart, blockStart + IcsStore::kBlockSeconds - 1));
+    for (const QDate &day : {kDay, nextDay, kDay.addDays(-1)})
+        EXPECT_EQ(dayCounts(0, day).value("quiet"), 1) << qPrintable(day.toString(Qt::ISODate));
+    EXPECT_EQ(source.built.size(), 2u);
 }
 
 } // namespace
