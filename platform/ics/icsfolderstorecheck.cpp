@@ -211,8 +211,11 @@ QStringList IcsFolderStore::Private::rowsWithoutFiles(const Looked &looked) cons
     return uncached;
 }
 
-bool IcsFolderStore::Private::deferLooked(const Looked &looked, const ToLook &look)
+void IcsFolderStore::Private::finishLook(const Looked &looked, const ToLook &look, const QStringList &uncached,
+                                         bool changed)
 {
+    if (cache && !uncached.isEmpty())
+        cache->update({}, uncached);
     bool sameCache = true;
     for (qsizetype i = 0; i < look.folders.size(); ++i) {
         const std::optional<qint64> &trusted = look.trust[size_t(i)];
@@ -224,7 +227,10 @@ bool IcsFolderStore::Private::deferLooked(const Looked &looked, const ToLook &lo
             continue;
         sameCache = deferred.defer(path, identifier, listing.snapshot) && sameCache;
     }
-    return sameCache;
+    if (changed || !sameCache) {
+        invalidateBlocksLocked();
+        folderWatcher.scheduleAnnouncement();
+    }
 }
 
 bool IcsFolderStore::Private::hasFolders(const QList<Folder> &others) const
@@ -304,14 +310,8 @@ void IcsFolderStore::Private::checkBehind()
             changed = true;
         }
     }
-    if (cache && !uncached.isEmpty())
-        cache->update({}, uncached);
     // The rows of those folders stand for their files as they are now.
-    const bool sameCache = deferLooked(looked, look);
-    if (changed || !sameCache) {
-        invalidateBlocksLocked();
-        folderWatcher.scheduleAnnouncement();
-    }
+    finishLook(looked, look, uncached, changed);
 }
 
 void IcsFolderStore::Private::refreshBehind()
@@ -373,11 +373,5 @@ void IcsFolderStore::Private::refreshBehind()
             changed = true;
         }
     }
-    if (cache && !uncached.isEmpty())
-        cache->update({}, uncached);
-    const bool sameCache = deferLooked(looked, look);
-    if (changed || !sameCache) {
-        invalidateBlocksLocked();
-        folderWatcher.scheduleAnnouncement();
-    }
+    finishLook(looked, look, uncached, changed);
 }

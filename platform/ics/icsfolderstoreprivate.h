@@ -115,10 +115,12 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The rows a look found of files no longer there that the store has not
     // taken in nor written since. With the lock held.
     QStringList rowsWithoutFiles(const Looked &looked) const;
-    // The folders' rows stand for their files as the look found them, where
-    // they stood for files left to the cache and no scan renewed them since;
-    // false when the cache is another than the one those rows came from.
-    bool deferLooked(const Looked &looked, const ToLook &look);
+    // The end of a look, with the lock held: the rows of the files that
+    // went (uncached) leave the cache; the folders' rows stand for their
+    // files as the look found them, where they stood for files left to the
+    // cache and no scan renewed them since; and a change, or a cache other
+    // than the one those rows came from, is told.
+    void finishLook(const Looked &looked, const ToLook &look, const QStringList &uncached, bool changed);
     // True when these are the folders the store has. With the lock held.
     bool hasFolders(const QList<Folder> &others) const;
     // Before what must see the files as they are: the check, now, when it
