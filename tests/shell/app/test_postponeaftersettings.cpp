@@ -176,15 +176,8 @@ TEST_F(PostponeAfterSettings, TheFirstMenuAfterLeavingTheSettingsShowsTheirRowsA
     letWaitViewGo();
     EventMoveMenuViewController *menu = dragLeftOnTheRow();
     ASSERT_NE(menu, nullptr);
-    for (int row = 0; row < 3; ++row)
-        EXPECT_TRUE(menu->firstPage()->button(PostponeRow(row), 4)->isVisible()) << "four a row";
-    const StyleManager &style = StyleManager::sharedManager();
-    EXPECT_EQ(menu->firstPage()->paperBack()->image().name, style.enk_back1().name);
-    EXPECT_EQ(menu->firstPage()->button(PostponeRow::Day, 2)->backgroundImage().name,
-              style.enk_redbtnWithMini(true).name);
-    menu->tapCancel();
-    time->advanceSeconds(1.5);
-    settle();
+    expectFourARowInTheSkin(menu);
+    closeMenu(menu);
 }
 
 TEST_F(PostponeAfterSettings, RowsAndSkinChosenOnPagesAUrlOpenedShowAtTheNextOpenings)
