@@ -37,11 +37,9 @@ for n in $sizes; do
   fi
 done
 
-display=:$((90 + RANDOM % 100))
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-trap 'kill $xvfb 2>/dev/null' EXIT
-for _ in $(seq 100); do [ -e "/tmp/.X11-unix/X${display#:}" ] && break; sleep 0.05; done
+# shellcheck source=bench/xvfb.sh
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb
 echo "load: $(cut -d' ' -f1-3 /proc/loadavg), $(nproc) cores, $(date -u +%FT%TZ)"
 
 DISPLAY=$display QT_QPA_PLATFORM=xcb dbus-run-session -- python3 - "$work" "$rounds" "$build/shell/plovik" "${base:+$base/shell/plovik}" $sizes <<'PY'
