@@ -84,7 +84,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_machinery = RefreshMachinery::create(*m_screens);
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, lists, *m_screens, *m_overlays, ticks);
     // The reminders follow every change, also while the window stays in front.
-    m_reminders = std::make_unique<ReminderRefresh>(ticks);
+    m_reminders = std::make_unique<ReminderRefresh>(ticks, &m_machinery->reminderRebuilds());
     m_reminders->observe();
     m_machinery->setRemindersStale([reminders = QPointer<ReminderRefresh>(m_reminders.get())] {
         if (reminders)
