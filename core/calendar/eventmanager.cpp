@@ -185,7 +185,7 @@ bool EventManager::setPostNotifWithEvent(const CalendarEvent &event)
     return EventReminders(host).setPostNotifWithEvent(event);
 }
 
-bool EventManager::standBy24hLocalNotifications()
+QDateTime EventManager::standBy24hLocalNotifications()
 {
     WrapperReminderHost host(*this);
     return EventReminders(host).standBy24hLocalNotifications();
@@ -197,7 +197,7 @@ std::optional<EventReminders::ComingDay> EventManager::comingDayReminders()
     return EventReminders(host).comingDay();
 }
 
-bool EventManager::postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now)
+QDateTime EventManager::postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now)
 {
     WrapperReminderHost host(*this);
     return EventReminders(host).post(answer, now);

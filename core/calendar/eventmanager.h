@@ -208,12 +208,12 @@ public:
     // --- Per-event reminders and automatic deletion -------------------------
     // See EventReminders and EventAutoDelete.
     bool setPostNotifWithEvent(const CalendarEvent &event);
-    bool standBy24hLocalNotifications();
+    QDateTime standBy24hLocalNotifications();
     // The same in its steps, for an answer asked off the main thread: the
     // question (main thread), then the answer's reminders posted (main
-    // thread; false when the limit of events left some without one).
+    // thread; until when they stand, see EventReminders::post()).
     std::optional<EventReminders::ComingDay> comingDayReminders();
-    bool postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now);
+    QDateTime postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now);
     // Withdraws the event's reminders; the day list calls it when it ticks or
     // deletes the event.
     void cancelNotificationEvent(const CalendarEvent &event);

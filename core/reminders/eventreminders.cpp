@@ -73,10 +73,10 @@ bool EventReminders::setPostNotifWithEvent(const CalendarEvent &event)
     return false;
 }
 
-bool EventReminders::standBy24hLocalNotifications()
+QDateTime EventReminders::standBy24hLocalNotifications()
 {
     const std::optional<ComingDay> question = comingDay();
-    return !question || post(ask(*question), question->now);
+    return question ? post(ask(*question), question->now) : QDateTime();
 }
 
 std::optional<EventReminders::ComingDay> EventReminders::comingDay()
@@ -106,18 +106,19 @@ QList<CalendarEvent> EventReminders::ask(const ComingDay &question)
     return events;
 }
 
-bool EventReminders::post(const QList<CalendarEvent> &answer, const QDateTime &now)
+QDateTime EventReminders::post(const QList<CalendarEvent> &answer, const QDateTime &now)
 {
     int count = 0;
+    QDateTime firstReminded;
     for (const CalendarEvent &event : answer) {
         if (event.isAllDay() || event.startDate() <= now)
             continue;
         if (count >= kMaxEvents)
-            return false;
-        if (setPostNotifWithEvent(event))
-            ++count;
+            return firstReminded;
+        if (setPostNotifWithEvent(event) && ++count == 1)
+            firstReminded = event.startDate();
     }
-    return true;
+    return {};
 }
 
 void EventReminders::cancelNotificationEvent(const CalendarEvent &event)

@@ -3,7 +3,7 @@
 #include "core/calendar/eventmanager.h"
 #include "core/reminders/localnotifmanager.h"
 
-bool NotificationRebuild::rebuild(Kind kind)
+QDateTime NotificationRebuild::rebuild(Kind kind)
 {
     remakeAllButPerEvent(kind);
     return EventManager::sharedManager()->standBy24hLocalNotifications();

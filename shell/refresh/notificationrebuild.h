@@ -15,9 +15,8 @@ public:
     };
 
     // The badge and band requests of a rebuild of that kind, then its
-    // per-event reminders; false when the limit of events left some of
-    // those without one.
-    static bool rebuild(Kind kind);
+    // per-event reminders; until when those stand (EventReminders::post()).
+    static QDateTime rebuild(Kind kind);
     // The first part alone: every request but the per-event ones.
     static void remakeAllButPerEvent(Kind kind);
 

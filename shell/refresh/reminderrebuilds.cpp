@@ -55,7 +55,7 @@ void ReminderRebuilds::rebuildBehind(Kind kind)
     begin(kind);
     std::optional<EventReminders::ComingDay> question = EventManager::sharedManager()->comingDayReminders();
     if (!question) {
-        posted(m_rebuilds, true);
+        posted(m_rebuilds, {});
         return;
     }
     m_queue.addOperation(std::make_shared<Question>(m_owner(), *this, m_rebuilds, std::move(*question)));
@@ -76,7 +76,7 @@ bool ReminderRebuilds::isCurrent() const
     // end, which waits for the queue.
     const bool answered = m_posted == m_rebuilds;
     return m_read && *m_read == readNow() && m_rebuiltAt.secsTo(Clock::now()) < kFreshSeconds
-        && (!answered || m_whole);
+        && (!answered || !m_standsUntil.isValid() || Clock::now() < m_standsUntil);
 }
 
 void ReminderRebuilds::begin(Kind kind)
@@ -88,10 +88,10 @@ void ReminderRebuilds::begin(Kind kind)
     NotificationRebuild::remakeAllButPerEvent(kind);
 }
 
-void ReminderRebuilds::posted(quint64 rebuild, bool whole)
+void ReminderRebuilds::posted(quint64 rebuild, const QDateTime &standsUntil)
 {
     m_posted = rebuild;
-    m_whole = whole;
+    m_standsUntil = standsUntil;
 }
 
 ReminderRebuilds::Read ReminderRebuilds::readNow() const

@@ -21,8 +21,8 @@ class SerialQueue;
 // reminder refresh: at once, and only when the reminders are not current,
 // that is when something the last rebuild read changed since (the change
 // notices told through noteChange(), the settings and the badge number, the
-// day), when the limit of events left some without a reminder, or when it is
-// kFreshSeconds old (the next 24 hours have moved on by as much); an answer
+// day), when the limit of events left some without a reminder and the first
+// event reminded of has begun, or when it is kFreshSeconds old (the next 24 hours have moved on by as much); an answer
 // still to come counts as current, since the end waits for the queue. Main
 // thread, but for the question on the queue.
 class ReminderRebuilds
@@ -61,14 +61,14 @@ private:
     Read readNow() const;
     // Begins rebuild number m_rebuilds + 1: all but the per-event reminders.
     void begin(Kind kind);
-    void posted(quint64 rebuild, bool whole);
+    void posted(quint64 rebuild, const QDateTime &standsUntil);
 
     SerialQueue &m_queue;
     const std::function<std::weak_ptr<void>()> m_owner;
     quint64 m_changes = 0;
     quint64 m_rebuilds = 0;
     quint64 m_posted = 0; // the last rebuild whose per-event reminders were posted
-    bool m_whole = false; // and whether the limit of events left none out
+    QDateTime m_standsUntil; // and until when its reminders stand (invalid: for good)
     std::optional<Read> m_read; // by the last rebuild
     QDateTime m_rebuiltAt;
 };

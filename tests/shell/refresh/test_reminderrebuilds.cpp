@@ -221,4 +221,33 @@ TEST_F(ReminderRebuildsTest, LeavingRebuildsOnlyWhenWhatTheRemindersReadChanged)
     CalFilterUtil::cancelFilter();
 }
 
+// More events in the next 24 hours than get reminders: the reminders stand
+// until the first event reminded of begins, whose place then goes to the
+// next one.
+TEST_F(ReminderRebuildsTest, RemindersTheLimitCutStandUntilTheFirstEventRemindedOfBegins)
+{
+    const QDateTime first = at(2024, 3, 20, 10, 30);
+    for (int i = 0; i <= EventReminders::kMaxEvents; ++i)
+        addEvent(QStringLiteral("event %1").arg(i, 2, 10, QLatin1Char('0')), first.addSecs(600 * i),
+                 first.addSecs(600 * i + 300));
+    launch();
+    settle();
+    ReminderRebuilds &rebuilds = delegate->machinery().reminderRebuilds();
+    ASSERT_EQ(reminded().size(), EventReminders::kMaxEvents);
+    ASSERT_FALSE(reminded().contains("event 60"));
+    const quint64 before = rebuilds.rebuilds();
+
+    time->setClock(first.addSecs(-1));
+    loseFocus();
+    settle();
+    EXPECT_EQ(rebuilds.rebuilds(), before);
+
+    time->setClock(first);
+    loseFocus();
+    settle();
+    EXPECT_EQ(rebuilds.rebuilds(), before + 1);
+    EXPECT_TRUE(reminded().contains("event 60"));
+    EXPECT_EQ(reminded().size(), EventReminders::kMaxEvents);
+}
+
 } // namespace
