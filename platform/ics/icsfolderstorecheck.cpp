@@ -332,10 +332,18 @@ void IcsFolderStore::Private::refreshBehind()
         listedFrom = nextRevision;
         knownBefore = index.paths();
         // Files left to the cache are compared with their rows, as a scan
-        // compares them: unchanged, they stay left there.
-        for (const Folder &folder : std::as_const(found.folders))
+        // compares them: unchanged, they stay left there. A first read
+        // under way looks at its calendars itself, and once more after.
+        look.folders.clear();
+        for (const Folder &folder : std::as_const(found.folders)) {
+            if (firstRead.reads(folder.path)) {
+                firstRead.noteLookPassedOver();
+                continue;
+            }
+            look.folders.append(folder);
             look.trust.push_back(cache ? deferred.trusted(folder.path, folder.calendar.calendarIdentifier())
                                        : std::nullopt);
+        }
     }
     const QSet<QString> heldBefore(knownBefore.cbegin(), knownBefore.cend());
     look.held = [&heldBefore](const QString &path) { return heldBefore.contains(path); };
@@ -350,7 +358,7 @@ void IcsFolderStore::Private::refreshBehind()
     for (const QString &path : std::as_const(knownBefore)) {
         if (looks.stopAsked())
             return;
-        if (!looked.listed(path))
+        if (!looked.listed(path) && !firstRead.reads(path.left(path.lastIndexOf(QLatin1Char('/')))))
             unlisted.append(path);
     }
 

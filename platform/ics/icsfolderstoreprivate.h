@@ -14,6 +14,7 @@
 #include "platform/ics/icscalendarfolders.h"
 #include "platform/ics/icsdeferredfiles.h"
 #include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsfirstread.h"
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
 #include "platform/ics/icsfolderwatcher.h"
@@ -37,6 +38,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
@@ -72,6 +74,14 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // and a refresh (every calendar looked at again).
     void checkBehind();
     void refreshBehind();
+    // The first read (icsfolderstorefirstread.cpp): at the first scan, the
+    // calendars the cache holds nothing of, or that firstRead notes as
+    // unfinished, are left to it; then read on a thread of its own.
+    void beginFirstRead();
+    void startFirstRead();
+    void firstReadBehind();
+    // Asks it to stop between two files and waits for it.
+    void stopFirstRead();
     // What a look found of its folders: their listings (the names, and the
     // snapshot of the cache their rows were read in), and the files stamped
     // (and read when they changed) in the order of the listing.
@@ -250,6 +260,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
+    IcsFirstRead firstRead{options.cachePath.isEmpty() ? QString() : options.cachePath + QStringLiteral(".firstread")};
+    std::atomic_bool firstReadStop{false};
+    std::thread firstReadThread;
     // The calendars the start took from the cache: those the check
     // compares with their rows.
     struct TrustedFolder

@@ -14,6 +14,7 @@
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/hosts/walkthroughview.h"
+#include "shell/overlays/firstreadcover.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/dayscreens.h"
@@ -104,6 +105,7 @@ void AppStart::applicationDidFinishLaunching()
     m_parts.tabs.resetTabbarWithAnimation(false);
     launchStep(QStringLiteral("window"));
     m_parts.window.bringToFront();
+    m_parts.firstRead.start();
     launchStep(QStringLiteral("loads"));
     loadTabsStaggered();
     launchStep(QStringLiteral("tomorrowAutoLoad"));

@@ -1,0 +1,186 @@
+#include "platform/ics/icsfolderstoreprivate.h"
+
+// ---------------------------------------------------------------------------
+// The first read of calendars the cache holds nothing of (a first start, a
+// new layout of the cache), or whose first read a quit cut short: behind
+// the calls, on a thread of its own, so that the application shows itself
+// at once. Their files are listed, read and parsed side by side without the
+// store's lock, their rows kept in the cache batch by batch (what a quit
+// cuts short, the next start does not read again), and taken in at the end
+// under the lock, which a change then tells. Until then the store answers
+// without those calendars' events.
+
+namespace {
+
+using namespace IcsStore;
+
+// Files read between two looks at a quit, and whose rows the cache keeps at once.
+constexpr qsizetype kFilesPerBatch = 1024;
+constexpr qsizetype kFilesPerThread = 16;
+
+// What the store knows of each file as the first read lists it, asked under
+// the store's lock one file at a time (a save may write into those
+// calendars meanwhile).
+class KnownToTheStore : public IcsKnownFiles
+{
+public:
+    KnownToTheStore(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
+
+    bool knowsFiles() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.knowsFiles();
+    }
+    bool isStaged(const QString &path) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.isStaged(path);
+    }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.stampRead(path, calendarIdentifier);
+    }
+
+private:
+    const IcsKnownFiles &m_store;
+    std::recursive_mutex &m_mutex;
+};
+
+} // namespace
+
+void IcsFolderStore::Private::beginFirstRead()
+{
+    const QStringList unfinished = firstRead.unfinished();
+    std::atomic_bool damaged{false};
+    std::vector<char> toRead(size_t(folders.size()));
+    workers().run(folders.size(), [&](qsizetype i) {
+        bool folderDamaged = false;
+        // at(): the list is shared, and a detach on several threads at once is a race.
+        toRead[size_t(i)] = unfinished.contains(folders.at(i).path)
+            || !IcsParseCache::rowsIn(cache->path(), folders.at(i).path, true, &folderDamaged).any;
+        if (folderDamaged)
+            damaged = true;
+    });
+    // A damaged cache is made anew by the scan, which then reads every
+    // calendar itself.
+    if (damaged)
+        return;
+    QList<Folder> first;
+    for (qsizetype i = 0; i < folders.size(); ++i) {
+        if (toRead[size_t(i)])
+            first.append(folders.at(i));
+    }
+    firstRead.begin(first);
+}
+
+void IcsFolderStore::Private::startFirstRead()
+{
+    if (firstRead.isUnderWay() && !firstReadThread.joinable())
+        firstReadThread = std::thread([this] { firstReadBehind(); });
+}
+
+void IcsFolderStore::Private::stopFirstRead()
+{
+    firstReadStop = true;
+    if (firstReadThread.joinable())
+        firstReadThread.join();
+}
+
+void IcsFolderStore::Private::firstReadBehind()
+{
+    const QList<Folder> toRead = firstRead.folders();
+    const QString cachePath = cache ? cache->path() : QString();
+    const KnownToTheStore known(*this, mutex);
+    const IcsFolderReader reader(options, known);
+    // Threads of its own: the store's are for the calls, one call at a time.
+    IcsWorkers readers(readThreads());
+    auto stopped = [this] { return firstReadStop.load(); };
+
+    // The rows of those calendars stand for their files as a run left them
+    // (a first read cut short): a file as its row says is left to the cache.
+    std::atomic_bool damaged{false};
+    std::vector<FolderListing> listings(size_t(toRead.size()));
+    readers.run(toRead.size(), [&](qsizetype i) {
+        listings[size_t(i)] = reader.list(toRead[i], cachePath, &damaged, true,
+                                          cache ? IcsDeferredFiles::kTrustAll : -1);
+    });
+    if (damaged) {
+        std::lock_guard lock(mutex);
+        cache->rebuild("is damaged");
+        readers.run(toRead.size(), [&](qsizetype i) {
+            listings[size_t(i)] = reader.list(toRead[i], QString(), &damaged, true);
+        });
+    }
+    std::vector<FileRead> reads;
+    for (const FolderListing &listing : listings) {
+        const size_t before = reads.size();
+        reader.toRead(listing, 0, qsizetype(listing.listed.size()), &reads);
+        firstRead.found(qsizetype(listing.listed.size()));
+        firstRead.read(qsizetype(listing.listed.size()) - qsizetype(reads.size() - before));
+    }
+
+    // Read side by side, batch by batch; the cache keeps each batch's rows.
+    for (size_t first = 0; first < reads.size() && !stopped(); first += size_t(kFilesPerBatch)) {
+        const size_t last = std::min(reads.size(), first + size_t(kFilesPerBatch));
+        readers.run(
+            qsizetype(last - first),
+            [&](qsizetype i) {
+                if (stopped())
+                    return;
+                reader.readChanged(reads[first + size_t(i)], cache != nullptr);
+                firstRead.read(1);
+            },
+            kFilesPerThread);
+        // Also when stopped: what was read need not be read again.
+        if (!cache)
+            continue;
+        IcsParseCache::NewRows rows;
+        QStringList uncached;
+        std::lock_guard lock(mutex);
+        for (size_t i = first; i < last; ++i) {
+            if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
+                keepRowOf(reads[i], rows, uncached);
+        }
+        if (!rows.isEmpty() || !uncached.isEmpty())
+            cache->update(rows, uncached);
+    }
+    // A store that closes takes nothing in: the next start goes on.
+    if (stopped())
+        return;
+
+    std::lock_guard lock(mutex);
+    if (firstReadStop)
+        return;
+    // What the store took in or wrote itself meanwhile is newer; the files
+    // of calendars that went meanwhile stay out.
+    std::erase_if(reads, [&](const FileRead &read) {
+        const qsizetype slash = read.path.lastIndexOf(QLatin1Char('/'));
+        return !read.changed || index.file(read.path) || stagedFiles.contains(read.path)
+            || !folder(read.calendarIdentifier) || folder(read.calendarIdentifier)->path != read.path.left(slash);
+    });
+    invalidateBlocksLocked();
+    if (index.fileCount() == 0) {
+        takeInAll(reads);
+    } else {
+        for (FileRead &read : reads)
+            loadFile(read);
+    }
+    QStringList uncached;
+    for (size_t i = 0; i < listings.size(); ++i) {
+        const FolderListing &listing = listings[i];
+        uncached += listing.uncached;
+        // Their rows stand for the files left to the cache.
+        if (listing.rowsRead && folder(listing.calendarIdentifier))
+            deferred.defer(listing.path, listing.calendarIdentifier, listing.snapshot);
+    }
+    if (cache && !uncached.isEmpty())
+        cache->update({}, uncached);
+    const bool lookAgain = firstRead.lookPassedOver();
+    firstRead.finish();
+    // A change watched or a refresh asked for meanwhile passed those
+    // calendars over: one more look sees them as they are now.
+    if (lookAgain)
+        looks.ask(IcsLooksBehind::Look::Refresh);
+    folderWatcher.scheduleAnnouncement();
+}
