@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -103,6 +104,35 @@ public:
     // The stamp of the file on disk when the store read it for this
     // calendar; none when it did not.
     virtual std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const = 0;
+};
+
+// What a store knows of its files, asked under its lock one file at a time:
+// for a reader that lists and stamps without the lock, so that no query
+// waits for a listing.
+class IcsKnownUnderLock : public IcsKnownFiles
+{
+public:
+    IcsKnownUnderLock(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
+
+    bool knowsFiles() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.knowsFiles();
+    }
+    bool isStaged(const QString &path) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.isStaged(path);
+    }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.stampRead(path, calendarIdentifier);
+    }
+
+private:
+    const IcsKnownFiles &m_store;
+    std::recursive_mutex &m_mutex;
 };
 
 // Lists the calendar folders and reads and parses the files that changed

@@ -42,34 +42,6 @@ public:
     QSet<QString> staged;
 };
 
-// What the store knows of each file as a refresh lists it, asked under the
-// store's lock one file at a time, so that no query waits for the listing.
-class KnownNow : public IcsKnownFiles
-{
-public:
-    KnownNow(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
-
-    bool knowsFiles() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.knowsFiles();
-    }
-    bool isStaged(const QString &path) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.isStaged(path);
-    }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.stampRead(path, calendarIdentifier);
-    }
-
-private:
-    const IcsKnownFiles &m_store;
-    std::recursive_mutex &m_mutex;
-};
-
 // A look's reading yields to what the user does. On a thread of its own:
 // threads started from one keep its priority, and what a look takes in may
 // start the store's worker threads.
@@ -347,7 +319,7 @@ void IcsFolderStore::Private::refreshBehind()
     }
     const QSet<QString> heldBefore(knownBefore.cbegin(), knownBefore.cend());
     look.held = [&heldBefore](const QString &path) { return heldBefore.contains(path); };
-    const KnownNow known(*this, mutex);
+    const IcsKnownUnderLock known(*this, mutex);
     Looked looked = lookAt(look, known, [this] { return !looks.stopAsked(); });
     if (!looked.whole && !looked.damaged)
         return;

@@ -1,11 +1,13 @@
 #include "platform/ics/icsfolderstoreprivate.h"
 
+#include <QElapsedTimer>
+
 // ---------------------------------------------------------------------------
 // The first read of calendars the cache holds nothing of (a first start, a
 // new layout of the cache), or whose first read a quit cut short: behind
 // the calls, on a thread of its own, so that the application shows itself
 // at once. Their files are listed, read and parsed side by side without the
-// store's lock, their rows kept in the cache batch by batch (what a quit
+// store's lock, their rows kept in the cache as they go (what a quit
 // cuts short, the next start does not read again), and taken in at the end
 // under the lock, which a change then tells. Until then the store answers
 // without those calendars' events.
@@ -14,38 +16,10 @@ namespace {
 
 using namespace IcsStore;
 
-// Files read between two looks at a quit, and whose rows the cache keeps at once.
-constexpr qsizetype kFilesPerBatch = 1024;
+// The cache keeps the rows of what was read this often (each write folds
+// its log into the database and waits for the disk: not for every batch).
+constexpr qint64 kRowsEveryMs = 2000;
 constexpr qsizetype kFilesPerThread = 16;
-
-// What the store knows of each file as the first read lists it, asked under
-// the store's lock one file at a time (a save may write into those
-// calendars meanwhile).
-class KnownToTheStore : public IcsKnownFiles
-{
-public:
-    KnownToTheStore(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
-
-    bool knowsFiles() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.knowsFiles();
-    }
-    bool isStaged(const QString &path) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.isStaged(path);
-    }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.stampRead(path, calendarIdentifier);
-    }
-
-private:
-    const IcsKnownFiles &m_store;
-    std::recursive_mutex &m_mutex;
-};
 
 } // namespace
 
@@ -91,7 +65,8 @@ void IcsFolderStore::Private::firstReadBehind()
 {
     const QList<Folder> toRead = firstRead.folders();
     const QString cachePath = cache ? cache->path() : QString();
-    const KnownToTheStore known(*this, mutex);
+    // A save may write into those calendars meanwhile.
+    const IcsKnownUnderLock known(*this, mutex);
     const IcsFolderReader reader(options, known);
     // Threads of its own: the store's are for the calls, one call at a time.
     IcsWorkers readers(readThreads());
@@ -120,31 +95,38 @@ void IcsFolderStore::Private::firstReadBehind()
         firstRead.read(qsizetype(listing.listed.size()) - qsizetype(reads.size() - before));
     }
 
-    // Read side by side, batch by batch; the cache keeps each batch's rows.
-    for (size_t first = 0; first < reads.size() && !stopped(); first += size_t(kFilesPerBatch)) {
-        const size_t last = std::min(reads.size(), first + size_t(kFilesPerBatch));
-        readers.run(
-            qsizetype(last - first),
-            [&](qsizetype i) {
-                if (stopped())
-                    return;
-                reader.readChanged(reads[first + size_t(i)], cache != nullptr);
-                firstRead.read(1);
-            },
-            kFilesPerThread);
-        // Also when stopped: what was read need not be read again.
-        if (!cache)
-            continue;
+    // Read side by side; in their order, the cache keeps the rows of what
+    // was read every so often, while the other threads read on.
+    size_t kept = 0; // the reads whose rows the cache has
+    QElapsedTimer sinceKept;
+    sinceKept.start();
+    auto keepRows = [&](size_t upTo) {
         IcsParseCache::NewRows rows;
         QStringList uncached;
         std::lock_guard lock(mutex);
-        for (size_t i = first; i < last; ++i) {
+        for (size_t i = std::exchange(kept, upTo); i < upTo; ++i) {
             if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
                 keepRowOf(reads[i], rows, uncached);
         }
         if (!rows.isEmpty() || !uncached.isEmpty())
             cache->update(rows, uncached);
-    }
+        sinceKept.restart();
+    };
+    readers.runInOrder(
+        qsizetype(reads.size()),
+        [&](qsizetype i) {
+            if (stopped())
+                return;
+            reader.readChanged(reads[size_t(i)], cache != nullptr);
+            firstRead.read(1);
+        },
+        [&](qsizetype i) {
+            // Also when stopped: what was read need not be read again.
+            const bool last = size_t(i) + 1 == reads.size();
+            if (cache && (last || stopped() || sinceKept.elapsed() >= kRowsEveryMs))
+                keepRows(size_t(i) + 1);
+        },
+        kFilesPerThread);
     // A store that closes takes nothing in: the next start goes on.
     if (stopped())
         return;

@@ -103,6 +103,17 @@ protected:
         return titles;
     }
 
+    // A start with lunch at noon and a call at three, each reminded of; the call.
+    CalendarEvent startWithLunchAndCall()
+    {
+        addEvent("lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
+        const CalendarEvent call = addEvent("call", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
+        launch();
+        settle();
+        EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
+        return call;
+    }
+
     void loseFocus()
     {
         becomeActive();
@@ -133,11 +144,8 @@ TEST_F(ReminderRebuildsTest, TheStartAsksTheStoreOffTheMainThreadAndPostsTheRemi
 // change began is of an older state of the events: dropped.
 TEST_F(ReminderRebuildsTest, AnAnswerALaterRebuildOvertookIsDropped)
 {
-    addEvent("lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
-    const CalendarEvent call = addEvent("call", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    ASSERT_EQ(reminded(), (QStringList{"call", "lunch"}));
+    const CalendarEvent call = startWithLunchAndCall();
+    ASSERT_FALSE(HasFailure());
     becomeActive();
     ReminderRebuilds &rebuilds = delegate->machinery().reminderRebuilds();
 
@@ -179,11 +187,8 @@ TEST_F(ReminderRebuildsTest, AnAnswerALaterRebuildOvertookIsDropped)
 // front needs none more.
 TEST_F(ReminderRebuildsTest, LeavingRebuildsOnlyWhenWhatTheRemindersReadChanged)
 {
-    addEvent("lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
-    const CalendarEvent call = addEvent("call", at(2024, 3, 20, 15), at(2024, 3, 20, 16));
-    launch();
-    settle();
-    ASSERT_EQ(reminded(), (QStringList{"call", "lunch"}));
+    const CalendarEvent call = startWithLunchAndCall();
+    ASSERT_FALSE(HasFailure());
     ReminderRebuilds &rebuilds = delegate->machinery().reminderRebuilds();
 
     struct Case
