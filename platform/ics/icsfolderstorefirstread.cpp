@@ -19,6 +19,7 @@ using namespace IcsStore;
 // The cache keeps the rows of what was read this often (each write folds
 // its log into the database and waits for the disk: not for every batch).
 constexpr qint64 kRowsEveryMs = 2000;
+constexpr qsizetype kMostRowsAtStop = 512;
 constexpr qsizetype kFilesPerThread = 16;
 
 } // namespace
@@ -96,20 +97,25 @@ void IcsFolderStore::Private::firstReadBehind()
     }
 
     // Read side by side; in their order, the cache keeps the rows of what
-    // was read every so often, while the other threads read on.
+    // was read every so often, while the other threads read on. Through a
+    // connection of its own, without the store's lock: the calls do not
+    // wait for the disk.
+    std::unique_ptr<IcsParseCache> rowsCache = cache ? std::make_unique<IcsParseCache>(cachePath) : nullptr;
     size_t kept = 0; // the reads whose rows the cache has
     QElapsedTimer sinceKept;
     sinceKept.start();
     auto keepRows = [&](size_t upTo) {
         IcsParseCache::NewRows rows;
         QStringList uncached;
-        std::lock_guard lock(mutex);
-        for (size_t i = std::exchange(kept, upTo); i < upTo; ++i) {
-            if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
-                keepRowOf(reads[i], rows, uncached);
+        {
+            // The store's own look at a file, or its write, is newer.
+            std::lock_guard lock(mutex);
+            for (size_t i = std::exchange(kept, upTo); i < upTo; ++i) {
+                if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
+                    keepRowOf(reads[i], rows, uncached);
+            }
         }
-        if (!rows.isEmpty() || !uncached.isEmpty())
-            cache->update(rows, uncached);
+        rowsCache->update(rows, uncached);
         sinceKept.restart();
     };
     readers.runInOrder(
@@ -121,12 +127,21 @@ void IcsFolderStore::Private::firstReadBehind()
             firstRead.read(1);
         },
         [&](qsizetype i) {
-            // Also when stopped: what was read need not be read again.
-            const bool last = size_t(i) + 1 == reads.size();
-            if (cache && (last || stopped() || sinceKept.elapsed() >= kRowsEveryMs))
+            if (rowsCache && !stopped() && sinceKept.elapsed() >= kRowsEveryMs)
                 keepRows(size_t(i) + 1);
         },
         kFilesPerThread);
+    // The rest; when stopped, a few more of what was read since the last
+    // write, so that the disk holds a quit back little.
+    if (rowsCache) {
+        size_t upTo = reads.size();
+        if (stopped()) {
+            qsizetype more = 0;
+            for (upTo = kept; upTo < reads.size() && more < kMostRowsAtStop; ++upTo)
+                more += reads[upTo].changed ? 1 : 0;
+        }
+        keepRows(upTo);
+    }
     // A store that closes takes nothing in: the next start goes on.
     if (stopped())
         return;
