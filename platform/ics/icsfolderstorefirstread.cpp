@@ -51,15 +51,30 @@ void IcsFolderStore::Private::beginFirstRead()
 
 void IcsFolderStore::Private::startFirstRead()
 {
-    if (firstRead.isUnderWay() && !firstReadThread.joinable())
-        firstReadThread = std::thread([this] { firstReadBehind(); });
+    if (!firstRead.isUnderWay() || firstReadThread.joinable())
+        return;
+    firstReadThread = std::thread([this] {
+        firstReadBehind();
+        std::lock_guard lock(firstReadMutex);
+        firstReadDone = true;
+        firstReadEnded.notify_all();
+    });
 }
 
 void IcsFolderStore::Private::stopFirstRead()
 {
     firstReadStop = true;
-    if (firstReadThread.joinable())
-        firstReadThread.join();
+    if (!firstReadThread.joinable())
+        return;
+    // A write of rows under way is cut short (again, should one begin as
+    // the stop comes): a quit does not wait for the disk.
+    std::unique_lock lock(firstReadMutex);
+    while (!firstReadEnded.wait_for(lock, std::chrono::milliseconds(20), [this] { return firstReadDone; })) {
+        if (firstReadRows)
+            firstReadRows->interrupt();
+    }
+    lock.unlock();
+    firstReadThread.join();
 }
 
 void IcsFolderStore::Private::firstReadBehind()
@@ -104,7 +119,8 @@ void IcsFolderStore::Private::firstReadBehind()
     size_t kept = 0; // the reads whose rows the cache has
     QElapsedTimer sinceKept;
     sinceKept.start();
-    auto keepRows = [&](size_t upTo) {
+    // A stop cuts a write of the rows of seconds short, not the last few.
+    auto keepRows = [&](size_t upTo, bool mayBeCut) {
         IcsParseCache::NewRows rows;
         QStringList uncached;
         {
@@ -115,7 +131,15 @@ void IcsFolderStore::Private::firstReadBehind()
                     keepRowOf(reads[i], rows, uncached);
             }
         }
+        if (mayBeCut) {
+            std::lock_guard lock(firstReadMutex);
+            firstReadRows = rowsCache.get();
+        }
         rowsCache->update(rows, uncached);
+        if (mayBeCut) {
+            std::lock_guard lock(firstReadMutex);
+            firstReadRows = nullptr;
+        }
         sinceKept.restart();
     };
     readers.runInOrder(
@@ -128,7 +152,7 @@ void IcsFolderStore::Private::firstReadBehind()
         },
         [&](qsizetype i) {
             if (rowsCache && !stopped() && sinceKept.elapsed() >= kRowsEveryMs)
-                keepRows(size_t(i) + 1);
+                keepRows(size_t(i) + 1, true);
         },
         kFilesPerThread);
     // The rest; when stopped, a few more of what was read since the last
@@ -140,7 +164,7 @@ void IcsFolderStore::Private::firstReadBehind()
             for (upTo = kept; upTo < reads.size() && more < kMostRowsAtStop; ++upTo)
                 more += reads[upTo].changed ? 1 : 0;
         }
-        keepRows(upTo);
+        keepRows(upTo, !stopped());
     }
     // A store that closes takes nothing in: the next start goes on.
     if (stopped())

@@ -33,6 +33,7 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <climits>
 #include <memory>
@@ -263,6 +264,12 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     IcsFirstRead firstRead{options.cachePath.isEmpty() ? QString() : options.cachePath + QStringLiteral(".firstread")};
     std::atomic_bool firstReadStop{false};
     std::thread firstReadThread;
+    // The first read's own connection to the cache while it writes rows,
+    // so that a stop can cut a write short; and whether the read ended.
+    std::mutex firstReadMutex;
+    std::condition_variable firstReadEnded;
+    IcsParseCache *firstReadRows = nullptr;
+    bool firstReadDone = false;
     // The calendars the start took from the cache: those the check
     // compares with their rows.
     struct TrustedFolder

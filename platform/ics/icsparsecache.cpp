@@ -179,6 +179,12 @@ int IcsParseCache::open()
     return SQLITE_OK;
 }
 
+void IcsParseCache::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void IcsParseCache::close()
 {
     if (m_db)
