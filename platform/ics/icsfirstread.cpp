@@ -73,7 +73,6 @@ void IcsFirstRead::finish()
         m_folders.clear();
     }
     m_underWay = false;
-    writeNote({});
 }
 
 void IcsFirstRead::writeNote(const QStringList &folders) const

@@ -45,8 +45,10 @@ public:
     // None when no first read is under way.
     std::optional<Progress> progress() const;
 
-    // Every file of those calendars was read and taken in: the note goes.
+    // Every file of those calendars was read and taken in.
     void finish();
+    // The cache holds the rows of every one: the note goes.
+    void forgetNote() { writeNote({}); }
 
 private:
     void writeNote(const QStringList &folders) const;

@@ -116,26 +116,32 @@ void IcsFolderStore::Private::firstReadBehind()
     // connection of its own, without the store's lock: the calls do not
     // wait for the disk.
     std::unique_ptr<IcsParseCache> rowsCache = cache ? std::make_unique<IcsParseCache>(cachePath) : nullptr;
-    size_t kept = 0; // the reads whose rows the cache has
+    size_t kept = 0; // the reads whose rows the cache has, or is given
     QElapsedTimer sinceKept;
     sinceKept.start();
-    // A stop cuts a write of the rows of seconds short, not the last few.
-    auto keepRows = [&](size_t upTo, bool mayBeCut) {
+    struct Rows
+    {
         IcsParseCache::NewRows rows;
         QStringList uncached;
-        {
-            // The store's own look at a file, or its write, is newer.
-            std::lock_guard lock(mutex);
-            for (size_t i = std::exchange(kept, upTo); i < upTo; ++i) {
-                if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
-                    keepRowOf(reads[i], rows, uncached);
-            }
+    };
+    // The rows of reads up to upTo, but of files the store took in or wrote
+    // itself meanwhile, whose own look is newer.
+    auto rowsUpTo = [&](size_t upTo) {
+        Rows rows;
+        std::lock_guard lock(mutex);
+        for (size_t i = std::exchange(kept, upTo); i < upTo; ++i) {
+            if (reads[i].changed && !index.file(reads[i].path) && !stagedFiles.contains(reads[i].path))
+                keepRowOf(reads[i], rows.rows, rows.uncached);
         }
+        return rows;
+    };
+    // A stop cuts a write of the rows of seconds short, not of the last few.
+    auto write = [&](const Rows &rows, bool mayBeCut) {
         if (mayBeCut) {
             std::lock_guard lock(firstReadMutex);
             firstReadRows = rowsCache.get();
         }
-        rowsCache->update(rows, uncached);
+        rowsCache->update(rows.rows, rows.uncached);
         if (mayBeCut) {
             std::lock_guard lock(firstReadMutex);
             firstReadRows = nullptr;
@@ -152,27 +158,28 @@ void IcsFolderStore::Private::firstReadBehind()
         },
         [&](qsizetype i) {
             if (rowsCache && !stopped() && sinceKept.elapsed() >= kRowsEveryMs)
-                keepRows(size_t(i) + 1, true);
+                write(rowsUpTo(size_t(i) + 1), true);
         },
         kFilesPerThread);
-    // The rest; when stopped, a few more of what was read since the last
-    // write, so that the disk holds a quit back little.
-    if (rowsCache) {
-        size_t upTo = reads.size();
-        if (stopped()) {
-            qsizetype more = 0;
-            for (upTo = kept; upTo < reads.size() && more < kMostRowsAtStop; ++upTo)
+    // A store that closes takes nothing in, and keeps a few more rows of
+    // what it read since the last write, so that the disk holds a quit back
+    // little: the next start goes on.
+    if (stopped()) {
+        if (rowsCache) {
+            size_t upTo = kept;
+            for (qsizetype more = 0; upTo < reads.size() && more < kMostRowsAtStop; ++upTo)
                 more += reads[upTo].changed ? 1 : 0;
+            write(rowsUpTo(upTo), false);
         }
-        keepRows(upTo, !stopped());
-    }
-    // A store that closes takes nothing in: the next start goes on.
-    if (stopped())
         return;
+    }
 
-    std::lock_guard lock(mutex);
+    std::unique_lock lock(mutex);
     if (firstReadStop)
         return;
+    // The rows of the last seconds, written once the calendars show: only
+    // the next start needs them.
+    Rows last = rowsCache ? rowsUpTo(reads.size()) : Rows();
     // What the store took in or wrote itself meanwhile is newer; the files
     // of calendars that went meanwhile stay out.
     std::erase_if(reads, [&](const FileRead &read) {
@@ -187,16 +194,13 @@ void IcsFolderStore::Private::firstReadBehind()
         for (FileRead &read : reads)
             loadFile(read);
     }
-    QStringList uncached;
     for (size_t i = 0; i < listings.size(); ++i) {
         const FolderListing &listing = listings[i];
-        uncached += listing.uncached;
+        last.uncached += listing.uncached;
         // Their rows stand for the files left to the cache.
         if (listing.rowsRead && folder(listing.calendarIdentifier))
             deferred.defer(listing.path, listing.calendarIdentifier, listing.snapshot);
     }
-    if (cache && !uncached.isEmpty())
-        cache->update({}, uncached);
     const bool lookAgain = firstRead.lookPassedOver();
     firstRead.finish();
     // A change watched or a refresh asked for meanwhile passed those
@@ -204,4 +208,11 @@ void IcsFolderStore::Private::firstReadBehind()
     if (lookAgain)
         looks.ask(IcsLooksBehind::Look::Refresh);
     folderWatcher.scheduleAnnouncement();
+    lock.unlock();
+    // The note goes once the cache holds every row: a write a quit cut
+    // short leaves the rest to the next start's first read.
+    if (rowsCache)
+        write(last, true);
+    if (!stopped())
+        firstRead.forgetNote();
 }
