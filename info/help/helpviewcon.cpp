@@ -23,6 +23,8 @@ HelpViewCon::HelpViewCon(QWidget *parent)
                                          [this](const WebNavigation &navigation) { return route(navigation); }));
     m_close = m_toolbar->addCancelItem();
     m_toolbar->addFlexibleSpace();
+    // The keys given to the screen are the page's (Page Down scrolls it).
+    setFocusProxy(m_webView);
     connect(m_close, &QAbstractButton::clicked, this, [this] { closeHelp(); });
 
     auto *layout = new QVBoxLayout(this);
