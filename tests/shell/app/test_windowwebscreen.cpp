@@ -103,6 +103,10 @@ TEST_F(WindowWebScreenTest, TheHelpOpenedFromAListShowsItsTopAndTakesTheKeys)
         QTest::keyClick(keys, Qt::Key_PageDown);
         EXPECT_TRUE(waitFor([&] { return evaluate(view, "window.scrollY").toInt() > 0; }))
             << "Page Down scrolls the page";
+        // Esc leaves the help, as on every pushed screen.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+        EXPECT_TRUE(waitFor([&] { return help.isNull(); })) << "Esc left the help";
+        EXPECT_EQ(stack->depth(), 1);
     }
 }
 
