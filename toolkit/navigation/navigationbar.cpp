@@ -54,7 +54,7 @@ void NavigationBar::resizeEvent(QResizeEvent *)
 {
     QFont font = m_title->font();
     font.setPixelSize(kTitlePixelSize);
-    // Whether the title shows whole in a room, by the measure that cuts it.
+    // The title as a room shows it at a size: whole, or cut with an ellipsis.
     const auto fitted = [this](const QFont &at, int room) {
         return QFontMetrics(at).elidedText(m_fullTitle, Qt::ElideRight, room);
     };
