@@ -1,0 +1,152 @@
+// The files are the truth, with or without the cache of parsed files: a
+// start from the cache answers every day as a start that reads every file
+// does, whichever of two files holding one UID changed while no run was
+// there, whatever the time of day the cache's rows were written, whether or
+// not the cache can be written, and whatever the database at its path holds.
+
+#include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/fakeclock.h"
+#include "tests/support/logcapture.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include <sqlite3.h>
+
+namespace {
+
+QString describe(const CalendarEvent &event)
+{
+    return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
+                       event.endDate().toString(Qt::ISODate)}
+        .join(QLatin1Char('|'));
+}
+
+QStringList dayOf(const EventStore &store, const QDate &day)
+{
+    QStringList lines;
+    for (const CalendarEvent &event : store.eventsMatchingPredicate(
+             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
+        lines.append(describe(event));
+    lines.sort();
+    return lines;
+}
+
+class IcsCacheTruth : public ::testing::Test
+{
+protected:
+    IcsCacheTruth()
+    {
+        root = dir.path() + QStringLiteral("/root");
+        cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        QDir().mkpath(QFileInfo(cachePath).path());
+    }
+    ~IcsCacheTruth() override { Clock::install(nullptr); }
+
+    void setNow(const QDateTime &now) { Clock::install(std::make_shared<FakeClock>(now)); }
+
+    QString file(const char *calendar, const char *name) const
+    {
+        return root + QLatin1Char('/') + QLatin1String(calendar) + QLatin1Char('/') + QLatin1String(name);
+    }
+
+    static void write(const QString &path, const QByteArray &content)
+    {
+        QDir().mkpath(QFileInfo(path).path());
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(content);
+    }
+
+    // As a sync tool writes: whole, under the name at once.
+    static void replace(const QString &path, const QByteArray &content)
+    {
+        write(path + QStringLiteral(".sync"), content);
+        ASSERT_EQ(std::rename(QFile::encodeName(path + QStringLiteral(".sync")).constData(),
+                              QFile::encodeName(path).constData()),
+                  0);
+    }
+
+    std::unique_ptr<IcsFolderStore> open(bool cached, bool checkBehind = false)
+    {
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        if (cached)
+            options.cachePath = cachePath;
+        options.checkBehind = checkBehind;
+        options.fileRead = [this](const QString &) { ++filesRead; };
+        auto store = std::make_unique<IcsFolderStore>(QStringList{root}, options);
+        store->setAnnounceDelay(0);
+        return store;
+    }
+
+    // A start that fills the cache with every file as it is now.
+    void fillCache() { open(true); }
+
+    // Runs a statement on the cache's database, as another process would.
+    void sql(const char *statement)
+    {
+        sqlite3 *db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_close(db);
+    }
+
+    QTemporaryDir dir;
+    QString root;
+    QString cachePath;
+    std::atomic_int filesRead{0}; // by the stores opened, from disk
+};
+
+QByteArray series(const QByteArray &uid, const QByteArray &lines)
+{
+    return icstest::calendar(icstest::event(uid, lines));
+}
+
+// The cache's rows written late in the day: an instance that ends early on
+// the first day the row tells of, and one that begins late on its last,
+// show on those days as a start without the cache shows them.
+TEST_F(IcsCacheTruth, TheDaysAtBothEndsOfARowAreWhole)
+{
+    // The first day a row tells of is a hundred days before, its last seven
+    // hundred days after.
+    const QDateTime written(QDate(2026, 12, 16), QTime(22, 30));
+    const QDate firstDay = written.date().addDays(-100);
+    const QDate lastDay = written.date().addDays(700);
+    const auto at = [](const QDate &day, int hour) {
+        return day.toString(QStringLiteral("yyyyMMdd")).toLatin1() + 'T' + QByteArray::number(hour).rightJustified(2, '0')
+            + "0000";
+    };
+    write(file("home", "early.ics"), series("early", "SUMMARY:Ends early\nDTSTART:" + at(firstDay.addDays(-1), 9)
+                                                         + "\nDTEND:" + at(firstDay, 8)));
+    write(file("home", "late.ics"), series("late", "SUMMARY:Begins late\nDTSTART:" + at(lastDay, 23)
+                                                       + "\nDURATION:PT30M"));
+    // A weekly series of 33-hour instances that end on the first day.
+    write(file("home", "long.ics"), series("long", "SUMMARY:Thirty-three hours\nDTSTART:" + at(firstDay.addDays(-1), 1)
+                                                       + "\nDURATION:PT33H\nRRULE:FREQ=WEEKLY"));
+    setNow(written);
+    fillCache();
+    // Asked later, on another day: the rows stand as they were written.
+    setNow(QDateTime(written.date().addDays(3), QTime(8, 0)));
+    for (const QDate &day : {firstDay, lastDay}) {
+        SCOPED_TRACE(day.toString(Qt::ISODate).toStdString());
+        const QStringList expected = dayOf(*open(false), day);
+        ASSERT_EQ(expected.size(), day == firstDay ? 2 : 1) << expected.join('\n').toStdString();
+        EXPECT_EQ(dayOf(*open(true), day), expected);
+        EXPECT_EQ(dayOf(*open(true, true), day), expected);
+    }
+}
+
+} // namespace
