@@ -148,6 +148,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // would; their series derived already, or not yet.
     void takeInAll(std::vector<FileRead> &reads, bool derived = false);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
+    // Files taken in that come before the files that held their events.
+    void tookOver(const std::vector<IcsSeriesIndex::TakenOver> &takenOver);
     // Indexes the file's series, parsing its current text unless they are
     // given (a repeat of another file's event is kept in mind instead).
     void indexText(FileEntry &entry);

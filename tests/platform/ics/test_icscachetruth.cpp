@@ -115,6 +115,75 @@ QByteArray series(const QByteArray &uid, const QByteArray &lines)
     return icstest::calendar(icstest::event(uid, lines));
 }
 
+// Two files of one calendar hold one UID; one of them changes while no run
+// is there, or while the store is open with both left to the cache. The
+// first by name holds the event, with the cache as without it.
+TEST_F(IcsCacheTruth, TheFirstFileByNameHoldsARepeatedUidWhicheverChanged)
+{
+    setNow(QDateTime(QDate(2026, 6, 10), QTime(12, 0)));
+    const QDate today(2026, 6, 10);
+    const QByteArray weekly = series("walk", "SUMMARY:Weekly walk\nDTSTART:20260107T100000\nDURATION:PT1H\n"
+                                             "RRULE:FREQ=WEEKLY");
+    const auto overrideTitled = [](const QByteArray &title) {
+        return series("walk", "SUMMARY:" + title + "\nRECURRENCE-ID:20260610T100000\nDTSTART:20260610T150000\n"
+                                                   "DURATION:PT1H");
+    };
+    const struct
+    {
+        const char *name;
+        QByteArray first;  // a-*.ics
+        QByteArray second; // b-*.ics
+        QByteArray changed; // b's new text; empty: only touched
+        bool whileOpen;
+    } cases[] = {
+        {"the second touched while closed",
+         series("dup", "SUMMARY:Dup a\nDTSTART:20260610T100000\nDURATION:PT1H"),
+         series("dup", "SUMMARY:Dup b\nDTSTART:20260610T110000\nDURATION:PT1H"), {}, false},
+        {"an override in the second edited while closed", weekly, overrideTitled("Walk moved"),
+         overrideTitled("Walk moved again"), false},
+        {"an override in the second written by a sync tool while open", weekly, overrideTitled("Walk moved"),
+         overrideTitled("Walk moved by sync"), true},
+    };
+    for (const auto &c : cases) {
+        for (const bool checkBehind : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (checkBehind ? ", checked behind the start" : ", listed at the start"));
+            QDir(root).removeRecursively();
+            for (const char *suffix : {"", "-wal", "-shm"})
+                QFile::remove(cachePath + QLatin1String(suffix));
+            const QString first = file("home", "a-first.ics");
+            const QString second = file("home", "b-second.ics");
+            write(first, c.first);
+            write(second, c.second);
+            fillCache();
+
+            const auto change = [&] {
+                if (c.changed.isEmpty()) {
+                    QFile touched(second);
+                    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
+                    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(60),
+                                                    QFileDevice::FileModificationTime));
+                } else {
+                    replace(second, c.changed);
+                }
+            };
+            if (!c.whileOpen)
+                change();
+            const auto warm = open(true, checkBehind);
+            // A day before the series: both files stay left to the cache;
+            // the look-up waits for the check behind the start.
+            dayOf(*warm, today.addDays(-200));
+            if (c.whileOpen) {
+                change();
+                ASSERT_TRUE(testenv::refreshSources(*warm));
+            }
+            EXPECT_TRUE(warm->eventWithIdentifier(QStringLiteral("none")).isNull());
+            const QStringList expected = dayOf(*open(false), today);
+            ASSERT_FALSE(expected.isEmpty());
+            EXPECT_EQ(dayOf(*warm, today), expected);
+        }
+    }
+}
+
 // The cache's rows written late in the day: an instance that ends early on
 // the first day the row tells of, and one that begins late on its last,
 // show on those days as a start without the cache shows them.
