@@ -208,6 +208,9 @@ void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
         reads[i].calendarIdentifier = taken.files[i].calendarIdentifier;
         reads[i].cached = taken.files[i].row;
         reads[i].renewDays = taken.files[i].daysUnknown;
+        // A row another process wrote since the folder was listed may be of
+        // a file that went since.
+        reads[i].stampFirst = taken.files[i].renewed;
     }
     // Each series derived as it is loaded, on its thread.
     IcsSeriesLoader(reader, workers(), cache->path()).load(reads, [this](Series &series) { deriveSeries(series); });

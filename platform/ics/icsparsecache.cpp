@@ -189,6 +189,7 @@ void IcsParseCache::close()
 void IcsParseCache::rebuild(const char *why)
 {
     close();
+    m_unremoved.clear();
     if (m_path.isEmpty())
         return;
     if (QFileInfo::exists(m_path))
@@ -206,20 +207,45 @@ int IcsParseCache::exec(const char *sql)
 
 void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
 {
-    if (!m_db || (rows.isEmpty() && removed.isEmpty()))
+    // A row written anew is of a file that is there again.
+    for (const auto &[path, row] : rows)
+        m_unremoved.remove(path);
+    QStringList toRemove = removed;
+    if (!m_unremoved.isEmpty()) {
+        const QSet<QString> asked(removed.cbegin(), removed.cend());
+        for (const QString &path : std::as_const(m_unremoved)) {
+            if (!asked.contains(path))
+                toRemove.append(path);
+        }
+    }
+    if (!m_db || (rows.isEmpty() && toRemove.isEmpty()))
         return;
     // Another process made the database anew: the rows go to the new one.
     struct stat info;
+    int code = SQLITE_OK;
     if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || info.st_ino != m_inode) {
         close();
-        if (open() != SQLITE_OK)
-            return;
+        code = open();
     }
-    if (isDamage(write(rows, removed))) {
+    if (code == SQLITE_OK)
+        code = write(rows, toRemove);
+    if (isDamage(code)) {
         // What was read is written to the new database.
         rebuild("is damaged");
         if (m_db)
             write(rows, {});
+        return;
+    }
+    if (code == SQLITE_OK) {
+        m_unremoved.clear();
+        return;
+    }
+    for (const QString &path : std::as_const(toRemove))
+        m_unremoved.insert(path);
+    if (!m_failureTold) {
+        m_failureTold = true;
+        qWarning("Cannot write the cache of calendar files %s (%s); the rows of files that went are not used",
+                 qPrintable(m_path), sqlite3_errstr(code));
     }
 }
 

@@ -218,4 +218,78 @@ TEST_F(IcsCacheTruth, TheDaysAtBothEndsOfARowAreWhole)
     }
 }
 
+// Holds the cache's database for writing, as another process may for
+// longer than a store waits: every write of the store fails meanwhile.
+class CacheHeld
+{
+public:
+    explicit CacheHeld(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
+            m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~CacheHeld()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    CacheHeld(const CacheHeld &) = delete;
+    CacheHeld &operator=(const CacheHeld &) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
+// Events removed and moved to another calendar while no run was there,
+// and a cache that cannot be written: the rows of the files that went are
+// never taken in, on the day of the start nor on a day asked later, with a
+// start that lists the folders and one that checks them behind its first
+// answer. The failed write is told once.
+TEST_F(IcsCacheTruth, RowsOfFilesThatWentAreNeverTakenInWhenTheCacheCannotBeWritten)
+{
+    const QDate today(2026, 6, 10);
+    const QDate later = today.addDays(70);
+    setNow(QDateTime(today, QTime(12, 0)));
+    const auto daily = [](const QByteArray &uid, const QByteArray &title, int hour) {
+        return series(uid, "SUMMARY:" + title + "\nDTSTART:20260101T" + QByteArray::number(hour) + "0000\n"
+                                                "DURATION:PT30M\nRRULE:FREQ=DAILY");
+    };
+    write(file("home", "gone.ics"), daily("gone", "Gone", 10));
+    write(file("home", "moved.ics"), daily("moved", "Moved", 11));
+    write(file("home", "stays.ics"), daily("stays", "Stays", 12));
+    write(file("work", "work.ics"), daily("work", "Work", 13));
+    fillCache();
+    ASSERT_TRUE(QFile::remove(file("home", "gone.ics")));
+    ASSERT_TRUE(QFile::rename(file("home", "moved.ics"), file("work", "moved.ics")));
+    QStringList expectedToday;
+    QStringList expectedLater;
+    {
+        const auto files = open(false);
+        expectedToday = dayOf(*files, today);
+        expectedLater = dayOf(*files, later);
+    }
+    ASSERT_EQ(expectedToday.size(), 3) << expectedToday.join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(expectedToday.filter(QStringLiteral("|Gone|")).size(), 0);
+
+    const CacheHeld held(cachePath);
+    ASSERT_TRUE(held.held());
+    for (const bool checkBehind : {false, true}) {
+        SCOPED_TRACE(checkBehind ? "checked behind the start" : "listed at the start");
+        LogCapture log;
+        {
+            const auto store = open(true, checkBehind);
+            // Behind a start from the cache, the files are checked at the
+            // first look-up at the latest.
+            EXPECT_TRUE(store->eventWithIdentifier(QStringLiteral("none")).isNull());
+            EXPECT_EQ(dayOf(*store, today), expectedToday);
+            EXPECT_EQ(dayOf(*store, later), expectedLater);
+        }
+        EXPECT_EQ(log.messages().filter(QStringLiteral("Cannot write the cache")).size(), 1)
+            << log.messages().join('\n').toStdString();
+    }
+}
+
 } // namespace
