@@ -177,9 +177,21 @@ bool IcsFolderStore::Private::takeInReaching(qint64 from, qint64 to)
         scan(true);
         taken = deferred.reaching(*cache, from, to, held);
     }
-    const bool complete = taken.complete && !taken.lost;
+    // A cache that cannot answer does not stand for any file: they are read.
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return true;
+    }
     takeIn(std::move(taken));
-    return complete;
+    return true;
+}
+
+void IcsFolderStore::Private::readFilesLeftToTheCache()
+{
+    qWarning("The cache of calendar files %s cannot answer a question; the files left to it are read",
+             qPrintable(cache->path()));
+    deferred.clear();
+    scan(true);
 }
 
 void IcsFolderStore::Private::takeInHolding(const QString &key)
@@ -194,6 +206,10 @@ void IcsFolderStore::Private::takeInHolding(const QString &key)
     if (taken.lost) {
         scan(true);
         taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+    }
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return;
     }
     takeIn(std::move(taken));
 }

@@ -292,4 +292,55 @@ TEST_F(IcsCacheTruth, RowsOfFilesThatWentAreNeverTakenInWhenTheCacheCannotBeWrit
     }
 }
 
+// A database at the cache's path whose layout is not the one the store
+// speaks, though its number is (the table of spans with other columns), is
+// made anew; a question the cache cannot answer (its tables gone from under
+// an open store) has the store read the files left to it. Either way the
+// day shows every event.
+TEST_F(IcsCacheTruth, ACacheThatCannotAnswerIsNeverTakenAtItsWord)
+{
+    const QDate today(2026, 6, 10);
+    setNow(QDateTime(today, QTime(12, 0)));
+    for (int i = 0; i < 12; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        write(file("home", ("single-" + n + ".ics").constData()),
+              series("single-" + n, "SUMMARY:Single " + n + "\nDTSTART:20260610T" + QByteArray::number(8 + i).rightJustified(2, '0')
+                                        + "0000\nDURATION:PT30M"));
+    }
+    write(file("home", "weekly.ics"), series("weekly", "SUMMARY:Weekly\nDTSTART:20260107T070000\nDURATION:PT30M\n"
+                                                       "RRULE:FREQ=WEEKLY"));
+    const QStringList expected = dayOf(*open(false), today);
+    ASSERT_EQ(expected.size(), 13);
+    const QString single3 =
+        open(false)->calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier()
+        + QStringLiteral(":single-3");
+
+    // Another layout under the same number.
+    fillCache();
+    sql("DROP TABLE spans; CREATE TABLE spans (folder INTEGER, last INTEGER, first INTEGER, file INTEGER, "
+        "days BLOB, PRIMARY KEY (folder, last, file)) WITHOUT ROWID");
+    {
+        const auto store = open(true);
+        EXPECT_EQ(dayOf(*store, today), expected);
+    }
+    // The next start finds a cache of its own layout, and answers from it.
+    filesRead = 0;
+    EXPECT_EQ(dayOf(*open(true), today), expected);
+    EXPECT_EQ(filesRead, 0);
+
+    // The questions fail under an open store.
+    for (const bool lookUp : {false, true}) {
+        SCOPED_TRACE(lookUp ? "a look-up" : "a day");
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(cachePath + QLatin1String(suffix));
+        fillCache();
+        const auto store = open(true);
+        sql("ALTER TABLE spans RENAME TO spansElsewhere; ALTER TABLE uids RENAME TO uidsElsewhere");
+        if (lookUp) {
+            EXPECT_EQ(store->eventWithIdentifier(single3).title(), QStringLiteral("Single 3"));
+        }
+        EXPECT_EQ(dayOf(*store, today), expected);
+    }
+}
+
 } // namespace
