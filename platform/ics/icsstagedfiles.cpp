@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -133,7 +135,25 @@ bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QList<s
         }
     }
     const QString folder = m_options.commitRecords.isEmpty() ? IcsCommitRecord::defaultFolder() : m_options.commitRecords;
-    return record->begin(folder, entries, error);
+    IcsCommitRecord::Failure failure = IcsCommitRecord::Failure::None;
+    if (record->begin(folder, entries, true, error, &failure))
+        return true;
+    // Without a record, a kill may leave a commit of several files half
+    // done: it goes on only where that leaves each event whole, as new files
+    // alone are.
+    const bool onlyNew = removed.isEmpty()
+        && std::none_of(pending.cbegin(), pending.cend(), [](const Pending &p) { return p.temporary.replaces; });
+    if (onlyNew) {
+        static std::atomic_bool told{false};
+        if (failure != IcsCommitRecord::Failure::FolderRefused && !told.exchange(true))
+            qWarning("Calendar files are changed without a record of the commit: %s", qPrintable(*error));
+        error->clear();
+        return true;
+    }
+    *error = QStringLiteral("%1: a change of several calendar files at once cannot be made safe against a crash "
+                            "without its record, and is refused")
+                 .arg(*error);
+    return false;
 }
 
 bool IcsStagedFiles::commit(StoreError *error)
