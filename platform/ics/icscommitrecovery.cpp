@@ -88,9 +88,11 @@ Plan planCreate(const Look &target, const Look &aside)
     if (target.isNew)
         return {Action::None, std::nullopt, Action::None};
     if (aside.isNew) {
-        // Not in place yet; another program's file took the name meanwhile.
+        // The name is the commit's own, made new for it: a file under it is
+        // the commit's, linked there before the kill came and changed by
+        // another program since (a sync tool's edit from another device).
         if (target.exists())
-            return {std::nullopt, Action::DiscardAside, Action::DiscardAside};
+            return {Action::DiscardAside, std::nullopt, Action::DiscardAside};
         return {Action::Place, Action::DiscardAside, Action::DiscardAside};
     }
     // Gone: another program removed it, which taking the commit back agrees with.

@@ -3,7 +3,7 @@
 // another calendar) killed at any step leaves, once a store opens the
 // folders again, the commit whole or not at all: every event shows once.
 // When a sync tool changed one of its files before that store opened, the
-// sync tool's text stays and no day of the series is lost. A
+// sync tool's text stays and the series shows once on each of its days. A
 // save of one file killed right after another program's write came in
 // between its last check and its new text taking the name leaves that
 // program's write as the file.
@@ -252,8 +252,9 @@ TEST_F(IcsCommitKills, ASyncToolsChangeBeforeTheNextStartWinsAndNoDayIsLost)
                 for (qsizetype day = 0; day < after.size(); ++day) {
                     SCOPED_TRACE(kFirst.addDays(day).toString(Qt::ISODate).toStdString());
                     const QStringList titles = after[day].split(QLatin1Char('+'));
-                    // The series shows on each of its days, and nothing twice.
-                    EXPECT_TRUE(titles.contains(QRegularExpression(QStringLiteral("^(Outside )?(Daily|Later)$"))))
+                    // The series shows once on each of its days, old or new,
+                    // and nothing twice.
+                    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^(Outside )?(Daily|Later)$"))).size(), 1)
                         << after[day].toStdString();
                     EXPECT_EQ(QSet<QString>(titles.cbegin(), titles.cend()).size(), titles.size())
                         << after[day].toStdString();
