@@ -250,7 +250,11 @@ int IcsParseCache::exec(const char *sql)
 
 void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
 {
-    // A row written anew is of a file that is there again.
+    if (!m_db || (rows.isEmpty() && removed.isEmpty()))
+        return;
+    // A row written anew is of a file that is there again; the removals
+    // not written yet go with this write (none is tried alone: another
+    // process holding the database would be waited for at every look).
     for (const auto &[path, row] : rows)
         m_unremoved.remove(path);
     QStringList toRemove = removed;
@@ -261,8 +265,6 @@ void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
                 toRemove.append(path);
         }
     }
-    if (!m_db || (rows.isEmpty() && toRemove.isEmpty()))
-        return;
     // Another process made the database anew: the rows go to the new one.
     struct stat info;
     int code = SQLITE_OK;
