@@ -41,9 +41,22 @@ QByteArray IcsInstanceDays::of(const QList<std::shared_ptr<IcsStoredSeries>> &se
     const qint64 firstDay = localDay(now - kDaysBefore * kDay, zone);
     const qint64 count = localDay(now + kDaysAfter * kDay, zone) - firstDay + 1;
     // Every day claimed is worked out whole, from the start of the first to
-    // the end of the last, whatever the time of day now.
-    const qint64 from = IcsTimeRules::instantOf(firstDay * kDay, zone) - kSlack;
-    const qint64 to = IcsTimeRules::instantOf((firstDay + count) * kDay, zone) + kSlack;
+    // the end of the last, whatever the time of day now; the same for every
+    // file of a start, worked out once.
+    thread_local struct
+    {
+        QByteArray zone;
+        qint64 firstDay = 0;
+        qint64 count = -1;
+        qint64 from = 0;
+        qint64 to = 0;
+    } window;
+    if (window.firstDay != firstDay || window.count != count || window.zone != zone.id()) {
+        window = {zone.id(), firstDay, count, IcsTimeRules::instantOf(firstDay * kDay, zone) - kSlack,
+                  IcsTimeRules::instantOf((firstDay + count) * kDay, zone) + kSlack};
+    }
+    const qint64 from = window.from;
+    const qint64 to = window.to;
     QByteArray bits(qsizetype((count + 7) / 8), '\0');
     std::vector<IcsOccurrence> found;
     IcsOccurrenceBlocks::Allowance file = IcsOccurrenceBlocks::fileAllowance(series.size());

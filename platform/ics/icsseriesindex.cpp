@@ -5,6 +5,7 @@
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
+#include <optional>
 
 IcsSeriesIndex::Slots IcsSeriesIndex::slotsOf(const QList<std::shared_ptr<IcsStoredSeries>> &series)
 {
@@ -92,8 +93,9 @@ IcsSeriesIndex::Adopted IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<Fil
         QHash<QString, File *> &holders = m_holders[size_t(share)];
         byPath.reserve(byPath.size() + qsizetype(files.size() / kShares));
         holders.reserve(holders.size() + qsizetype(files.size() / kShares));
-        // The place in files of each file taken in now that holds a key.
-        QHash<const File *, size_t> places;
+        // The place in files of each file taken in now, once a file comes
+        // before the holder of its key (rare: files mostly come in by name).
+        std::optional<QHash<const File *, size_t>> places;
         for (const Part &part : parts) {
             for (size_t i : part.paths[size_t(share)])
                 byPath.insert(raw[i]->path, std::move(files[i]));
@@ -106,8 +108,14 @@ IcsSeriesIndex::Adopted IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<Fil
                 }
                 if (holder) {
                     // The holder comes after this file by name: it lets go.
-                    const auto place = places.constFind(holder);
-                    if (place != places.constEnd()) {
+                    if (!places) {
+                        places.emplace();
+                        places->reserve(qsizetype(raw.size()));
+                        for (size_t i = 0; i < raw.size(); ++i)
+                            places->insert(raw[i], i);
+                    }
+                    const auto place = places->constFind(holder);
+                    if (place != places->constEnd()) {
                         qsizetype slot = 0;
                         while (holder->series[slot].key != file->series[found.slot].key)
                             ++slot;
@@ -117,7 +125,6 @@ IcsSeriesIndex::Adopted IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<Fil
                     }
                 }
                 holder = file;
-                places.insert(file, found.file);
             }
         }
     });
