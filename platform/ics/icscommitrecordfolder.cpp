@@ -25,23 +25,6 @@ QString systemError(int code)
     return QString::fromLocal8Bit(std::strerror(code));
 }
 
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 } // namespace
 
 IcsCommitRecordFolder::IcsCommitRecordFolder(const QString &path, bool make) : m_path(path)
@@ -154,7 +137,7 @@ int IcsCommitRecordFolder::writeLocked(const QString &name, const QByteArray &te
         *error = systemError(errno);
         return -1;
     }
-    const bool written = writeAll(fd, text) && (!durable || ::fsync(fd) == 0);
+    const bool written = IcsFileIo::writeAll(fd, text) && (!durable || ::fsync(fd) == 0);
     const int failure = errno;
     const bool placed = written && ::flock(fd, LOCK_EX | LOCK_NB) == 0
         && ::linkat(m_fd, temporary.constData(), m_fd, QFile::encodeName(name).constData(), 0) == 0;
