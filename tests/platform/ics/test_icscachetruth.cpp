@@ -5,6 +5,7 @@
 // not the cache can be written, and whatever the database at its path holds.
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestcache.h"
 #include "tests/platform/ics/icstestfiles.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/logcapture.h"
@@ -27,22 +28,7 @@
 
 namespace {
 
-QString describe(const CalendarEvent &event)
-{
-    return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
-                       event.endDate().toString(Qt::ISODate)}
-        .join(QLatin1Char('|'));
-}
-
-QStringList dayOf(const EventStore &store, const QDate &day)
-{
-    QStringList lines;
-    for (const CalendarEvent &event : store.eventsMatchingPredicate(
-             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
-        lines.append(describe(event));
-    lines.sort();
-    return lines;
-}
+using icstest::dayOf;
 
 class IcsCacheTruth : public ::testing::Test
 {
@@ -81,11 +67,7 @@ protected:
 
     std::unique_ptr<IcsFolderStore> open(bool cached, bool checkBehind = false)
     {
-        IcsFolderStore::Options options;
-        options.createMissing = false;
-        if (cached)
-            options.cachePath = cachePath;
-        options.checkBehind = checkBehind;
+        IcsFolderStore::Options options = icstest::storeOptions(cached ? cachePath : QString(), checkBehind);
         options.fileRead = [this](const QString &) { ++filesRead; };
         auto store = std::make_unique<IcsFolderStore>(QStringList{root}, options);
         store->setAnnounceDelay(0);
@@ -96,13 +78,7 @@ protected:
     void fillCache() { open(true); }
 
     // Runs a statement on the cache's database, as another process would.
-    void sql(const char *statement)
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
+    void sql(const char *statement) { icstest::runOnCache(cachePath, statement); }
 
     QTemporaryDir dir;
     QString root;
