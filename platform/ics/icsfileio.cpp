@@ -56,23 +56,6 @@ struct Descriptor
     int fd;
 };
 
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 const QString kTemporaryPrefix = QStringLiteral(".plovik-");
 const QString kTemporarySuffix = QStringLiteral(".tmp");
 
@@ -90,7 +73,7 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
         // Only root may give a file away; anyone else keeps it as their own.
     }
     struct stat written;
-    const bool ok = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, content) && ::fsync(file.fd) == 0
+    const bool ok = ::fchmod(file.fd, mode) == 0 && IcsFileIo::writeAll(file.fd, content) && ::fsync(file.fd) == 0
         && ::fstat(file.fd, &written) == 0;
     const int failure = errno;
     if (!ok) {
@@ -103,6 +86,23 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
 }
 
 } // namespace
+
+bool IcsFileIo::writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
 
 bool IcsFileIo::writeBeside(const QString &path, const QByteArray &content, bool replacing, IcsTemporary *temporary,
                             QString *error)

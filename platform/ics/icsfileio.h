@@ -60,6 +60,8 @@ private:
 class IcsFileIo
 {
 public:
+    // Writes all of content to the descriptor; false (errno set) when it could not.
+    static bool writeAll(int fd, const QByteArray &content);
     // Replaces an existing file, keeping its mode (and, where allowed, owner).
     static bool replace(const QString &path, const QByteArray &content, QString *error);
     // The first half of a write: the content beside path

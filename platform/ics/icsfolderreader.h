@@ -58,6 +58,9 @@ struct IcsFileRead
     // Taken from the cache as the last run left it, without looking at the
     // file (readCached()).
     bool unchecked = false;
+    // Its row was written by another process since the store compared the
+    // folder with the rows: the file is stamped before its row is taken.
+    bool stampFirst = false;
 };
 
 // The calendar files of a folder, and what tells whether to read each.

@@ -34,7 +34,8 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads, bool deriv
         inOrder.push_back(file.get());
         files.push_back(std::move(file));
     }
-    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(std::move(files), workers());
+    const IcsSeriesIndex::Adopted adopted = index.adoptAll(std::move(files), workers());
+    const std::vector<IcsSeriesIndex::Repeat> &repeats = adopted.repeats;
     // What loadFile() tells of each file, in the same order.
     auto repeat = repeats.cbegin();
     for (size_t i = 0; i < reads.size(); ++i) {
@@ -48,6 +49,25 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads, bool deriv
         reportRead(read);
     }
     index.setOrder(std::move(inOrder));
+    if (!adopted.takenOver.empty())
+        tookOver(adopted.takenOver);
+}
+
+void IcsFolderStore::Private::tookOver(const std::vector<IcsSeriesIndex::TakenOver> &takenOver)
+{
+    // The files that let go of an event to one taken in now: their series
+    // leave the blocks, the new holders' come in.
+    QList<std::shared_ptr<Series>> removed;
+    QList<std::shared_ptr<Series>> added;
+    for (const IcsSeriesIndex::TakenOver &lost : takenOver) {
+        warnRepeat(lost.path, lost.slot);
+        if (lost.slot.series)
+            removed.append(lost.slot.series);
+        const IcsSeriesSlot *holding = index.slot(lost.slot.key);
+        if (holding && holding->series && !added.contains(holding->series))
+            added.append(holding->series);
+    }
+    updateBlocks(removed, added);
 }
 
 void IcsFolderStore::Private::warnRepeat(const QString &path, const IcsSeriesSlot &slot) const
@@ -115,10 +135,18 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
         std::shared_ptr<Series> series = slot.series;
         series->revision = entry.revision;
         const IcsSeriesSlot kept = slot;
-        if (!index.add(entry, std::move(slot)))
+        IcsSeriesIndex::TakenOver takenOver;
+        if (!index.add(entry, std::move(slot), &takenOver)) {
             warnRepeat(entry.path, kept);
-        else
-            added.append(std::move(series));
+            continue;
+        }
+        added.append(std::move(series));
+        // A file after this one by name held the event.
+        if (!takenOver.path.isEmpty()) {
+            warnRepeat(takenOver.path, takenOver.slot);
+            if (takenOver.slot.series)
+                removed.append(std::move(takenOver.slot.series));
+        }
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
         // A file new to the store (every file at the first scan): nothing
@@ -149,9 +177,21 @@ bool IcsFolderStore::Private::takeInReaching(qint64 from, qint64 to)
         scan(true);
         taken = deferred.reaching(*cache, from, to, held);
     }
-    const bool complete = taken.complete && !taken.lost;
+    // A cache that cannot answer does not stand for any file: they are read.
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return true;
+    }
     takeIn(std::move(taken));
-    return complete;
+    return true;
+}
+
+void IcsFolderStore::Private::readFilesLeftToTheCache()
+{
+    qWarning("The cache of calendar files %s cannot answer a question; the files left to it are read",
+             qPrintable(cache->path()));
+    deferred.clear();
+    scan(true);
 }
 
 void IcsFolderStore::Private::takeInHolding(const QString &key)
@@ -167,6 +207,10 @@ void IcsFolderStore::Private::takeInHolding(const QString &key)
         scan(true);
         taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
     }
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return;
+    }
     takeIn(std::move(taken));
 }
 
@@ -180,6 +224,9 @@ void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
         reads[i].calendarIdentifier = taken.files[i].calendarIdentifier;
         reads[i].cached = taken.files[i].row;
         reads[i].renewDays = taken.files[i].daysUnknown;
+        // A row another process wrote since the folder was listed may be of
+        // a file that went since.
+        reads[i].stampFirst = taken.files[i].renewed;
     }
     // Each series derived as it is loaded, on its thread.
     IcsSeriesLoader(reader, workers(), cache->path()).load(reads, [this](Series &series) { deriveSeries(series); });
@@ -232,7 +279,9 @@ void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QS
             continue;
         QStringList holders = index.repeaters(key);
         holders.removeAll(fromPath);
-        holders.sort();
+        // The first by name holds it; the others are tried only when it no
+        // longer does.
+        std::sort(holders.begin(), holders.end(), IcsSeriesIndex::comesBefore);
         for (const QString &path : std::as_const(holders)) {
             FileEntry *found = index.file(path);
             if (!found)

@@ -148,15 +148,21 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // would; their series derived already, or not yet.
     void takeInAll(std::vector<FileRead> &reads, bool derived = false);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
+    // Files taken in that come before the files that held their events.
+    void tookOver(const std::vector<IcsSeriesIndex::TakenOver> &takenOver);
     // Indexes the file's series, parsing its current text unless they are
     // given (a repeat of another file's event is kept in mind instead).
     void indexText(FileEntry &entry);
     void indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots);
     // What the cache holds of files left to it that a question needs: those
-    // whose series can reach the instants from to to (false when the cache
-    // could not tell them all), and those that hold the event of key.
+    // whose series can reach the instants from to to, and those that hold
+    // the event of key; every file, read, when the cache cannot tell them.
+    // True: the index holds every file the instants need.
     bool takeInReaching(qint64 from, qint64 to);
     void takeInHolding(const QString &key);
+    // When the cache cannot answer a question: no file is left to it any
+    // more, every file is read as without a cache.
+    void readFilesLeftToTheCache();
     // Loads the files from their rows and takes them in; a file whose row
     // was written since the store compared it with the file, or that is not
     // as its row says, as a change.

@@ -7,6 +7,7 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -155,7 +156,12 @@ public:
         bool m_onRow = false; // the statement stands on the row of m_rowid
         qint64 m_rowid = 0;
     };
-    // Writes the rows and removes the paths, all or nothing.
+    // Writes the rows and removes the paths, all or nothing. Rows whose
+    // removal could not be written (the database read-only, the disk full,
+    // another process writing for longer than it is waited for) are never
+    // handed out by reaching() or holding() until a later write removes them
+    // or writes them anew: they are of files that went. The first write that
+    // fails is told in the log.
     void update(const NewRows &rows, const QStringList &removed);
     // Writes the days of instances of rows (by id) while they are of the
     // write that made them (written), worked out anew.
@@ -186,4 +192,6 @@ private:
     QString m_path;
     sqlite3 *m_db = nullptr;
     quint64 m_inode = 0; // of the database opened
+    QSet<QString> m_unremoved; // paths whose rows are to go, not written yet
+    bool m_failureTold = false;
 };

@@ -197,9 +197,12 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
                 const QByteArrayView folder(static_cast<const char *>(sqlite3_column_blob(row.get(), 0)),
                                             sqlite3_column_bytes(row.get(), 0));
                 const auto at = std::find(utf8.cbegin(), utf8.cend(), folder);
-                if (at != utf8.cend())
-                    found.rows.push_back(
-                        {int(at - utf8.cbegin()), columnText(row.get(), 1), rowAt(row.get(), 2), wanted.value(*id)});
+                const int place = int(at - utf8.cbegin());
+                QString name = columnText(row.get(), 1);
+                // A row whose removal is not written yet is of a file that went.
+                if (at != utf8.cend()
+                    && (m_unremoved.isEmpty() || !m_unremoved.contains(folders[place] + QLatin1Char('/') + name)))
+                    found.rows.push_back({place, std::move(name), rowAt(row.get(), 2), wanted.value(*id)});
                 code = SQLITE_DONE;
             }
             // SQLITE_DONE as well when the row went with its file.

@@ -93,3 +93,24 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
     static const auto call = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
     return call(fromFolder, from, toFolder, to, flags);
 }
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return call(fromFolder, from, toFolder, to);
+}
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char *path, int flags) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int)>("unlinkat");
+    return call(folder, path, flags);
+}

@@ -11,7 +11,7 @@ namespace killatstep {
 
 enum class Steps {
     Flushes,     // fsync, fdatasync
-    FileChanges, // those, and rename, renameat2, link, unlink
+    FileChanges, // those, and rename, renameat, renameat2, link, linkat, unlink, unlinkat
 };
 
 // Counts steps of that kind from now on, and kills the process at the N-th

@@ -6,18 +6,24 @@
 //   icscommithelper ROOT split-other the same, and "Other" of home retitled
 //                                    ("Other later") in the same commit
 //   icscommithelper ROOT move        moves the event "Single" to work
+//   icscommithelper ROOT raced-save  retitles "Single" ("Single saved")
+//   icscommithelper ROOT raced-removal removes "Single"
 // It ends 0 and prints "steps N", the number of the commit's steps on disk.
 // A step is a flush (fsync, fdatasync), a rename (or an exchange of names),
 // a link or a removal of a file. With PLOVIK_KILL_AT_STEP=N in its
 // environment the process kills itself (SIGKILL) at the commit's N-th step,
-// before taking it.
+// before taking it. In the raced modes, another program's version of the
+// file ("Single outside", OUTSIDE_TEXT) takes its name right after the
+// commit's last check of it, and the steps are counted from then on.
 
 #include "platform/ics/icsfolderstore.h"
 #include "tests/support/killatstep.h"
 
 #include <QCoreApplication>
+#include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -48,11 +54,27 @@ int main(int argc, char **argv)
     if (argc != 3)
         return 64;
     const QByteArray mode = argv[2];
+    const bool raced = mode.startsWith("raced-");
     IcsFolderStore::Options options;
     options.createMissing = false;
+    if (raced) {
+        options.afterLastCheck = [](const QString &path) {
+            if (!path.endsWith(QLatin1String("/single.ics")))
+                return;
+            // As a sync tool writes: whole, under the name at once.
+            const QByteArray synced = QFile::encodeName(path + QStringLiteral(".sync"));
+            QFile out(QFile::decodeName(synced));
+            if (!out.open(QIODevice::WriteOnly) || out.write(qgetenv("OUTSIDE_TEXT")) < 0)
+                std::abort();
+            out.close();
+            if (std::rename(synced.constData(), QFile::encodeName(path).constData()) != 0)
+                std::abort();
+            killatstep::arm("PLOVIK_KILL_AT_STEP", killatstep::Steps::FileChanges);
+        };
+    }
     IcsFolderStore store(QStringList{QString::fromLocal8Bit(argv[1])}, options);
     const QDate day(2026, 3, 10);
-    const bool single = mode == "move";
+    const bool single = mode == "move" || raced;
     CalendarEvent event = titledOn(store, day, single ? QStringLiteral("Single") : QStringLiteral("Daily"));
     if (event.isNull())
         return 65;
@@ -60,6 +82,8 @@ int main(int argc, char **argv)
         event.setCalendar(calendarTitled(store, QStringLiteral("work")));
     if (!single)
         event.setTitle(QStringLiteral("Later"));
+    if (mode == "raced-save")
+        event.setTitle(QStringLiteral("Single saved"));
     StoreError error;
     if (mode == "split-other") {
         CalendarEvent other = titledOn(store, day, QStringLiteral("Other"));
@@ -67,8 +91,12 @@ int main(int argc, char **argv)
         if (other.isNull() || !store.saveEvent(other, EventSpan::ThisEvent, false, &error))
             return 66;
     }
-    killatstep::arm("PLOVIK_KILL_AT_STEP", killatstep::Steps::FileChanges);
-    if (!store.saveEvent(event, single ? EventSpan::ThisEvent : EventSpan::FutureEvents, true, &error)) {
+    if (!raced)
+        killatstep::arm("PLOVIK_KILL_AT_STEP", killatstep::Steps::FileChanges);
+    const bool done = mode == "raced-removal"
+        ? store.removeEvent(event, EventSpan::ThisEvent, &error)
+        : store.saveEvent(event, single ? EventSpan::ThisEvent : EventSpan::FutureEvents, true, &error);
+    if (!done) {
         std::fprintf(stderr, "not saved: %s\n", qPrintable(error.localizedDescription()));
         return 1;
     }

@@ -3,7 +3,10 @@
 // another calendar) killed at any step leaves, once a store opens the
 // folders again, the commit whole or not at all: every event shows once.
 // When a sync tool changed one of its files before that store opened, the
-// sync tool's text stays and no day of the series is lost.
+// sync tool's text stays and the series shows once on each of its days. A
+// save of one file killed right after another program's write came in
+// between its last check and its new text taking the name leaves that
+// program's write as the file.
 
 #include "platform/ics/icscommitrecord.h"
 #include "platform/ics/icsfolderstore.h"
@@ -57,12 +60,14 @@ protected:
 
     // The commit in a process of its own, killed at that step (0: none);
     // the number of its steps when it ran to its end, -1 when killed.
-    int commit(const char *mode, int killAt)
+    int commit(const char *mode, int killAt, const QByteArray &outside = {})
     {
         QProcess helper;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         if (killAt > 0)
             environment.insert(QStringLiteral("PLOVIK_KILL_AT_STEP"), QString::number(killAt));
+        if (!outside.isEmpty())
+            environment.insert(QStringLiteral("OUTSIDE_TEXT"), QString::fromUtf8(outside));
         helper.setProcessEnvironment(environment);
         helper.start(QStringLiteral(PLOVIK_ICSCOMMITHELPER), {root(), QString::fromLatin1(mode)});
         EXPECT_TRUE(helper.waitForFinished(60000));
@@ -247,8 +252,9 @@ TEST_F(IcsCommitKills, ASyncToolsChangeBeforeTheNextStartWinsAndNoDayIsLost)
                 for (qsizetype day = 0; day < after.size(); ++day) {
                     SCOPED_TRACE(kFirst.addDays(day).toString(Qt::ISODate).toStdString());
                     const QStringList titles = after[day].split(QLatin1Char('+'));
-                    // The series shows on each of its days, and nothing twice.
-                    EXPECT_TRUE(titles.contains(QRegularExpression(QStringLiteral("^(Outside )?(Daily|Later)$"))))
+                    // The series shows once on each of its days, old or new,
+                    // and nothing twice.
+                    EXPECT_EQ(titles.filter(QRegularExpression(QStringLiteral("^(Outside )?(Daily|Later)$"))).size(), 1)
                         << after[day].toStdString();
                     EXPECT_EQ(QSet<QString>(titles.cbegin(), titles.cend()).size(), titles.size())
                         << after[day].toStdString();
@@ -256,6 +262,32 @@ TEST_F(IcsCommitKills, ASyncToolsChangeBeforeTheNextStartWinsAndNoDayIsLost)
             }
         }
         EXPECT_GT(recorded, 2) << mode;
+    }
+}
+
+// Another program's write lands between a save's last check of its one
+// file and the new text taking the name; the process is killed before it
+// could give the name back: the next start puts that program's write back
+// as the file, for a change of the file and for its removal.
+TEST_F(IcsCommitKills, AWriteBetweenTheLastCheckAndAKillIsTheFileAfterTheNextStart)
+{
+    const QByteArray outside = icstest::calendar(
+        icstest::event("single", "SUMMARY:Single outside\nDTSTART:20260310T150000\nDURATION:PT1H"));
+    for (const char *mode : {"raced-save", "raced-removal"}) {
+        SCOPED_TRACE(mode);
+        arrange();
+        // Killed at the second step after the write: the first takes the
+        // name (or puts the file aside), the second would give it back.
+        ASSERT_EQ(commit(mode, 2, outside), -1) << "not killed";
+        const QString single = folder("home") + QStringLiteral("/single.ics");
+        ASSERT_NE(icstest::readAll(single), outside) << "the name was not taken";
+
+        const QStringList after = days();
+        EXPECT_EQ(icstest::readAll(single), outside);
+        EXPECT_TRUE(after[kSplit.toJulianDay() - kFirst.toJulianDay()].contains(QStringLiteral("Single outside")))
+            << after.join(' ').toStdString();
+        EXPECT_EQ(recordsLeft(), QStringList());
+        EXPECT_EQ(temporariesLeft(), QStringList());
     }
 }
 

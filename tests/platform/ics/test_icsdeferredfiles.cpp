@@ -35,22 +35,7 @@ const QDate kToday(2026, 6, 10);
 const QDate kApril(2026, 4, 1);
 const QDate kMonday(2026, 6, 8);
 
-QString describe(const CalendarEvent &event)
-{
-    return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
-                       event.endDate().toString(Qt::ISODate)}
-        .join(QLatin1Char('|'));
-}
-
-QStringList dayOf(const EventStore &store, const QDate &day)
-{
-    QStringList lines;
-    for (const CalendarEvent &event : store.eventsMatchingPredicate(
-             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
-        lines.append(describe(event));
-    lines.sort();
-    return lines;
-}
+using icstest::dayOf;
 
 class IcsDeferredFilesTest : public ::testing::Test
 {
@@ -108,11 +93,7 @@ protected:
 
     std::unique_ptr<IcsFolderStore> open(bool cached, bool checkBehind = false)
     {
-        IcsFolderStore::Options options;
-        options.createMissing = false;
-        if (cached)
-            options.cachePath = cachePath;
-        options.checkBehind = checkBehind;
+        IcsFolderStore::Options options = icstest::storeOptions(cached ? cachePath : QString(), checkBehind);
         options.fileRead = [this](const QString &path) { note(&read, path); };
         options.rowTaken = [this](const QString &path) { note(&taken, path); };
         auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
