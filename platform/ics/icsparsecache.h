@@ -114,6 +114,9 @@ public:
     using EachRow = std::function<void(QByteArrayView name, const Row &row)>;
     static bool eachRowIn(const QString &cachePath, const QString &folder, Snapshot *snapshot, bool *damaged,
                           const EachRow &each);
+    // The same of the rows of only these names of files of the folder.
+    static bool eachRowNamed(const QString &cachePath, const QString &folder, const QStringList &names,
+                             Snapshot *snapshot, bool *damaged, const EachRow &each);
 
     // The rows of files in these folders whose series can reach the
     // wall-clock days firstDay to lastDay (IcsSeriesSpan::daysReaching()) and

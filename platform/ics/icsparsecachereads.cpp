@@ -90,6 +90,44 @@ bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, S
     return code == SQLITE_DONE;
 }
 
+bool IcsParseCache::eachRowNamed(const QString &cachePath, const QString &folder, const QStringList &names,
+                                 Snapshot *snapshot, bool *damaged, const EachRow &each)
+{
+    sqlite3 *db = openForReading(cachePath);
+    if (!db)
+        return false;
+    // In the order of their bytes, as eachRowIn() hands them on.
+    std::vector<QByteArray> sorted;
+    sorted.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        sorted.push_back(name.toUtf8());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    if (code == SQLITE_OK)
+        code = readSnapshot(db, snapshot);
+    if (code == SQLITE_OK) {
+        const QByteArray sql = QByteArray("SELECT name, ") + kRowColumns + " FROM files WHERE folder = ? AND name = ?";
+        Statement select(db, sql.constData());
+        code = select ? SQLITE_DONE : sqlite3_errcode(db);
+        if (select)
+            select.bindText(1, folder);
+        for (size_t i = 0; i < sorted.size() && code == SQLITE_DONE; ++i) {
+            sqlite3_bind_text(select.get(), 2, sorted[i].constData(), int(sorted[i].size()), SQLITE_STATIC);
+            if ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+                each(QByteArrayView(sorted[i]), rowAt(select.get(), 1));
+                code = SQLITE_DONE;
+            }
+            sqlite3_reset(select.get());
+        }
+    }
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(db);
+    if (isDamage(code) && damaged)
+        *damaged = true;
+    return code == SQLITE_DONE;
+}
+
 IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay,
                                                  const DaysTest &keep) const
 {
