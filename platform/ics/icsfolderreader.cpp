@@ -94,16 +94,15 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
     qsizetype next = 0;
     if (!cachePath.isEmpty()) {
         bool damaged = false;
-        const IcsParseCache::EachRow each = [&](QByteArrayView name, const IcsParseCache::Row &row) {
-            while (next < names.size() && names.at(next) < name)
-                add(next++, nullptr);
-            if (next < names.size() && names.at(next) == name)
-                add(next++, &row);
-            else // a file that went while no run was there
-                listing.uncached.append(folder.path + QLatin1Char('/') + QString::fromUtf8(name));
-        };
-        listing.rowsRead = only ? IcsParseCache::eachRowNamed(cachePath, folder.path, *only, &listing.snapshot, &damaged, each)
-                                : IcsParseCache::eachRowIn(cachePath, folder.path, &listing.snapshot, &damaged, each);
+        listing.rowsRead = IcsParseCache::eachRowIn(
+            cachePath, folder.path, &listing.snapshot, &damaged, [&](QByteArrayView name, const IcsParseCache::Row &row) {
+                while (next < names.size() && names.at(next) < name)
+                    add(next++, nullptr);
+                if (next < names.size() && names.at(next) == name)
+                    add(next++, &row);
+                else // a file that went while no run was there
+                    listing.uncached.append(folder.path + QLatin1Char('/') + QString::fromUtf8(name));
+            }, only);
         if (damaged)
             *cacheDamaged = true;
         if (!listing.rowsRead) {
