@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 #include <fcntl.h>
@@ -252,6 +253,50 @@ TEST_F(WatchedFiles, AnOverflowOfTheWatchListsTheFolderAgain)
     ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
     EXPECT_TRUE(titlesOn(*store, day).contains(title("Theirs", kLost)));
     EXPECT_EQ(names(stampLog).size(), kFiles);
+}
+
+// Calendars another program makes, names, colours or removes show through
+// the watch as well: the folders' own changes have the calendars found again.
+TEST_F(WatchedFiles, CalendarsMadeNamedOrRemovedShow)
+{
+    const QString root = dir.path() + QStringLiteral("/root");
+    const QString made = dir.path() + QStringLiteral("/made");
+    QDir().mkpath(made);
+    ASSERT_TRUE(writeFile(made + QStringLiteral("/trip.ics"), eventFile(5000, "Trip", dayOf(0))));
+    const auto titles = [](const EventStore &store) {
+        QStringList found;
+        for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent))
+            found.append(calendar.title() + (calendar.color().isEmpty() ? QString() : u' ' + calendar.color()));
+        found.sort();
+        return found;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> change;
+        QStringList calendars;
+        bool trip; // on the first day
+    };
+    const std::vector<Case> cases = {
+        {"a calendar moved in", [&] { return renameOver(made, root + QStringLiteral("/trips")); },
+         {QStringLiteral("calendar"), QStringLiteral("trips")}, true},
+        {"named", [&] { return writeFile(root + QStringLiteral("/trips/displayname"), "Trips\n"); },
+         {QStringLiteral("Trips"), QStringLiteral("calendar")}, true},
+        {"coloured", [&] { return writeFile(root + QStringLiteral("/trips/color"), "#3366cc\n"); },
+         {QStringLiteral("Trips #3366cc"), QStringLiteral("calendar")}, true},
+        {"moved away", [&] { return renameOver(root + QStringLiteral("/trips"), made); },
+         {QStringLiteral("calendar")}, false},
+    };
+    auto store = open();
+    ASSERT_FALSE(titlesOn(*store, dayOf(0)).contains(QStringLiteral("Trip")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changes(store.get(), &EventStore::storeChanged);
+        ASSERT_TRUE(c.change());
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+        EXPECT_EQ(titles(*store), c.calendars);
+        EXPECT_EQ(titlesOn(*store, dayOf(0)).contains(QStringLiteral("Trip")), c.trip);
+    }
 }
 
 } // namespace
