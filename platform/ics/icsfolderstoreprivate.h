@@ -301,6 +301,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options), and
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
+    // The same cache through a connection of the looks' own, which they use
+    // without the lock.
+    std::unique_ptr<IcsParseCache> looksCache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};

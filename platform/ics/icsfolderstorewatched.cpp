@@ -135,39 +135,50 @@ void IcsFolderStore::Private::watchedBehind()
         }
     });
 
-    std::lock_guard lock(mutex);
-    if (looks.stopAsked())
-        return;
-    if (!hasFolders(foldersThen)) {
-        scan(true);
-        return;
-    }
     IcsParseCache::NewRows rows;
     QStringList uncached;
-    for (FileRead &read : reads) {
-        if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
-            keepRowOf(read, rows, uncached);
-    }
-    const BlockUpdates blockUpdates(*this);
-    bool changed = takeInLooked(reads, look);
-    // The rows of named files that went, but of those the store took in or
-    // wrote since; and the files it held that went, unless it wrote them
-    // since.
-    uncached += rowsWithoutFiles(looked);
-    for (qsizetype i = 0; i < look.folders.size(); ++i) {
-        for (const QString &name : named[size_t(i)]) {
-            const QString path = look.folders[i].path + QLatin1Char('/') + name;
-            const auto held = known.files.constFind(path);
-            if (held == known.files.constEnd() || looked.listings[size_t(i)].names.contains(name)
-                || !unchangedSince(path, held->calendarIdentifier, held->stamp, true))
-                continue;
-            dropFile(path);
-            uncached.append(path);
-            changed = true;
+    bool changed = false;
+    {
+        std::lock_guard lock(mutex);
+        if (looks.stopAsked())
+            return;
+        if (!hasFolders(foldersThen)) {
+            scan(true);
+            return;
+        }
+        for (FileRead &read : reads) {
+            if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
+                keepRowOf(read, rows, uncached);
+        }
+        const BlockUpdates blockUpdates(*this);
+        changed = takeInLooked(reads, look);
+        // The rows of named files that went, but of those the store took in
+        // or wrote since; and the files it held that went, unless it wrote
+        // them since.
+        uncached += rowsWithoutFiles(looked);
+        for (qsizetype i = 0; i < look.folders.size(); ++i) {
+            for (const QString &name : named[size_t(i)]) {
+                const QString path = look.folders[i].path + QLatin1Char('/') + name;
+                const auto held = known.files.constFind(path);
+                if (held == known.files.constEnd() || looked.listings[size_t(i)].names.contains(name)
+                    || !unchangedSince(path, held->calendarIdentifier, held->stamp, true))
+                    continue;
+                dropFile(path);
+                uncached.append(path);
+                changed = true;
+            }
         }
     }
-    if (cache && (!rows.isEmpty() || !uncached.isEmpty()))
-        cache->update(rows, uncached);
+    // Written through a connection of the looks' own, without the lock: a
+    // query meanwhile does not wait for the disk. A row of a file the store
+    // writes meanwhile may be the older one; its stamp tells, and the next
+    // start reads that file again, as it does the files of a look cut
+    // short by a quit.
+    if (cache && (!rows.isEmpty() || !uncached.isEmpty()) && !looks.stopAsked()) {
+        if (!looksCache)
+            looksCache = std::make_unique<IcsParseCache>(cache->path());
+        looksCache->update(rows, uncached);
+    }
     if (changed)
         folderWatcher.scheduleAnnouncement();
 }

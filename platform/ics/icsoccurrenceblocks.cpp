@@ -372,7 +372,11 @@ void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, cons
     }
     for (auto it = built.begin(); it != built.end(); ++it) {
         Block &b = *it.value();
-        if (!gone.isEmpty())
+        // A block no series that went reaches holds none of their occurrences.
+        const bool reached = std::any_of(gone.cbegin(), gone.cend(), [&](const IcsStoredSeries *series) {
+            return series->span.reaches(b.from, b.to);
+        });
+        if (reached)
             b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
                                          [&](const Occurrence &item) { return gone.contains(item.series); }),
                           b.items.end());
@@ -389,6 +393,8 @@ void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, cons
             std::merge(b.items.begin(), b.items.end(), changed.items.begin(), changed.items.end(),
                        std::back_inserter(merged), startsBefore);
             b.items = std::move(merged);
+        } else if (!reached) {
+            continue;
         }
         b.maxLength = 0;
         for (const Occurrence &item : b.items)

@@ -111,7 +111,8 @@ protected:
 
 // Each way another program changes a file of a folder of hundreds, the file
 // held by the store (its day asked before) or left to the cache: only that
-// file is stamped and read, and its day shows the change.
+// file is stamped and read, its day shows the change, and the cache keeps
+// what was read for the next start.
 TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
 {
     constexpr int kChanged = 125;
@@ -191,6 +192,9 @@ TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
         expected += c.gained;
         expected.sort();
         EXPECT_EQ(titlesOn(*store, day), expected);
+        // What the look read is in the cache: the next start reads nothing.
+        open();
+        EXPECT_EQ(names(readLog), QStringList());
         renameOver(dir.path() + QStringLiteral("/elsewhere.ics"), file(kChanged));
     }
 }
