@@ -26,7 +26,10 @@
 #   the change has gone through (the reminders made anew, the last thing a
 #   change sets going on the main thread, and 2 s with nothing more): the
 #   longest is the main thread's longest stall; also the time from the first
-#   write to those reminders. "sync200000x100" is 100 files of 200,000.
+#   write to those reminders. Then the same files changed back without
+#   pings: the main thread's CPU time from the first write until the change
+#   has gone through (what the change costs it, whatever the load).
+#   "sync200000x100" is 100 files of 200,000.
 #
 # Each round runs every case with this build and then with the second build
 # (A B A B ...), so that a round's differences come from the same moments of
@@ -165,6 +168,10 @@ class Plovik:
                 return int(found[0])
             time.sleep(0.05)
         sys.exit("no window of plovik")
+
+    def main_thread_cpu(self):
+        # Milliseconds the main thread ran, to the nanosecond.
+        return int(open(f"/proc/{self.child.pid}/task/{self.child.pid}/schedstat").read().split()[0]) / 1e6
 
     def cpu(self):
         fields = open(f"/proc/{self.child.pid}/stat").read().rsplit(")", 1)[1].split()
@@ -345,8 +352,18 @@ def sync_case(plovik, tag, case):
     stall = longest_ping_until(through)
     writer.join()
     seen = (started.last_seen - began) * 1000
+    # The files changed back, with nothing else asked of the main thread.
+    made = started.seen
+    cpu = started.main_thread_cpu()
+    writer = threading.Thread(target=write_as_a_sync_tool, args=(files,))
+    began = time.monotonic()
+    writer.start()
+    while not through():
+        time.sleep(0.05)
+    writer.join()
+    cpu = started.main_thread_cpu() - cpu
     started.quit()
-    return stall, seen, idle
+    return stall, seen, idle, cpu
 
 for b, plovik in enumerate(builds):
     for c in cases:
@@ -377,6 +394,7 @@ for b, plovik in enumerate(builds):
             print(line(f"{c}: longest ping while the files are taken in", [x[0] for x in r]))
             print(line(f"{c}: first write to the reminders made anew", [x[1] for x in r]))
             print(line(f"{c}: longest ping of the idle window (no write)", [x[2] for x in r]))
+            print(line(f"{c}: main thread's CPU for the change (no pings)", [x[3] for x in r]))
         else:
             print(line(f"{c}: longest ping of the window after the return", [x[0] for x in r]))
             print(line(f"{c}: watch round trip right after the return", [x[1] for x in r]))
