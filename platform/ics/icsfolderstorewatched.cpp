@@ -151,10 +151,10 @@ void IcsFolderStore::Private::watchedBehind()
                 keepRowOf(read, rows, uncached);
         }
         const BlockUpdates blockUpdates(*this);
-        changed = takeInLooked(reads, look);
-        // The rows of named files that went, but of those the store took in
-        // or wrote since; and the files it held that went, unless it wrote
-        // them since.
+        // The rows of named files that went, but of those the store wrote
+        // since; and the files it held that went, unless it wrote them
+        // since: first, so that an event that moved to another file of the
+        // look finds its key free.
         uncached += rowsWithoutFiles(looked);
         for (qsizetype i = 0; i < look.folders.size(); ++i) {
             for (const QString &name : named[size_t(i)]) {
@@ -168,6 +168,7 @@ void IcsFolderStore::Private::watchedBehind()
                 changed = true;
             }
         }
+        changed = takeInLooked(reads, look) || changed;
     }
     // Written through a connection of the looks' own, without the lock: a
     // query meanwhile does not wait for the disk. A row of a file the store

@@ -119,9 +119,10 @@ TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
     const QDate day = dayOf(kChanged);
     const QString changed = QFileInfo(file(kChanged)).fileName();
     const QString added = QStringLiteral("new.ics");
+    const QString renamed = QStringLiteral("renamed.ics");
     const QString theirs = title("Theirs", kChanged);
     const QString ours = title("Ours", kChanged);
-    enum class Write { RenamedOver, InPlace, NewFileMovedIn, Removed, MovedAway };
+    enum class Write { RenamedOver, InPlace, NewFileMovedIn, Removed, MovedAway, RenamedWithin };
     struct Case
     {
         const char *name;
@@ -139,6 +140,8 @@ TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
         {"a new file moved in", Write::NewFileMovedIn, true, {added}, {QStringLiteral("Added")}, {}},
         {"removed", Write::Removed, true, {}, {}, {ours}},
         {"moved away", Write::MovedAway, true, {}, {}, {ours}},
+        // The event goes from one file to the other in one look.
+        {"renamed within the folder", Write::RenamedWithin, true, {renamed}, {}, {}},
     };
     // The day as the files were written.
     QStringList before;
@@ -150,6 +153,7 @@ TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(writeFile(file(kChanged), eventFile(kChanged, ours.toUtf8(), day)));
         QFile::remove(folder + QLatin1Char('/') + added);
+        QFile::remove(folder + QLatin1Char('/') + renamed);
         open(); // the cache as the files are now
         auto store = open();
         QSignalSpy changes(store.get(), &EventStore::storeChanged);
@@ -181,6 +185,10 @@ TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
             break;
         case Write::MovedAway:
             ASSERT_TRUE(renameOver(file(kChanged), dir.path() + QStringLiteral("/elsewhere.ics")));
+            break;
+        case Write::RenamedWithin:
+            ASSERT_TRUE(renameOver(file(kChanged), dir.path() + QStringLiteral("/elsewhere.ics")));
+            ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + renamed, eventFile(kChanged, ours.toUtf8(), day)));
             break;
         }
         ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
