@@ -248,7 +248,8 @@ bool IcsFolderStore::didReadEverySource() const
 void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
-    // Made once the blocks are dropped when anything changed: nothing to go over then.
+    // What the files taken in change in the blocks is made at the end, after
+    // the blocks are dropped when anything changed: nothing to go over then.
     const BlockUpdates blockUpdates(*this);
     bool changed = false;
     IcsCalendarFolders::Found found = calendarFolders.find();
