@@ -382,6 +382,25 @@ IcsFileNames IcsFileIo::calendarFileNames(const QString &folder, std::optional<s
     return names;
 }
 
+IcsFileNames IcsFileIo::calendarFileNamesAmong(const QString &folder, const QStringList &names)
+{
+    IcsFileNames found;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return found;
+    for (const QString &name : names) {
+        if (!isCalendarName(name))
+            continue;
+        const QByteArray bytes = QFile::encodeName(name);
+        struct stat info;
+        if (::fstatat(dir, bytes.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            found.append(bytes.constData());
+    }
+    ::close(dir);
+    found.sort();
+    return found;
+}
+
 QString IcsFileNames::text(qsizetype i) const
 {
     return fileName(at(i).data());

@@ -124,4 +124,7 @@ public:
     static IcsFileNames calendarFileNames(const QString &folder,
                                           std::optional<std::chrono::seconds> staleTemporaries = std::nullopt,
                                           int *recordsSeen = nullptr);
+    // Those of these names that are calendar files of the folder now, as
+    // calendarFileNames() lists them.
+    static IcsFileNames calendarFileNamesAmong(const QString &folder, const QStringList &names);
 };

@@ -125,6 +125,11 @@ public:
     // rows of such a folder cannot be read, neither are those files.
     IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
                           bool firstScan, qint64 trusted = -1) const;
+    // The same of only these names of files of the folder, those that are
+    // calendar files now (a look at the files a watch named); the rows of
+    // the others are those no file has any more.
+    IcsFolderListing listNamed(const IcsCalendarFolder &folder, const QStringList &names, const QString &cachePath,
+                               std::atomic_bool *cacheDamaged, qint64 trusted = -1) const;
     // The files the cache holds for the folder as the last run left them,
     // without listing the folder or stamping a file: only those of its rows
     // that are taken in at every start; the others are left to the cache.
@@ -155,6 +160,10 @@ public:
                                                             const QList<std::shared_ptr<IcsStoredSeries>> &series);
 
 private:
+    // list(), of every file of the folder or only of these names.
+    IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
+                          bool firstScan, qint64 trusted, const QStringList *only) const;
+
     const IcsFolderStoreOptions &m_options;
     const IcsKnownFiles &m_known;
 };

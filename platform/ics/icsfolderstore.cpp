@@ -199,7 +199,7 @@ void IcsFolderStore::refreshSourcesIfNecessary()
 
 IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, const Options &options)
     : q(q), roots(roots), calendarFolders(roots), options(options),
-      folderWatcher(q, [this] { scan(true); }, [q] { q->announceChange(); })
+      folderWatcher(q, [this](const IcsWatchedChanges &changes) { watched(changes); }, [q] { q->announceChange(); })
 {
     if (!options.cachePath.isEmpty())
         cache = std::make_unique<IcsParseCache>(options.cachePath);
@@ -248,6 +248,9 @@ bool IcsFolderStore::didReadEverySource() const
 void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
+    // What the files taken in change in the blocks is made at the end, after
+    // the blocks are dropped when anything changed: nothing to go over then.
+    const BlockUpdates blockUpdates(*this);
     bool changed = false;
     IcsCalendarFolders::Found found = calendarFolders.find();
     readEverySource = found.everySource;

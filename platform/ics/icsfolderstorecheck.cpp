@@ -18,30 +18,6 @@ namespace {
 // cut short by a quit still writes.
 constexpr int kRowsPerWrite = 256;
 
-// What the start took the files to be, as the reader asks.
-class KnownWhenTheCheckBegan : public IcsKnownFiles
-{
-public:
-    struct Known
-    {
-        QString calendarIdentifier;
-        IcsFileStamp stamp;
-    };
-
-    bool knowsFiles() const override { return !files.isEmpty() || !staged.isEmpty(); }
-    bool isStaged(const QString &path) const override { return staged.contains(path); }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        const auto found = files.constFind(path);
-        if (found == files.constEnd() || found->calendarIdentifier != calendarIdentifier)
-            return std::nullopt;
-        return found->stamp;
-    }
-
-    QHash<QString, Known> files; // those on disk when read
-    QSet<QString> staged;
-};
-
 // What the store knows of each file as a refresh lists it, asked under the
 // store's lock one file at a time, so that no query waits for the listing.
 class KnownNow : public IcsKnownFiles
@@ -70,19 +46,19 @@ private:
     std::recursive_mutex &m_mutex;
 };
 
-// A look's reading yields to what the user does. On a thread of its own:
-// threads started from one keep its priority, and what a look takes in may
-// start the store's worker threads.
-void readAtLowerPriority(const std::function<void()> &read)
+} // namespace
+
+void IcsFolderStore::Private::readAtLowerPriority(const std::function<void()> &read)
 {
+    // A look's reading yields to what the user does. On a thread of its
+    // own: threads started from one keep its priority, and what a look
+    // takes in may start the store's worker threads.
     std::thread reading([&read] {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         read();
     });
     reading.join();
 }
-
-} // namespace
 
 bool IcsFolderStore::Private::Looked::listed(const QString &path) const
 {
@@ -190,6 +166,7 @@ bool IcsFolderStore::Private::unchangedSince(const QString &path, const QString 
 
 bool IcsFolderStore::Private::takeInLooked(std::vector<FileRead> &reads, const ToLook &look)
 {
+    const BlockUpdates blockUpdates(*this);
     bool changed = false;
     for (FileRead &read : reads) {
         // A store that closes takes nothing more in.
@@ -249,7 +226,7 @@ void IcsFolderStore::Private::checkBehind()
     QList<Folder> checked;
     std::vector<TrustedFolder> trusted;
     std::vector<qint64> trust;
-    KnownWhenTheCheckBegan known;
+    IcsKnownWhenLooked known;
     {
         std::lock_guard lock(mutex);
         if (!checkPending)

@@ -293,15 +293,52 @@ void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QS
     }
 }
 
+IcsFolderStore::Private::BlockUpdates::BlockUpdates(Private &store) : m_store(store)
+{
+    ++m_store.blockChanges.gathering;
+}
+
+IcsFolderStore::Private::BlockUpdates::~BlockUpdates()
+{
+    GatheredBlockChanges &gathered = m_store.blockChanges;
+    if (--gathered.gathering > 0)
+        return;
+    QList<std::shared_ptr<Series>> removed = std::exchange(gathered.removed, {});
+    QList<std::shared_ptr<Series>> added = std::exchange(gathered.added, {});
+    // A series taken in and out again meanwhile never reached a block.
+    QSet<const Series *> both;
+    if (!removed.isEmpty() && !added.isEmpty()) {
+        QSet<const Series *> taken;
+        for (const std::shared_ptr<Series> &series : std::as_const(added))
+            taken.insert(series.get());
+        for (const std::shared_ptr<Series> &series : std::as_const(removed)) {
+            if (taken.contains(series.get()))
+                both.insert(series.get());
+        }
+    }
+    if (!both.isEmpty()) {
+        const auto inBoth = [&both](const std::shared_ptr<Series> &series) { return both.contains(series.get()); };
+        removed.removeIf(inBoth);
+        added.removeIf(inBoth);
+    }
+    if (!removed.isEmpty() || !added.isEmpty())
+        m_store.updateBlocks(removed, added);
+}
+
 void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> &removed,
                                            const QList<std::shared_ptr<Series>> &added)
 {
+    if (blockChanges.gathering > 0) {
+        blockChanges.removed += removed;
+        blockChanges.added += added;
+        return;
+    }
     if (blocks.isEmpty() || IcsTimeRules::localZoneKey() != zoneKey) {
         blocks.clear();
         underived += added;
         return;
     }
-    // One file changed: its occurrences are swapped in the blocks already built.
+    // Their files' occurrences are swapped in the blocks already built.
     Files changedFiles;
     for (const std::shared_ptr<Series> &series : added) {
         deriveSeries(*series);

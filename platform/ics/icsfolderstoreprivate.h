@@ -39,6 +39,32 @@
 #include <optional>
 #include <vector>
 
+// What the store knew of some of its files when a look began, as the
+// reader asks: the look compares the files with that, while the store goes
+// on answering and changing meanwhile.
+class IcsKnownWhenLooked : public IcsKnownFiles
+{
+public:
+    struct Known
+    {
+        QString calendarIdentifier;
+        IcsFileStamp stamp;
+    };
+
+    bool knowsFiles() const override { return !files.isEmpty() || !staged.isEmpty(); }
+    bool isStaged(const QString &path) const override { return staged.contains(path); }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        const auto found = files.constFind(path);
+        if (found == files.constEnd() || found->calendarIdentifier != calendarIdentifier)
+            return std::nullopt;
+        return found->stamp;
+    }
+
+    QHash<QString, Known> files; // those on disk when read
+    QSet<QString> staged;
+};
+
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
 {
     using Stamp = IcsFileStamp;
@@ -72,6 +98,15 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // and a refresh (every calendar looked at again).
     void checkBehind();
     void refreshBehind();
+    // What the folder watch saw (icsfolderstorewatched.cpp): gathered on
+    // the main thread, and looked at on the thread of the looks: the files
+    // it named, stamped and read when they changed; calendars that may have
+    // come, gone or changed their fields found again; every folder, as a
+    // refresh does, where names cannot be trusted.
+    void watched(const IcsWatchedChanges &changes);
+    void watchedBehind();
+    // A look reads at a lower priority, on a thread of its own.
+    static void readAtLowerPriority(const std::function<void()> &read);
     // What a look found of its folders: their listings (the names, and the
     // snapshot of the cache their rows were read in), and the files stamped
     // (and read when they changed) in the order of the listing.
@@ -172,6 +207,28 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     void dropFile(const QString &path);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
+    // While one lives, what the files taken in and dropped change in the
+    // built blocks is gathered, and made in one update when the last one
+    // goes: the blocks of a big calendar are gone over once for the
+    // thousand files of a look or a scan, not once for each. With the lock
+    // held, and no query in between.
+    class BlockUpdates
+    {
+    public:
+        explicit BlockUpdates(Private &store);
+        ~BlockUpdates();
+        BlockUpdates(const BlockUpdates &) = delete;
+        BlockUpdates &operator=(const BlockUpdates &) = delete;
+
+    private:
+        Private &m_store;
+    };
+    struct GatheredBlockChanges
+    {
+        int gathering = 0; // BlockUpdates alive
+        QList<std::shared_ptr<Series>> removed;
+        QList<std::shared_ptr<Series>> added;
+    };
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const override;
     const Folder *folder(const QString &calendarIdentifier) const override;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
@@ -250,6 +307,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options), and
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
+    // The same cache through a connection of the looks' own, which they use
+    // without the lock.
+    std::unique_ptr<IcsParseCache> looksCache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};
@@ -265,6 +325,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     };
     std::vector<TrustedFolder> trustedRows;
     QStringList uncachedPaths; // rows to remove at the end of a scan
+    GatheredBlockChanges blockChanges;
+    // What the folder watch saw that no look has taken yet.
+    std::mutex watchedMutex;
+    IcsWatchedChanges watchedSince;
     IcsParseCache::NewRows committedRows;
     QStringList committedRemovals;
     IcsFolderWatcher folderWatcher;
@@ -273,7 +337,14 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     mutable IcsOccurrenceBlocks blocks{*this, [this]() -> IcsWorkers & { return workers(); }, readThreads()};
     // Last: its thread uses all of the above, and stops first.
     IcsLooksBehind looks{[this](IcsLooksBehind::Look look) {
-                             look == IcsLooksBehind::Look::Check ? checkBehind() : refreshBehind();
+                             switch (look) {
+                             case IcsLooksBehind::Look::Check:
+                                 return checkBehind();
+                             case IcsLooksBehind::Look::Watched:
+                                 return watchedBehind();
+                             case IcsLooksBehind::Look::Refresh:
+                                 return refreshBehind();
+                             }
                          },
                          [this] {
                              IcsFolderStore *store = q;

@@ -109,12 +109,13 @@ public:
     // read through a connection of its own: any thread, side by side. Sets
     // damaged when the database turns out to be damaged (rebuild() it).
     static FolderRows rowsIn(const QString &cachePath, const QString &folder, bool onlyAlways, bool *damaged);
-    // Every row of the folder handed on in turn, its name as its bytes
-    // (valid during the call), without keeping one; false when they could
-    // not all be read (drop what was handed on).
+    // Every row of the folder (or only those of these names of its files)
+    // handed on in turn, its name as its bytes (valid during the call),
+    // without keeping one; false when they could not all be read (drop what
+    // was handed on).
     using EachRow = std::function<void(QByteArrayView name, const Row &row)>;
     static bool eachRowIn(const QString &cachePath, const QString &folder, Snapshot *snapshot, bool *damaged,
-                          const EachRow &each);
+                          const EachRow &each, const QStringList *only = nullptr);
 
     // The rows of files in these folders whose series can reach the
     // wall-clock days firstDay to lastDay (IcsSeriesSpan::daysReaching()) and

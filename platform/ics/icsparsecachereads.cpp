@@ -29,6 +29,33 @@ int eachRowOf(sqlite3 *db, const QString &folder, bool onlyAlways, const IcsPars
     return code;
 }
 
+// The rows of only these names of files of the folder, in the order of
+// their bytes, as eachRowOf() hands them on.
+int eachNamedRowOf(sqlite3 *db, const QString &folder, const QStringList &names, const IcsParseCache::EachRow &each)
+{
+    std::vector<QByteArray> sorted;
+    sorted.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        sorted.push_back(name.toUtf8());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QByteArray sql = QByteArray("SELECT ") + kRowColumns + " FROM files WHERE folder = ? AND name = ?";
+    Statement select(db, sql.constData());
+    if (!select)
+        return sqlite3_errcode(db);
+    select.bindText(1, folder);
+    for (const QByteArray &name : sorted) {
+        sqlite3_bind_text(select.get(), 2, name.constData(), int(name.size()), SQLITE_STATIC);
+        const int code = sqlite3_step(select.get());
+        if (code == SQLITE_ROW)
+            each(QByteArrayView(name), rowAt(select.get(), 0));
+        sqlite3_reset(select.get());
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            return code;
+    }
+    return SQLITE_DONE;
+}
+
 } // namespace
 
 IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const QString &folder, bool onlyAlways,
@@ -73,7 +100,7 @@ IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const 
 }
 
 bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, Snapshot *snapshot, bool *damaged,
-                              const EachRow &each)
+                              const EachRow &each, const QStringList *only)
 {
     sqlite3 *db = openForReading(cachePath);
     if (!db)
@@ -82,7 +109,7 @@ bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, S
     if (code == SQLITE_OK)
         code = readSnapshot(db, snapshot);
     if (code == SQLITE_OK)
-        code = eachRowOf(db, folder, false, each);
+        code = only ? eachNamedRowOf(db, folder, *only, each) : eachRowOf(db, folder, false, each);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     if (isDamage(code) && damaged)

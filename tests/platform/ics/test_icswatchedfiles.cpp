@@ -1,0 +1,314 @@
+// What another program's write costs the calendar store: the folder watch
+// names the files written, and only those are stamped and read, behind the
+// main thread, while queries answer with what the store had; where the
+// system lost events, every file of the folder is looked at again.
+
+#include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/testenvironment.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <functional>
+#include <memory>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace {
+
+constexpr int kFiles = 300;
+constexpr int kDays = 30;
+
+QDate dayOf(int i)
+{
+    return QDate(2026, 6, 1).addDays(i % kDays);
+}
+
+QByteArray eventFile(int uid, const QByteArray &title, const QDate &day)
+{
+    return icstest::calendar(icstest::event("e" + QByteArray::number(uid),
+                                            "SUMMARY:" + title + "\nDTSTART:" + day.toString(u"yyyyMMdd").toLatin1()
+                                                + "T090000\nDURATION:PT1H"));
+}
+
+QString title(const char *prefix, int i)
+{
+    return QStringLiteral("%1 %2").arg(QLatin1String(prefix)).arg(i);
+}
+
+bool writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(content) == content.size();
+}
+
+// Another program's rename of one file onto another, over it if it is there.
+bool renameOver(const QString &from, const QString &to)
+{
+    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+
+QStringList titlesOn(const EventStore &store, const QDate &day)
+{
+    QStringList titles;
+    for (const CalendarEvent &event : store.eventsMatchingPredicate(
+             store.predicateForEventsWithStartDate(day.startOfDay(), day.addDays(1).startOfDay(), std::nullopt)))
+        titles.append(event.title());
+    titles.sort();
+    return titles;
+}
+
+class WatchedFiles : public ::testing::Test
+{
+protected:
+    WatchedFiles()
+    {
+        QDir().mkpath(folder);
+        QDir().mkpath(dir.path() + QStringLiteral("/cache"));
+        for (int i = 0; i < kFiles; ++i)
+            writeFile(file(i), eventFile(i, title("Ours", i).toUtf8(), dayOf(i)));
+        // The cache holds every file: the next store leaves to it the files
+        // of the days no query asked.
+        open();
+    }
+
+    QString file(int i) const { return folder + QStringLiteral("/e%1.ics").arg(i, 3, 10, QLatin1Char('0')); }
+
+    std::unique_ptr<IcsFolderStore> open()
+    {
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        options.cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        options.fileStamped = [this](const QString &path) { stampLog(path); };
+        options.fileRead = [this](const QString &path) { readLog(path); };
+        auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
+        store->setAnnounceDelay(0);
+        return store;
+    }
+
+    // Names told since the last call, each once.
+    static QStringList names(icstest::FilesRead &log)
+    {
+        QStringList taken = log.take();
+        taken.removeDuplicates();
+        return taken;
+    }
+
+    QTemporaryDir dir;
+    const QString folder = dir.path() + QStringLiteral("/root/calendar");
+    icstest::FilesRead stampLog;
+    icstest::FilesRead readLog;
+};
+
+// Each way another program changes a file of a folder of hundreds, the file
+// held by the store (its day asked before) or left to the cache: only that
+// file is stamped and read, its day shows the change, and the cache keeps
+// what was read for the next start.
+TEST_F(WatchedFiles, AChangedFileIsTheOnlyOneStampedAndItsDayShowsIt)
+{
+    constexpr int kChanged = 125;
+    const QDate day = dayOf(kChanged);
+    const QString changed = QFileInfo(file(kChanged)).fileName();
+    const QString added = QStringLiteral("new.ics");
+    const QString renamed = QStringLiteral("renamed.ics");
+    const QString theirs = title("Theirs", kChanged);
+    const QString ours = title("Ours", kChanged);
+    enum class Write { RenamedOver, InPlace, NewFileMovedIn, Removed, MovedAway, RenamedWithin };
+    struct Case
+    {
+        const char *name;
+        Write write;
+        bool dayAskedBefore;
+        QStringList stamped; // and read
+        QStringList gained;  // on the day
+        QStringList lost;
+    };
+    const std::vector<Case> cases = {
+        {"renamed over, as a sync tool writes", Write::RenamedOver, true, {changed}, {theirs}, {ours}},
+        {"renamed over, left to the cache", Write::RenamedOver, false, {changed}, {theirs}, {ours}},
+        {"written in place", Write::InPlace, true, {changed}, {theirs}, {ours}},
+        {"written in place, left to the cache", Write::InPlace, false, {changed}, {theirs}, {ours}},
+        {"a new file moved in", Write::NewFileMovedIn, true, {added}, {QStringLiteral("Added")}, {}},
+        {"removed", Write::Removed, true, {}, {}, {ours}},
+        {"moved away", Write::MovedAway, true, {}, {}, {ours}},
+        // The event goes from one file to the other in one look.
+        {"renamed within the folder", Write::RenamedWithin, true, {renamed}, {}, {}},
+    };
+    // The day as the files were written.
+    QStringList before;
+    for (int i = 0; i < kFiles; ++i) {
+        if (dayOf(i) == day)
+            before.append(title("Ours", i));
+    }
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(file(kChanged), eventFile(kChanged, ours.toUtf8(), day)));
+        QFile::remove(folder + QLatin1Char('/') + added);
+        QFile::remove(folder + QLatin1Char('/') + renamed);
+        open(); // the cache as the files are now
+        auto store = open();
+        QSignalSpy changes(store.get(), &EventStore::storeChanged);
+        titlesOn(*store, dayOf(0));
+        if (c.dayAskedBefore) {
+            QStringList sorted = before;
+            sorted.sort();
+            ASSERT_EQ(titlesOn(*store, day), sorted);
+        }
+        names(stampLog);
+        names(readLog);
+
+        // What a sync tool writes goes to a temporary of its own first.
+        const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+        switch (c.write) {
+        case Write::RenamedOver:
+            ASSERT_TRUE(writeFile(temporary, eventFile(kChanged, theirs.toUtf8(), day)));
+            ASSERT_TRUE(renameOver(temporary, file(kChanged)));
+            break;
+        case Write::InPlace:
+            ASSERT_TRUE(writeFile(file(kChanged), eventFile(kChanged, theirs.toUtf8(), day)));
+            break;
+        case Write::NewFileMovedIn:
+            ASSERT_TRUE(writeFile(temporary, eventFile(9999, "Added", day)));
+            ASSERT_TRUE(renameOver(temporary, folder + QLatin1Char('/') + added));
+            break;
+        case Write::Removed:
+            ASSERT_TRUE(QFile::remove(file(kChanged)));
+            break;
+        case Write::MovedAway:
+            ASSERT_TRUE(renameOver(file(kChanged), dir.path() + QStringLiteral("/elsewhere.ics")));
+            break;
+        case Write::RenamedWithin:
+            ASSERT_TRUE(renameOver(file(kChanged), dir.path() + QStringLiteral("/elsewhere.ics")));
+            ASSERT_TRUE(writeFile(folder + QLatin1Char('/') + renamed, eventFile(kChanged, ours.toUtf8(), day)));
+            break;
+        }
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+        EXPECT_EQ(names(stampLog), c.stamped);
+        EXPECT_EQ(names(readLog), c.stamped);
+        QStringList expected = before;
+        for (const QString &gone : c.lost)
+            expected.removeAll(gone);
+        expected += c.gained;
+        expected.sort();
+        EXPECT_EQ(titlesOn(*store, day), expected);
+        // What the look read is in the cache: the next start reads nothing.
+        open();
+        EXPECT_EQ(names(readLog), QStringList());
+        renameOver(dir.path() + QStringLiteral("/elsewhere.ics"), file(kChanged));
+    }
+}
+
+// A look at what the watch saw runs behind the main thread: while it reads
+// the file, a query answers with what the store had; its change comes with
+// what it read.
+TEST_F(WatchedFiles, AWatchedChangeIsReadBehindTheMainThread)
+{
+    constexpr int kChanged = 7;
+    const QDate day = dayOf(kChanged);
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, day).contains(title("Ours", kChanged)));
+    QSemaphore reading;
+    QSemaphore mayGoOn;
+    std::atomic_bool first{true};
+    readLog.whileReading = [&](const QString &) {
+        if (first.exchange(false)) {
+            reading.release();
+            mayGoOn.tryAcquire(1, testenv::kHangGuardMs);
+        }
+    };
+    const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+    ASSERT_TRUE(writeFile(temporary, eventFile(kChanged, title("Theirs", kChanged).toUtf8(), day)));
+    ASSERT_TRUE(renameOver(temporary, file(kChanged)));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return reading.available() > 0; }));
+    EXPECT_TRUE(titlesOn(*store, day).contains(title("Ours", kChanged))) << "answered while the look reads";
+    EXPECT_TRUE(changes.isEmpty());
+    mayGoOn.release();
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(titlesOn(*store, day).contains(title("Theirs", kChanged)));
+    readLog.whileReading = nullptr;
+}
+
+// Events the system could not keep (its queue for the watch overflowed)
+// name nothing: every file of the folder is stamped again, and a change
+// whose event was lost shows.
+TEST_F(WatchedFiles, AnOverflowOfTheWatchListsTheFolderAgain)
+{
+    QFile limit(QStringLiteral("/proc/sys/fs/inotify/max_queued_events"));
+    const qint64 queued = limit.open(QIODevice::ReadOnly) ? limit.readAll().trimmed().toLongLong() : 0;
+    if (queued <= 0 || queued > 1000000)
+        GTEST_SKIP() << "no bound on the events the system keeps that a test can reach";
+    constexpr int kLost = 42;
+    const QDate day = dayOf(kLost);
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, day).contains(title("Ours", kLost)));
+    names(stampLog);
+
+    // Two files touched in turn (events alike one after the other would be
+    // kept as one) until the queue is full, without the event loop reading
+    // it; then a change whose events the system has no room for.
+    const QByteArray touched[] = {QFile::encodeName(file(1)), QFile::encodeName(file(2))};
+    for (qint64 i = 0; i <= queued; ++i)
+        ASSERT_EQ(::utimensat(AT_FDCWD, touched[i % 2].constData(), nullptr, 0), 0);
+    ASSERT_TRUE(writeFile(file(kLost), eventFile(kLost, title("Theirs", kLost).toUtf8(), day)));
+
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    EXPECT_TRUE(titlesOn(*store, day).contains(title("Theirs", kLost)));
+    EXPECT_EQ(names(stampLog).size(), kFiles);
+}
+
+// Calendars another program makes, names, colours or removes show through
+// the watch as well: the folders' own changes have the calendars found again.
+TEST_F(WatchedFiles, CalendarsMadeNamedOrRemovedShow)
+{
+    const QString root = dir.path() + QStringLiteral("/root");
+    const QString made = dir.path() + QStringLiteral("/made");
+    QDir().mkpath(made);
+    ASSERT_TRUE(writeFile(made + QStringLiteral("/trip.ics"), eventFile(5000, "Trip", dayOf(0))));
+    const auto titles = [](const EventStore &store) {
+        QStringList found;
+        for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent))
+            found.append(calendar.title() + (calendar.color().isEmpty() ? QString() : u' ' + calendar.color()));
+        found.sort();
+        return found;
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<bool()> change;
+        QStringList calendars;
+        bool trip; // on the first day
+    };
+    const std::vector<Case> cases = {
+        {"a calendar moved in", [&] { return renameOver(made, root + QStringLiteral("/trips")); },
+         {QStringLiteral("calendar"), QStringLiteral("trips")}, true},
+        {"named", [&] { return writeFile(root + QStringLiteral("/trips/displayname"), "Trips\n"); },
+         {QStringLiteral("Trips"), QStringLiteral("calendar")}, true},
+        {"coloured", [&] { return writeFile(root + QStringLiteral("/trips/color"), "#3366cc\n"); },
+         {QStringLiteral("Trips #3366cc"), QStringLiteral("calendar")}, true},
+        {"moved away", [&] { return renameOver(root + QStringLiteral("/trips"), made); },
+         {QStringLiteral("calendar")}, false},
+    };
+    auto store = open();
+    ASSERT_FALSE(titlesOn(*store, dayOf(0)).contains(QStringLiteral("Trip")));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changes(store.get(), &EventStore::storeChanged);
+        ASSERT_TRUE(c.change());
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+        EXPECT_EQ(titles(*store), c.calendars);
+        EXPECT_EQ(titlesOn(*store, dayOf(0)).contains(QStringLiteral("Trip")), c.trip);
+    }
+}
+
+} // namespace
