@@ -308,8 +308,9 @@ protected:
     void secondStart(const QString &request)
     {
         int status = -1;
-        run("plovik", {request}, &status);
-        EXPECT_EQ(status, 0) << request.toStdString();
+        QByteArray errors;
+        run("plovik", {request}, &status, &errors);
+        EXPECT_EQ(status, 0) << request.toStdString() << ": " << errors.toStdString();
     }
 
     // Quit through the window's Ctrl+Q; ended with everything saved.
@@ -362,8 +363,10 @@ protected:
         return found;
     }
 
-    // Runs a helper to its end within the step's time; its standard output.
-    QString run(const char *program, const QStringList &arguments, int *status = nullptr)
+    // Runs a helper to its end within the step's time; its standard output
+    // (and its status and error output where asked: -1 for a crash).
+    QString run(const char *program, const QStringList &arguments, int *status = nullptr,
+                QByteArray *errorOutput = nullptr)
     {
         QProcess process;
         process.setProcessEnvironment(environment());
@@ -374,6 +377,11 @@ protected:
             process.kill();
         if (status)
             *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        if (errorOutput) {
+            *errorOutput = process.readAllStandardError();
+            if (process.exitStatus() == QProcess::CrashExit)
+                *errorOutput += "\n(ended by a signal)";
+        }
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
