@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -62,6 +63,10 @@ protected:
         ASSERT_FALSE(tool("dbus-run-session").isEmpty());
         ASSERT_TRUE(home.isValid());
 
+        // The display and plovik end with this process, also when the
+        // watchdog ends it: left running, they would hold a display for good.
+        for (QProcess *process : {&xvfb, &plovik})
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         xvfb.start(tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
         ASSERT_TRUE(xvfb.waitForStarted(kStepMs));
         QByteArray number;
