@@ -380,13 +380,21 @@ protected:
         EXPECT_TRUE(ended) << program << " did not end";
         if (!ended)
             process.kill();
+        const int ending = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         if (status)
-            *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        if (errorOutput) {
-            *errorOutput = process.readAllStandardError();
-            if (process.exitStatus() == QProcess::CrashExit)
-                *errorOutput += "\n(ended by a signal)";
-        }
+            *status = ending;
+        QByteArray errors = process.readAllStandardError();
+        if (process.exitStatus() == QProcess::CrashExit)
+            errors += "\n(ended by a signal)";
+        // An xdotool step that fails (a window it cannot reach) fails the
+        // test where it happens, with the windows there are.
+        if (program == QByteArray("xdotool") && arguments.value(0) != QLatin1String("search") && ending != 0)
+            ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << ": " << errors.toStdString()
+                          << "\nvisible windows named Plovik: "
+                          << run("xdotool", {"search", "--onlyvisible", "--name", "^Plovik"}).simplified().toStdString()
+                          << ", the test's: " << window.toStdString();
+        if (errorOutput)
+            *errorOutput = errors;
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 
