@@ -180,6 +180,40 @@ TEST_F(NavigationStackTest, CloseTakesAScreenAwayTheWayItCame)
     EXPECT_FALSE(stack->close(&loose, false));
 }
 
+// Esc that no screen takes leaves a pushed screen, as its back button does;
+// while a screen is presented over the pushed ones, Esc leaves neither: the
+// page under it would go and the presented screen stay.
+TEST_F(NavigationStackTest, EscPopsAPushedScreenButNotOneUnderAPresentedScreen)
+{
+    QPointer<QWidget> pushed = screen(QStringLiteral("Calendars"));
+    stack->push(pushed, false);
+    QTest::keyClick(pushed, Qt::Key_Escape);
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(pushed.isNull());
+    EXPECT_EQ(stack->topScreen(), root);
+    EXPECT_EQ(stack->depth(), 1);
+
+    // At the root, nothing to leave.
+    QTest::keyClick(root, Qt::Key_Escape);
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_EQ(stack->topScreen(), root);
+
+    pushed = screen(QStringLiteral("Calendars"));
+    stack->push(pushed, false);
+    QPointer<QWidget> presented = screen(QStringLiteral("Picker"));
+    stack->presentFullScreen(presented, false);
+    for (QWidget *pressedOn : {presented.data(), pushed.data(), static_cast<QWidget *>(stack.get())}) {
+        SCOPED_TRACE(pressedOn->windowTitle().toStdString());
+        QTest::keyClick(pressedOn, Qt::Key_Escape);
+        time.advance(NavigationStack::kSlideMs + NavigationStack::kPresentMs + 50);
+        ASSERT_FALSE(pushed.isNull());
+        ASSERT_FALSE(presented.isNull());
+        EXPECT_EQ(stack->topScreen(), pushed);
+        EXPECT_EQ(stack->presentedScreen(), presented);
+        EXPECT_EQ(stack->depth(), 2);
+    }
+}
+
 } // namespace
 
 namespace {
