@@ -125,8 +125,8 @@ public:
     enum class DaysSay { No, Yes, Unknown };
     using DaysTest = std::function<DaysSay(QByteArrayView days)>;
     FoundRows reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay, const DaysTest &keep) const;
-    // The rows of the files of folders[folder] that hold the UID.
-    FoundRows holding(const QStringList &folders, int folder, QStringView uid) const;
+    // The rows of the files of folders[folder] that hold any of the UIDs.
+    FoundRows holding(const QStringList &folders, int folder, const QStringList &uids) const;
 
     // Reads the bytes of rows through a connection of its own: on any
     // thread, one reader per thread.

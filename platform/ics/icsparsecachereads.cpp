@@ -168,7 +168,7 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     });
 }
 
-IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, QStringView uid) const
+IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, const QStringList &uids) const
 {
     if (folder < 0 || folder >= folders.size())
         return {};
@@ -176,10 +176,13 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
         Statement files(db, "SELECT file FROM uids WHERE hash = ?");
         if (!files)
             return sqlite3_errcode(db);
-        sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], uid));
-        int code;
-        while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
-            wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+        int code = SQLITE_DONE;
+        for (auto uid = uids.cbegin(); code == SQLITE_DONE && uid != uids.cend(); ++uid) {
+            sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], *uid));
+            while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
+                wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+            sqlite3_reset(files.get());
+        }
         return code;
     });
     found.rows.erase(std::remove_if(found.rows.begin(), found.rows.end(),

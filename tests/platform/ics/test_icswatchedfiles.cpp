@@ -267,6 +267,72 @@ TEST_F(WatchedFiles, AnOverflowOfTheWatchListsTheFolderAgain)
     EXPECT_EQ(names(stampLog).size(), kFiles);
 }
 
+// Of two files of a calendar that hold one UID, the first by name holds the
+// event, whichever of them the watch took in and whichever the store held
+// or left to the cache: a file another program adds before the holder takes
+// the event over (the holder's instance leaving the days built), one after
+// it does not, and when the holder goes the next by name takes over. Each
+// day and the look-up answer as a store that reads every file.
+TEST_F(WatchedFiles, TheFirstFileByNameHoldsARepeatedUidWhicheverTheWatchTookIn)
+{
+    constexpr int kHolder = 125;
+    const QString holder = file(kHolder);
+    // On the first day, which every case asks before the change.
+    const QByteArray theirs = eventFile(kHolder, "Theirs", dayOf(0));
+    const QString before = folder + QStringLiteral("/a-dup.ics");
+    const QString after = folder + QStringLiteral("/z-dup.ics");
+    struct Case
+    {
+        const char *name;
+        QString added;     // the file another program adds; none: the holder goes
+        QString repeat;    // a file after the holder that holds its UID already
+        bool holderHeld;   // the holder's day asked before (else left to the cache)
+    };
+    const std::vector<Case> cases = {
+        {"a file before the holder, held", before, {}, true},
+        {"a file before the holder, left to the cache", before, {}, false},
+        {"a file after the holder, held", after, {}, true},
+        {"a file after the holder, left to the cache", after, {}, false},
+        {"the holder removed, a repeat after it", {}, after, true},
+    };
+    const auto answers = [&](const EventStore &store) {
+        const QString calendar = store.calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier();
+        return QStringList{titlesOn(store, dayOf(0)).join(u','), titlesOn(store, dayOf(kHolder)).join(u','),
+                           store.eventWithIdentifier(calendar + QStringLiteral(":e125")).title()};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(holder, eventFile(kHolder, title("Ours", kHolder).toUtf8(), dayOf(kHolder))));
+        QFile::remove(before);
+        QFile::remove(after);
+        if (!c.repeat.isEmpty()) {
+            ASSERT_TRUE(writeFile(c.repeat, theirs));
+        }
+        open(); // the cache as the files are now
+        auto store = open();
+        QSignalSpy changes(store.get(), &EventStore::storeChanged);
+        titlesOn(*store, dayOf(0));
+        if (c.holderHeld)
+            titlesOn(*store, dayOf(kHolder));
+
+        const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+        if (c.added.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(holder));
+        } else {
+            ASSERT_TRUE(writeFile(temporary, theirs));
+            ASSERT_TRUE(renameOver(temporary, c.added));
+        }
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+
+        IcsFolderStore files(QStringList{dir.path() + QStringLiteral("/root")}, icstest::storeOptions(QString()));
+        const QStringList expected = answers(files);
+        // The event is the first file's by name.
+        ASSERT_EQ(expected[2] == QStringLiteral("Theirs"), c.added == before || c.added.isEmpty())
+            << expected.join(u'|').toStdString();
+        EXPECT_EQ(answers(*store), expected);
+    }
+}
+
 // Calendars another program makes, names, colours or removes show through
 // the watch as well: the folders' own changes have the calendars found again.
 TEST_F(WatchedFiles, CalendarsMadeNamedOrRemovedShow)
