@@ -312,7 +312,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
     // The same cache through a connection of the looks' own, which they use
-    // without the lock.
+    // without the lock; the rows either could not remove are handed out by
+    // neither.
     std::unique_ptr<IcsParseCache> looksCache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done

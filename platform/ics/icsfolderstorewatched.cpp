@@ -177,7 +177,7 @@ void IcsFolderStore::Private::watchedBehind()
     // short by a quit.
     if (cache && (!rows.isEmpty() || !uncached.isEmpty()) && !looks.stopAsked()) {
         if (!looksCache)
-            looksCache = std::make_unique<IcsParseCache>(cache->path());
+            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
         looksCache->update(rows, uncached);
     }
     if (changed)

@@ -203,6 +203,11 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
     utf8.reserve(size_t(folders.size()));
     for (const QString &folder : folders)
         utf8.push_back(folder.toUtf8());
+    QSet<QString> unremoved;
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        unremoved = m_unremoved->paths;
+    }
     int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
@@ -231,7 +236,7 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
                 QString name = columnText(row.get(), 1);
                 // A row whose removal is not written yet is of a file that went.
                 if (at != utf8.cend()
-                    && (m_unremoved.isEmpty() || !m_unremoved.contains(folders[place] + QLatin1Char('/') + name)))
+                    && (unremoved.isEmpty() || !unremoved.contains(folders[place] + QLatin1Char('/') + name)))
                     found.rows.push_back({place, std::move(name), rowAt(row.get(), 2), wanted.value(*id)});
                 code = SQLITE_DONE;
             }

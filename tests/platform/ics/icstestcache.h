@@ -21,4 +21,29 @@ inline void runOnCache(const QString &path, const char *statements)
     sqlite3_close(db);
 }
 
+// Holds the cache's database for writing, as another process may for
+// longer than a store waits: every write of the store fails meanwhile.
+class CacheHeld
+{
+public:
+    explicit CacheHeld(const QString &path)
+    {
+        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
+            m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~CacheHeld()
+    {
+        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+    }
+    CacheHeld(const CacheHeld &) = delete;
+    CacheHeld &operator=(const CacheHeld &) = delete;
+
+    bool held() const { return m_held; }
+
+private:
+    sqlite3 *m_db = nullptr;
+    bool m_held = false;
+};
+
 } // namespace icstest

@@ -24,8 +24,6 @@
 #include <memory>
 #include <string>
 
-#include <sqlite3.h>
-
 namespace {
 
 using icstest::dayOf;
@@ -194,31 +192,6 @@ TEST_F(IcsCacheTruth, TheDaysAtBothEndsOfARowAreWhole)
     }
 }
 
-// Holds the cache's database for writing, as another process may for
-// longer than a store waits: every write of the store fails meanwhile.
-class CacheHeld
-{
-public:
-    explicit CacheHeld(const QString &path)
-    {
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
-            m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~CacheHeld()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    CacheHeld(const CacheHeld &) = delete;
-    CacheHeld &operator=(const CacheHeld &) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
-
 // Events removed and moved to another calendar while no run was there,
 // and a cache that cannot be written: the rows of the files that went are
 // never taken in, on the day of the start nor on a day asked later, with a
@@ -250,7 +223,7 @@ TEST_F(IcsCacheTruth, RowsOfFilesThatWentAreNeverTakenInWhenTheCacheCannotBeWrit
     ASSERT_EQ(expectedToday.size(), 3) << expectedToday.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(expectedToday.filter(QStringLiteral("|Gone|")).size(), 0);
 
-    const CacheHeld held(cachePath);
+    const icstest::CacheHeld held(cachePath);
     ASSERT_TRUE(held.held());
     for (const bool checkBehind : {false, true}) {
         SCOPED_TRACE(checkBehind ? "checked behind the start" : "listed at the start");

@@ -4,7 +4,9 @@
 // system lost events, every file of the folder is looked at again.
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestcache.h"
 #include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -87,7 +89,7 @@ protected:
     {
         IcsFolderStore::Options options;
         options.createMissing = false;
-        options.cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        options.cachePath = cachePath;
         options.fileStamped = [this](const QString &path) { stampLog(path); };
         options.fileRead = [this](const QString &path) { readLog(path); };
         auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
@@ -105,6 +107,7 @@ protected:
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/root/calendar");
+    const QString cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
     icstest::FilesRead stampLog;
     icstest::FilesRead readLog;
 };
@@ -331,6 +334,33 @@ TEST_F(WatchedFiles, TheFirstFileByNameHoldsARepeatedUidWhicheverTheWatchTookIn)
             << expected.join(u'|').toStdString();
         EXPECT_EQ(answers(*store), expected);
     }
+}
+
+// Another program removes a file the store left to the cache while the
+// cache cannot be written (another process holds it): the row the look
+// could not remove is never taken in by a day asked later, as the store's
+// own failed removals never are; the failure is told once.
+TEST_F(WatchedFiles, TheRowOfAFileTheWatchSawGoIsNeverTakenInWhenTheCacheCannotBeWritten)
+{
+    constexpr int kGone = 125; // its day not asked: left to the cache
+    constexpr int kHeld = 0;
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)));
+    LogCapture log;
+    const icstest::CacheHeld held(cachePath);
+    ASSERT_TRUE(held.held());
+    ASSERT_TRUE(QFile::remove(file(kGone)));
+    // A change the look tells, seen after the removal.
+    ASSERT_TRUE(writeFile(file(kHeld), eventFile(kHeld, title("Theirs", kHeld).toUtf8(), dayOf(kHeld))));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Theirs", kHeld)));
+
+    const QStringList gone = titlesOn(*store, dayOf(kGone));
+    EXPECT_FALSE(gone.contains(title("Ours", kGone))) << gone.join(u',').toStdString();
+    EXPECT_EQ(gone.size(), kFiles / kDays - 1);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Cannot write the cache")).size(), 1)
+        << log.messages().join(u'\n').toStdString();
 }
 
 // Calendars another program makes, names, colours or removes show through
