@@ -101,7 +101,8 @@ void IcsFolderStore::Private::watchedBehind()
     Looked looked;
     looked.listings.resize(size_t(look.folders.size()));
     std::atomic_bool damaged{false};
-    for (qsizetype i = 0; i < look.folders.size(); ++i) {
+    bool unanswered = false;
+    for (qsizetype i = 0; i < look.folders.size() && !unanswered; ++i) {
         if (looks.stopAsked())
             return;
         const std::optional<qint64> &trusted = look.trust[size_t(i)];
@@ -109,17 +110,20 @@ void IcsFolderStore::Private::watchedBehind()
         listing = looker.listNamed(look.folders.at(i), named[size_t(i)], trusted && cache ? cache->path() : QString(),
                                    &damaged, trusted.value_or(-1));
         // Without their rows, the files left to the cache are not told
-        // from new ones: only those the store holds are looked at.
-        if (trusted && !listing.rowsRead)
-            std::erase_if(listing.listed, [](const FolderListing::Listed &file) {
-                return file.known != FolderListing::Listed::Known::Stamp;
-            });
+        // from new ones, nor those that went from those never there; and
+        // no later look names them again.
+        unanswered = trusted && !listing.rowsRead;
         looked.uncached += listing.uncached;
     }
-    if (damaged) {
+    if (damaged || unanswered) {
         std::lock_guard lock(mutex);
-        if (!looks.stopAsked())
+        if (looks.stopAsked())
+            return;
+        // A cache that cannot answer does not stand for any file.
+        if (damaged)
             scan(true);
+        else
+            readFilesLeftToTheCache();
         return;
     }
     std::vector<FileRead> &reads = looked.reads;

@@ -3,6 +3,8 @@
 // The cache of parsed calendar files as another process sees it, for the
 // calendar store's tests.
 
+#include "tests/support/testenvironment.h"
+
 #include <QFile>
 #include <QString>
 
@@ -17,6 +19,8 @@ inline void runOnCache(const QString &path, const char *statements)
 {
     sqlite3 *db = nullptr;
     ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+    // A store writing meanwhile is waited for.
+    sqlite3_busy_timeout(db, testenv::kHangGuardMs);
     EXPECT_EQ(sqlite3_exec(db, statements, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
     sqlite3_close(db);
 }

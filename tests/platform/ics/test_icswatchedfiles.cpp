@@ -363,6 +363,41 @@ TEST_F(WatchedFiles, TheRowOfAFileTheWatchSawGoIsNeverTakenInWhenTheCacheCannotB
         << log.messages().join(u'\n').toStdString();
 }
 
+// Another program rewrites a file the store left to the cache and removes
+// another while the cache cannot tell the rows of the files the watch named
+// (its table of files gone from under the store for a while): the look
+// takes neither as the cache has it, and once the cache answers again their
+// days show them as the files are.
+TEST_F(WatchedFiles, WhatTheWatchNamedShowsThoughTheCacheCouldNotTellTheirRows)
+{
+    constexpr int kHeld = 0;
+    constexpr int kRewritten = 125; // their days not asked: left to the cache
+    constexpr int kGone = 126;
+    constexpr int kPrimed = 30; // on the same day
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)));
+    // The looks' own connection to the cache opened with a change kept.
+    ASSERT_TRUE(writeFile(file(kPrimed), eventFile(kPrimed, title("Theirs", kPrimed).toUtf8(), dayOf(kPrimed))));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    icstest::runOnCache(cachePath, "ALTER TABLE files RENAME TO filesElsewhere");
+    ASSERT_TRUE(QFile::remove(file(kGone)));
+    const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+    ASSERT_TRUE(writeFile(temporary, eventFile(kRewritten, title("Theirs", kRewritten).toUtf8(), dayOf(kRewritten))));
+    ASSERT_TRUE(renameOver(temporary, file(kRewritten)));
+    // A change of a file the store holds, seen after the others: emptied,
+    // it names no event whose holders the cache would be asked for.
+    ASSERT_TRUE(writeFile(file(kHeld), icstest::calendar({})));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)); }));
+    icstest::runOnCache(cachePath, "ALTER TABLE filesElsewhere RENAME TO files");
+
+    IcsFolderStore files(QStringList{dir.path() + QStringLiteral("/root")}, icstest::storeOptions(QString()));
+    for (const int i : {kRewritten, kGone, kHeld}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(titlesOn(*store, dayOf(i)), titlesOn(files, dayOf(i)));
+    }
+}
+
 // Calendars another program makes, names, colours or removes show through
 // the watch as well: the folders' own changes have the calendars found again.
 TEST_F(WatchedFiles, CalendarsMadeNamedOrRemovedShow)
