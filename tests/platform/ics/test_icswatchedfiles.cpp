@@ -398,6 +398,52 @@ TEST_F(WatchedFiles, WhatTheWatchNamedShowsThoughTheCacheCouldNotTellTheirRows)
     }
 }
 
+// The store's own commits are seen by the watch too, each with its record
+// (a move between calendars writes two files): the look finds the files as
+// the store wrote them and reads none again, so that the events saved stay
+// the store's current ones and a later save of the same event goes through.
+TEST_F(WatchedFiles, OurOwnCommitsSeenByTheWatchAreNotReadAgain)
+{
+    constexpr int kSaved = 7;
+    QDir().mkpath(dir.path() + QStringLiteral("/root/other"));
+    auto store = open();
+    const EventCalendar other = store->calendarsForEntityType(EventStore::EntityTypeEvent).value(1);
+    ASSERT_EQ(other.title(), QStringLiteral("other"));
+    CalendarEvent event;
+    for (const CalendarEvent &found : store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(
+             dayOf(kSaved).startOfDay(), dayOf(kSaved).addDays(1).startOfDay(), std::nullopt))) {
+        if (found.title() == title("Ours", kSaved))
+            event = found;
+    }
+    ASSERT_FALSE(event.isNull());
+    const auto commitSeen = [&](const char *newTitle, const EventCalendar &calendar, const QString &folderPath) {
+        event.setTitle(QString::fromLatin1(newTitle));
+        event.setCalendar(calendar);
+        StoreError error;
+        ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true, &error))
+            << qPrintable(error.localizedDescription());
+        // The commit reads what it wrote once, for the cache; the watched
+        // look stamps the file written, and a refresh behind it ends after it.
+        names(readLog);
+        QString written;
+        for (const QFileInfo &info : QDir(folderPath).entryInfoList({QStringLiteral("*.ics")})) {
+            if (icstest::readAll(info.filePath()).contains("SUMMARY:" + QByteArray(newTitle)))
+                written = info.fileName();
+        }
+        ASSERT_FALSE(written.isEmpty());
+        ASSERT_TRUE(testenv::pumpUntil([&] { return stampLog.take().contains(written); }));
+        ASSERT_TRUE(testenv::refreshSources(*store));
+        EXPECT_EQ(names(readLog), QStringList());
+    };
+    const EventCalendar home = event.calendar();
+    commitSeen("Mine", home, folder);
+    commitSeen("Moved", other, dir.path() + QStringLiteral("/root/other"));
+    commitSeen("Back", home, folder);
+    const QStringList day = titlesOn(*store, dayOf(kSaved));
+    EXPECT_TRUE(day.contains(QStringLiteral("Back"))) << day.join(u',').toStdString();
+    EXPECT_EQ(day.filter(QStringLiteral("Ours 7")).size() + day.filter(QStringLiteral("Moved")).size(), 0);
+}
+
 // Calendars another program makes, names, colours or removes show through
 // the watch as well: the folders' own changes have the calendars found again.
 TEST_F(WatchedFiles, CalendarsMadeNamedOrRemovedShow)
