@@ -176,7 +176,8 @@ bool IcsFolderStore::Private::takeInLooked(std::vector<FileRead> &reads, const T
             continue;
         loaded.push_back(&loadFile(read));
     }
-    takeInHoldersOf(loaded);
+    if (!looks.stopAsked())
+        takeInHoldersOf(loaded);
     return !loaded.empty();
 }
 
