@@ -215,14 +215,23 @@ void IcsFolderStore::Private::takeInHolding(const QString &calendarIdentifier, c
 
 void IcsFolderStore::Private::takeInHoldersOf(const Files &files)
 {
-    if (!cache || deferred.isEmpty())
+    if (!cache || deferred.isEmpty() || files.empty())
+        return;
+    // Only a UID that another file's row holds too: the cache noted it as
+    // it wrote the rows of these files. Without the notes, every UID.
+    const std::optional<IcsParseCache::SharedUids> shared = cache->sharedUids();
+    if (shared && shared->isEmpty())
         return;
     QHash<QString, QStringList> uids; // by calendar
     for (const FileEntry *file : files) {
+        const Folder *owner = folder(file->calendarIdentifier);
         for (const IcsSeriesSlot &slot : file->series) {
             EventIdentifier id;
-            if (IcsEventIdentifier::parse(slot.key, &id))
-                uids[id.calendarIdentifier].append(id.uid);
+            if (!owner || (!slot.series && !IcsEventIdentifier::parse(slot.key, &id)))
+                continue;
+            const QString &uid = slot.series ? slot.series->uid : id.uid;
+            if (!shared || shared->contains(owner->path, uid))
+                uids[file->calendarIdentifier].append(uid);
         }
     }
     for (auto it = uids.cbegin(); it != uids.cend(); ++it)

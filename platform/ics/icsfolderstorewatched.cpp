@@ -139,7 +139,32 @@ void IcsFolderStore::Private::watchedBehind()
         }
     });
 
-    IcsParseCache::NewRows rows;
+    // What it read goes to the cache through a connection of the looks'
+    // own, without the lock (a query meanwhile does not wait for the
+    // disk), and before it is taken in: the take-in finds there the UIDs
+    // the files share with files left to the cache. A row of a file the
+    // store writes meanwhile may be the older one; its stamp tells, and the
+    // next start reads that file again, as it does the files of a look cut
+    // short by a quit.
+    const auto keepBehind = [this](const IcsParseCache::NewRows &rows, const QStringList &uncached) {
+        if (!cache || (rows.isEmpty() && uncached.isEmpty()) || looks.stopAsked())
+            return;
+        if (!looksCache)
+            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
+        looksCache->update(rows, uncached);
+    };
+    {
+        IcsParseCache::NewRows rows;
+        QStringList uncached;
+        {
+            std::lock_guard lock(mutex);
+            for (FileRead &read : reads) {
+                if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
+                    keepRowOf(read, rows, uncached);
+            }
+        }
+        keepBehind(rows, uncached);
+    }
     QStringList uncached;
     bool changed = false;
     {
@@ -150,16 +175,12 @@ void IcsFolderStore::Private::watchedBehind()
             scan(true);
             return;
         }
-        for (FileRead &read : reads) {
-            if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
-                keepRowOf(read, rows, uncached);
-        }
         const BlockUpdates blockUpdates(*this);
         // The rows of named files that went, but of those the store wrote
         // since; and the files it held that went, unless it wrote them
         // since: first, so that an event that moved to another file of the
         // look finds its key free.
-        uncached += rowsWithoutFiles(looked);
+        uncached = rowsWithoutFiles(looked);
         for (qsizetype i = 0; i < look.folders.size(); ++i) {
             for (const QString &name : named[size_t(i)]) {
                 const QString path = look.folders[i].path + QLatin1Char('/') + name;
@@ -174,16 +195,7 @@ void IcsFolderStore::Private::watchedBehind()
         }
         changed = takeInLooked(reads, look) || changed;
     }
-    // Written through a connection of the looks' own, without the lock: a
-    // query meanwhile does not wait for the disk. A row of a file the store
-    // writes meanwhile may be the older one; its stamp tells, and the next
-    // start reads that file again, as it does the files of a look cut
-    // short by a quit.
-    if (cache && (!rows.isEmpty() || !uncached.isEmpty()) && !looks.stopAsked()) {
-        if (!looksCache)
-            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
-        looksCache->update(rows, uncached);
-    }
+    keepBehind({}, uncached);
     if (changed)
         folderWatcher.scheduleAnnouncement();
 }

@@ -131,6 +131,20 @@ public:
     FoundRows reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay, const DaysTest &keep) const;
     // The rows of the files of folders[folder] that hold any of the UIDs.
     FoundRows holding(const QStringList &folders, int folder, const QStringList &uids) const;
+    // The UIDs the cache noted as held by more than one file of a folder:
+    // a row written notes each of its UIDs that another file's row holds.
+    class SharedUids
+    {
+    public:
+        bool isEmpty() const { return m_hashes.isEmpty(); }
+        bool contains(QStringView folder, QStringView uid) const;
+
+    private:
+        friend class IcsParseCache;
+        QSet<qint64> m_hashes;
+    };
+    // None when they cannot be read.
+    std::optional<SharedUids> sharedUids() const;
 
     // Reads the bytes of rows through a connection of its own: on any
     // thread, one reader per thread.

@@ -191,6 +191,30 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
     return found;
 }
 
+bool IcsParseCache::SharedUids::contains(QStringView folder, QStringView uid) const
+{
+    return m_hashes.contains(uidHash(folder, uid));
+}
+
+std::optional<IcsParseCache::SharedUids> IcsParseCache::sharedUids() const
+{
+    sqlite3 *db = m_db ? openForReading(m_path) : nullptr;
+    if (!db)
+        return std::nullopt;
+    SharedUids shared;
+    int code;
+    {
+        Statement select(db, "SELECT hash FROM shared");
+        code = select ? SQLITE_ROW : sqlite3_errcode(db);
+        while (select && (code = sqlite3_step(select.get())) == SQLITE_ROW)
+            shared.m_hashes.insert(sqlite3_column_int64(select.get(), 0));
+    }
+    sqlite3_close_v2(db);
+    if (code != SQLITE_DONE)
+        return std::nullopt;
+    return shared;
+}
+
 IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const Gather &gather) const
 {
     FoundRows found;

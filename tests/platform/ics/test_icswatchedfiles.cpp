@@ -311,7 +311,11 @@ TEST_F(WatchedFiles, TheFirstFileByNameHoldsARepeatedUidWhicheverTheWatchTookIn)
         if (!c.repeat.isEmpty()) {
             ASSERT_TRUE(writeFile(c.repeat, theirs));
         }
-        open(); // the cache as the files are now
+        // The cache made anew as the files are now: it notes no UID that
+        // an earlier case's files shared.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(cachePath + QLatin1String(suffix));
+        open();
         auto store = open();
         QSignalSpy changes(store.get(), &EventStore::storeChanged);
         titlesOn(*store, dayOf(0));
