@@ -195,9 +195,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // True: the index holds every file the instants need.
     bool takeInReaching(qint64 from, qint64 to);
     void takeInHolding(const QString &calendarIdentifier, const QStringList &uids);
-    // The files left to the cache that hold the events of files a look
-    // took in: the first by name holds each, though the days it reaches
-    // were taken in before.
+    // The files left to the cache that hold the events of files a look or
+    // a scan took in, their rows written: the first by name holds each,
+    // though the days it reaches were taken in before.
     void takeInHoldersOf(const Files &files);
     // When the cache cannot answer a question: no file is left to it any
     // more, every file is read as without a cache.
