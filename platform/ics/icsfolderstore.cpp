@@ -377,12 +377,17 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             reader.readChanged(read, cache != nullptr);
     };
     int readers = 0;
+    Files loaded;
     if (!mayDrop && blocks.isEmpty()) {
         readers = workers().run(qsizetype(reads.size()), readJob, kFilesPerThread);
         std::erase_if(reads, [](const FileRead &read) { return !read.changed; });
         for (FileRead &read : reads)
             keepForCache(read);
         takeInAll(reads);
+        for (const FileRead &read : reads) {
+            if (FileEntry *entry = index.file(read.path))
+                loaded.push_back(entry);
+        }
         changed = changed || !reads.empty();
     } else {
         readers = workers().runInOrder(
@@ -392,7 +397,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
                 if (!read.changed)
                     return;
                 keepForCache(read);
-                loadFile(read);
+                loaded.push_back(&loadFile(read));
                 read = FileRead();
                 changed = true;
             },
@@ -443,6 +448,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         cache->update(toCache, uncachedPaths);
         uncachedPaths.clear();
     }
+    takeInHoldersOf(loaded);
     folderWatcher.watch(found.watched, [this](qsizetype count, const std::function<void(qsizetype)> &job) {
         workers().run(count, job);
     });

@@ -167,17 +167,18 @@ bool IcsFolderStore::Private::unchangedSince(const QString &path, const QString 
 bool IcsFolderStore::Private::takeInLooked(std::vector<FileRead> &reads, const ToLook &look)
 {
     const BlockUpdates blockUpdates(*this);
-    bool changed = false;
+    Files loaded;
     for (FileRead &read : reads) {
         // A store that closes takes nothing more in.
         if (looks.stopAsked())
             break;
         if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
             continue;
-        loadFile(read);
-        changed = true;
+        loaded.push_back(&loadFile(read));
     }
-    return changed;
+    if (!looks.stopAsked())
+        takeInHoldersOf(loaded);
+    return !loaded.empty();
 }
 
 QStringList IcsFolderStore::Private::rowsWithoutFiles(const Looked &looked) const

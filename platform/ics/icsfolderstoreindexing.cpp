@@ -194,24 +194,48 @@ void IcsFolderStore::Private::readFilesLeftToTheCache()
     scan(true);
 }
 
-void IcsFolderStore::Private::takeInHolding(const QString &key)
+void IcsFolderStore::Private::takeInHolding(const QString &calendarIdentifier, const QStringList &uids)
 {
-    EventIdentifier id;
-    if (!cache || deferred.isEmpty() || !IcsEventIdentifier::parse(key, &id))
+    if (!cache || deferred.isEmpty() || uids.isEmpty())
         return;
     const IcsDeferredFiles::Held held = [this](const QString &path) {
         return index.file(path) != nullptr || stagedFiles.contains(path);
     };
-    IcsDeferredFiles::Taken taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+    IcsDeferredFiles::Taken taken = deferred.holding(*cache, calendarIdentifier, uids, held);
     if (taken.lost) {
         scan(true);
-        taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+        taken = deferred.holding(*cache, calendarIdentifier, uids, held);
     }
     if (!taken.complete || taken.lost) {
         readFilesLeftToTheCache();
         return;
     }
     takeIn(std::move(taken));
+}
+
+void IcsFolderStore::Private::takeInHoldersOf(const Files &files)
+{
+    if (!cache || deferred.isEmpty() || files.empty())
+        return;
+    // Only a UID that another file's row holds too: the cache noted it as
+    // it wrote the rows of these files. Without the notes, every UID.
+    const std::optional<IcsParseCache::SharedUids> shared = cache->sharedUids();
+    if (shared && shared->isEmpty())
+        return;
+    QHash<QString, QStringList> uids; // by calendar
+    for (const FileEntry *file : files) {
+        const Folder *owner = folder(file->calendarIdentifier);
+        for (const IcsSeriesSlot &slot : file->series) {
+            EventIdentifier id;
+            if (!owner || (!slot.series && !IcsEventIdentifier::parse(slot.key, &id)))
+                continue;
+            const QString &uid = slot.series ? slot.series->uid : id.uid;
+            if (!shared || shared->contains(owner->path, uid))
+                uids[file->calendarIdentifier].append(uid);
+        }
+    }
+    for (auto it = uids.cbegin(); it != uids.cend(); ++it)
+        takeInHolding(it.key(), it.value());
 }
 
 void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
@@ -264,8 +288,9 @@ void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
 
 std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
 {
-    if (!index.holder(key))
-        takeInHolding(key);
+    EventIdentifier id;
+    if (!index.holder(key) && IcsEventIdentifier::parse(key, &id))
+        takeInHolding(id.calendarIdentifier, {id.uid});
     const IcsSeriesSlot *slot = index.slot(key);
     return slot ? slot->series : nullptr;
 }

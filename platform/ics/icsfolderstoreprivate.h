@@ -194,7 +194,11 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // the event of key; every file, read, when the cache cannot tell them.
     // True: the index holds every file the instants need.
     bool takeInReaching(qint64 from, qint64 to);
-    void takeInHolding(const QString &key);
+    void takeInHolding(const QString &calendarIdentifier, const QStringList &uids);
+    // The files left to the cache that hold the events of files a look or
+    // a scan took in, their rows written: the first by name holds each,
+    // though the days it reaches were taken in before.
+    void takeInHoldersOf(const Files &files);
     // When the cache cannot answer a question: no file is left to it any
     // more, every file is read as without a cache.
     void readFilesLeftToTheCache();
@@ -308,7 +312,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
     // The same cache through a connection of the looks' own, which they use
-    // without the lock.
+    // without the lock; the rows either could not remove are handed out by
+    // neither.
     std::unique_ptr<IcsParseCache> looksCache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done

@@ -101,7 +101,8 @@ void IcsFolderStore::Private::watchedBehind()
     Looked looked;
     looked.listings.resize(size_t(look.folders.size()));
     std::atomic_bool damaged{false};
-    for (qsizetype i = 0; i < look.folders.size(); ++i) {
+    bool unanswered = false;
+    for (qsizetype i = 0; i < look.folders.size() && !unanswered; ++i) {
         if (looks.stopAsked())
             return;
         const std::optional<qint64> &trusted = look.trust[size_t(i)];
@@ -109,17 +110,20 @@ void IcsFolderStore::Private::watchedBehind()
         listing = looker.listNamed(look.folders.at(i), named[size_t(i)], trusted && cache ? cache->path() : QString(),
                                    &damaged, trusted.value_or(-1));
         // Without their rows, the files left to the cache are not told
-        // from new ones: only those the store holds are looked at.
-        if (trusted && !listing.rowsRead)
-            std::erase_if(listing.listed, [](const FolderListing::Listed &file) {
-                return file.known != FolderListing::Listed::Known::Stamp;
-            });
+        // from new ones, nor those that went from those never there; and
+        // no later look names them again.
+        unanswered = trusted && !listing.rowsRead;
         looked.uncached += listing.uncached;
     }
-    if (damaged) {
+    if (damaged || unanswered) {
         std::lock_guard lock(mutex);
-        if (!looks.stopAsked())
+        if (looks.stopAsked())
+            return;
+        // A cache that cannot answer does not stand for any file.
+        if (damaged)
             scan(true);
+        else
+            readFilesLeftToTheCache();
         return;
     }
     std::vector<FileRead> &reads = looked.reads;
@@ -135,7 +139,32 @@ void IcsFolderStore::Private::watchedBehind()
         }
     });
 
-    IcsParseCache::NewRows rows;
+    // What it read goes to the cache through a connection of the looks'
+    // own, without the lock (a query meanwhile does not wait for the
+    // disk), and before it is taken in: the take-in finds there the UIDs
+    // the files share with files left to the cache. A row of a file the
+    // store writes meanwhile may be the older one; its stamp tells, and the
+    // next start reads that file again, as it does the files of a look cut
+    // short by a quit.
+    const auto keepBehind = [this](const IcsParseCache::NewRows &rows, const QStringList &uncached) {
+        if (!cache || (rows.isEmpty() && uncached.isEmpty()) || looks.stopAsked())
+            return;
+        if (!looksCache)
+            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
+        looksCache->update(rows, uncached);
+    };
+    {
+        IcsParseCache::NewRows rows;
+        QStringList uncached;
+        {
+            std::lock_guard lock(mutex);
+            for (FileRead &read : reads) {
+                if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
+                    keepRowOf(read, rows, uncached);
+            }
+        }
+        keepBehind(rows, uncached);
+    }
     QStringList uncached;
     bool changed = false;
     {
@@ -146,16 +175,12 @@ void IcsFolderStore::Private::watchedBehind()
             scan(true);
             return;
         }
-        for (FileRead &read : reads) {
-            if (read.changed && unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
-                keepRowOf(read, rows, uncached);
-        }
         const BlockUpdates blockUpdates(*this);
         // The rows of named files that went, but of those the store wrote
         // since; and the files it held that went, unless it wrote them
         // since: first, so that an event that moved to another file of the
         // look finds its key free.
-        uncached += rowsWithoutFiles(looked);
+        uncached = rowsWithoutFiles(looked);
         for (qsizetype i = 0; i < look.folders.size(); ++i) {
             for (const QString &name : named[size_t(i)]) {
                 const QString path = look.folders[i].path + QLatin1Char('/') + name;
@@ -170,16 +195,7 @@ void IcsFolderStore::Private::watchedBehind()
         }
         changed = takeInLooked(reads, look) || changed;
     }
-    // Written through a connection of the looks' own, without the lock: a
-    // query meanwhile does not wait for the disk. A row of a file the store
-    // writes meanwhile may be the older one; its stamp tells, and the next
-    // start reads that file again, as it does the files of a look cut
-    // short by a quit.
-    if (cache && (!rows.isEmpty() || !uncached.isEmpty()) && !looks.stopAsked()) {
-        if (!looksCache)
-            looksCache = std::make_unique<IcsParseCache>(cache->path());
-        looksCache->update(rows, uncached);
-    }
+    keepBehind({}, uncached);
     if (changed)
         folderWatcher.scheduleAnnouncement();
 }

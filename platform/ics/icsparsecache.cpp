@@ -123,7 +123,8 @@ QByteArray newGeneration()
 
 } // namespace
 
-IcsParseCache::IcsParseCache(const QString &path) : m_path(path)
+IcsParseCache::IcsParseCache(const QString &path, const IcsParseCache *sameCache)
+    : m_path(path), m_unremoved(sameCache ? sameCache->m_unremoved : std::make_shared<Unremoved>())
 {
     prepareSqlite();
     const int code = open();
@@ -232,7 +233,10 @@ void IcsParseCache::close()
 void IcsParseCache::rebuild(const char *why)
 {
     close();
-    m_unremoved.clear();
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        m_unremoved->paths.clear();
+    }
     if (m_path.isEmpty())
         return;
     if (QFileInfo::exists(m_path))
@@ -255,14 +259,18 @@ void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
     // A row written anew is of a file that is there again; the removals
     // not written yet go with this write (none is tried alone: another
     // process holding the database would be waited for at every look).
-    for (const auto &[path, row] : rows)
-        m_unremoved.remove(path);
     QStringList toRemove = removed;
-    if (!m_unremoved.isEmpty()) {
-        const QSet<QString> asked(removed.cbegin(), removed.cend());
-        for (const QString &path : std::as_const(m_unremoved)) {
-            if (!asked.contains(path))
-                toRemove.append(path);
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        QSet<QString> &unremoved = m_unremoved->paths;
+        for (const auto &[path, row] : rows)
+            unremoved.remove(path);
+        if (!unremoved.isEmpty()) {
+            const QSet<QString> asked(removed.cbegin(), removed.cend());
+            for (const QString &path : std::as_const(unremoved)) {
+                if (!asked.contains(path))
+                    toRemove.append(path);
+            }
         }
     }
     // Another process made the database anew: the rows go to the new one.
@@ -281,14 +289,16 @@ void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
             write(rows, {});
         return;
     }
+    std::lock_guard lock(m_unremoved->mutex);
     if (code == SQLITE_OK) {
-        m_unremoved.clear();
+        // Those the other connection could not remove meanwhile stay.
+        for (const QString &path : std::as_const(toRemove))
+            m_unremoved->paths.remove(path);
         return;
     }
     for (const QString &path : std::as_const(toRemove))
-        m_unremoved.insert(path);
-    if (!m_failureTold) {
-        m_failureTold = true;
+        m_unremoved->paths.insert(path);
+    if (!std::exchange(m_unremoved->failureTold, true)) {
         qWarning("Cannot write the cache of calendar files %s (%s); the rows of files that went are not used",
                  qPrintable(m_path), sqlite3_errstr(code));
     }

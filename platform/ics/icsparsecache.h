@@ -12,6 +12,8 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -93,8 +95,10 @@ public:
     };
 
     // Opens, or makes, the cache at path. Without a usable database the
-    // cache holds nothing and keeps nothing.
-    explicit IcsParseCache(const QString &path);
+    // cache holds nothing and keeps nothing. Another connection to the
+    // database of sameCache shares with it the rows not removed yet: a row
+    // that either could not remove is handed out by neither.
+    explicit IcsParseCache(const QString &path, const IcsParseCache *sameCache = nullptr);
     ~IcsParseCache();
     IcsParseCache(const IcsParseCache &) = delete;
     IcsParseCache &operator=(const IcsParseCache &) = delete;
@@ -125,8 +129,22 @@ public:
     enum class DaysSay { No, Yes, Unknown };
     using DaysTest = std::function<DaysSay(QByteArrayView days)>;
     FoundRows reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay, const DaysTest &keep) const;
-    // The rows of the files of folders[folder] that hold the UID.
-    FoundRows holding(const QStringList &folders, int folder, QStringView uid) const;
+    // The rows of the files of folders[folder] that hold any of the UIDs.
+    FoundRows holding(const QStringList &folders, int folder, const QStringList &uids) const;
+    // The UIDs the cache noted as held by more than one file of a folder:
+    // a row written notes each of its UIDs that another file's row holds.
+    class SharedUids
+    {
+    public:
+        bool isEmpty() const { return m_hashes.isEmpty(); }
+        bool contains(QStringView folder, QStringView uid) const;
+
+    private:
+        friend class IcsParseCache;
+        QSet<qint64> m_hashes;
+    };
+    // None when they cannot be read.
+    std::optional<SharedUids> sharedUids() const;
 
     // Reads the bytes of rows through a connection of its own: on any
     // thread, one reader per thread.
@@ -162,7 +180,8 @@ public:
     // another process writing for longer than it is waited for) are never
     // handed out by reaching() or holding() until a later write removes them
     // or writes them anew: they are of files that went. The first write that
-    // fails is told in the log.
+    // fails is told in the log. Any thread, beside the calls of a connection
+    // that shares the rows not removed.
     void update(const NewRows &rows, const QStringList &removed);
     // Writes the days of instances of rows (by id) while they are of the
     // write that made them (written), worked out anew.
@@ -190,9 +209,18 @@ private:
     using Gather = std::function<int(sqlite3 *db, QHash<qint64, bool> *wanted)>;
     FoundRows find(const QStringList &folders, const Gather &gather) const;
 
+    // What the connections of one store to the cache share: the paths
+    // whose rows are to go, not written yet, and whether a failed write was
+    // told.
+    struct Unremoved
+    {
+        std::mutex mutex;
+        QSet<QString> paths;
+        bool failureTold = false;
+    };
+
     QString m_path;
     sqlite3 *m_db = nullptr;
     quint64 m_inode = 0; // of the database opened
-    QSet<QString> m_unremoved; // paths whose rows are to go, not written yet
-    bool m_failureTold = false;
+    std::shared_ptr<Unremoved> m_unremoved;
 };

@@ -168,7 +168,7 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     });
 }
 
-IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, QStringView uid) const
+IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, const QStringList &uids) const
 {
     if (folder < 0 || folder >= folders.size())
         return {};
@@ -176,16 +176,43 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
         Statement files(db, "SELECT file FROM uids WHERE hash = ?");
         if (!files)
             return sqlite3_errcode(db);
-        sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], uid));
-        int code;
-        while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
-            wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+        int code = SQLITE_DONE;
+        for (auto uid = uids.cbegin(); code == SQLITE_DONE && uid != uids.cend(); ++uid) {
+            sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], *uid));
+            while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
+                wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+            sqlite3_reset(files.get());
+        }
         return code;
     });
     found.rows.erase(std::remove_if(found.rows.begin(), found.rows.end(),
                                     [folder](const Found &row) { return row.folder != folder; }),
                      found.rows.end());
     return found;
+}
+
+bool IcsParseCache::SharedUids::contains(QStringView folder, QStringView uid) const
+{
+    return m_hashes.contains(uidHash(folder, uid));
+}
+
+std::optional<IcsParseCache::SharedUids> IcsParseCache::sharedUids() const
+{
+    sqlite3 *db = m_db ? openForReading(m_path) : nullptr;
+    if (!db)
+        return std::nullopt;
+    SharedUids shared;
+    int code;
+    {
+        Statement select(db, "SELECT hash FROM shared");
+        code = select ? SQLITE_ROW : sqlite3_errcode(db);
+        while (select && (code = sqlite3_step(select.get())) == SQLITE_ROW)
+            shared.m_hashes.insert(sqlite3_column_int64(select.get(), 0));
+    }
+    sqlite3_close_v2(db);
+    if (code != SQLITE_DONE)
+        return std::nullopt;
+    return shared;
 }
 
 IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const Gather &gather) const
@@ -200,6 +227,11 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
     utf8.reserve(size_t(folders.size()));
     for (const QString &folder : folders)
         utf8.push_back(folder.toUtf8());
+    QSet<QString> unremoved;
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        unremoved = m_unremoved->paths;
+    }
     int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
@@ -228,7 +260,7 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
                 QString name = columnText(row.get(), 1);
                 // A row whose removal is not written yet is of a file that went.
                 if (at != utf8.cend()
-                    && (m_unremoved.isEmpty() || !m_unremoved.contains(folders[place] + QLatin1Char('/') + name)))
+                    && (unremoved.isEmpty() || !unremoved.contains(folders[place] + QLatin1Char('/') + name)))
                     found.rows.push_back({place, std::move(name), rowAt(row.get(), 2), wanted.value(*id)});
                 code = SQLITE_DONE;
             }

@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,8 +24,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -160,6 +159,57 @@ TEST_F(IcsCacheTruth, TheFirstFileByNameHoldsARepeatedUidWhicheverChanged)
     }
 }
 
+// A file made while no run was there comes after another by name and holds
+// its UID. The start lists the folders and is asked for the event first; or
+// it answers a day from the cache (the first file left to it), and then a
+// look-up has the store look at the files before the check behind the start
+// does. Either way the first file by name holds the event, for the look-up
+// and on the day.
+TEST_F(IcsCacheTruth, AFileMadeWhileClosedNeverTakesTheEventOfAFileBeforeIt)
+{
+    const QDate today(2026, 6, 10);
+    setNow(QDateTime(today, QTime(12, 0)));
+    const QString second = file("home", "b-second.ics");
+    write(file("home", "a-first.ics"), series("dup", "SUMMARY:Dup a\nDTSTART:20260701T100000\nDURATION:PT1H"));
+    write(file("home", "other.ics"), series("other", "SUMMARY:Other\nDTSTART:20260610T090000\nDURATION:PT1H"));
+    write(second, series("dup", "SUMMARY:Dup b\nDTSTART:20260610T110000\nDURATION:PT1H"));
+    const auto files = open(false);
+    const QStringList expected = dayOf(*files, today);
+    const QString dup = files->calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier()
+        + QStringLiteral(":dup");
+    ASSERT_EQ(files->eventWithIdentifier(dup).title(), QStringLiteral("Dup a"));
+
+    for (const bool checkBehind : {false, true}) {
+        SCOPED_TRACE(checkBehind ? "a day answered, then a look-up before the check" : "listed at the start");
+        // The cache as the last run left it, before the second file came.
+        const QByteArray secondText = icstest::readAll(second);
+        ASSERT_TRUE(QFile::remove(second));
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(cachePath + QLatin1String(suffix));
+        fillCache();
+        write(second, secondText);
+        // The check behind the start held at its first file.
+        QSemaphore checking;
+        QSemaphore mayGoOn;
+        std::atomic_bool first{true};
+        IcsFolderStore::Options options = icstest::storeOptions(cachePath, checkBehind);
+        options.fileStamped = [&](const QString &path) {
+            if (checkBehind && path.endsWith(QLatin1String("/a-first.ics")) && first.exchange(false)) {
+                checking.release();
+                mayGoOn.tryAcquire(1, testenv::kHangGuardMs);
+            }
+        };
+        IcsFolderStore warm(QStringList{root}, options);
+        if (checkBehind) {
+            dayOf(warm, today);
+            ASSERT_TRUE(testenv::pumpUntil([&] { return checking.available() > 0; }));
+        }
+        EXPECT_EQ(warm.eventWithIdentifier(dup).title(), QStringLiteral("Dup a"));
+        EXPECT_EQ(dayOf(warm, today), expected);
+        mayGoOn.release();
+    }
+}
+
 // The cache's rows written late in the day: an instance that ends early on
 // the first day the row tells of, and one that begins late on its last,
 // show on those days as a start without the cache shows them.
@@ -194,31 +244,6 @@ TEST_F(IcsCacheTruth, TheDaysAtBothEndsOfARowAreWhole)
     }
 }
 
-// Holds the cache's database for writing, as another process may for
-// longer than a store waits: every write of the store fails meanwhile.
-class CacheHeld
-{
-public:
-    explicit CacheHeld(const QString &path)
-    {
-        if (sqlite3_open(QFile::encodeName(path).constData(), &m_db) == SQLITE_OK)
-            m_held = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
-    }
-    ~CacheHeld()
-    {
-        sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close(m_db);
-    }
-    CacheHeld(const CacheHeld &) = delete;
-    CacheHeld &operator=(const CacheHeld &) = delete;
-
-    bool held() const { return m_held; }
-
-private:
-    sqlite3 *m_db = nullptr;
-    bool m_held = false;
-};
-
 // Events removed and moved to another calendar while no run was there,
 // and a cache that cannot be written: the rows of the files that went are
 // never taken in, on the day of the start nor on a day asked later, with a
@@ -250,7 +275,7 @@ TEST_F(IcsCacheTruth, RowsOfFilesThatWentAreNeverTakenInWhenTheCacheCannotBeWrit
     ASSERT_EQ(expectedToday.size(), 3) << expectedToday.join(QLatin1Char('\n')).toStdString();
     ASSERT_EQ(expectedToday.filter(QStringLiteral("|Gone|")).size(), 0);
 
-    const CacheHeld held(cachePath);
+    const icstest::CacheHeld held(cachePath);
     ASSERT_TRUE(held.held());
     for (const bool checkBehind : {false, true}) {
         SCOPED_TRACE(checkBehind ? "checked behind the start" : "listed at the start");

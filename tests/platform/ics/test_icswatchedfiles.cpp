@@ -4,7 +4,9 @@
 // system lost events, every file of the folder is looked at again.
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestcache.h"
 #include "tests/platform/ics/icstestfiles.h"
+#include "tests/support/logcapture.h"
 #include "tests/support/testenvironment.h"
 
 #include <QDir>
@@ -87,7 +89,7 @@ protected:
     {
         IcsFolderStore::Options options;
         options.createMissing = false;
-        options.cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+        options.cachePath = cachePath;
         options.fileStamped = [this](const QString &path) { stampLog(path); };
         options.fileRead = [this](const QString &path) { readLog(path); };
         auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
@@ -105,6 +107,7 @@ protected:
 
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/root/calendar");
+    const QString cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
     icstest::FilesRead stampLog;
     icstest::FilesRead readLog;
 };
@@ -265,6 +268,184 @@ TEST_F(WatchedFiles, AnOverflowOfTheWatchListsTheFolderAgain)
     ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
     EXPECT_TRUE(titlesOn(*store, day).contains(title("Theirs", kLost)));
     EXPECT_EQ(names(stampLog).size(), kFiles);
+}
+
+// Of two files of a calendar that hold one UID, the first by name holds the
+// event, whichever of them the watch took in and whichever the store held
+// or left to the cache: a file another program adds before the holder takes
+// the event over (the holder's instance leaving the days built), one after
+// it does not, and when the holder goes the next by name takes over. Each
+// day and the look-up answer as a store that reads every file.
+TEST_F(WatchedFiles, TheFirstFileByNameHoldsARepeatedUidWhicheverTheWatchTookIn)
+{
+    constexpr int kHolder = 125;
+    const QString holder = file(kHolder);
+    // On the first day, which every case asks before the change.
+    const QByteArray theirs = eventFile(kHolder, "Theirs", dayOf(0));
+    const QString before = folder + QStringLiteral("/a-dup.ics");
+    const QString after = folder + QStringLiteral("/z-dup.ics");
+    struct Case
+    {
+        const char *name;
+        QString added;     // the file another program adds; none: the holder goes
+        QString repeat;    // a file after the holder that holds its UID already
+        bool holderHeld;   // the holder's day asked before (else left to the cache)
+    };
+    const std::vector<Case> cases = {
+        {"a file before the holder, held", before, {}, true},
+        {"a file before the holder, left to the cache", before, {}, false},
+        {"a file after the holder, held", after, {}, true},
+        {"a file after the holder, left to the cache", after, {}, false},
+        {"the holder removed, a repeat after it", {}, after, true},
+    };
+    const auto answers = [&](const EventStore &store) {
+        const QString calendar = store.calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier();
+        return QStringList{titlesOn(store, dayOf(0)).join(u','), titlesOn(store, dayOf(kHolder)).join(u','),
+                           store.eventWithIdentifier(calendar + QStringLiteral(":e125")).title()};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(writeFile(holder, eventFile(kHolder, title("Ours", kHolder).toUtf8(), dayOf(kHolder))));
+        QFile::remove(before);
+        QFile::remove(after);
+        if (!c.repeat.isEmpty()) {
+            ASSERT_TRUE(writeFile(c.repeat, theirs));
+        }
+        // The cache made anew as the files are now: it notes no UID that
+        // an earlier case's files shared.
+        for (const char *suffix : {"", "-wal", "-shm"})
+            QFile::remove(cachePath + QLatin1String(suffix));
+        open();
+        auto store = open();
+        QSignalSpy changes(store.get(), &EventStore::storeChanged);
+        titlesOn(*store, dayOf(0));
+        if (c.holderHeld)
+            titlesOn(*store, dayOf(kHolder));
+
+        const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+        if (c.added.isEmpty()) {
+            ASSERT_TRUE(QFile::remove(holder));
+        } else {
+            ASSERT_TRUE(writeFile(temporary, theirs));
+            ASSERT_TRUE(renameOver(temporary, c.added));
+        }
+        ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+
+        IcsFolderStore files(QStringList{dir.path() + QStringLiteral("/root")}, icstest::storeOptions(QString()));
+        const QStringList expected = answers(files);
+        // The event is the first file's by name.
+        ASSERT_EQ(expected[2] == QStringLiteral("Theirs"), c.added == before || c.added.isEmpty())
+            << expected.join(u'|').toStdString();
+        EXPECT_EQ(answers(*store), expected);
+    }
+}
+
+// Another program removes a file the store left to the cache while the
+// cache cannot be written (another process holds it): the row the look
+// could not remove is never taken in by a day asked later, as the store's
+// own failed removals never are; the failure is told once.
+TEST_F(WatchedFiles, TheRowOfAFileTheWatchSawGoIsNeverTakenInWhenTheCacheCannotBeWritten)
+{
+    constexpr int kGone = 125; // its day not asked: left to the cache
+    constexpr int kHeld = 0;
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)));
+    LogCapture log;
+    const icstest::CacheHeld held(cachePath);
+    ASSERT_TRUE(held.held());
+    ASSERT_TRUE(QFile::remove(file(kGone)));
+    // A change the look tells, seen after the removal.
+    ASSERT_TRUE(writeFile(file(kHeld), eventFile(kHeld, title("Theirs", kHeld).toUtf8(), dayOf(kHeld))));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Theirs", kHeld)));
+
+    const QStringList gone = titlesOn(*store, dayOf(kGone));
+    EXPECT_FALSE(gone.contains(title("Ours", kGone))) << gone.join(u',').toStdString();
+    EXPECT_EQ(gone.size(), kFiles / kDays - 1);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("Cannot write the cache")).size(), 1)
+        << log.messages().join(u'\n').toStdString();
+}
+
+// Another program rewrites a file the store left to the cache and removes
+// another while the cache cannot tell the rows of the files the watch named
+// (its table of files gone from under the store for a while): the look
+// takes neither as the cache has it, and once the cache answers again their
+// days show them as the files are.
+TEST_F(WatchedFiles, WhatTheWatchNamedShowsThoughTheCacheCouldNotTellTheirRows)
+{
+    constexpr int kHeld = 0;
+    constexpr int kRewritten = 125; // their days not asked: left to the cache
+    constexpr int kGone = 126;
+    constexpr int kPrimed = 30; // on the same day
+    auto store = open();
+    QSignalSpy changes(store.get(), &EventStore::storeChanged);
+    ASSERT_TRUE(titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)));
+    // The looks' own connection to the cache opened with a change kept.
+    ASSERT_TRUE(writeFile(file(kPrimed), eventFile(kPrimed, title("Theirs", kPrimed).toUtf8(), dayOf(kPrimed))));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changes.isEmpty(); }));
+    icstest::runOnCache(cachePath, "ALTER TABLE files RENAME TO filesElsewhere");
+    ASSERT_TRUE(QFile::remove(file(kGone)));
+    const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+    ASSERT_TRUE(writeFile(temporary, eventFile(kRewritten, title("Theirs", kRewritten).toUtf8(), dayOf(kRewritten))));
+    ASSERT_TRUE(renameOver(temporary, file(kRewritten)));
+    // A change of a file the store holds, seen after the others: emptied,
+    // it names no event whose holders the cache would be asked for.
+    ASSERT_TRUE(writeFile(file(kHeld), icstest::calendar({})));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !titlesOn(*store, dayOf(kHeld)).contains(title("Ours", kHeld)); }));
+    icstest::runOnCache(cachePath, "ALTER TABLE filesElsewhere RENAME TO files");
+
+    IcsFolderStore files(QStringList{dir.path() + QStringLiteral("/root")}, icstest::storeOptions(QString()));
+    for (const int i : {kRewritten, kGone, kHeld}) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(titlesOn(*store, dayOf(i)), titlesOn(files, dayOf(i)));
+    }
+}
+
+// The store's own commits are seen by the watch too, each with its record
+// (a move between calendars writes two files): the look finds the files as
+// the store wrote them and reads none again, so that the events saved stay
+// the store's current ones and a later save of the same event goes through.
+TEST_F(WatchedFiles, OurOwnCommitsSeenByTheWatchAreNotReadAgain)
+{
+    constexpr int kSaved = 7;
+    QDir().mkpath(dir.path() + QStringLiteral("/root/other"));
+    auto store = open();
+    const EventCalendar other = store->calendarsForEntityType(EventStore::EntityTypeEvent).value(1);
+    ASSERT_EQ(other.title(), QStringLiteral("other"));
+    CalendarEvent event;
+    for (const CalendarEvent &found : store->eventsMatchingPredicate(store->predicateForEventsWithStartDate(
+             dayOf(kSaved).startOfDay(), dayOf(kSaved).addDays(1).startOfDay(), std::nullopt))) {
+        if (found.title() == title("Ours", kSaved))
+            event = found;
+    }
+    ASSERT_FALSE(event.isNull());
+    const auto commitSeen = [&](const char *newTitle, const EventCalendar &calendar, const QString &folderPath) {
+        event.setTitle(QString::fromLatin1(newTitle));
+        event.setCalendar(calendar);
+        StoreError error;
+        ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true, &error))
+            << qPrintable(error.localizedDescription());
+        // The commit reads what it wrote once, for the cache; the watched
+        // look stamps the file written, and a refresh behind it ends after it.
+        names(readLog);
+        QString written;
+        for (const QFileInfo &info : QDir(folderPath).entryInfoList({QStringLiteral("*.ics")})) {
+            if (icstest::readAll(info.filePath()).contains("SUMMARY:" + QByteArray(newTitle)))
+                written = info.fileName();
+        }
+        ASSERT_FALSE(written.isEmpty());
+        ASSERT_TRUE(testenv::pumpUntil([&] { return stampLog.take().contains(written); }));
+        ASSERT_TRUE(testenv::refreshSources(*store));
+        EXPECT_EQ(names(readLog), QStringList());
+    };
+    const EventCalendar home = event.calendar();
+    commitSeen("Mine", home, folder);
+    commitSeen("Moved", other, dir.path() + QStringLiteral("/root/other"));
+    commitSeen("Back", home, folder);
+    const QStringList day = titlesOn(*store, dayOf(kSaved));
+    EXPECT_TRUE(day.contains(QStringLiteral("Back"))) << day.join(u',').toStdString();
+    EXPECT_EQ(day.filter(QStringLiteral("Ours 7")).size() + day.filter(QStringLiteral("Moved")).size(), 0);
 }
 
 // Calendars another program makes, names, colours or removes show through
