@@ -238,8 +238,8 @@ BENCHMARK(BM_RescanAfterForeignChanges)->Unit(benchmark::kMillisecond)->Iteratio
 
 // A file of a calendar of 50,000 files rewritten in place (open, write,
 // truncate: no new entry in the folder), from the end of the write to the
-// store's change signal: the watch hears the write, the rescan stamps every
-// file and reads that one again.
+// store's change signal: the watch hears the write and names the file, which
+// alone is stamped and read again behind the main thread.
 void BM_InPlaceRewriteNoticed(benchmark::State &state)
 {
     static QTemporaryDir dir;

@@ -23,6 +23,18 @@
 #   today's events): its round trip. For comparison, the longest ping of 3 s
 #   of pings before the window goes away: what the machine's load alone
 #   costs the main thread.
+# - sync: on calendars of 50,000 or 200,000 events, with the window in
+#   front once the start's work is over, another program changes 1, 100 or
+#   1,000 files spread over the calendars as a sync tool writes them (each
+#   written under a temporary name of its own beside it, then renamed over
+#   it); pings of the window one after the other from the first write until
+#   the change has gone through (the reminders made anew, the last thing a
+#   change sets going on the main thread, and 2 s with nothing more): the
+#   longest is the main thread's longest stall; also the time from the first
+#   write to those reminders. Then the same files changed back without
+#   pings: the main thread's CPU time from the first write until the change
+#   has gone through (what the change costs it, whatever the load).
+#   "sync200000x100" is 100 files of 200,000.
 #
 # Each round runs every case with this build and then with the second build
 # (A B A B ...), so that a round's differences come from the same moments of
@@ -50,7 +62,8 @@ mkdir -p "$work"
 # The quit's calendars are rewritten at each round: they are a copy of
 # their own, so that the other cases start on calendars that did not change.
 for c in $cases; do
-  n=${c//[a-z]/}
+  n=${c%%x*}
+  n=${n//[a-z]/}
   folder="$work/calendars$n"
   [ "${c#quit[0-9]}" != "$c" ] && folder="$work/quit-calendars$n"
   if [ ! -d "$folder" ]; then
@@ -129,11 +142,15 @@ def load():
     return float(open("/proc/loadavg").read().split()[0])
 
 class Plovik:
-    def __init__(self, plovik, home, calendars):
+    def __init__(self, plovik, home, calendars, logged=None):
         # The generated calendars are another program's folder, shared by
         # both builds; each build keeps its own settings and cache.
         os.makedirs(home, exist_ok=True)
         env = dict(os.environ, PLOVIK_HOME=home, PLOVIK_CALENDAR_FOLDERS=calendars)
+        # Lines of a logging category turned on, counted as they come, with the time of the last.
+        self.logged, self.seen, self.last_seen = logged, 0, 0.0
+        if logged:
+            env["QT_LOGGING_RULES"] = f"{logged[0]}.debug=true"
         self.began = time.monotonic()
         self.child = subprocess.Popen([plovik], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         self.painted = threading.Event()
@@ -146,6 +163,8 @@ class Plovik:
             if "today's list painted" in line:
                 self.painted_at = time.monotonic()
                 self.painted.set()
+            if self.logged and self.logged[1] in line:
+                self.seen, self.last_seen = self.seen + 1, time.monotonic()
 
     def window(self):
         for _ in range(200):
@@ -155,6 +174,10 @@ class Plovik:
                 return int(found[0])
             time.sleep(0.05)
         sys.exit("no window of plovik")
+
+    def main_thread_cpu(self):
+        # Milliseconds the main thread ran, to the nanosecond.
+        return int(open(f"/proc/{self.child.pid}/task/{self.child.pid}/schedstat").read().split()[0]) / 1e6
 
     def cpu(self):
         fields = open(f"/proc/{self.child.pid}/stat").read().rsplit(")", 1)[1].split()
@@ -213,10 +236,11 @@ class Watch:
                 return (time.monotonic() - began) * 1000
 
 def home_of(tag, case):
-    return f"{work}/{tag}-{case}"
+    # The sync cases of one calendar share a data folder (and its cache).
+    return f"{work}/{tag}-{case.split('x')[0]}"
 
 def calendars_of(case):
-    n = "".join(ch for ch in case if ch.isdigit())
+    n = "".join(ch for ch in case.split("x")[0] if ch.isdigit())
     changed = case.startswith("quit") and not case.startswith("quitsame")
     return f"{work}/quit-calendars{n}" if changed else f"{work}/calendars{n}"
 
@@ -295,6 +319,73 @@ def return_case(plovik, tag, case):
     started.quit()
     return stall, trip, idle
 
+# The reminders made anew after a change of the store: the last thing it sets going on the main thread.
+REMINDERS = ("plovik.reminders.refresh", "reminders made anew")
+
+def sync_files(calendars, count):
+    # Files spread evenly over every calendar, in the order of their names.
+    files = sorted(f"{calendars}/{folder}/{name}" for folder in os.listdir(calendars)
+                   if os.path.isdir(f"{calendars}/{folder}") for name in os.listdir(f"{calendars}/{folder}")
+                   if name.endswith(".ics"))
+    step = max(1, len(files) // count)
+    return files[step // 2::step][:count]
+
+def write_as_a_sync_tool(files):
+    # Each file's new text (a title changed, and back the next time) under a
+    # temporary name of the tool's own beside it, then renamed over it.
+    for path in files:
+        with open(path, "rb") as f:
+            text = f.read()
+        text = text.replace(b"SUMMARY:~", b"SUMMARY:", 1) if b"SUMMARY:~" in text else text.replace(b"SUMMARY:", b"SUMMARY:~", 1)
+        temporary = f"{os.path.dirname(path)}/tmp{os.urandom(4).hex()}"
+        with open(temporary, "wb") as f:
+            f.write(text)
+        os.rename(temporary, path)
+
+def sync_case(plovik, tag, case):
+    home = home_of(tag, case)
+    calendars = calendars_of(case)
+    started = Plovik(plovik, home, calendars, logged=REMINDERS)
+    started.settle()
+    window = started.window()
+    files = sync_files(calendars, int(case.split("x")[1]))
+
+    def longest_ping_until(done):
+        longest = 0.0
+        while not done():
+            longest = max(longest, ping(window))
+        return longest
+
+    # Pings for 3 s with nothing going on (what the machine's load alone costs).
+    quiet_until = time.monotonic() + 3.0
+    idle = longest_ping_until(lambda: time.monotonic() >= quiet_until)
+    made = started.seen
+    writer = threading.Thread(target=write_as_a_sync_tool, args=(files,))
+    began = time.monotonic()
+    writer.start()
+
+    def through():
+        now = time.monotonic()
+        if now - began > 300:
+            sys.exit(f"{case}: the change did not go through within 300 s")
+        return not writer.is_alive() and started.seen > made and now - started.last_seen >= 2.0
+
+    stall = longest_ping_until(through)
+    writer.join()
+    seen = (started.last_seen - began) * 1000
+    # The files changed back, with nothing else asked of the main thread.
+    made = started.seen
+    cpu = started.main_thread_cpu()
+    writer = threading.Thread(target=write_as_a_sync_tool, args=(files,))
+    began = time.monotonic()
+    writer.start()
+    while not through():
+        time.sleep(0.05)
+    writer.join()
+    cpu = started.main_thread_cpu() - cpu
+    started.quit()
+    return stall, seen, idle, cpu
+
 for b, plovik in enumerate(builds):
     for c in cases:
         prime(plovik, "AB"[b], c)
@@ -304,7 +395,8 @@ for _ in range(rounds):
     for b, plovik in enumerate(builds):
         for c in cases:
             loads.append(load())
-            run = quit_case if c.startswith("quit") else start_case if c.startswith("start") else return_case
+            run = (quit_case if c.startswith("quit") else start_case if c.startswith("start")
+                   else sync_case if c.startswith("sync") else return_case)
             figure = run(plovik, "AB"[b], c)
             results[(b, c)].append(figure)
             print(f"{'AB'[b]} {c}: {' / '.join(f'{x:.0f}' for x in figure if x is not None)} ms (load {loads[-1]:.1f})",
@@ -323,6 +415,11 @@ for b, plovik in enumerate(builds):
         elif c.startswith("start"):
             print(line(f"{c}: longest ping in the 3 s after the first paint", [x[0] for x in r]))
             print(line(f"{c}: longest ping of 3 s once the start's work is over", [x[2] for x in r]))
+        elif c.startswith("sync"):
+            print(line(f"{c}: longest ping while the files are taken in", [x[0] for x in r]))
+            print(line(f"{c}: first write to the reminders made anew", [x[1] for x in r]))
+            print(line(f"{c}: longest ping of the idle window (no write)", [x[2] for x in r]))
+            print(line(f"{c}: main thread's CPU for the change (no pings)", [x[3] for x in r]))
         else:
             print(line(f"{c}: longest ping of the window after the return", [x[0] for x in r]))
             print(line(f"{c}: watch round trip right after the return", [x[1] for x in r]))

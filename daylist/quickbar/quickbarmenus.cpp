@@ -18,6 +18,7 @@
 #include "toolkit/list/sectionedlist.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
+#include "toolkit/util/escapekey.h"
 
 #include <cmath>
 #include <utility>
@@ -154,6 +155,9 @@ void QuickBarMenus::qb_tap(int slot, const QVariantList &titles)
 
     overlay->show();
     overlay->raise();
+    // Esc closes it as a tap beside the bar does.
+    EscapeKey::closes(overlay, [this] { hideSideOpenMenu(); });
+    m_open.takeKeys();
     ViewLayer::of(bar)->setAnchorPoint({1.0, 0.5});
     UtilAnime::pop(bar, {ViewLayer::kScaleX, {0.1, 1.05, 1.0}, 0.25}, QStringLiteral("animation_scale_basemenu"));
     UtilAnime::pop(overlay, {ViewLayer::kOpacity, {0.1, 0.5, 1.0}, 0.4}, QStringLiteral("animation_opacity_base"));

@@ -24,11 +24,12 @@ class QuickHourDrag;
 // The quick bar's menus over a day list: a tap on side button n opens a grey
 // bar of start times beside it over a dimmed screen (the band menu); a tap on
 // one of its buttons adds an event at that start to the list's day through
-// the list's add action. On the hour bands a long press or a vertical drag
-// on an hour opens the minute bar above it, whose buttons add at that hour
-// and minute. Its parts: the menus now open and their going
-// (QuickOpenMenus), the drag on an hour (QuickHourDrag) and the calendar
-// picker before an add (QuickBarCalendarFirst). Main thread only.
+// the list's add action; a tap beside the bar or Esc closes it. On the hour
+// bands a long press or a vertical drag on an hour opens the minute bar above
+// it, whose buttons add at that hour and minute. Its parts: the menus now
+// open and their going (QuickOpenMenus), the drag on an hour (QuickHourDrag)
+// and the calendar picker before an add (QuickBarCalendarFirst). Main thread
+// only.
 class QuickBarMenus : public QObject
 {
     Q_OBJECT

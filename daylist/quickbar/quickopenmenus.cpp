@@ -23,6 +23,29 @@ void QuickOpenMenus::setMinuteBar(QuickMenuPanel *bar)
     m_minuteBar = bar;
 }
 
+void QuickOpenMenus::takeKeys()
+{
+    if (!m_bandMenu)
+        return;
+    m_keysBefore = m_bandMenu->window()->focusWidget();
+    m_bandMenu->setFocus(Qt::OtherFocusReason);
+}
+
+void QuickOpenMenus::giveKeysBack()
+{
+    QWidget *ground = m_bandMenu;
+    if (!ground)
+        return;
+    const QWidget *focus = ground->window()->focusWidget();
+    // Unless something else took them meanwhile.
+    if (focus != ground && !ground->isAncestorOf(focus))
+        return;
+    if (m_keysBefore && m_keysBefore->isVisible())
+        m_keysBefore->setFocus(Qt::OtherFocusReason);
+    else
+        ground->clearFocus();
+}
+
 void QuickOpenMenus::hideMinuteBar(double seconds)
 {
     QuickMenuPanel *bar = m_minuteBar;
@@ -44,6 +67,7 @@ void QuickOpenMenus::hideMinuteBar(double seconds)
 void QuickOpenMenus::hideAll()
 {
     hideMinuteBar(0.2);
+    giveKeysBack();
     QWidget *ground = m_bandMenu;
     if (!ground)
         return;
@@ -74,6 +98,7 @@ void QuickOpenMenus::removeMinuteBarNow()
 void QuickOpenMenus::removeAllNow()
 {
     removeMinuteBarNow();
+    giveKeysBack();
     QWidget *ground = m_bandMenu;
     m_bandMenu = nullptr;
     if (ground) {

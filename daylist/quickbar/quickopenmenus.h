@@ -6,8 +6,9 @@
 
 // The quick bar's menus now open: the band menu (the dimmed ground with the
 // bar of start times on it) and the minute bar; and their going, faded out
-// or at once. The menus are children of the list's view, which may outlive
-// this: they go with it. Main thread only.
+// or at once. While the band menu is open it has the keys, which go back
+// where they were as it goes. The menus are children of the list's view,
+// which may outlive this: they go with it. Main thread only.
 class QuickOpenMenus
 {
 public:
@@ -18,6 +19,8 @@ public:
 
     void setBandMenu(QWidget *ground, QuickMenuPanel *bar);
     void setMinuteBar(QuickMenuPanel *bar);
+    // The band menu, on screen, takes the keys (Esc closes it).
+    void takeKeys();
     QWidget *bandMenu() const { return m_bandMenu; }
     QuickMenuPanel *bandBar() const { return m_bandBar; }
     QuickMenuPanel *minuteBar() const { return m_minuteBar; }
@@ -31,7 +34,10 @@ public:
     void removeMinuteBarNow();
 
 private:
+    void giveKeysBack();
+
     QPointer<QWidget> m_bandMenu;
     QPointer<QuickMenuPanel> m_bandBar;
     QPointer<QuickMenuPanel> m_minuteBar;
+    QPointer<QWidget> m_keysBefore;
 };

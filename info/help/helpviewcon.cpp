@@ -8,6 +8,7 @@
 
 #include "core/interfaces/urlopening.h"
 
+#include <QAction>
 #include <QVBoxLayout>
 #include <QWebEngineProfile>
 #include <QWebEngineView>
@@ -23,6 +24,15 @@ HelpViewCon::HelpViewCon(QWidget *parent)
                                          [this](const WebNavigation &navigation) { return route(navigation); }));
     m_close = m_toolbar->addCancelItem();
     m_toolbar->addFlexibleSpace();
+    // The keys given to the screen are the page's (Page Down scrolls it),
+    // but for Esc, which the page would keep: it leaves, as on every pushed
+    // screen.
+    setFocusProxy(m_webView);
+    auto *leave = new QAction(this);
+    leave->setShortcut(Qt::Key_Escape);
+    leave->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    connect(leave, &QAction::triggered, this, [this] { closeHelp(); });
+    addAction(leave);
     connect(m_close, &QAbstractButton::clicked, this, [this] { closeHelp(); });
 
     auto *layout = new QVBoxLayout(this);

@@ -12,7 +12,8 @@ class ToolbarItem;
 // The help: the packaged page "derur_index" in a web view of its own. Links
 // with the application's own schemes run their command through the URL
 // route and the page stays; web links load in the view. Pushed on the
-// settings' navigation stack; closeHelp() pops it.
+// settings' navigation stack; closeHelp() pops it, as Esc does. The keys
+// it is given are the page's.
 class HelpViewCon : public QWidget
 {
 public:

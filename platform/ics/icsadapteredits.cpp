@@ -2,8 +2,12 @@
 
 #include "core/foundation/clock.h"
 #include "platform/ics/icslibical.h"
+#include "platform/ics/icszonedescription.h"
 
 #include <QDateTime>
+
+#include <algorithm>
+#include <climits>
 
 using namespace IcsLibical;
 
@@ -191,10 +195,26 @@ void removeComponent(icalcomponent *event)
     }
 }
 
+// The first year a time property names, from each of its values (an
+// EXDATE or RDATE may hold several); INT_MAX when none reads.
+int firstYearOf(icalproperty *p)
+{
+    int first = INT_MAX;
+    const QByteArray values = takeC(icalproperty_get_value_as_string_r(p));
+    for (const QByteArray &value : values.split(',')) {
+        bool ok = false;
+        const int year = value.left(4).toInt(&ok);
+        if (ok && value.size() >= 8)
+            first = std::min(first, year);
+    }
+    return first;
+}
+
 // Every TZID that the events of root name gets a VTIMEZONE of that very TZID
-// from libical's zone table where the file has none, so that any calendar
-// program reads the times as they were meant. A TZID the table does not know
-// is left as it stands.
+// where the file has none, so that any calendar program reads the times as
+// they were meant: the system's rules in force from the first year the
+// events name in it on (IcsZoneDescription), else libical's zone table. A
+// TZID neither knows is left as it stands.
 void addZoneDescriptions(icalcomponent *root)
 {
     QList<QByteArray> described;
@@ -204,20 +224,37 @@ void addZoneDescriptions(icalcomponent *root)
             described.append(QByteArray(icalproperty_get_tzid(tzid)));
     }
     QList<QByteArray> wanted;
+    QList<int> firstYears;
     for (icalcomponent *event : collectEvents(root)) {
         for (icalproperty *p = icalcomponent_get_first_property(event, ICAL_ANY_PROPERTY); p;
              p = icalcomponent_get_next_property(event, ICAL_ANY_PROPERTY)) {
             const QByteArray tzid = paramTzid(p).toUtf8();
-            if (!tzid.isEmpty() && !described.contains(tzid) && !wanted.contains(tzid))
+            if (tzid.isEmpty() || described.contains(tzid))
+                continue;
+            qsizetype at = wanted.indexOf(tzid);
+            if (at < 0) {
+                at = wanted.size();
                 wanted.append(tzid);
+                firstYears.append(INT_MAX);
+            }
+            firstYears[at] = std::min(firstYears[at], firstYearOf(p));
         }
     }
     if (wanted.isEmpty())
         return;
     QList<icalcomponent *> zones;
-    {
+    QList<QByteArray> notDescribed;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        const QByteArray text = IcsZoneDescription::of(QString::fromUtf8(wanted[i]), firstYears[i]);
+        if (icalcomponent *zone = text.isEmpty() ? nullptr : icalcomponent_new_from_string(text.constData()))
+            zones.append(zone);
+        else
+            notDescribed.append(wanted[i]);
+        icalerror_clear_errno();
+    }
+    if (!notDescribed.isEmpty()) {
         std::lock_guard zonesLock(builtinZonesMutex());
-        for (const QByteArray &tzid : std::as_const(wanted)) {
+        for (const QByteArray &tzid : std::as_const(notDescribed)) {
             icaltimezone *zone = icaltimezone_get_builtin_timezone(tzid.constData());
             icalcomponent *vtimezone = zone ? icaltimezone_get_component(zone) : nullptr;
             if (!vtimezone)

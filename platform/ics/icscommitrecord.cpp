@@ -1,21 +1,25 @@
 #include "platform/ics/icscommitrecord.h"
 
 #include "core/foundation/datapaths.h"
+#include "platform/ics/icscommitrecordfolder.h"
 #include "platform/ics/icsfileio.h"
 
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSysInfo>
 #include <QUuid>
 
-#include <fcntl.h>
-#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-const QByteArray kHeader = "PLOVIK-COMMIT 2";
+// 3: the machine that wrote it, and the file system of each entry.
+const QByteArray kHeader = "PLOVIK-COMMIT 3";
+const QByteArray kMachine = "machine ";
 const QByteArray kEnd = "end";
 const QString kRecordPrefix = QStringLiteral("commit-");
 const QString kRecordSuffix = QStringLiteral(".record");
@@ -70,7 +74,8 @@ QByteArray newTextFields(const IcsCommitRecord::Entry &entry)
 
 QByteArray lineOf(const IcsCommitRecord::Entry &entry)
 {
-    const QByteArray names = encodedPath(entry.temporary) + ' ' + encodedPath(entry.target);
+    const QByteArray names =
+        QByteArray::number(entry.device) + ' ' + encodedPath(entry.temporary) + ' ' + encodedPath(entry.target);
     switch (entry.kind) {
     case IcsCommitRecord::Entry::Create:
         return "create " + names + ' ' + newTextFields(entry);
@@ -106,10 +111,14 @@ std::optional<IcsCommitRecord::Entry> entryOf(const QByteArray &line)
         entry.kind = IcsCommitRecord::Entry::Remove;
     else
         return std::nullopt;
-    if (fields.size() < 3)
+    if (fields.size() < 4)
         return std::nullopt;
-    const std::optional<QString> temporary = decodedPath(fields[1]);
-    const std::optional<QString> target = decodedPath(fields[2]);
+    bool deviceOk = false;
+    entry.device = fields[1].toULongLong(&deviceOk);
+    const std::optional<QString> temporary = decodedPath(fields[2]);
+    const std::optional<QString> target = decodedPath(fields[3]);
+    if (!deviceOk)
+        return std::nullopt;
     if (!temporary || !target)
         return std::nullopt;
     const QFileInfo temporaryInfo(*temporary);
@@ -119,18 +128,18 @@ std::optional<IcsCommitRecord::Entry> entryOf(const QByteArray &line)
         return std::nullopt;
     entry.temporary = *temporary;
     entry.target = *target;
-    qsizetype next = 3;
+    qsizetype next = 4;
     if (entry.kind != IcsCommitRecord::Entry::Remove) {
-        if (fields.size() < 6)
+        if (fields.size() < 7)
             return std::nullopt;
         bool inodeOk = false;
         bool sizeOk = false;
-        entry.temporaryInode = fields[3].toULongLong(&inodeOk);
-        entry.newSize = fields[4].toLongLong(&sizeOk);
-        entry.newHash = fields[5];
+        entry.temporaryInode = fields[4].toULongLong(&inodeOk);
+        entry.newSize = fields[5].toLongLong(&sizeOk);
+        entry.newHash = fields[6];
         if (!inodeOk || !sizeOk || entry.newSize < 0 || !isHash(entry.newHash))
             return std::nullopt;
-        next = 6;
+        next = 7;
     }
     if (entry.kind == IcsCommitRecord::Entry::Create) {
         if (fields.size() != next)
@@ -166,40 +175,71 @@ bool IcsCommitRecord::isRecordName(const QString &name)
     return name.startsWith(kRecordPrefix) && name.endsWith(kRecordSuffix);
 }
 
-bool IcsCommitRecord::begin(const QString &folder, const QList<Entry> &entries, QString *error)
+QByteArray IcsCommitRecord::thisMachine()
 {
-    finish();
-    if (!DataPaths::ensureUserOnlyDir(folder)) {
-        *error = QStringLiteral("cannot make the folder of commit records %1").arg(folder);
-        return false;
-    }
-    QByteArray text = kHeader + '\n';
+    static const QByteArray machine = [] {
+        QByteArray id = QSysInfo::machineUniqueId();
+        if (id.isEmpty())
+            id = QSysInfo::machineHostName().toUtf8();
+        // One field, whatever the name holds.
+        return id.toPercentEncoding();
+    }();
+    return machine;
+}
+
+quint64 IcsCommitRecord::deviceOf(const QString &path)
+{
+    struct stat info;
+    if (::stat(QFile::encodeName(QFileInfo(path).path()).constData(), &info) != 0)
+        return 0;
+    return quint64(info.st_dev);
+}
+
+QByteArray IcsCommitRecord::textOf(const QList<Entry> &entries)
+{
+    QByteArray text = kHeader + '\n' + kMachine + thisMachine() + '\n';
     for (const Entry &entry : entries)
         text += lineOf(entry) + '\n';
-    text += kEnd + '\n';
-    // Written whole under a temporary name and locked before it takes its
-    // own: whoever finds it finds it whole, and locked while we live.
-    const QString path = folder + QLatin1Char('/') + kRecordPrefix + QUuid::createUuid().toString(QUuid::Id128)
-        + kRecordSuffix;
-    IcsTemporary temporary;
-    if (!IcsFileIo::writeBeside(path, text, false, &temporary, error))
+    return text + kEnd + '\n';
+}
+
+bool IcsCommitRecord::begin(const QString &folder, QList<Entry> entries, bool durable, QString *error,
+                            Failure *failure)
+{
+    finish();
+    const auto fail = [&](Failure why) {
+        if (failure)
+            *failure = why;
+        m_folder.reset();
         return false;
-    const int fd = ::open(QFile::encodeName(temporary.path).constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0 || ::flock(fd, LOCK_EX | LOCK_NB) != 0
-        || IcsFileIo::place(temporary, IcsFileStamp(), error) != IcsFileIo::Placed::Done) {
+    };
+    m_folder = std::make_unique<IcsCommitRecordFolder>(folder, true);
+    if (m_folder->state() == IcsCommitRecordFolder::State::Refused) {
+        *error = QStringLiteral("the folder of commit records %1 is not a folder (a link, say)").arg(folder);
+        return fail(Failure::FolderRefused);
+    }
+    if (!m_folder->isOpen()) {
+        *error = QStringLiteral("cannot make the folder of commit records %1").arg(folder);
+        return fail(Failure::NotWritten);
+    }
+    for (Entry &entry : entries)
+        entry.device = deviceOf(entry.target);
+    // By the time it was written, so that the newest come first.
+    const QString name = kRecordPrefix
+        + QString::number(QDateTime::currentMSecsSinceEpoch()).rightJustified(15, QLatin1Char('0'))
+        + QLatin1Char('-') + QUuid::createUuid().toString(QUuid::Id128) + kRecordSuffix;
+    const int fd = m_folder->writeLocked(name, textOf(entries), durable, error);
+    if (fd < 0) {
         if (error->isEmpty())
             *error = QStringLiteral("cannot lock the record of a commit");
-        if (fd >= 0)
-            ::close(fd);
-        IcsFileIo::discard(temporary);
-        return false;
+        return fail(Failure::NotWritten);
     }
     m_fd = fd;
-    m_path = path;
-    if (!IcsFileIo::syncFolder(folder)) {
+    m_name = name;
+    if (durable && !m_folder->sync()) {
         *error = QStringLiteral("cannot make the record of a commit durable");
         finish();
-        return false;
+        return fail(Failure::NotWritten);
     }
     return true;
 }
@@ -208,23 +248,28 @@ void IcsCommitRecord::finish()
 {
     if (m_fd < 0)
         return;
-    ::unlink(QFile::encodeName(m_path).constData());
+    m_folder->remove(m_name);
     ::close(m_fd);
     m_fd = -1;
-    m_path.clear();
+    m_name.clear();
+    m_folder.reset();
 }
 
-std::optional<QList<IcsCommitRecord::Entry>> IcsCommitRecord::parse(const QByteArray &text)
+std::optional<IcsCommitRecord::Read> IcsCommitRecord::parse(const QByteArray &text)
 {
     QList<QByteArray> lines = text.split('\n');
-    if (lines.size() < 3 || lines.first() != kHeader || !lines.last().isEmpty() || lines[lines.size() - 2] != kEnd)
+    if (lines.size() < 4 || lines.first() != kHeader || !lines.last().isEmpty() || lines[lines.size() - 2] != kEnd
+        || !lines[1].startsWith(kMachine))
         return std::nullopt;
-    QList<Entry> entries;
-    for (qsizetype i = 1; i < lines.size() - 2; ++i) {
+    Read read;
+    read.machine = lines[1].mid(kMachine.size());
+    if (read.machine.isEmpty() || read.machine.contains(' '))
+        return std::nullopt;
+    for (qsizetype i = 2; i < lines.size() - 2; ++i) {
         const std::optional<Entry> entry = entryOf(lines[i]);
         if (!entry)
             return std::nullopt;
-        entries.append(*entry);
+        read.entries.append(*entry);
     }
-    return entries;
+    return read;
 }

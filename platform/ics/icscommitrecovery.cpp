@@ -2,12 +2,16 @@
 
 #include "core/foundation/atomicfile.h"
 #include "platform/ics/icscommitrecord.h"
+#include "platform/ics/icscommitrecordfolder.h"
 #include "platform/ics/icsfileio.h"
+
+#include <QDateTime>
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -30,6 +34,7 @@ struct Look
 {
     IcsFileStamp stamp;
     bool isNew = false;  // the entry's new text, by its hash
+    bool isOwn = false;  // that text in the very file the commit wrote (by its inode)
     bool isBase = false; // the version the commit read
 
     bool exists() const { return stamp.exists(); }
@@ -48,6 +53,9 @@ Look lookAt(const QString &path, const Entry &entry)
     if (entry.kind != Entry::Remove && look.stamp.size == entry.newSize
         && AtomicFile::read(path, &text, entry.newSize))
         look.isNew = IcsCommitRecord::hashOf(text) == entry.newHash;
+    // A link and a rename keep the inode; another program's copy of the
+    // same text does not.
+    look.isOwn = look.isNew && look.stamp.inode == entry.temporaryInode;
     return look;
 }
 
@@ -70,15 +78,21 @@ struct Plan
 
 // A file that another program changed after the commit's new text took
 // its name is that program's: finishing the commit leaves it so. Taking the
-// commit back cannot put back what the file held before.
+// commit back cannot put back what the file held before, nor remove a file
+// that is not the one the commit made.
 Plan planCreate(const Look &target, const Look &aside)
 {
-    if (target.isNew)
+    if (target.isOwn)
         return {Action::None, Action::RemoveTarget, Action::None};
+    // Another program's copy of the new text.
+    if (target.isNew)
+        return {Action::None, std::nullopt, Action::None};
     if (aside.isNew) {
-        // Not in place yet; another program's file took the name meanwhile.
+        // The name is the commit's own, made new for it: a file under it is
+        // the commit's, linked there before the kill came and changed by
+        // another program since (a sync tool's edit from another device).
         if (target.exists())
-            return {std::nullopt, Action::DiscardAside, Action::DiscardAside};
+            return {Action::DiscardAside, std::nullopt, Action::DiscardAside};
         return {Action::Place, Action::DiscardAside, Action::DiscardAside};
     }
     // Gone: another program removed it, which taking the commit back agrees with.
@@ -96,7 +110,7 @@ Plan planReplace(const Look &target, const Look &aside)
         // took its name: its change wins.
         return {std::nullopt, Action::DiscardAside, Action::DiscardAside};
     }
-    if (target.isNew) {
+    if (target.isOwn) {
         // The names were exchanged; the version taken out still lies aside.
         if (aside.isBase)
             return {Action::DiscardAside, Action::PutBack, Action::DiscardAside};
@@ -104,6 +118,12 @@ Plan planReplace(const Look &target, const Look &aside)
         if (aside.exists())
             return {std::nullopt, Action::PutBack, Action::PutBack};
         return {Action::None, std::nullopt, Action::None};
+    }
+    // Another program's copy of the new text: it stays.
+    if (target.isNew) {
+        if (aside.isBase)
+            return {Action::DiscardAside, std::nullopt, Action::DiscardAside};
+        return {aside.exists() ? std::nullopt : std::optional(Action::None), std::nullopt, Action::None};
     }
     if (target.isBase)
         return {std::nullopt, Action::None, Action::None};
@@ -235,67 +255,148 @@ QStringList resolve(const QString &recordPath, const QList<Entry> &entries)
 
 } // namespace
 
+namespace {
+
+// The whole text of an open record, when it is not larger than a record can be.
+bool readRecord(int fd, qint64 size, QByteArray *text)
+{
+    if (size > kMaxRecordSize)
+        return false;
+    text->resize(qsizetype(size));
+    qsizetype done = 0;
+    while (done < text->size()) {
+        const ssize_t got = ::pread(fd, text->data() + done, size_t(text->size() - done), off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        done += got;
+    }
+    char more;
+    return ::pread(fd, &more, 1, off_t(done)) == 0;
+}
+
+// What is not this machine's to act on: a record another machine wrote (its
+// home shared with this one, or the state folder synced), or one whose
+// calendar files lay on another file system then.
+enum class Foreign { No, Machine, FileSystem };
+
+Foreign foreignness(const IcsCommitRecord::Read &record)
+{
+    if (record.machine != IcsCommitRecord::thisMachine())
+        return Foreign::Machine;
+    for (const Entry &entry : record.entries) {
+        // A folder that is gone is no calendar of this store's either.
+        const quint64 device = IcsCommitRecord::deviceOf(entry.target);
+        if (device != 0 && device != entry.device)
+            return Foreign::FileSystem;
+    }
+    return Foreign::No;
+}
+
+bool allFoldersGone(const QList<Entry> &entries)
+{
+    for (const Entry &entry : entries) {
+        if (QFileInfo::exists(QFileInfo(entry.target).path()))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 IcsCommitRecovery::Outcome IcsCommitRecovery::recover(const QString &folder,
                                                       const std::function<bool(const QString &path)> &isCalendarFolder,
-                                                      int maxRecords)
+                                                      int maxRecords, std::chrono::seconds oldAge)
 {
     Outcome outcome;
+    const IcsCommitRecordFolder records(folder, false);
+    if (!records.isOpen())
+        return outcome;
     // Records whose writer was killed before they took their names.
-    IcsFileIo::removeStaleTemporaries(folder, AtomicFile::kStaleTemporaryAge);
+    records.removeStaleTemporaries(AtomicFile::kStaleTemporaryAge);
     QSet<QString> written;
-    // Records done, each held locked until it is gone.
+    // Records done or gone stale, each held locked until it is gone.
     QList<std::pair<QString, int>> done;
     bool elsewhere = false;
-    for (const QString &name : IcsFileIo::plainFiles(folder, IcsCommitRecord::isRecordName)) {
-        if (done.size() >= maxRecords)
+    bool otherMachine = false;
+    bool otherFileSystem = false;
+    QStringList old;
+    // The newest first (their names begin with the time), and no more than
+    // maxRecords opened, whatever becomes of them: records kept for
+    // calendars this store does not have cost a start little.
+    QStringList names = records.names(IcsCommitRecord::isRecordName);
+    std::sort(names.begin(), names.end(), std::greater<>());
+    const qint64 oldBefore = QDateTime::currentSecsSinceEpoch() - qint64(oldAge.count());
+    for (const QString &name : std::as_const(names)) {
+        if (outcome.opened >= maxRecords)
             break;
-        const QString path = folder + QLatin1Char('/') + name;
-        const QByteArray encoded = QFile::encodeName(path);
-        const int fd = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        const int fd = records.openFile(name);
         if (fd < 0)
             continue;
+        ++outcome.opened;
         struct stat held;
-        struct stat named;
         // Locked: its process is at work. Gone or replaced meanwhile: done.
         const bool dead = ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &held) == 0 && S_ISREG(held.st_mode)
-            && ::lstat(encoded.constData(), &named) == 0 && named.st_ino == held.st_ino;
-        QByteArray text;
-        std::optional<QList<Entry>> entries;
-        if (dead && held.st_size <= kMaxRecordSize && AtomicFile::read(path, &text, kMaxRecordSize))
-            entries = IcsCommitRecord::parse(text);
-        bool ours = entries.has_value();
-        for (qsizetype i = 0; ours && i < entries->size(); ++i)
-            ours = isCalendarFolder(QFileInfo(entries->at(i).target).path());
+            && records.inodeOf(name) == held.st_ino;
         if (!dead) {
             ::close(fd);
             continue;
         }
-        if (entries && !ours) {
-            elsewhere = true;
+        QByteArray text;
+        std::optional<IcsCommitRecord::Read> record;
+        if (readRecord(fd, held.st_size, &text))
+            record = IcsCommitRecord::parse(text);
+        if (!record) {
+            qWarning("The record of a commit %s/%s does not read; it is removed", qPrintable(folder), qPrintable(name));
+            done.append({name, fd});
+            continue;
+        }
+        const Foreign foreign = foreignness(*record);
+        bool ours = foreign == Foreign::No;
+        for (qsizetype i = 0; ours && i < record->entries.size(); ++i)
+            ours = isCalendarFolder(QFileInfo(record->entries.at(i).target).path());
+        if (!ours) {
+            // Of calendars long gone: it can no longer be acted on by anyone.
+            if (foreign != Foreign::Machine && held.st_mtim.tv_sec < oldBefore && allFoldersGone(record->entries)) {
+                old.append(name);
+                done.append({name, fd});
+                continue;
+            }
+            otherMachine = otherMachine || foreign == Foreign::Machine;
+            otherFileSystem = otherFileSystem || foreign == Foreign::FileSystem;
+            elsewhere = elsewhere || foreign == Foreign::No;
             ::close(fd);
             continue;
         }
-        if (!entries) {
-            qWarning("The record of a commit %s does not read; it is removed", qPrintable(path));
-        } else {
-            const QStringList touched = resolve(path, *entries);
-            for (const QString &file : touched)
-                written.insert(QFileInfo(file).path());
-            outcome.touched += touched;
-            ++outcome.recovered;
-        }
-        done.append({path, fd});
+        const QStringList touched = resolve(folder + QLatin1Char('/') + name, record->entries);
+        for (const QString &file : touched)
+            written.insert(QFileInfo(file).path());
+        outcome.touched += touched;
+        ++outcome.recovered;
+        done.append({name, fd});
     }
     if (elsewhere)
         qWarning("Records of commits in %s name calendars this store does not have; they are kept", qPrintable(folder));
+    if (otherMachine)
+        qWarning("Records of commits in %s were written on another machine (a home shared with it); they are kept "
+                 "and left alone",
+                 qPrintable(folder));
+    if (otherFileSystem)
+        qWarning("Records of commits in %s name calendar files on another file system than the one they lay on; "
+                 "they are kept and left alone",
+                 qPrintable(folder));
+    if (!old.isEmpty())
+        qWarning("%lld records of commits in %s name only calendar folders gone for months; they are removed",
+                 qlonglong(old.size()), qPrintable(folder));
     // What was finished or taken back is durable before its record goes.
     for (const QString &calendarFolder : std::as_const(written))
         IcsFileIo::syncFolder(calendarFolder);
-    for (const auto &[path, fd] : std::as_const(done)) {
-        ::unlink(QFile::encodeName(path).constData());
+    for (const auto &[name, fd] : std::as_const(done)) {
+        records.remove(name);
         ::close(fd);
     }
     if (!done.isEmpty())
-        IcsFileIo::syncFolder(folder);
+        records.sync();
     return outcome;
 }

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <chrono>
 #include <functional>
 
 // Finishes or takes back the commits that a killed process of this
@@ -23,12 +24,21 @@ public:
     {
         QStringList touched; // calendar files written, removed or put back
         int recovered = 0;   // records acted on
+        int opened = 0;      // records opened
     };
 
-    // The records in folder that no live process holds, each only when
-    // every file it names lies in a folder that isCalendarFolder accepts
-    // (the others stay for a store that has their calendars). At most
-    // maxRecords a call; each folder written in is synced once.
+    // The records in folder that no live process holds, each only when this
+    // machine wrote it, every file it names lies in a folder that
+    // isCalendarFolder accepts (the others stay for a store that has their
+    // calendars) and on the file system it lay on then. At most maxRecords
+    // are opened a call, the newest first; each folder written in is
+    // synced once. A record whose folders are all gone goes once it is
+    // older than oldAge. A folder of records that is a link is not read.
     static Outcome recover(const QString &folder, const std::function<bool(const QString &path)> &isCalendarFolder,
-                           int maxRecords = 64);
+                           int maxRecords = 64, std::chrono::seconds oldAge = kOldAge);
+
+    // Records whose calendar folders are all gone are kept this long (a
+    // calendar may be away for a while: a disk not mounted, a sync tool
+    // that has not made it yet).
+    static constexpr std::chrono::seconds kOldAge{180 * 24 * 3600};
 };

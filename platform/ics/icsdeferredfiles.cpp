@@ -98,11 +98,11 @@ IcsDeferredFiles::Taken IcsDeferredFiles::reaching(IcsParseCache &cache, qint64 
 }
 
 IcsDeferredFiles::Taken IcsDeferredFiles::holding(IcsParseCache &cache, const QString &calendarIdentifier,
-                                                  QStringView uid, const Held &held)
+                                                  const QStringList &uids, const Held &held)
 {
     for (size_t i = 0; i < m_folders.size(); ++i) {
         if (m_folders[i].calendarIdentifier == calendarIdentifier)
-            return take(cache.holding(paths(), int(i), uid), held);
+            return take(cache.holding(paths(), int(i), uids), held);
     }
     return {};
 }

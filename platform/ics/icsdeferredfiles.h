@@ -68,8 +68,8 @@ public:
     // to (their series' spans, and the days of their instances where the
     // cache knows them), unless these instants were taken in before.
     Taken reaching(IcsParseCache &cache, qint64 from, qint64 to, const Held &held);
-    // The files of the calendar not held that hold the UID.
-    Taken holding(IcsParseCache &cache, const QString &calendarIdentifier, QStringView uid, const Held &held);
+    // The files of the calendar not held that hold any of the UIDs.
+    Taken holding(IcsParseCache &cache, const QString &calendarIdentifier, const QStringList &uids, const Held &held);
 
 private:
     struct Folder

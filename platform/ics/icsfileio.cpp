@@ -56,23 +56,6 @@ struct Descriptor
     int fd;
 };
 
-bool writeAll(int fd, const QByteArray &content)
-{
-    const char *data = content.constData();
-    qsizetype left = content.size();
-    while (left > 0) {
-        const ssize_t written = ::write(fd, data, size_t(left));
-        if (written < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        data += written;
-        left -= written;
-    }
-    return true;
-}
-
 const QString kTemporaryPrefix = QStringLiteral(".plovik-");
 const QString kTemporarySuffix = QStringLiteral(".tmp");
 
@@ -90,7 +73,7 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
         // Only root may give a file away; anyone else keeps it as their own.
     }
     struct stat written;
-    const bool ok = ::fchmod(file.fd, mode) == 0 && writeAll(file.fd, content) && ::fsync(file.fd) == 0
+    const bool ok = ::fchmod(file.fd, mode) == 0 && IcsFileIo::writeAll(file.fd, content) && ::fsync(file.fd) == 0
         && ::fstat(file.fd, &written) == 0;
     const int failure = errno;
     if (!ok) {
@@ -103,6 +86,23 @@ bool writeTemporary(const QString &path, const QByteArray &content, mode_t mode,
 }
 
 } // namespace
+
+bool IcsFileIo::writeAll(int fd, const QByteArray &content)
+{
+    const char *data = content.constData();
+    qsizetype left = content.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, data, size_t(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        data += written;
+        left -= written;
+    }
+    return true;
+}
 
 bool IcsFileIo::writeBeside(const QString &path, const QByteArray &content, bool replacing, IcsTemporary *temporary,
                             QString *error)
@@ -380,6 +380,25 @@ IcsFileNames IcsFileIo::calendarFileNames(const QString &folder, std::optional<s
         removeIfStale(folder, temporaries, *staleTemporaries);
     names.sort();
     return names;
+}
+
+IcsFileNames IcsFileIo::calendarFileNamesAmong(const QString &folder, const QStringList &names)
+{
+    IcsFileNames found;
+    const int dir = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir < 0)
+        return found;
+    for (const QString &name : names) {
+        if (!isCalendarName(name))
+            continue;
+        const QByteArray bytes = QFile::encodeName(name);
+        struct stat info;
+        if (::fstatat(dir, bytes.constData(), &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode))
+            found.append(bytes.constData());
+    }
+    ::close(dir);
+    found.sort();
+    return found;
 }
 
 QString IcsFileNames::text(qsizetype i) const

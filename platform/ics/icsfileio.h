@@ -60,6 +60,8 @@ private:
 class IcsFileIo
 {
 public:
+    // Writes all of content to the descriptor; false (errno set) when it could not.
+    static bool writeAll(int fd, const QByteArray &content);
     // Replaces an existing file, keeping its mode (and, where allowed, owner).
     static bool replace(const QString &path, const QByteArray &content, QString *error);
     // The first half of a write: the content beside path
@@ -122,4 +124,7 @@ public:
     static IcsFileNames calendarFileNames(const QString &folder,
                                           std::optional<std::chrono::seconds> staleTemporaries = std::nullopt,
                                           int *recordsSeen = nullptr);
+    // Those of these names that are calendar files of the folder now, as
+    // calendarFileNames() lists them.
+    static IcsFileNames calendarFileNamesAmong(const QString &folder, const QStringList &names);
 };

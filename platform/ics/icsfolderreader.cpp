@@ -34,15 +34,31 @@ IcsFolderReader::IcsFolderReader(const IcsFolderStoreOptions &options, const Ics
 IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QString &cachePath,
                                        std::atomic_bool *cacheDamaged, bool firstScan, qint64 trusted) const
 {
+    return list(folder, cachePath, cacheDamaged, firstScan, trusted, nullptr);
+}
+
+IcsFolderListing IcsFolderReader::listNamed(const IcsCalendarFolder &folder, const QStringList &names,
+                                            const QString &cachePath, std::atomic_bool *cacheDamaged,
+                                            qint64 trusted) const
+{
+    return list(folder, cachePath, cacheDamaged, false, trusted, &names);
+}
+
+IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QString &cachePath,
+                                       std::atomic_bool *cacheDamaged, bool firstScan, qint64 trusted,
+                                       const QStringList *only) const
+{
     IcsFolderListing listing;
     listing.path = folder.path;
     listing.calendarIdentifier = folder.calendar.calendarIdentifier();
     // At the first scan, the temporaries of a killed process's writes go.
     const bool writable = folder.calendar.allowsContentModifications() && !m_options.onlyReads;
-    listing.names = IcsFileIo::calendarFileNames(
-        folder.path,
-        firstScan && writable ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge) : std::nullopt,
-        firstScan ? &listing.recordsSeen : nullptr);
+    listing.names = only ? IcsFileIo::calendarFileNamesAmong(folder.path, *only)
+                         : IcsFileIo::calendarFileNames(folder.path,
+                                                        firstScan && writable
+                                                            ? std::optional<std::chrono::seconds>(AtomicFile::kStaleTemporaryAge)
+                                                            : std::nullopt,
+                                                        firstScan ? &listing.recordsSeen : nullptr);
     listing.folder = std::make_unique<IcsOpenFolder>(folder.path);
     const IcsFileNames &names = listing.names;
     // A path is made only to ask the store about it.
@@ -86,7 +102,7 @@ IcsFolderListing IcsFolderReader::list(const IcsCalendarFolder &folder, const QS
                     add(next++, &row);
                 else // a file that went while no run was there
                     listing.uncached.append(folder.path + QLatin1Char('/') + QString::fromUtf8(name));
-            });
+            }, only);
         if (damaged)
             *cacheDamaged = true;
         if (!listing.rowsRead) {
@@ -133,8 +149,12 @@ void IcsFolderReader::toRead(const IcsFolderListing &listing, qsizetype first, q
     const int fd = listing.folder ? listing.folder->fd() : -1;
     for (qsizetype i = first; i < last; ++i) {
         const IcsFolderListing::Listed &file = listing.listed[size_t(i)];
-        if (file.known == Known::Stamp && fd >= 0 && IcsFileStamp::at(fd, listing.names.at(file.name).data()) == file.stamp)
-            continue;
+        if (file.known == Known::Stamp && fd >= 0) {
+            if (m_options.fileStamped)
+                m_options.fileStamped(listing.path + QLatin1Char('/') + listing.names.text(file.name));
+            if (IcsFileStamp::at(fd, listing.names.at(file.name).data()) == file.stamp)
+                continue;
+        }
         IcsFileRead &read = reads->emplace_back();
         read.path = listing.path + QLatin1Char('/') + listing.names.text(file.name);
         read.folder = fd;
@@ -171,6 +191,8 @@ void IcsFolderReader::readChanged(IcsFileRead &read, bool encode) const
 {
     const qint64 maxFileSize = m_options.maxFileSize;
     // On a worker thread: nothing of the store is touched here.
+    if (m_options.fileStamped)
+        m_options.fileStamped(read.path);
     read.stamp = read.folder >= 0
         ? IcsFileStamp::at(read.folder, QStringView(read.path).mid(read.path.lastIndexOf(QLatin1Char('/')) + 1))
         : IcsFileStamp::of(read.path);

@@ -11,7 +11,6 @@
 
 #include <atomic>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -59,6 +58,9 @@ struct IcsFileRead
     // Taken from the cache as the last run left it, without looking at the
     // file (readCached()).
     bool unchecked = false;
+    // Its row was written by another process since the store compared the
+    // folder with the rows: the file is stamped before its row is taken.
+    bool stampFirst = false;
 };
 
 // The calendar files of a folder, and what tells whether to read each.
@@ -106,35 +108,6 @@ public:
     virtual std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const = 0;
 };
 
-// What a store knows of its files, asked under its lock one file at a time:
-// for a reader that lists and stamps without the lock, so that no query
-// waits for a listing.
-class IcsKnownUnderLock : public IcsKnownFiles
-{
-public:
-    IcsKnownUnderLock(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
-
-    bool knowsFiles() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.knowsFiles();
-    }
-    bool isStaged(const QString &path) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.isStaged(path);
-    }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.stampRead(path, calendarIdentifier);
-    }
-
-private:
-    const IcsKnownFiles &m_store;
-    std::recursive_mutex &m_mutex;
-};
-
 // Lists the calendar folders and reads and parses the files that changed
 // (or takes them from the cache of parsed files). Touches nothing of the
 // store but what it asks of known, so it runs on worker threads, side by
@@ -152,6 +125,11 @@ public:
     // rows of such a folder cannot be read, neither are those files.
     IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
                           bool firstScan, qint64 trusted = -1) const;
+    // The same of only these names of files of the folder, those that are
+    // calendar files now (a look at the files a watch named); the rows of
+    // the others are those no file has any more.
+    IcsFolderListing listNamed(const IcsCalendarFolder &folder, const QStringList &names, const QString &cachePath,
+                               std::atomic_bool *cacheDamaged, qint64 trusted = -1) const;
     // The files the cache holds for the folder as the last run left them,
     // without listing the folder or stamping a file: only those of its rows
     // that are taken in at every start; the others are left to the cache.
@@ -182,6 +160,10 @@ public:
                                                             const QList<std::shared_ptr<IcsStoredSeries>> &series);
 
 private:
+    // list(), of every file of the folder or only of these names.
+    IcsFolderListing list(const IcsCalendarFolder &folder, const QString &cachePath, std::atomic_bool *cacheDamaged,
+                          bool firstScan, qint64 trusted, const QStringList *only) const;
+
     const IcsFolderStoreOptions &m_options;
     const IcsKnownFiles &m_known;
 };

@@ -201,7 +201,7 @@ void IcsFolderStore::refreshSourcesIfNecessary()
 
 IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, const Options &options)
     : q(q), roots(roots), calendarFolders(roots), options(options),
-      folderWatcher(q, [this] { scan(true); }, [q] { q->announceChange(); })
+      folderWatcher(q, [this](const IcsWatchedChanges &changes) { watched(changes); }, [q] { q->announceChange(); })
 {
     if (!options.cachePath.isEmpty())
         cache = std::make_unique<IcsParseCache>(options.cachePath);
@@ -260,6 +260,9 @@ std::optional<EventStore::FirstRead> IcsFolderStore::firstRead() const
 void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
+    // What the files taken in change in the blocks is made at the end, after
+    // the blocks are dropped when anything changed: nothing to go over then.
+    const BlockUpdates blockUpdates(*this);
     bool changed = false;
     IcsCalendarFolders::Found found = calendarFolders.find();
     readEverySource = found.everySource;
@@ -397,12 +400,17 @@ void IcsFolderStore::Private::scan(bool announceChanges)
             reader.readChanged(read, cache != nullptr);
     };
     int readers = 0;
+    Files loaded;
     if (!mayDrop && blocks.isEmpty()) {
         readers = workers().run(qsizetype(reads.size()), readJob, kFilesPerThread);
         std::erase_if(reads, [](const FileRead &read) { return !read.changed; });
         for (FileRead &read : reads)
             keepForCache(read);
         takeInAll(reads);
+        for (const FileRead &read : reads) {
+            if (FileEntry *entry = index.file(read.path))
+                loaded.push_back(entry);
+        }
         changed = changed || !reads.empty();
     } else {
         readers = workers().runInOrder(
@@ -412,7 +420,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
                 if (!read.changed)
                     return;
                 keepForCache(read);
-                loadFile(read);
+                loaded.push_back(&loadFile(read));
                 read = FileRead();
                 changed = true;
             },
@@ -465,6 +473,7 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         cache->update(toCache, uncachedPaths);
         uncachedPaths.clear();
     }
+    takeInHoldersOf(loaded);
     folderWatcher.watch(found.watched, [this](qsizetype count, const std::function<void(qsizetype)> &job) {
         workers().run(count, job);
     });

@@ -57,6 +57,9 @@ struct IcsFolderStoreOptions
     // For tests: told of every calendar file read from disk (on the reading
     // threads, side by side).
     std::function<void(const QString &path)> fileRead;
+    // For tests: told of every calendar file stamped to tell whether it
+    // changed (on the reading threads, side by side).
+    std::function<void(const QString &path)> fileStamped;
     // For tests: told of every calendar file whose series are taken from its
     // row in the cache (on the reading threads, side by side).
     std::function<void(const QString &path)> rowTaken;
@@ -76,9 +79,10 @@ struct IcsFolderStoreOptions
 // Saves are staged until commit(); commit writes new and changed files first
 // and removes files last, so a failure or a crash never loses an event, and it
 // refuses (stale data) when a file changed on disk since it was read. Changes
-// by other programs are noticed through a folder watcher and by
-// refreshSourcesIfNecessary(), which looks at the files behind the call;
-// the store-changed signal comes once per burst, on the main thread. With
+// by other programs are noticed through a folder watcher, which names the
+// files written, and by refreshSourcesIfNecessary(); both are looked at
+// behind the calls, the watch's only at the files it named; the
+// store-changed signal comes once per burst, on the main thread. With
 // checkBehind, the start's own check of the files is such a change too; an
 // event looked up by identifier, a save and a removal wait for that check
 // first. A store that closes does not wait for those looks to end: they stop

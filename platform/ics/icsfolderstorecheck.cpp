@@ -18,43 +18,19 @@ namespace {
 // cut short by a quit still writes.
 constexpr int kRowsPerWrite = 256;
 
-// What the start took the files to be, as the reader asks.
-class KnownWhenTheCheckBegan : public IcsKnownFiles
+} // namespace
+
+void IcsFolderStore::Private::readAtLowerPriority(const std::function<void()> &read)
 {
-public:
-    struct Known
-    {
-        QString calendarIdentifier;
-        IcsFileStamp stamp;
-    };
-
-    bool knowsFiles() const override { return !files.isEmpty() || !staged.isEmpty(); }
-    bool isStaged(const QString &path) const override { return staged.contains(path); }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        const auto found = files.constFind(path);
-        if (found == files.constEnd() || found->calendarIdentifier != calendarIdentifier)
-            return std::nullopt;
-        return found->stamp;
-    }
-
-    QHash<QString, Known> files; // those on disk when read
-    QSet<QString> staged;
-};
-
-// A look's reading yields to what the user does. On a thread of its own:
-// threads started from one keep its priority, and what a look takes in may
-// start the store's worker threads.
-void readAtLowerPriority(const std::function<void()> &read)
-{
+    // A look's reading yields to what the user does. On a thread of its
+    // own: threads started from one keep its priority, and what a look
+    // takes in may start the store's worker threads.
     std::thread reading([&read] {
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 10);
         read();
     });
     reading.join();
 }
-
-} // namespace
 
 bool IcsFolderStore::Private::Looked::listed(const QString &path) const
 {
@@ -162,17 +138,19 @@ bool IcsFolderStore::Private::unchangedSince(const QString &path, const QString 
 
 bool IcsFolderStore::Private::takeInLooked(std::vector<FileRead> &reads, const ToLook &look)
 {
-    bool changed = false;
+    const BlockUpdates blockUpdates(*this);
+    Files loaded;
     for (FileRead &read : reads) {
         // A store that closes takes nothing more in.
         if (looks.stopAsked())
             break;
         if (!read.changed || !unchangedSince(read.path, read.calendarIdentifier, read.known, look.held(read.path)))
             continue;
-        loadFile(read);
-        changed = true;
+        loaded.push_back(&loadFile(read));
     }
-    return changed;
+    if (!looks.stopAsked())
+        takeInHoldersOf(loaded);
+    return !loaded.empty();
 }
 
 QStringList IcsFolderStore::Private::rowsWithoutFiles(const Looked &looked) const
@@ -221,7 +199,7 @@ void IcsFolderStore::Private::checkBehind()
     QList<Folder> checked;
     std::vector<TrustedFolder> trusted;
     std::vector<qint64> trust;
-    KnownWhenTheCheckBegan known;
+    IcsKnownWhenLooked known;
     {
         std::lock_guard lock(mutex);
         if (!checkPending)

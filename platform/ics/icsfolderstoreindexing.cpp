@@ -34,7 +34,8 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads, bool deriv
         inOrder.push_back(file.get());
         files.push_back(std::move(file));
     }
-    const std::vector<IcsSeriesIndex::Repeat> repeats = index.adoptAll(std::move(files), workers());
+    const IcsSeriesIndex::Adopted adopted = index.adoptAll(std::move(files), workers());
+    const std::vector<IcsSeriesIndex::Repeat> &repeats = adopted.repeats;
     // What loadFile() tells of each file, in the same order.
     auto repeat = repeats.cbegin();
     for (size_t i = 0; i < reads.size(); ++i) {
@@ -48,6 +49,25 @@ void IcsFolderStore::Private::takeInAll(std::vector<FileRead> &reads, bool deriv
         reportRead(read);
     }
     index.setOrder(std::move(inOrder));
+    if (!adopted.takenOver.empty())
+        tookOver(adopted.takenOver);
+}
+
+void IcsFolderStore::Private::tookOver(const std::vector<IcsSeriesIndex::TakenOver> &takenOver)
+{
+    // The files that let go of an event to one taken in now: their series
+    // leave the blocks, the new holders' come in.
+    QList<std::shared_ptr<Series>> removed;
+    QList<std::shared_ptr<Series>> added;
+    for (const IcsSeriesIndex::TakenOver &lost : takenOver) {
+        warnRepeat(lost.path, lost.slot);
+        if (lost.slot.series)
+            removed.append(lost.slot.series);
+        const IcsSeriesSlot *holding = index.slot(lost.slot.key);
+        if (holding && holding->series && !added.contains(holding->series))
+            added.append(holding->series);
+    }
+    updateBlocks(removed, added);
 }
 
 void IcsFolderStore::Private::warnRepeat(const QString &path, const IcsSeriesSlot &slot) const
@@ -115,10 +135,18 @@ void IcsFolderStore::Private::indexText(FileEntry &entry, IcsSeriesIndex::Slots 
         std::shared_ptr<Series> series = slot.series;
         series->revision = entry.revision;
         const IcsSeriesSlot kept = slot;
-        if (!index.add(entry, std::move(slot)))
+        IcsSeriesIndex::TakenOver takenOver;
+        if (!index.add(entry, std::move(slot), &takenOver)) {
             warnRepeat(entry.path, kept);
-        else
-            added.append(std::move(series));
+            continue;
+        }
+        added.append(std::move(series));
+        // A file after this one by name held the event.
+        if (!takenOver.path.isEmpty()) {
+            warnRepeat(takenOver.path, takenOver.slot);
+            if (takenOver.slot.series)
+                removed.append(std::move(takenOver.slot.series));
+        }
     }
     if (previousKeys.isEmpty() && blocks.isEmpty()) {
         // A file new to the store (every file at the first scan): nothing
@@ -149,25 +177,65 @@ bool IcsFolderStore::Private::takeInReaching(qint64 from, qint64 to)
         scan(true);
         taken = deferred.reaching(*cache, from, to, held);
     }
-    const bool complete = taken.complete && !taken.lost;
+    // A cache that cannot answer does not stand for any file: they are read.
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return true;
+    }
     takeIn(std::move(taken));
-    return complete;
+    return true;
 }
 
-void IcsFolderStore::Private::takeInHolding(const QString &key)
+void IcsFolderStore::Private::readFilesLeftToTheCache()
 {
-    EventIdentifier id;
-    if (!cache || deferred.isEmpty() || !IcsEventIdentifier::parse(key, &id))
+    qWarning("The cache of calendar files %s cannot answer a question; the files left to it are read",
+             qPrintable(cache->path()));
+    deferred.clear();
+    scan(true);
+}
+
+void IcsFolderStore::Private::takeInHolding(const QString &calendarIdentifier, const QStringList &uids)
+{
+    if (!cache || deferred.isEmpty() || uids.isEmpty())
         return;
     const IcsDeferredFiles::Held held = [this](const QString &path) {
         return index.file(path) != nullptr || stagedFiles.contains(path);
     };
-    IcsDeferredFiles::Taken taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+    IcsDeferredFiles::Taken taken = deferred.holding(*cache, calendarIdentifier, uids, held);
     if (taken.lost) {
         scan(true);
-        taken = deferred.holding(*cache, id.calendarIdentifier, id.uid, held);
+        taken = deferred.holding(*cache, calendarIdentifier, uids, held);
+    }
+    if (!taken.complete || taken.lost) {
+        readFilesLeftToTheCache();
+        return;
     }
     takeIn(std::move(taken));
+}
+
+void IcsFolderStore::Private::takeInHoldersOf(const Files &files)
+{
+    if (!cache || deferred.isEmpty() || files.empty())
+        return;
+    // Only a UID that another file's row holds too: the cache noted it as
+    // it wrote the rows of these files. Without the notes, every UID.
+    const std::optional<IcsParseCache::SharedUids> shared = cache->sharedUids();
+    if (shared && shared->isEmpty())
+        return;
+    QHash<QString, QStringList> uids; // by calendar
+    for (const FileEntry *file : files) {
+        const Folder *owner = folder(file->calendarIdentifier);
+        for (const IcsSeriesSlot &slot : file->series) {
+            EventIdentifier id;
+            if (!owner || (!slot.series && !IcsEventIdentifier::parse(slot.key, &id)))
+                continue;
+            const QString &uid = slot.series ? slot.series->uid : id.uid;
+            if (!shared || shared->contains(owner->path, uid))
+                uids[file->calendarIdentifier].append(uid);
+        }
+    }
+    for (auto it = uids.cbegin(); it != uids.cend(); ++it)
+        takeInHolding(it.key(), it.value());
 }
 
 void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
@@ -180,6 +248,9 @@ void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
         reads[i].calendarIdentifier = taken.files[i].calendarIdentifier;
         reads[i].cached = taken.files[i].row;
         reads[i].renewDays = taken.files[i].daysUnknown;
+        // A row another process wrote since the folder was listed may be of
+        // a file that went since.
+        reads[i].stampFirst = taken.files[i].renewed;
     }
     // Each series derived as it is loaded, on its thread.
     IcsSeriesLoader(reader, workers(), cache->path()).load(reads, [this](Series &series) { deriveSeries(series); });
@@ -217,8 +288,9 @@ void IcsFolderStore::Private::takeIn(IcsDeferredFiles::Taken taken)
 
 std::shared_ptr<IcsFolderStore::Private::Series> IcsFolderStore::Private::seriesFor(const QString &key)
 {
-    if (!index.holder(key))
-        takeInHolding(key);
+    EventIdentifier id;
+    if (!index.holder(key) && IcsEventIdentifier::parse(key, &id))
+        takeInHolding(id.calendarIdentifier, {id.uid});
     const IcsSeriesSlot *slot = index.slot(key);
     return slot ? slot->series : nullptr;
 }
@@ -232,7 +304,9 @@ void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QS
             continue;
         QStringList holders = index.repeaters(key);
         holders.removeAll(fromPath);
-        holders.sort();
+        // The first by name holds it; the others are tried only when it no
+        // longer does.
+        std::sort(holders.begin(), holders.end(), IcsSeriesIndex::comesBefore);
         for (const QString &path : std::as_const(holders)) {
             FileEntry *found = index.file(path);
             if (!found)
@@ -244,15 +318,52 @@ void IcsFolderStore::Private::handOver(const QStringList &releasedKeys, const QS
     }
 }
 
+IcsFolderStore::Private::BlockUpdates::BlockUpdates(Private &store) : m_store(store)
+{
+    ++m_store.blockChanges.gathering;
+}
+
+IcsFolderStore::Private::BlockUpdates::~BlockUpdates()
+{
+    GatheredBlockChanges &gathered = m_store.blockChanges;
+    if (--gathered.gathering > 0)
+        return;
+    QList<std::shared_ptr<Series>> removed = std::exchange(gathered.removed, {});
+    QList<std::shared_ptr<Series>> added = std::exchange(gathered.added, {});
+    // A series taken in and out again meanwhile never reached a block.
+    QSet<const Series *> both;
+    if (!removed.isEmpty() && !added.isEmpty()) {
+        QSet<const Series *> taken;
+        for (const std::shared_ptr<Series> &series : std::as_const(added))
+            taken.insert(series.get());
+        for (const std::shared_ptr<Series> &series : std::as_const(removed)) {
+            if (taken.contains(series.get()))
+                both.insert(series.get());
+        }
+    }
+    if (!both.isEmpty()) {
+        const auto inBoth = [&both](const std::shared_ptr<Series> &series) { return both.contains(series.get()); };
+        removed.removeIf(inBoth);
+        added.removeIf(inBoth);
+    }
+    if (!removed.isEmpty() || !added.isEmpty())
+        m_store.updateBlocks(removed, added);
+}
+
 void IcsFolderStore::Private::updateBlocks(const QList<std::shared_ptr<Series>> &removed,
                                            const QList<std::shared_ptr<Series>> &added)
 {
+    if (blockChanges.gathering > 0) {
+        blockChanges.removed += removed;
+        blockChanges.added += added;
+        return;
+    }
     if (blocks.isEmpty() || IcsTimeRules::localZoneKey() != zoneKey) {
         blocks.clear();
         underived += added;
         return;
     }
-    // One file changed: its occurrences are swapped in the blocks already built.
+    // Their files' occurrences are swapped in the blocks already built.
     Files changedFiles;
     for (const std::shared_ptr<Series> &series : added) {
         deriveSeries(*series);

@@ -42,6 +42,61 @@
 #include <thread>
 #include <vector>
 
+// What the store knew of some of its files when a look began, as the
+// reader asks: the look compares the files with that, while the store goes
+// on answering and changing meanwhile.
+class IcsKnownWhenLooked : public IcsKnownFiles
+{
+public:
+    struct Known
+    {
+        QString calendarIdentifier;
+        IcsFileStamp stamp;
+    };
+
+    bool knowsFiles() const override { return !files.isEmpty() || !staged.isEmpty(); }
+    bool isStaged(const QString &path) const override { return staged.contains(path); }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        const auto found = files.constFind(path);
+        if (found == files.constEnd() || found->calendarIdentifier != calendarIdentifier)
+            return std::nullopt;
+        return found->stamp;
+    }
+
+    QHash<QString, Known> files; // those on disk when read
+    QSet<QString> staged;
+};
+
+// What the store knows of its files as a look lists them, asked under its
+// lock one file at a time: for a reader that lists and stamps without the
+// lock, so that no query waits for a listing.
+class IcsKnownUnderLock : public IcsKnownFiles
+{
+public:
+    IcsKnownUnderLock(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
+
+    bool knowsFiles() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.knowsFiles();
+    }
+    bool isStaged(const QString &path) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.isStaged(path);
+    }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.stampRead(path, calendarIdentifier);
+    }
+
+private:
+    const IcsKnownFiles &m_store;
+    std::recursive_mutex &m_mutex;
+};
+
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
 {
     using Stamp = IcsFileStamp;
@@ -75,6 +130,15 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // and a refresh (every calendar looked at again).
     void checkBehind();
     void refreshBehind();
+    // What the folder watch saw (icsfolderstorewatched.cpp): gathered on
+    // the main thread, and looked at on the thread of the looks: the files
+    // it named, stamped and read when they changed; calendars that may have
+    // come, gone or changed their fields found again; every folder, as a
+    // refresh does, where names cannot be trusted.
+    void watched(const IcsWatchedChanges &changes);
+    void watchedBehind();
+    // A look reads at a lower priority, on a thread of its own.
+    static void readAtLowerPriority(const std::function<void()> &read);
     // The first read (icsfolderstorefirstread.cpp): at the first scan, the
     // calendars the cache holds nothing of, or that firstRead notes as
     // unfinished, are left to it; then read on a thread of its own.
@@ -159,15 +223,25 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // would; their series derived already, or not yet.
     void takeInAll(std::vector<FileRead> &reads, bool derived = false);
     void warnRepeat(const QString &path, const IcsSeriesSlot &slot) const;
+    // Files taken in that come before the files that held their events.
+    void tookOver(const std::vector<IcsSeriesIndex::TakenOver> &takenOver);
     // Indexes the file's series, parsing its current text unless they are
     // given (a repeat of another file's event is kept in mind instead).
     void indexText(FileEntry &entry);
     void indexText(FileEntry &entry, IcsSeriesIndex::Slots seriesSlots);
     // What the cache holds of files left to it that a question needs: those
-    // whose series can reach the instants from to to (false when the cache
-    // could not tell them all), and those that hold the event of key.
+    // whose series can reach the instants from to to, and those that hold
+    // the event of key; every file, read, when the cache cannot tell them.
+    // True: the index holds every file the instants need.
     bool takeInReaching(qint64 from, qint64 to);
-    void takeInHolding(const QString &key);
+    void takeInHolding(const QString &calendarIdentifier, const QStringList &uids);
+    // The files left to the cache that hold the events of files a look or
+    // a scan took in, their rows written: the first by name holds each,
+    // though the days it reaches were taken in before.
+    void takeInHoldersOf(const Files &files);
+    // When the cache cannot answer a question: no file is left to it any
+    // more, every file is read as without a cache.
+    void readFilesLeftToTheCache();
     // Loads the files from their rows and takes them in; a file whose row
     // was written since the store compared it with the file, or that is not
     // as its row says, as a change.
@@ -177,6 +251,28 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     void dropFile(const QString &path);
     void handOver(const QStringList &releasedKeys, const QString &fromPath);
     void updateBlocks(const QList<std::shared_ptr<Series>> &removed, const QList<std::shared_ptr<Series>> &added);
+    // While one lives, what the files taken in and dropped change in the
+    // built blocks is gathered, and made in one update when the last one
+    // goes: the blocks of a big calendar are gone over once for the
+    // thousand files of a look or a scan, not once for each. With the lock
+    // held, and no query in between.
+    class BlockUpdates
+    {
+    public:
+        explicit BlockUpdates(Private &store);
+        ~BlockUpdates();
+        BlockUpdates(const BlockUpdates &) = delete;
+        BlockUpdates &operator=(const BlockUpdates &) = delete;
+
+    private:
+        Private &m_store;
+    };
+    struct GatheredBlockChanges
+    {
+        int gathering = 0; // BlockUpdates alive
+        QList<std::shared_ptr<Series>> removed;
+        QList<std::shared_ptr<Series>> added;
+    };
     bool isInsideRoot(const QString &path, const QString &calendarIdentifier) const override;
     const Folder *folder(const QString &calendarIdentifier) const override;
     int folderIndex(const QString &calendarIdentifier) const; // -1: none
@@ -255,6 +351,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options), and
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
+    // The same cache through a connection of the looks' own, which they use
+    // without the lock; the rows either could not remove are handed out by
+    // neither.
+    std::unique_ptr<IcsParseCache> looksCache;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};
@@ -279,6 +379,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     };
     std::vector<TrustedFolder> trustedRows;
     QStringList uncachedPaths; // rows to remove at the end of a scan
+    GatheredBlockChanges blockChanges;
+    // What the folder watch saw that no look has taken yet.
+    std::mutex watchedMutex;
+    IcsWatchedChanges watchedSince;
     IcsParseCache::NewRows committedRows;
     QStringList committedRemovals;
     IcsFolderWatcher folderWatcher;
@@ -287,7 +391,14 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     mutable IcsOccurrenceBlocks blocks{*this, [this]() -> IcsWorkers & { return workers(); }, readThreads()};
     // Last: its thread uses all of the above, and stops first.
     IcsLooksBehind looks{[this](IcsLooksBehind::Look look) {
-                             look == IcsLooksBehind::Look::Check ? checkBehind() : refreshBehind();
+                             switch (look) {
+                             case IcsLooksBehind::Look::Check:
+                                 return checkBehind();
+                             case IcsLooksBehind::Look::Watched:
+                                 return watchedBehind();
+                             case IcsLooksBehind::Look::Refresh:
+                                 return refreshBehind();
+                             }
                          },
                          [this] {
                              IcsFolderStore *store = q;

@@ -11,7 +11,9 @@
 namespace {
 
 constexpr char kMark[4] = {'P', 'L', 'V', 'D'};
-constexpr quint32 kFormat = 1;
+// 2: the days at both ends are whole (those of format 1 missed what ended
+// early on the first day or began late on the last, and tell nothing now).
+constexpr quint32 kFormat = 2;
 constexpr qint64 kDay = 86400;
 // The days kept: from this far before now to this far after (the days
 // looked at most: the weeks around today, the months ahead).
@@ -36,10 +38,25 @@ qint64 localDay(qint64 instant, const QTimeZone &zone)
 QByteArray IcsInstanceDays::of(const QList<std::shared_ptr<IcsStoredSeries>> &series, qint64 now)
 {
     const QTimeZone zone = IcsTimeRules::localZone();
-    const qint64 from = now - kDaysBefore * kDay;
-    const qint64 to = now + kDaysAfter * kDay;
-    const qint64 firstDay = localDay(from, zone);
-    const qint64 count = localDay(to, zone) - firstDay + 1;
+    const qint64 firstDay = localDay(now - kDaysBefore * kDay, zone);
+    const qint64 count = localDay(now + kDaysAfter * kDay, zone) - firstDay + 1;
+    // Every day claimed is worked out whole, from the start of the first to
+    // the end of the last, whatever the time of day now; the same for every
+    // file of a start, worked out once.
+    thread_local struct
+    {
+        QByteArray zone;
+        qint64 firstDay = 0;
+        qint64 count = -1;
+        qint64 from = 0;
+        qint64 to = 0;
+    } window;
+    if (window.firstDay != firstDay || window.count != count || window.zone != zone.id()) {
+        window = {zone.id(), firstDay, count, IcsTimeRules::instantOf(firstDay * kDay, zone) - kSlack,
+                  IcsTimeRules::instantOf((firstDay + count) * kDay, zone) + kSlack};
+    }
+    const qint64 from = window.from;
+    const qint64 to = window.to;
     QByteArray bits(qsizetype((count + 7) / 8), '\0');
     std::vector<IcsOccurrence> found;
     IcsOccurrenceBlocks::Allowance file = IcsOccurrenceBlocks::fileAllowance(series.size());

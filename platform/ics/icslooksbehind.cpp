@@ -15,7 +15,7 @@ void IcsLooksBehind::ask(Look look)
     std::lock_guard lock(m_mutex);
     if (stopAsked())
         return;
-    (look == Look::Check ? m_checkAsked : m_refreshAsked) = true;
+    asked(look) = true;
     if (!m_thread.joinable())
         m_thread = std::thread([this] { loop(); });
     m_wake.notify_one();
@@ -35,15 +35,28 @@ void IcsLooksBehind::stop()
         m_thread.join();
 }
 
+bool &IcsLooksBehind::asked(Look look)
+{
+    switch (look) {
+    case Look::Check:
+        return m_checkAsked;
+    case Look::Watched:
+        return m_watchedAsked;
+    case Look::Refresh:
+        break;
+    }
+    return m_refreshAsked;
+}
+
 void IcsLooksBehind::loop()
 {
     std::unique_lock lock(m_mutex);
     for (;;) {
-        m_wake.wait(lock, [this] { return stopAsked() || m_checkAsked || m_refreshAsked; });
+        m_wake.wait(lock, [this] { return stopAsked() || m_checkAsked || m_watchedAsked || m_refreshAsked; });
         if (stopAsked())
             return;
-        const Look look = m_checkAsked ? Look::Check : Look::Refresh;
-        (look == Look::Check ? m_checkAsked : m_refreshAsked) = false;
+        const Look look = m_checkAsked ? Look::Check : m_watchedAsked ? Look::Watched : Look::Refresh;
+        asked(look) = false;
         lock.unlock();
         m_run(look);
         lock.lock();

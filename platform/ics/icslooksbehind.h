@@ -7,16 +7,16 @@
 #include <thread>
 
 // The calendar store's looks at its files that nobody waits for: the check
-// behind a start from the cache and the refreshes. They run one after the
-// other on a thread of their own, started when first asked for, so that
-// neither the main thread nor a query waits for the disk. A look asked for
-// while one of its kind is under way runs once more after it; the check
-// goes before a refresh. Once asked to stop, a look stops between two
+// behind a start from the cache, the looks at what the folder watch saw,
+// and the refreshes. They run one after the other on a thread of their own,
+// started when first asked for, so that neither the main thread nor a query
+// waits for the disk. A look asked for while one of its kind is under way
+// runs once more after it; the check goes first, a refresh last. Once asked to stop, a look stops between two
 // files (it asks stopAsked()) and nothing more runs.
 class IcsLooksBehind
 {
 public:
-    enum class Look { Check, Refresh };
+    enum class Look { Check, Watched, Refresh };
 
     // run does one look, on the thread; refreshed is told there when a
     // refresh is over and no other is asked for.
@@ -35,12 +35,14 @@ public:
 
 private:
     void loop();
+    bool &asked(Look look);
 
     const std::function<void(Look)> m_run;
     const std::function<void()> m_refreshed;
     std::mutex m_mutex;
     std::condition_variable m_wake;
     bool m_checkAsked = false;
+    bool m_watchedAsked = false;
     bool m_refreshAsked = false;
     std::atomic_bool m_stopAsked{false};
     std::thread m_thread;

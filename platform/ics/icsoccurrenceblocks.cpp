@@ -6,6 +6,7 @@
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
+#include <iterator>
 #include <queue>
 #include <utility>
 
@@ -446,13 +447,33 @@ void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, cons
     }
     for (auto it = built.begin(); it != built.end(); ++it) {
         Block &b = *it.value();
-        const qint64 from = b.from;
-        const qint64 to = b.to;
-        b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
-                                     [&](const Occurrence &item) { return gone.contains(item.series); }),
-                      b.items.end());
-        fill(b, from, to, m_source.seriesInOrder(from, to, &changedFiles),
-             Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+        // A block no series that went reaches holds none of their occurrences.
+        const bool reached = std::any_of(gone.cbegin(), gone.cend(), [&](const IcsStoredSeries *series) {
+            return series->span.reaches(b.from, b.to);
+        });
+        if (reached)
+            b.items.erase(std::remove_if(b.items.begin(), b.items.end(),
+                                         [&](const Occurrence &item) { return gone.contains(item.series); }),
+                          b.items.end());
+        // The changed files' occurrences sorted on their own and merged in
+        // once, after those the block held: as a stable sort of all of them
+        // would order them, without sorting the block again.
+        Block changed;
+        if (!changedFiles.empty())
+            fill(changed, b.from, b.to, m_source.seriesInOrder(b.from, b.to, &changedFiles),
+                 Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+        if (!changed.items.empty()) {
+            std::vector<Occurrence> merged;
+            merged.reserve(b.items.size() + changed.items.size());
+            std::merge(b.items.begin(), b.items.end(), changed.items.begin(), changed.items.end(),
+                       std::back_inserter(merged), startsBefore);
+            b.items = std::move(merged);
+        } else if (!reached) {
+            continue;
+        }
+        b.maxLength = 0;
+        for (const Occurrence &item : b.items)
+            b.maxLength = std::max(b.maxLength, item.end - item.start);
     }
 }
 

@@ -157,7 +157,8 @@ public:
               const std::function<bool(const IcsStoredSeries &)> &wanted,
               const std::function<void(const Occurrence &)> &visit);
     // Takes these series out of the blocks built and those of the files
-    // changed in (their series derived already).
+    // changed in (their series derived already), any number of them in one
+    // pass over each block.
     void update(const QSet<const IcsStoredSeries *> &gone, const Files &changedFiles);
 
     // What a file of so many series may spend on one block.

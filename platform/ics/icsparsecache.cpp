@@ -58,6 +58,64 @@ void makeUserOnly(const QString &path)
         restrict(::open(QFile::encodeName(path + QLatin1String(suffix)).constData(), O_RDONLY | flags));
 }
 
+// The tables and indexes. The spans are the days a file's series can
+// reach, in the order of their last day within each folder (most series a
+// day meets are open-ended, so a question reads one run of them), with the
+// days of its instances beside them, so that a question tells which files
+// it needs without reading their rows; the stamps' index holds all that a
+// listing reads, so that it does not read the series of every file in
+// passing; the UIDs hashed with the folder, and those that more than one
+// file held when written.
+constexpr const char *kLayout =
+    "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value);"
+    "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
+    "modified INTEGER, changed INTEGER, inode INTEGER, written INTEGER, "
+    "always INTEGER, data BLOB, PRIMARY KEY (folder, name));"
+    "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
+    "changed, inode, written, always);"
+    "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
+    "CREATE TABLE IF NOT EXISTS spans (folder INTEGER, last INTEGER, first INTEGER, id INTEGER, "
+    "days BLOB, PRIMARY KEY (folder, last, id)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS spansOfFile ON spans (id);"
+    "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
+    "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
+    "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
+    "CREATE TABLE IF NOT EXISTS shared (hash INTEGER PRIMARY KEY);";
+
+// Every table and index of the database as SQLite keeps their statements;
+// SQLITE_DONE, or why it could not be read.
+int layoutOf(sqlite3 *db, QByteArray *layout)
+{
+    Statement select(db, "SELECT type, name, tbl_name, sql FROM sqlite_schema "
+                         "WHERE name NOT LIKE 'sqlite_%' ORDER BY type, name");
+    if (!select)
+        return sqlite3_errcode(db);
+    int code;
+    while ((code = sqlite3_step(select.get())) == SQLITE_ROW) {
+        for (int column = 0; column < 4; ++column) {
+            *layout += QByteArray(reinterpret_cast<const char *>(sqlite3_column_text(select.get(), column)),
+                                  sqlite3_column_bytes(select.get(), column));
+            *layout += '\n';
+        }
+    }
+    return code;
+}
+
+// The layout the statements above make, as this SQLite keeps it.
+const QByteArray &expectedLayout()
+{
+    static const QByteArray layout = [] {
+        QByteArray made;
+        sqlite3 *db = nullptr;
+        if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) == SQLITE_OK
+            && sqlite3_exec(db, kLayout, nullptr, nullptr, nullptr) == SQLITE_OK && layoutOf(db, &made) != SQLITE_DONE)
+            made.clear();
+        sqlite3_close_v2(db);
+        return made;
+    }();
+    return layout;
+}
+
 QByteArray newGeneration()
 {
     return QByteArray::number(QRandomGenerator::system()->generate64(), 16);
@@ -65,7 +123,8 @@ QByteArray newGeneration()
 
 } // namespace
 
-IcsParseCache::IcsParseCache(const QString &path) : m_path(path)
+IcsParseCache::IcsParseCache(const QString &path, const IcsParseCache *sameCache)
+    : m_path(path), m_unremoved(sameCache ? sameCache->m_unremoved : std::make_shared<Unremoved>())
 {
     prepareSqlite();
     const int code = open();
@@ -118,38 +177,23 @@ int IcsParseCache::open()
             return failed(SQLITE_FORMAT);
     }
     if (schema == 0) {
-        // The stamps' index holds all that a listing reads, so that it does
-        // not read the series of every file in passing; the spans are the
-        // days a file's series can reach, in the order of their last day
-        // within each folder (most series a day meets are open-ended, so a
-        // question reads one run of them), with the days of its instances
-        // beside them, so that a question tells which files it needs
-        // without reading their rows; the UIDs hashed with the folder, and
-        // those that more than one file held when written.
-        const QByteArray setUp = "BEGIN IMMEDIATE;"
-                                 "CREATE TABLE IF NOT EXISTS meta (key TEXT PRIMARY KEY, value);"
-                                 "CREATE TABLE IF NOT EXISTS files (folder TEXT, name TEXT, size INTEGER, "
-                                 "modified INTEGER, changed INTEGER, inode INTEGER, written INTEGER, "
-                                 "always INTEGER, data BLOB, PRIMARY KEY (folder, name));"
-                                 "CREATE INDEX IF NOT EXISTS stamps ON files (folder, name, size, modified, "
-                                 "changed, inode, written, always);"
-                                 "CREATE INDEX IF NOT EXISTS alwaysTaken ON files (folder, name) WHERE always;"
-                                 "CREATE TABLE IF NOT EXISTS spans (folder INTEGER, last INTEGER, first INTEGER, id INTEGER, "
-                                 "days BLOB, PRIMARY KEY (folder, last, id)) WITHOUT ROWID;"
-                                 "CREATE INDEX IF NOT EXISTS spansOfFile ON spans (id);"
-                                 "CREATE TABLE IF NOT EXISTS uids (hash INTEGER, file INTEGER, "
-                                 "PRIMARY KEY (hash, file)) WITHOUT ROWID;"
-                                 "CREATE INDEX IF NOT EXISTS uidsOfFile ON uids (file);"
-                                 "CREATE TABLE IF NOT EXISTS shared (hash INTEGER PRIMARY KEY);"
-                                 "INSERT OR REPLACE INTO meta (key, value) VALUES ('generation', '"
-            + newGeneration() + "'), ('writes', 0);"
-                                "PRAGMA user_version="
+        const QByteArray setUp = QByteArray("BEGIN IMMEDIATE;") + kLayout
+            + "INSERT OR REPLACE INTO meta (key, value) VALUES ('generation', '" + newGeneration()
+            + "'), ('writes', 0);"
+              "PRAGMA user_version="
             + QByteArray::number(kSchema) + ";COMMIT";
         if ((code = exec(setUp.constData())) != SQLITE_OK) {
             exec("ROLLBACK");
             return failed(isDamage(code) ? code : SQLITE_FORMAT);
         }
     }
+    // Known by its tables and indexes as they are, not by the number alone:
+    // a database whose number stayed while its layout changed is of no use.
+    QByteArray layout;
+    if ((code = layoutOf(m_db, &layout)) != SQLITE_DONE)
+        return failed(code);
+    if (layout != expectedLayout())
+        return failed(SQLITE_FORMAT);
     // Rows of another parser are of no use.
     QString parser;
     {
@@ -195,6 +239,10 @@ void IcsParseCache::close()
 void IcsParseCache::rebuild(const char *why)
 {
     close();
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        m_unremoved->paths.clear();
+    }
     if (m_path.isEmpty())
         return;
     if (QFileInfo::exists(m_path))
@@ -214,18 +262,51 @@ void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
 {
     if (!m_db || (rows.isEmpty() && removed.isEmpty()))
         return;
+    // A row written anew is of a file that is there again; the removals
+    // not written yet go with this write (none is tried alone: another
+    // process holding the database would be waited for at every look).
+    QStringList toRemove = removed;
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        QSet<QString> &unremoved = m_unremoved->paths;
+        for (const auto &[path, row] : rows)
+            unremoved.remove(path);
+        if (!unremoved.isEmpty()) {
+            const QSet<QString> asked(removed.cbegin(), removed.cend());
+            for (const QString &path : std::as_const(unremoved)) {
+                if (!asked.contains(path))
+                    toRemove.append(path);
+            }
+        }
+    }
     // Another process made the database anew: the rows go to the new one.
     struct stat info;
+    int code = SQLITE_OK;
     if (::stat(QFile::encodeName(m_path).constData(), &info) != 0 || info.st_ino != m_inode) {
         close();
-        if (open() != SQLITE_OK)
-            return;
+        code = open();
     }
-    if (isDamage(write(rows, removed))) {
+    if (code == SQLITE_OK)
+        code = write(rows, toRemove);
+    if (isDamage(code)) {
         // What was read is written to the new database.
         rebuild("is damaged");
         if (m_db)
             write(rows, {});
+        return;
+    }
+    std::lock_guard lock(m_unremoved->mutex);
+    if (code == SQLITE_OK) {
+        // Those the other connection could not remove meanwhile stay.
+        for (const QString &path : std::as_const(toRemove))
+            m_unremoved->paths.remove(path);
+        return;
+    }
+    for (const QString &path : std::as_const(toRemove))
+        m_unremoved->paths.insert(path);
+    if (!std::exchange(m_unremoved->failureTold, true)) {
+        qWarning("Cannot write the cache of calendar files %s (%s); the rows of files that went are not used",
+                 qPrintable(m_path), sqlite3_errstr(code));
     }
 }
 

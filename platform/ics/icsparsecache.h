@@ -7,10 +7,13 @@
 #include <QByteArrayView>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -92,8 +95,10 @@ public:
     };
 
     // Opens, or makes, the cache at path. Without a usable database the
-    // cache holds nothing and keeps nothing.
-    explicit IcsParseCache(const QString &path);
+    // cache holds nothing and keeps nothing. Another connection to the
+    // database of sameCache shares with it the rows not removed yet: a row
+    // that either could not remove is handed out by neither.
+    explicit IcsParseCache(const QString &path, const IcsParseCache *sameCache = nullptr);
     ~IcsParseCache();
     IcsParseCache(const IcsParseCache &) = delete;
     IcsParseCache &operator=(const IcsParseCache &) = delete;
@@ -111,12 +116,13 @@ public:
     // read through a connection of its own: any thread, side by side. Sets
     // damaged when the database turns out to be damaged (rebuild() it).
     static FolderRows rowsIn(const QString &cachePath, const QString &folder, bool onlyAlways, bool *damaged);
-    // Every row of the folder handed on in turn, its name as its bytes
-    // (valid during the call), without keeping one; false when they could
-    // not all be read (drop what was handed on).
+    // Every row of the folder (or only those of these names of its files)
+    // handed on in turn, its name as its bytes (valid during the call),
+    // without keeping one; false when they could not all be read (drop what
+    // was handed on).
     using EachRow = std::function<void(QByteArrayView name, const Row &row)>;
     static bool eachRowIn(const QString &cachePath, const QString &folder, Snapshot *snapshot, bool *damaged,
-                          const EachRow &each);
+                          const EachRow &each, const QStringList *only = nullptr);
 
     // The rows of files in these folders whose series can reach the
     // wall-clock days firstDay to lastDay (IcsSeriesSpan::daysReaching()) and
@@ -126,8 +132,22 @@ public:
     enum class DaysSay { No, Yes, Unknown };
     using DaysTest = std::function<DaysSay(QByteArrayView days)>;
     FoundRows reaching(const QStringList &folders, qint64 firstDay, qint64 lastDay, const DaysTest &keep) const;
-    // The rows of the files of folders[folder] that hold the UID.
-    FoundRows holding(const QStringList &folders, int folder, QStringView uid) const;
+    // The rows of the files of folders[folder] that hold any of the UIDs.
+    FoundRows holding(const QStringList &folders, int folder, const QStringList &uids) const;
+    // The UIDs the cache noted as held by more than one file of a folder:
+    // a row written notes each of its UIDs that another file's row holds.
+    class SharedUids
+    {
+    public:
+        bool isEmpty() const { return m_hashes.isEmpty(); }
+        bool contains(QStringView folder, QStringView uid) const;
+
+    private:
+        friend class IcsParseCache;
+        QSet<qint64> m_hashes;
+    };
+    // None when they cannot be read.
+    std::optional<SharedUids> sharedUids() const;
 
     // Reads the bytes of rows through a connection of its own: on any
     // thread, one reader per thread.
@@ -158,7 +178,13 @@ public:
         bool m_onRow = false; // the statement stands on the row of m_rowid
         qint64 m_rowid = 0;
     };
-    // Writes the rows and removes the paths, all or nothing.
+    // Writes the rows and removes the paths, all or nothing. Rows whose
+    // removal could not be written (the database read-only, the disk full,
+    // another process writing for longer than it is waited for) are never
+    // handed out by reaching() or holding() until a later write removes them
+    // or writes them anew: they are of files that went. The first write that
+    // fails is told in the log. Any thread, beside the calls of a connection
+    // that shares the rows not removed.
     void update(const NewRows &rows, const QStringList &removed);
     // Writes the days of instances of rows (by id) while they are of the
     // write that made them (written), worked out anew.
@@ -186,7 +212,18 @@ private:
     using Gather = std::function<int(sqlite3 *db, QHash<qint64, bool> *wanted)>;
     FoundRows find(const QStringList &folders, const Gather &gather) const;
 
+    // What the connections of one store to the cache share: the paths
+    // whose rows are to go, not written yet, and whether a failed write was
+    // told.
+    struct Unremoved
+    {
+        std::mutex mutex;
+        QSet<QString> paths;
+        bool failureTold = false;
+    };
+
     QString m_path;
     sqlite3 *m_db = nullptr;
     quint64 m_inode = 0; // of the database opened
+    std::shared_ptr<Unremoved> m_unremoved;
 };

@@ -29,6 +29,33 @@ int eachRowOf(sqlite3 *db, const QString &folder, bool onlyAlways, const IcsPars
     return code;
 }
 
+// The rows of only these names of files of the folder, in the order of
+// their bytes, as eachRowOf() hands them on.
+int eachNamedRowOf(sqlite3 *db, const QString &folder, const QStringList &names, const IcsParseCache::EachRow &each)
+{
+    std::vector<QByteArray> sorted;
+    sorted.reserve(size_t(names.size()));
+    for (const QString &name : names)
+        sorted.push_back(name.toUtf8());
+    std::sort(sorted.begin(), sorted.end());
+    sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
+    const QByteArray sql = QByteArray("SELECT ") + kRowColumns + " FROM files WHERE folder = ? AND name = ?";
+    Statement select(db, sql.constData());
+    if (!select)
+        return sqlite3_errcode(db);
+    select.bindText(1, folder);
+    for (const QByteArray &name : sorted) {
+        sqlite3_bind_text(select.get(), 2, name.constData(), int(name.size()), SQLITE_STATIC);
+        const int code = sqlite3_step(select.get());
+        if (code == SQLITE_ROW)
+            each(QByteArrayView(name), rowAt(select.get(), 0));
+        sqlite3_reset(select.get());
+        if (code != SQLITE_ROW && code != SQLITE_DONE)
+            return code;
+    }
+    return SQLITE_DONE;
+}
+
 } // namespace
 
 IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const QString &folder, bool onlyAlways,
@@ -73,7 +100,7 @@ IcsParseCache::FolderRows IcsParseCache::rowsIn(const QString &cachePath, const 
 }
 
 bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, Snapshot *snapshot, bool *damaged,
-                              const EachRow &each)
+                              const EachRow &each, const QStringList *only)
 {
     sqlite3 *db = openForReading(cachePath);
     if (!db)
@@ -82,7 +109,7 @@ bool IcsParseCache::eachRowIn(const QString &cachePath, const QString &folder, S
     if (code == SQLITE_OK)
         code = readSnapshot(db, snapshot);
     if (code == SQLITE_OK)
-        code = eachRowOf(db, folder, false, each);
+        code = only ? eachNamedRowOf(db, folder, *only, each) : eachRowOf(db, folder, false, each);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close_v2(db);
     if (isDamage(code) && damaged)
@@ -141,7 +168,7 @@ IcsParseCache::FoundRows IcsParseCache::reaching(const QStringList &folders, qin
     });
 }
 
-IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, QStringView uid) const
+IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int folder, const QStringList &uids) const
 {
     if (folder < 0 || folder >= folders.size())
         return {};
@@ -149,16 +176,43 @@ IcsParseCache::FoundRows IcsParseCache::holding(const QStringList &folders, int 
         Statement files(db, "SELECT file FROM uids WHERE hash = ?");
         if (!files)
             return sqlite3_errcode(db);
-        sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], uid));
-        int code;
-        while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
-            wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+        int code = SQLITE_DONE;
+        for (auto uid = uids.cbegin(); code == SQLITE_DONE && uid != uids.cend(); ++uid) {
+            sqlite3_bind_int64(files.get(), 1, uidHash(folders[folder], *uid));
+            while ((code = sqlite3_step(files.get())) == SQLITE_ROW)
+                wanted->insert(sqlite3_column_int64(files.get(), 0), false);
+            sqlite3_reset(files.get());
+        }
         return code;
     });
     found.rows.erase(std::remove_if(found.rows.begin(), found.rows.end(),
                                     [folder](const Found &row) { return row.folder != folder; }),
                      found.rows.end());
     return found;
+}
+
+bool IcsParseCache::SharedUids::contains(QStringView folder, QStringView uid) const
+{
+    return m_hashes.contains(uidHash(folder, uid));
+}
+
+std::optional<IcsParseCache::SharedUids> IcsParseCache::sharedUids() const
+{
+    sqlite3 *db = m_db ? openForReading(m_path) : nullptr;
+    if (!db)
+        return std::nullopt;
+    SharedUids shared;
+    int code;
+    {
+        Statement select(db, "SELECT hash FROM shared");
+        code = select ? SQLITE_ROW : sqlite3_errcode(db);
+        while (select && (code = sqlite3_step(select.get())) == SQLITE_ROW)
+            shared.m_hashes.insert(sqlite3_column_int64(select.get(), 0));
+    }
+    sqlite3_close_v2(db);
+    if (code != SQLITE_DONE)
+        return std::nullopt;
+    return shared;
 }
 
 IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const Gather &gather) const
@@ -173,6 +227,11 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
     utf8.reserve(size_t(folders.size()));
     for (const QString &folder : folders)
         utf8.push_back(folder.toUtf8());
+    QSet<QString> unremoved;
+    {
+        std::lock_guard lock(m_unremoved->mutex);
+        unremoved = m_unremoved->paths;
+    }
     int code = sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
     if (code == SQLITE_OK)
         code = readSnapshot(db, &found.snapshot);
@@ -197,9 +256,12 @@ IcsParseCache::FoundRows IcsParseCache::find(const QStringList &folders, const G
                 const QByteArrayView folder(static_cast<const char *>(sqlite3_column_blob(row.get(), 0)),
                                             sqlite3_column_bytes(row.get(), 0));
                 const auto at = std::find(utf8.cbegin(), utf8.cend(), folder);
-                if (at != utf8.cend())
-                    found.rows.push_back(
-                        {int(at - utf8.cbegin()), columnText(row.get(), 1), rowAt(row.get(), 2), wanted.value(*id)});
+                const int place = int(at - utf8.cbegin());
+                QString name = columnText(row.get(), 1);
+                // A row whose removal is not written yet is of a file that went.
+                if (at != utf8.cend()
+                    && (unremoved.isEmpty() || !unremoved.contains(folders[place] + QLatin1Char('/') + name)))
+                    found.rows.push_back({place, std::move(name), rowAt(row.get(), 2), wanted.value(*id)});
                 code = SQLITE_DONE;
             }
             // SQLITE_DONE as well when the row went with its file.

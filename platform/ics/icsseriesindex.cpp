@@ -5,6 +5,7 @@
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
+#include <optional>
 
 IcsSeriesIndex::Slots IcsSeriesIndex::slotsOf(const QList<std::shared_ptr<IcsStoredSeries>> &series)
 {
@@ -52,8 +53,7 @@ IcsSeriesIndex::File &IcsSeriesIndex::adopt(std::shared_ptr<File> file)
     return adopted;
 }
 
-std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<File>> files,
-                                                             IcsWorkers &workers)
+IcsSeriesIndex::Adopted IcsSeriesIndex::adoptAll(std::vector<std::shared_ptr<File>> files, IcsWorkers &workers)
 {
     struct Found
     {
@@ -62,12 +62,17 @@ std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(std::vector<std::sh
     };
     // Which paths and keys fall in each share, worked out side by side in
     // parts of the files; then each share on a thread of its own, part by
-    // part: a key falls in one share, so its first holder there is its first
-    // holder.
+    // part: a key falls in one share, so its holders are all told there.
     struct Part
     {
         std::array<std::vector<size_t>, kShares> paths;
         std::array<std::vector<Found>, kShares> keys;
+    };
+    // A key a file known before lets go of, to a file taken in now.
+    struct Displaced
+    {
+        File *holder;
+        QString key;
     };
     constexpr size_t kFilesPerPart = 512;
     std::vector<File *> raw(files.size());
@@ -82,20 +87,44 @@ std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(std::vector<std::sh
         }
     });
     std::array<std::vector<Found>, kShares> repeated;
+    std::array<std::vector<Displaced>, kShares> displaced;
     workers.run(qsizetype(kShares), [&](qsizetype share) {
         QHash<QString, std::shared_ptr<File>> &byPath = m_files[size_t(share)];
         QHash<QString, File *> &holders = m_holders[size_t(share)];
         byPath.reserve(byPath.size() + qsizetype(files.size() / kShares));
         holders.reserve(holders.size() + qsizetype(files.size() / kShares));
+        // The place in files of each file taken in now, once a file comes
+        // before the holder of its key (rare: files mostly come in by name).
+        std::optional<QHash<const File *, size_t>> places;
         for (const Part &part : parts) {
             for (size_t i : part.paths[size_t(share)])
                 byPath.insert(raw[i]->path, std::move(files[i]));
             for (const Found &found : part.keys[size_t(share)]) {
-                File *&holder = holders[raw[found.file]->series[found.slot].key];
-                if (holder)
+                File *file = raw[found.file];
+                File *&holder = holders[file->series[found.slot].key];
+                if (holder && !comesBefore(file->path, holder->path)) {
                     repeated[size_t(share)].push_back(found);
-                else
-                    holder = raw[found.file];
+                    continue;
+                }
+                if (holder) {
+                    // The holder comes after this file by name: it lets go.
+                    if (!places) {
+                        places.emplace();
+                        places->reserve(qsizetype(raw.size()));
+                        for (size_t i = 0; i < raw.size(); ++i)
+                            places->insert(raw[i], i);
+                    }
+                    const auto place = places->constFind(holder);
+                    if (place != places->constEnd()) {
+                        qsizetype slot = 0;
+                        while (holder->series[slot].key != file->series[found.slot].key)
+                            ++slot;
+                        repeated[size_t(share)].push_back({place.value(), slot});
+                    } else {
+                        displaced[size_t(share)].push_back({holder, file->series[found.slot].key});
+                    }
+                }
+                holder = file;
             }
         }
     });
@@ -105,17 +134,21 @@ std::vector<IcsSeriesIndex::Repeat> IcsSeriesIndex::adoptAll(std::vector<std::sh
         all.insert(all.end(), found.begin(), found.end());
     std::sort(all.begin(), all.end(),
               [](const Found &a, const Found &b) { return a.file != b.file ? a.file < b.file : a.slot < b.slot; });
-    std::vector<Repeat> repeats;
-    repeats.reserve(all.size());
+    Adopted adopted;
+    adopted.repeats.reserve(all.size());
     for (const Found &found : all)
-        repeats.push_back({found.file, raw[found.file]->series[found.slot]});
+        adopted.repeats.push_back({found.file, raw[found.file]->series[found.slot]});
     // Out of their files, the last first so that the places hold.
     for (auto it = all.rbegin(); it != all.rend(); ++it) {
         File &file = *raw[it->file];
         keepRepeat(file, file.series[it->slot].key);
         file.series.remove(it->slot);
     }
-    return repeats;
+    for (const std::vector<Displaced> &lost : displaced) {
+        for (const Displaced &d : lost)
+            adopted.takenOver.push_back({d.holder->path, letGo(*d.holder, d.key)});
+    }
+    return adopted;
 }
 
 void IcsSeriesIndex::removeFile(const QString &path)
@@ -170,16 +203,44 @@ IcsSeriesSlot *IcsSeriesIndex::slot(const QString &key)
     return owner ? owner->slot(key) : nullptr;
 }
 
-bool IcsSeriesIndex::add(File &file, IcsSeriesSlot slot)
+bool IcsSeriesIndex::add(File &file, IcsSeriesSlot slot, TakenOver *takenOver)
 {
     File *&holder = m_holders[shareOf(slot.key)][slot.key]; // one look-up; null when new
     if (holder) {
-        keepRepeat(file, slot.key);
-        return false;
+        if (holder == &file || !comesBefore(file.path, holder->path)) {
+            keepRepeat(file, slot.key);
+            return false;
+        }
+        IcsSeriesSlot lost = letGo(*holder, slot.key);
+        if (takenOver)
+            *takenOver = {holder->path, std::move(lost)};
     }
     holder = &file;
     file.series.append(std::move(slot));
     return true;
+}
+
+bool IcsSeriesIndex::comesBefore(const QString &path, const QString &other)
+{
+    const QStringView name = QStringView(path).mid(path.lastIndexOf(QLatin1Char('/')) + 1);
+    const QStringView otherName = QStringView(other).mid(other.lastIndexOf(QLatin1Char('/')) + 1);
+    if (name != otherName)
+        return IcsFileIo::inNameOrder(name, otherName);
+    return path < other;
+}
+
+IcsSeriesSlot IcsSeriesIndex::letGo(File &holder, const QString &key)
+{
+    IcsSeriesSlot lost;
+    for (qsizetype i = 0; i < holder.series.size(); ++i) {
+        if (holder.series[i].key == key) {
+            lost = std::move(holder.series[i]);
+            holder.series.remove(i);
+            break;
+        }
+    }
+    keepRepeat(holder, key);
+    return lost;
 }
 
 void IcsSeriesIndex::keepRepeat(File &file, const QString &key)

@@ -41,6 +41,8 @@ void IcsSeriesLoader::load(std::vector<IcsFileRead> &reads, const Prepare &prepa
             if (m_cachePath.isEmpty()) {
                 read.cached.reset();
                 m_reader.readChanged(read);
+            } else if (read.stampFirst) {
+                m_reader.readChanged(read, true);
             } else {
                 if (!rows)
                     rows.emplace(m_cachePath);

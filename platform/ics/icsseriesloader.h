@@ -22,7 +22,8 @@ public:
     IcsSeriesLoader(const IcsFolderReader &reader, IcsWorkers &workers, const QString &cachePath);
 
     // Each read names a file and its row (read.cached), whose stamp it
-    // takes; what the file holds comes into read.file, and the days of its
+    // takes (the file's own, when read.stampFirst); what the file holds
+    // comes into read.file, and the days of its
     // instances into read.days when asked (renewDays). One read from the
     // file instead (read.parsed) has the file's own stamp, and its new row
     // in read.encoded.

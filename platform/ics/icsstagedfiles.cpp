@@ -9,6 +9,8 @@
 #include <QSet>
 #include <QStringList>
 
+#include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -99,8 +101,15 @@ void IcsStagedFiles::undoWrites(const QList<WrittenFile> &written)
 bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QList<std::pair<QString, QString>> &removed,
                                     IcsCommitRecord *record, QString *error)
 {
-    // One file alone is written in one step, which needs no record.
-    if (pending.size() + removed.size() < 2)
+    // A new file alone takes its name in one step, and until then only its
+    // temporary holds its text: it needs no record. A file changed or
+    // removed alone is exchanged with its new text (or put aside) and
+    // checked after: a kill in between must not leave another program's
+    // write under a temporary name, so it is recorded too, for a kill (what
+    // a power failure leaves of it is found by the files alone, and the
+    // save stays as quick as it was).
+    const bool alone = pending.size() + removed.size() == 1;
+    if (alone && !pending.isEmpty() && !pending.constFirst().temporary.replaces)
         return true;
     QList<IcsCommitRecord::Entry> entries;
     QSet<QString> folders;
@@ -126,14 +135,32 @@ bool IcsStagedFiles::recordTogether(const QList<Pending> &pending, const QList<s
         entries.append(entry);
     }
     // The new texts' names are durable before the record that names them.
-    for (const QString &folder : std::as_const(folders)) {
+    for (const QString &folder : alone ? QSet<QString>() : folders) {
         if (!IcsFileIo::syncFolder(folder)) {
             *error = QStringLiteral("cannot make the new calendar files durable in %1").arg(folder);
             return false;
         }
     }
     const QString folder = m_options.commitRecords.isEmpty() ? IcsCommitRecord::defaultFolder() : m_options.commitRecords;
-    return record->begin(folder, entries, error);
+    IcsCommitRecord::Failure failure = IcsCommitRecord::Failure::None;
+    if (record->begin(folder, entries, !alone, error, &failure))
+        return true;
+    // Without a record, a kill may leave a commit of several files half
+    // done: it goes on only where that leaves each event whole, as one file
+    // alone always was, or as new files alone are.
+    const bool onlyNew = removed.isEmpty()
+        && std::none_of(pending.cbegin(), pending.cend(), [](const Pending &p) { return p.temporary.replaces; });
+    if (alone || onlyNew) {
+        static std::atomic_bool told{false};
+        if (failure != IcsCommitRecord::Failure::FolderRefused && !told.exchange(true))
+            qWarning("Calendar files are changed without a record of the commit: %s", qPrintable(*error));
+        error->clear();
+        return true;
+    }
+    *error = QStringLiteral("%1: a change of several calendar files at once cannot be made safe against a crash "
+                            "without its record, and is refused")
+                 .arg(*error);
+    return false;
 }
 
 bool IcsStagedFiles::commit(StoreError *error)

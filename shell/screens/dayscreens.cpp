@@ -18,6 +18,7 @@
 #include "toolkit/overlays/toastpresenter.h"
 #include "toolkit/sound/soundutil.h"
 #include "toolkit/style/styleinputs.h"
+#include "toolkit/util/escapekey.h"
 
 #include <QLabel>
 
@@ -184,6 +185,9 @@ void DayScreens::openListViewTargetdateOffset(int dayOffset)
     m_modal = list;
     list->show();
     list->raise();
+    // It has the keys; Esc leaves it for the tab it was laid over.
+    list->setFocus(Qt::OtherFocusReason);
+    EscapeKey::closes(list, [this] { backToTabBelowListView(); });
     list->refresh1();
     if (m_miniCal)
         m_miniCal->raise();
@@ -204,6 +208,20 @@ void DayScreens::closeListView()
     }
     m_modal = nullptr;
     m_modalStrip = nullptr;
+}
+
+void DayScreens::backToTabBelowListView()
+{
+    // Not from under the mini calendar, which has a close of its own.
+    if (m_miniCal && m_miniCal->isDispMinical())
+        return;
+    PlovikViewController *below = listAt(indexOf(m_current));
+    if (!below)
+        below = viewControllerToday();
+    if (below)
+        openListViewTargetdateOffset(below->flgDayOffset());
+    else
+        closeListView();
 }
 
 void DayScreens::closeListViewOnlyBlack()

@@ -103,6 +103,10 @@ public:
     // Selects the tab of the day, or lays a list of the day over the tabs.
     void openListViewTargetdateOffset(int dayOffset) override;
     void closeListViewOnlyBlack() override;
+    // Closes the modal list and shows again the tab it was laid over (when
+    // gone, today's), as a move to that tab's day does; nothing while the
+    // mini calendar shows over it.
+    void backToTabBelowListView();
     // Places the modal list again.
     void resetListViewFrame() override;
     QWidget *modalBtmBlackView() const { return m_modalStrip; }

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <csignal>
 #include <cstdlib>
+#include <mutex>
 
 #include <dlfcn.h>
 #include <unistd.h>
@@ -13,11 +14,17 @@ std::atomic_bool g_armed{false};
 std::atomic_bool g_countsFileChanges{false};
 std::atomic_int g_killAt{0};
 std::atomic_int g_steps{0};
+std::mutex g_kindsMutex;
+std::string g_kinds;
 
 void countStep(bool fileChange)
 {
     if (!g_armed || (fileChange && !g_countsFileChanges))
         return;
+    {
+        std::lock_guard lock(g_kindsMutex);
+        g_kinds += fileChange ? 'n' : 'f';
+    }
     if (++g_steps == g_killAt)
         std::raise(SIGKILL);
 }
@@ -45,9 +52,21 @@ void disarm()
     g_armed = false;
 }
 
+void killIn(int steps)
+{
+    g_killAt = g_steps + steps;
+    g_armed = true;
+}
+
 int steps()
 {
     return g_steps.load();
+}
+
+std::string kinds()
+{
+    std::lock_guard lock(g_kindsMutex);
+    return g_kinds;
 }
 
 } // namespace killatstep
@@ -92,4 +111,25 @@ extern "C" int renameat2(int fromFolder, const char *from, int toFolder, const c
     countStep(true);
     static const auto call = real<int (*)(int, const char *, int, const char *, unsigned int)>("renameat2");
     return call(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int renameat(int fromFolder, const char *from, int toFolder, const char *to) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int, const char *)>("renameat");
+    return call(fromFolder, from, toFolder, to);
+}
+
+extern "C" int linkat(int fromFolder, const char *from, int toFolder, const char *to, int flags) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int, const char *, int)>("linkat");
+    return call(fromFolder, from, toFolder, to, flags);
+}
+
+extern "C" int unlinkat(int folder, const char *path, int flags) noexcept
+{
+    countStep(true);
+    static const auto call = real<int (*)(int, const char *, int)>("unlinkat");
+    return call(folder, path, flags);
 }

@@ -29,11 +29,12 @@ QTemporaryDir *temporaryHome()
     return dir;
 }
 
-// Fails the process when one test runs longer than its limit, so a hang shows
-// as a failure with the test's name instead of a CTest timeout (120 s, the
-// start of the process included). A hang guard, not a measure: a test that
-// takes 20 s on a quiet machine can take three times that on a busy one, and
-// a wait of kHangGuardMs inside a test ends first with its own message. The
+// Fails the process when one test, or one step of a test that tells its
+// steps (stepTaken()), runs longer than its limit, so a hang shows as a
+// failure with the test's name instead of a CTest timeout (120 s, the start
+// of the process included). A hang guard, not a measure: a test that takes
+// 20 s on a quiet machine can take three times that on a busy one, and a wait
+// of kHangGuardMs inside a test ends first with its own message. The
 // watching thread shares its state with the listener: gtest deletes the
 // listener at exit while the detached thread still runs.
 class Watchdog : public ::testing::EmptyTestEventListener
@@ -46,6 +47,22 @@ public:
         const int seconds = qEnvironmentVariableIntValue("PLOVIK_TEST_TIMEOUT", &ok);
         m_state->limitSeconds = ok && seconds > 0 ? seconds : kDefaultLimitSeconds;
         std::thread([state = m_state] { watch(*state); }).detach();
+        std::lock_guard lock(installedMutex());
+        installed() = m_state;
+    }
+
+    // The running test went on by a step: the limit counts from now.
+    static void stepTaken()
+    {
+        std::shared_ptr<State> state;
+        {
+            std::lock_guard lock(installedMutex());
+            state = installed().lock();
+        }
+        if (!state)
+            return;
+        std::lock_guard lock(state->mutex);
+        state->started = std::chrono::steady_clock::now();
     }
 
     void OnTestStart(const ::testing::TestInfo &info) override
@@ -89,6 +106,17 @@ private:
         }
     }
 
+    static std::mutex &installedMutex()
+    {
+        static std::mutex mutex;
+        return mutex;
+    }
+    static std::weak_ptr<State> &installed()
+    {
+        static std::weak_ptr<State> state;
+        return state;
+    }
+
     std::shared_ptr<State> m_state;
 };
 
@@ -123,6 +151,11 @@ void installListeners()
     auto &listeners = ::testing::UnitTest::GetInstance()->listeners();
     listeners.Append(new Watchdog);
     listeners.Append(new StateReset);
+}
+
+void stepTaken()
+{
+    Watchdog::stepTaken();
 }
 
 QString homeDir()

@@ -18,6 +18,12 @@ void prepareProcessEnvironment();
 // The watchdog and the per-test reset of shared state.
 void installListeners();
 
+// A test of many slow steps (each a process started and looked at) tells the
+// watchdog of each one it took: the watchdog's limit then holds for each
+// step, not for the whole test, which a busy machine may stretch far beyond
+// it while every step goes on.
+void stepTaken();
+
 // The temporary data folder of this process.
 QString homeDir();
 

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr int kTitlePixelSize = 17;
-constexpr int kTitleMinimumPixelSize = 13;
 // Room around the back button's text, and the least width it takes a click in.
 constexpr int kBackPadding = 16;
 constexpr int kBackMinimumWidth = 44;
@@ -56,33 +54,41 @@ void NavigationBar::resizeEvent(QResizeEvent *)
 {
     QFont font = m_title->font();
     font.setPixelSize(kTitlePixelSize);
-    const int titleWidth = QFontMetrics(font).horizontalAdvance(m_fullTitle);
-    // The back button gives up its title when the title does not fit its
-    // third of the bar, or before the bar's title is cut short: then it says
-    // "Back", and last of all only shows its arrow.
-    const QString backs[] = {QStringLiteral("‹ ") + m_backTitle, QStringLiteral("‹ ") + L(QStringLiteral("NAV_BACK")),
-                             QStringLiteral("‹")};
+    // The title as a room shows it at a size: whole, or cut with an ellipsis.
+    const auto fitted = [this](const QFont &at, int room) {
+        return QFontMetrics(at).elidedText(m_fullTitle, Qt::ElideRight, room);
+    };
+    // The back button says its screen's title when that fits its third of
+    // the bar and leaves the bar's title whole at full size; else it says
+    // "Back", and only where even that takes more than a third, its arrow
+    // alone. A long title gives way instead: set smaller first, then cut.
+    const QString named = QStringLiteral("‹ ") + m_backTitle;
+    const QString word = QStringLiteral("‹ ") + L(QStringLiteral("NAV_BACK"));
     // Its width is its text's, not the style's least push button width, which
     // would take the title's room for a short "Back".
     const QFontMetrics backMetrics(m_back->font());
-    for (const QString &back : backs) {
-        m_back->setText(back);
-        const bool last = &back == &backs[2];
-        const int wanted = std::max(kBackMinimumWidth, backMetrics.horizontalAdvance(back) + kBackPadding);
-        if (!last && wanted > width() / 3)
-            continue;
-        const int backWidth = std::min(width() / 3, wanted);
-        m_back->setGeometry(4, 0, backWidth, height());
-        const int side = std::max(backWidth + 8, 8);
-        m_title->setGeometry(side, 0, std::max(0, width() - 2 * side), height());
-        if (titleWidth <= m_title->width())
-            break;
+    const auto wanted = [&](const QString &back) {
+        return std::max(kBackMinimumWidth, backMetrics.horizontalAdvance(back) + kBackPadding);
+    };
+    const auto titleRoom = [this](int backWidth) { return std::max(0, width() - 2 * (backWidth + 8)); };
+    QString back = QStringLiteral("‹");
+    if (wanted(named) <= width() / 3 && fitted(font, titleRoom(wanted(named))) == m_fullTitle)
+        back = named;
+    else if (wanted(word) <= width() / 3)
+        back = word;
+    const int backWidth = std::min(width() / 3, wanted(back));
+    m_back->setText(back);
+    m_back->setGeometry(4, 0, backWidth, height());
+    m_title->setGeometry(backWidth + 8, 0, titleRoom(backWidth), height());
+    // The largest size down to the limit at which the whole title fits; at
+    // the limit, a title still too long ends in an ellipsis.
+    QString shown = fitted(font, m_title->width());
+    while (shown != m_fullTitle && font.pixelSize() > kTitleMinimumPixelSize) {
+        font.setPixelSize(font.pixelSize() - 1);
+        shown = fitted(font, m_title->width());
     }
-    // A title still too long is set smaller, down to a limit, then ends in an ellipsis.
-    if (titleWidth > m_title->width() && titleWidth > 0)
-        font.setPixelSize(std::max(kTitleMinimumPixelSize, kTitlePixelSize * m_title->width() / titleWidth));
     m_title->setFont(font);
-    m_title->setText(QFontMetrics(font).elidedText(m_fullTitle, Qt::ElideRight, m_title->width()));
+    m_title->setText(shown);
 }
 
 void NavigationBar::paintEvent(QPaintEvent *)

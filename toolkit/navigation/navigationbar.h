@@ -12,6 +12,9 @@ class NavigationBar : public QWidget
     Q_OBJECT
 public:
     static constexpr int kHeight = 44;
+    // The title's font size, and the smallest it is set at before it is cut.
+    static constexpr int kTitlePixelSize = 17;
+    static constexpr int kTitleMinimumPixelSize = 13;
 
     explicit NavigationBar(QWidget *parent = nullptr);
 

@@ -180,11 +180,14 @@ void NavigationStack::push(QWidget *screen, bool animated)
                 below->move(lerp(0, -content.width() / 3, t), content.top());
         },
         [this, pushed] {
-            layoutScreens();
-            if (pushed) {
+            // The keys go over before the screen below is hidden: hidden with
+            // them, it would hand them on as a Tab does, and a web page takes
+            // a Tab to its first link, scrolled into view.
+            if (pushed)
                 giveKeysTo(pushed);
+            layoutScreens();
+            if (pushed)
                 emit didShow(pushed);
-            }
         },
         animated);
 }

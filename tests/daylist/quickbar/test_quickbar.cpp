@@ -11,6 +11,8 @@
 #include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
 
+#include <QTest>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -170,6 +172,37 @@ TEST_F(QuickBarTest, EachSideButtonOpensItsMenuBesideIt)
         time.advance(600);
         EXPECT_FALSE(menus.isOpen()) << c.slot;
         EXPECT_TRUE(addLog.adds.isEmpty());
+    }
+}
+
+// Esc closes an open menu as a tap beside its bar does, a minute bar with
+// it: nothing is added, and the keys go back where they were.
+TEST_F(QuickBarTest, EscClosesAnOpenMenuWithoutAdding)
+{
+    PlovikViewController *list = showQuickList();
+    QWidget *window = list->window();
+    list->myTableView()->setFocus();
+    const struct
+    {
+        int slot;
+        bool minuteBar;
+    } cases[] = {{1, false}, {2, false}, {3, false}, {4, false}, {5, false}, {3, true}, {5, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("slot %1%2").arg(c.slot).arg(c.minuteBar ? ", minute bar" : "").toStdString());
+        tapSide(list, c.slot);
+        time.advance(600);
+        ASSERT_TRUE(quickBar(list)->isSideMenuOpen());
+        if (c.minuteBar) {
+            holdWidget(menuButton(list, 2), QuickBarMenus::kMenuLongPressMs + 50);
+            time.advance(400);
+            ASSERT_NE(minuteBar(list), nullptr);
+        }
+        QTest::keyClick(window->windowHandle(), Qt::Key_Escape);
+        time.advance(600);
+        EXPECT_FALSE(quickBar(list)->isSideMenuOpen());
+        EXPECT_EQ(minuteBar(list), nullptr);
+        EXPECT_TRUE(addLog.adds.isEmpty());
+        EXPECT_EQ(window->focusWidget(), list->myTableView()) << "the keys went back";
     }
 }
 

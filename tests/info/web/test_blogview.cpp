@@ -100,6 +100,18 @@ protected:
         });
     }
 
+    // The entry's header, footer and adverts hidden: the hiding scripts do it
+    // in the page's own time, a moment after the view has sent them.
+    bool hidingDone(BlogViewController *blog)
+    {
+        return waitFor([&] {
+            return evaluate(blog->webView(),
+                            QStringLiteral("['.header', '#\\\\31 27_footer', '[name=ad]', '.yads'].every("
+                                           "s => getComputedStyle(document.querySelector(s)).display === 'none')"))
+                .toBool();
+        });
+    }
+
     // Clicks the page's mark link and waits for its script: every click
     // before it has been handled by then.
     bool markClicked(QWebEngineView *view)
@@ -125,6 +137,7 @@ TEST_F(BlogViewTest, TheEntryLoadsWithItsHeaderAndAdvertsHidden)
     ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
     ASSERT_TRUE(waitFor([&] { return blog->hiddenLoads() >= 1; }));
     step(50);
+    ASSERT_TRUE(hidingDone(blog));
     EXPECT_EQ(displayOf(blog, ".header"), "none");
     EXPECT_EQ(displayOf(blog, "#\\31 27_footer"), "none");
     EXPECT_EQ(displayOf(blog, "[name=ad]"), "none");
@@ -148,7 +161,10 @@ TEST_F(BlogViewTest, ClickedLinksFollowTheRules)
 {
     NavigationStack *stack = openStack();
     BlogViewController *blog = openBlog(stack, server.url("/blog/entry1.html"));
-    ASSERT_TRUE(loaded(blog, server.url("/blog/entry1.html")));
+    // Its header and adverts hidden first: hidden while a click is on its
+    // way, they would move another link under it.
+    ASSERT_TRUE(shown(blog, server.url("/blog/entry1.html")));
+    ASSERT_TRUE(hidingDone(blog));
     const QString port = QString::number(server.port());
     const struct
     {

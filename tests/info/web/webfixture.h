@@ -98,20 +98,30 @@ protected:
         return state.size() == 2 && state[0] == QLatin1String("complete") && QUrl(state[1]) == view->url();
     }
 
-    // The centre of the element that the CSS selector finds, in view
-    // coordinates; with frame, in the document of the frame (of the page's
-    // origin) that the selector frame finds.
+    // The script that finds the element of the CSS selector (e), in the
+    // document of the frame (f, of the page's origin) that the selector
+    // frame finds, if one is named (d: that document); null when there is
+    // none.
+    static QString findElement(const QString &selector, const QString &frame)
+    {
+        return QStringLiteral("var f=%2?document.querySelector(%2):null;"
+                              "var d=f?f.contentDocument:document;if(!d)return null;"
+                              "var e=d.querySelector(%1);if(!e)return null;")
+            .arg(jsonString(selector), frame.isEmpty() ? QStringLiteral("null") : jsonString(frame));
+    }
+
+    // The centre of the element that the CSS selector finds (in the frame,
+    // if one is named), in view coordinates, scrolled into the middle of the
+    // view.
     std::optional<QPoint> centreOf(QWebEngineView *view, const QString &selector, const QString &frame = {})
     {
         const QVariant rect = evaluate(
-            view, QStringLiteral("(function(){var f=%2?document.querySelector(%2):null;"
-                                 "var d=f?f.contentDocument:document;if(!d)return null;"
-                                 "var e=d.querySelector(%1);if(!e)return null;e.scrollIntoView({block:'center'});"
+            view, QStringLiteral("(function(){%1e.scrollIntoView({block:'center'});"
                                  "if(f)f.scrollIntoView({block:'center'});"
                                  "var r=e.getBoundingClientRect(),x=0,y=0;"
                                  "if(f){var o=f.getBoundingClientRect();x=o.left+f.clientLeft;y=o.top+f.clientTop;}"
                                  "return [x+r.left+r.width/2, y+r.top+r.height/2];})()")
-                      .arg(jsonString(selector), frame.isEmpty() ? QStringLiteral("null") : jsonString(frame)));
+                      .arg(findElement(selector, frame)));
         const QVariantList xy = rect.toList();
         if (xy.size() != 2)
             return std::nullopt;
@@ -119,16 +129,46 @@ protected:
     }
 
     // A real click on the element (in the frame, if one is named), through
-    // the widget that takes the view's input.
+    // the widget that takes the view's input. The page may still scroll
+    // where it was asked to before (the engine lands an earlier scroll after
+    // a later one now and then), so the click can find another element: the
+    // page refuses such a click (nothing of it happens) and the element is
+    // clicked again. False when the element is not there or no click is
+    // ever taken.
     bool clickElement(QWebEngineView *view, const QString &selector, const QString &frame = {})
     {
-        const std::optional<QPoint> at = centreOf(view, selector, frame);
-        if (!at)
-            return false;
+        // The guard sees every click first, in each document it is put in;
+        // it tells the top document's plovikClickHit: 1 the element's, -1
+        // another's (refused), 0 none yet.
+        const QString guard = QStringLiteral(
+            "(function(){%1"
+            "function guard(w, wanted){w.plovikWanted=wanted;if(w.plovikGuarded)return;w.plovikGuarded=true;"
+            "w.addEventListener('click',function(ev){var want=w.plovikWanted;if(!want)return;w.plovikWanted=null;"
+            "var hit=want!=='elsewhere'&&(ev.target===want||want.contains(ev.target));"
+            "top.plovikClickHit=hit?1:-1;if(!hit){ev.preventDefault();ev.stopImmediatePropagation();}},true);}"
+            "top.plovikClickHit=0;guard(window,f?'elsewhere':e);if(f)guard(d.defaultView,e);return true;})()")
+                                  .arg(findElement(selector, frame));
         QWidget *input = view->focusProxy() ? view->focusProxy() : view;
-        step(50);
-        mouse.tap(input, input->mapFrom(view, *at));
-        return true;
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!evaluate(view, guard).toBool())
+                return false;
+            const std::optional<QPoint> at = centreOf(view, selector, frame);
+            if (!at)
+                return false;
+            step(50);
+            mouse.tap(input, input->mapFrom(view, *at));
+            // A page the click took away tells nothing: that was the element.
+            int hit = 0;
+            if (!waitFor([&] {
+                    const QVariant told = evaluate(view, QStringLiteral("window.plovikClickHit"));
+                    hit = told.isValid() ? told.toInt() : 1;
+                    return hit != 0;
+                }))
+                return false;
+            if (hit == 1)
+                return true;
+        }
+        return false;
     }
 
     static QString jsonString(const QString &text)

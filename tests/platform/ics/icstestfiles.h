@@ -2,6 +2,9 @@
 
 // Calendar files written by the calendar store's tests.
 
+#include "core/store/eventstore.h"
+#include "platform/ics/icsfolderstore.h"
+
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
@@ -63,6 +66,32 @@ private:
     std::mutex m_mutex;
     QStringList m_names;
 };
+
+// The options of a store that the tests open on folders of their own: it
+// makes nothing missing, keeps its cache at cachePath (none when empty) and
+// may check behind a start from it.
+inline IcsFolderStoreOptions storeOptions(const QString &cachePath, bool checkBehind = false)
+{
+    IcsFolderStoreOptions options;
+    options.createMissing = false;
+    options.cachePath = cachePath;
+    options.checkBehind = checkBehind;
+    return options;
+}
+
+// A day's events as a store answers them, each as "identifier|title|start|end",
+// sorted: what two stores answer can be compared line by line.
+inline QStringList dayOf(const EventStore &store, const QDate &day)
+{
+    QStringList lines;
+    for (const CalendarEvent &event : store.eventsMatchingPredicate(
+             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
+        lines.append(QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
+                                 event.endDate().toString(Qt::ISODate)}
+                         .join(QLatin1Char('|')));
+    lines.sort();
+    return lines;
+}
 
 inline QByteArray readAll(const QString &path)
 {

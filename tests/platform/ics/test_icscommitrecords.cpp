@@ -4,6 +4,7 @@
 // text over another program's write that it did not read.
 
 #include "platform/ics/icscommitrecord.h"
+#include "platform/ics/icscommitrecovery.h"
 #include "platform/ics/icsfilestamp.h"
 #include "platform/ics/icsfolderstore.h"
 #include "platform/ics/icsparsecache.h"
@@ -18,6 +19,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -85,6 +88,23 @@ protected:
 
     static QByteArray encoded(const QString &path) { return QFile::encodeName(path).toPercentEncoding(); }
 
+    // The text of a record of these lines, as the machine named wrote it.
+    static QByteArray record(const QByteArray &lines, const QByteArray &machine = IcsCommitRecord::thisMachine())
+    {
+        return "PLOVIK-COMMIT 3\nmachine " + machine + '\n' + lines + "\nend\n";
+    }
+    // The file system of the folder of path, as a record names it.
+    static QByteArray device(const QString &path) { return QByteArray::number(IcsCommitRecord::deviceOf(path)); }
+    static void writeRecord(const QString &name, const QByteArray &text)
+    {
+        QDir().mkpath(IcsCommitRecord::defaultFolder());
+        write(IcsCommitRecord::defaultFolder() + QLatin1Char('/') + name, text);
+    }
+    static QStringList recordsLeft()
+    {
+        return QDir(IcsCommitRecord::defaultFolder()).entryList(QDir::Files | QDir::Hidden);
+    }
+
     QTemporaryDir dir;
 };
 
@@ -131,26 +151,27 @@ TEST_F(IcsCommitRecords, OurOwnRecordThatDoesNotReadIsDroppedWithoutActing)
 {
     // Each line, were it taken, would remove a file of the calendar.
     const QString aside = home() + QStringLiteral("/.plovik-x.tmp");
+    const QByteArray dev = device(file("a.ics"));
     const struct
     {
         const char *name;
         QByteArray line;
         bool reads;
     } cases[] = {
-        {"a well-formed removal, taken", "remove " + encoded(aside) + ' ' + encoded(file("a.ics")) + ' ' + stampFields(file("a.ics")), true},
-        {"a NUL ends the name early", "remove " + encoded(aside) + ' ' + encoded(home()) + "%2Fdisplayname%00.ics " + stampFields(file("displayname")), false},
-        {"a relative path", "remove .plovik-x.tmp c.ics " + stampFields(file("c.ics")), false},
-        {"a path through ..", "remove " + encoded(aside) + ' ' + encoded(home() + QStringLiteral("/../home/d.ics")) + ' ' + stampFields(file("d.ics")), false},
-        {"not a calendar file", "remove " + encoded(aside) + ' ' + encoded(file("displayname")) + ' ' + stampFields(file("displayname")), false},
-        {"put aside in another folder", "remove " + encoded(dir.path() + QStringLiteral("/.plovik-x.tmp")) + ' ' + encoded(file("e.ics")) + ' ' + stampFields(file("e.ics")), false},
-        {"a hash that is none", "create " + encoded(aside) + ' ' + encoded(home() + QStringLiteral("/new.ics")) + " 1 4 nothash", false},
+        {"a well-formed removal, taken", "remove " + dev + ' ' + encoded(aside) + ' ' + encoded(file("a.ics")) + ' ' + stampFields(file("a.ics")), true},
+        {"a NUL ends the name early", "remove " + dev + ' ' + encoded(aside) + ' ' + encoded(home()) + "%2Fdisplayname%00.ics " + stampFields(file("displayname")), false},
+        {"a relative path", "remove " + dev + " .plovik-x.tmp c.ics " + stampFields(file("c.ics")), false},
+        {"a path through ..", "remove " + dev + ' ' + encoded(aside) + ' ' + encoded(home() + QStringLiteral("/../home/d.ics")) + ' ' + stampFields(file("d.ics")), false},
+        {"not a calendar file", "remove " + dev + ' ' + encoded(aside) + ' ' + encoded(file("displayname")) + ' ' + stampFields(file("displayname")), false},
+        {"put aside in another folder", "remove " + dev + ' ' + encoded(dir.path() + QStringLiteral("/.plovik-x.tmp")) + ' ' + encoded(file("e.ics")) + ' ' + stampFields(file("e.ics")), false},
+        {"a hash that is none", "create " + dev + ' ' + encoded(aside) + ' ' + encoded(home() + QStringLiteral("/new.ics")) + " 1 4 nothash", false},
+        {"no device", "remove " + encoded(aside) + ' ' + encoded(file("f.ics")) + ' ' + stampFields(file("f.ics")), false},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         const auto before = files();
         const QString records = IcsCommitRecord::defaultFolder();
-        QDir().mkpath(records);
-        write(records + QStringLiteral("/commit-test.record"), "PLOVIK-COMMIT 2\n" + c.line + "\nend\n");
+        writeRecord(QStringLiteral("commit-test.record"), record(c.line));
         IcsFolderStore::Options options;
         options.createMissing = false;
         IcsFolderStore store(QStringList{root()}, options);
@@ -265,6 +286,157 @@ TEST_F(IcsCommitRecords, ASaveNeverReplacesAnotherProgramsWriteItDidNotRead)
         lost += wentBy.value(it.key()) == 0;
     EXPECT_EQ(lost, 0) << "of " << replacedByWriter.size() << " outside versions and " << readBy.size()
                        << " acknowledged saves";
+}
+
+// A move that another machine finished before it was killed, as this
+// machine finds it through a home they share: the record names a file made
+// (here a copy with the same text, as the sync tool brought it) and a file
+// removed (here this machine's own copy of it). Another machine's record
+// is kept and never acted on, told once; this machine's own takes back only
+// the very file the commit made, never a copy of its text.
+TEST_F(IcsCommitRecords, OnlyThisMachinesRecordActsAndOnlyOnTheFileTheCommitMade)
+{
+    const QString made = file("moved.ics");
+    const QByteArray text = icstest::calendar(icstest::event("moved", "SUMMARY:Moved\nDTSTART:20260310T100000\nDURATION:PT1H"));
+    const struct
+    {
+        const char *name;
+        QByteArray machine;
+        bool ownFile; // the file made is the commit's very file, not a copy
+        bool removed; // the file made is taken back
+        bool kept;    // the record stays
+    } cases[] = {
+        {"another machine's record", "0123456789abcdef0123456789abcdef", false, false, true},
+        {"another machine's record of its own file", "0123456789abcdef0123456789abcdef", true, false, true},
+        {"this machine's record, a copy of the text", IcsCommitRecord::thisMachine(), false, false, false},
+        {"this machine's record, the file it made", IcsCommitRecord::thisMachine(), true, true, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(IcsCommitRecord::defaultFolder()).removeRecursively();
+        write(made, text);
+        const quint64 inode = IcsFileStamp::of(made).inode;
+        // The file removed was read on the other side as another version.
+        const QByteArray lines = "create " + device(made) + ' ' + encoded(home() + QStringLiteral("/.plovik-made.tmp"))
+            + ' ' + encoded(made) + ' ' + QByteArray::number(c.ownFile ? inode : inode + 1) + ' '
+            + QByteArray::number(text.size()) + ' ' + IcsCommitRecord::hashOf(text) + "\nremove " + device(made) + ' '
+            + encoded(home() + QStringLiteral("/.plovik-gone.tmp")) + ' ' + encoded(file("b.ics")) + " 1 2 3 4";
+        writeRecord(QStringLiteral("commit-000000000000001-x.record"), record(lines, c.machine));
+        const auto before = files();
+
+        LogCapture log;
+        IcsFolderStore::Options options;
+        options.createMissing = false;
+        IcsFolderStore store(QStringList{root()}, options);
+        EXPECT_EQ(QFile::exists(made), !c.removed);
+        if (!c.removed) {
+            EXPECT_TRUE(files() == before);
+        }
+        EXPECT_EQ(recordsLeft().size(), c.kept ? 1 : 0);
+        EXPECT_EQ(log.messages().filter(QStringLiteral("another machine")).size(), c.kept ? 1 : 0)
+            << log.messages().join('\n').toStdString();
+        QFile::remove(made);
+    }
+}
+
+// The folder of records is a link to another folder: nothing there is read
+// or acted on, its mode stays, no record is written there; a save of one
+// file goes on, a move between calendars (which a kill could leave half
+// done) is refused with the reason.
+TEST_F(IcsCommitRecords, ALinkInPlaceOfTheFolderOfRecordsIsNeverFollowed)
+{
+    const QString records = IcsCommitRecord::defaultFolder();
+    QDir(records).removeRecursively();
+    const QString elsewhere = dir.path() + QStringLiteral("/elsewhere");
+    QDir().mkpath(elsewhere);
+    ASSERT_EQ(::chmod(QFile::encodeName(elsewhere).constData(), 0755), 0);
+    // A record of this machine there that would remove a calendar file.
+    write(elsewhere + QStringLiteral("/commit-000000000000001-x.record"),
+          record("remove " + device(file("a.ics")) + ' ' + encoded(home() + QStringLiteral("/.plovik-x.tmp")) + ' '
+                 + encoded(file("a.ics")) + ' ' + stampFields(file("a.ics"))));
+    QDir().mkpath(QFileInfo(records).path());
+    ASSERT_TRUE(QFile::link(elsewhere, records));
+    QDir().mkpath(root() + QStringLiteral("/work"));
+    const auto elsewhereNow = [&] {
+        struct stat info;
+        ::stat(QFile::encodeName(elsewhere).constData(), &info);
+        return std::make_pair(int(info.st_mode & 07777), QDir(elsewhere).entryList(QDir::Files | QDir::Hidden));
+    };
+    const auto before = elsewhereNow();
+
+    LogCapture log;
+    IcsFolderStore::Options options;
+    options.createMissing = false;
+    IcsFolderStore store(QStringList{root()}, options);
+    EXPECT_TRUE(QFile::exists(file("a.ics")));
+    const QString home = store.calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier();
+    CalendarEvent saved = store.eventWithIdentifier(home + QStringLiteral(":a"));
+    ASSERT_FALSE(saved.isNull());
+    saved.setTitle(QStringLiteral("Saved"));
+    StoreError error;
+    EXPECT_TRUE(store.saveEvent(saved, EventSpan::ThisEvent, true, &error)) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(icstest::readAll(file("a.ics")).contains("SUMMARY:Saved"));
+
+    CalendarEvent moved = store.eventWithIdentifier(home + QStringLiteral(":b"));
+    ASSERT_FALSE(moved.isNull());
+    EventCalendar work;
+    for (const EventCalendar &calendar : store.calendarsForEntityType(EventStore::EntityTypeEvent)) {
+        if (calendar.title() == QLatin1String("work"))
+            work = calendar;
+    }
+    ASSERT_FALSE(work.calendarIdentifier().isEmpty());
+    moved.setCalendar(work);
+    EXPECT_FALSE(store.saveEvent(moved, EventSpan::ThisEvent, true, &error));
+    EXPECT_TRUE(error.localizedDescription().contains(QStringLiteral("refused"))) << error.localizedDescription().toStdString();
+    EXPECT_TRUE(QFile::exists(file("b.ics")));
+    EXPECT_EQ(QDir(root() + QStringLiteral("/work")).entryList({QStringLiteral("*.ics")}, QDir::Files), QStringList());
+
+    EXPECT_EQ(elsewhereNow(), before);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("it is not used")).size(), 1) << log.messages().join('\n').toStdString();
+    QFile::remove(records);
+}
+
+// Records of calendars this store does not have stay (a calendar may be
+// away for a while), but a start opens no more than its cap of records,
+// the newest first, so that a record it can act on is not left behind
+// them; those whose folders are all gone go once they are months old.
+TEST_F(IcsCommitRecords, AStartOpensAtMostItsCapOfRecords)
+{
+    const QString records = IcsCommitRecord::defaultFolder();
+    QDir(records).removeRecursively();
+    const QString gone = dir.path() + QStringLiteral("/gone/calendar");
+    for (int i = 0; i < 100; ++i) {
+        writeRecord(QStringLiteral("commit-%1-x.record").arg(100 + i, 15, 10, QLatin1Char('0')),
+                    record("remove " + device(file("a.ics")) + ' ' + encoded(gone + QStringLiteral("/.plovik-x.tmp"))
+                           + ' ' + encoded(gone + QStringLiteral("/x%1.ics").arg(i)) + " 1 2 3 4"));
+    }
+    // The newest: this store's own, taking a file out.
+    writeRecord(QStringLiteral("commit-999999999999999-x.record"),
+                record("remove " + device(file("a.ics")) + ' ' + encoded(home() + QStringLiteral("/.plovik-x.tmp")) + ' '
+                       + encoded(file("a.ics")) + ' ' + stampFields(file("a.ics"))));
+    const auto isHome = [this](const QString &path) { return path == home(); };
+
+    IcsCommitRecovery::Outcome outcome = IcsCommitRecovery::recover(records, isHome, 64);
+    EXPECT_EQ(outcome.opened, 64);
+    EXPECT_EQ(outcome.recovered, 1);
+    EXPECT_FALSE(QFile::exists(file("a.ics")));
+    EXPECT_EQ(recordsLeft().size(), 100);
+
+    // Months later.
+    const QDateTime monthsAgo = QDateTime::currentDateTime().addDays(-200);
+    for (const QString &name : recordsLeft()) {
+        QFile record(records + QLatin1Char('/') + name);
+        ASSERT_TRUE(record.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(record.setFileTime(monthsAgo, QFileDevice::FileModificationTime));
+    }
+    LogCapture log;
+    outcome = IcsCommitRecovery::recover(records, isHome, 64);
+    EXPECT_EQ(outcome.opened, 64);
+    EXPECT_EQ(recordsLeft().size(), 36);
+    EXPECT_EQ(log.messages().filter(QStringLiteral("gone for months")).size(), 1) << log.messages().join('\n').toStdString();
+    outcome = IcsCommitRecovery::recover(records, isHome, 64);
+    EXPECT_EQ(outcome.opened, 36);
+    EXPECT_EQ(recordsLeft(), QStringList());
 }
 
 } // namespace

@@ -16,6 +16,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -23,6 +24,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -36,22 +38,7 @@ const QDate kApril(2026, 4, 1);
 const QDate kMonday(2026, 6, 8);
 const QDate kLater(2026, 6, 24); // in the weeks of kToday
 
-QString describe(const CalendarEvent &event)
-{
-    return QStringList{event.eventIdentifier(), event.title(), event.startDate().toString(Qt::ISODate),
-                       event.endDate().toString(Qt::ISODate)}
-        .join(QLatin1Char('|'));
-}
-
-QStringList dayOf(const EventStore &store, const QDate &day)
-{
-    QStringList lines;
-    for (const CalendarEvent &event : store.eventsMatchingPredicate(
-             store.predicateForEventsWithStartDate(day.startOfDay(), QDateTime(day, QTime(23, 59, 59)), std::nullopt)))
-        lines.append(describe(event));
-    lines.sort();
-    return lines;
-}
+using icstest::dayOf;
 
 class IcsDeferredFilesTest : public ::testing::Test
 {
@@ -107,15 +94,16 @@ protected:
         file.write(content);
     }
 
-    std::unique_ptr<IcsFolderStore> open(bool cached, bool checkBehind = false)
+    std::unique_ptr<IcsFolderStore> open(bool cached, bool checkBehind = false, int readThreads = 0)
     {
-        IcsFolderStore::Options options;
-        options.createMissing = false;
-        if (cached)
-            options.cachePath = cachePath;
-        options.checkBehind = checkBehind;
+        IcsFolderStore::Options options = icstest::storeOptions(cached ? cachePath : QString(), checkBehind);
+        options.readThreads = readThreads;
         options.fileRead = [this](const QString &path) { note(&read, path); };
-        options.rowTaken = [this](const QString &path) { note(&taken, path); };
+        options.rowTaken = [this](const QString &path) {
+            note(&taken, path);
+            if (whileTaking)
+                whileTaking(QFileInfo(path).fileName());
+        };
         auto store = std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options);
         store->setAnnounceDelay(0);
         return store;
@@ -135,6 +123,14 @@ protected:
     }
     QStringList rowsTaken() { return take(&taken); }
     QStringList filesRead() { return take(&read); }
+
+    // Another process (a second store) renews the row of a file changed
+    // since the cache was filled.
+    void renewRow(const char *name, const QByteArray &content)
+    {
+        write(name, content);
+        open(true);
+    }
 
     // The days as a store that reads every file answers them; the cache
     // filled once.
@@ -156,6 +152,8 @@ protected:
     std::mutex mutex;
     QStringList read;
     QStringList taken;
+    // Told, on the thread that takes it, of each row the store takes in.
+    std::function<void(const QString &name)> whileTaking;
     QStringList today;
     QStringList april;
     QStringList monday;
@@ -241,15 +239,113 @@ TEST_F(IcsDeferredFilesTest, RowsAnotherProcessRenewedShowAsTheFilesAreNow)
     EXPECT_TRUE(inApril.filter(QStringLiteral("|Single 6|")).isEmpty());
     EXPECT_EQ(rowsTaken(), QStringList{QString::fromLatin1(single(6))});
 
-    // The watch on the folders may look first; either look takes it in.
+    // The watch on the folders may look first, or look while the refresh
+    // looks: each takes the row in where the other has not yet, and neither
+    // reads the file or takes in another row.
     store->refreshSourcesIfNecessary();
     ASSERT_TRUE(testenv::pumpUntil(
         [&] { return dayOf(*store, kToday).filter(QStringLiteral("|Single 3 moved here|")).size() == 1; }));
-    EXPECT_EQ(rowsTaken(), QStringList{QString::fromLatin1(single(3))});
+    const QStringList takenByTheLooks = rowsTaken();
+    EXPECT_FALSE(takenByTheLooks.isEmpty());
+    EXPECT_EQ(QSet<QString>(takenByTheLooks.cbegin(), takenByTheLooks.cend()), QSet<QString>{QString::fromLatin1(single(3))});
     EXPECT_EQ(filesRead(), QStringList());
     // Told as changes, as the files' own changes are.
     ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
     EXPECT_EQ(dayOf(*store, kToday), dayOf(*open(false), kToday));
+}
+
+// A file left to the cache that another process moved to both a day of
+// weeks built already (today) and one not asked yet (April): the question
+// about April takes its renewed row in as a change, so today shows it too
+// without a look at the folders, and the change is told once.
+TEST_F(IcsDeferredFilesTest, ARowRenewedIntoDaysBuiltAlreadyShowsThereWhenAnotherDayTakesItIn)
+{
+    expectAsFiles();
+    const auto store = open(true);
+    EXPECT_EQ(dayOf(*store, kToday), today);
+    renewRow(single(3), series("single-3", "SUMMARY:Single 3 moved\nDTSTART:20260401T150000Z\nDURATION:PT1H\n"
+                                           "RDATE:20260610T150000Z"));
+    filesRead();
+    rowsTaken();
+
+    QSignalSpy changed(store.get(), &EventStore::storeChanged);
+    EXPECT_EQ(dayOf(*store, kApril).filter(QStringLiteral("|Single 3 moved|2026-04-01T")).size(), 1);
+    EXPECT_EQ(dayOf(*store, kToday).filter(QStringLiteral("|Single 3 moved|2026-06-10T")).size(), 1);
+    // With April's own file.
+    EXPECT_EQ(rowsTaken(), (QStringList{QString::fromLatin1(single(3)), QString::fromLatin1(single(6))}));
+    EXPECT_EQ(filesRead(), QStringList());
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !changed.isEmpty(); }));
+    testenv::pumpTurns();
+    EXPECT_EQ(changed.size(), 1);
+    EXPECT_EQ(dayOf(*store, kToday), dayOf(*open(false), kToday));
+}
+
+// The days of a file's instances worked out anew as its row is taken in
+// (they were of another zone) are of the version that row holds: where
+// another process renewed the row meanwhile, its days stay, and a start
+// after finds the file on its new day.
+TEST_F(IcsDeferredFilesTest, DaysOfAnOlderVersionAreNotWrittenOverARowRenewedMeanwhile)
+{
+    expectAsFiles();
+    testenv::ScopedTimeZone zone("America/New_York");
+    const QDate tuesday(2026, 6, 9);
+    bool renewed = false;
+    whileTaking = [&](const QString &name) {
+        if (renewed || name != QLatin1String("h-mondays.ics"))
+            return;
+        renewed = true;
+        renewRow("h-mondays.ics", series("mondays", "SUMMARY:Tuesdays now\nDTSTART;TZID=Europe/Berlin:20200107T100000\n"
+                                                    "DURATION:PT1H\nRRULE:FREQ=WEEKLY;BYDAY=TU"));
+    };
+    {
+        const auto store = open(true);
+        dayOf(*store, kToday);
+    }
+    ASSERT_TRUE(renewed) << "the row of the Mondays was taken in";
+    whileTaking = nullptr;
+    const QStringList onTuesday = dayOf(*open(false), tuesday);
+    ASSERT_EQ(onTuesday.filter(QStringLiteral("|Tuesdays now|")).size(), 1);
+    EXPECT_EQ(dayOf(*open(true), tuesday), onTuesday);
+}
+
+// A row renewed by another process after a question found it and before
+// its bytes are read is of another version than the question found: the
+// file is read instead, and the day shows it as it is.
+TEST_F(IcsDeferredFilesTest, ARowRenewedJustBeforeItIsReadLeavesItsFileToBeRead)
+{
+    // A day that twenty more files reach.
+    const QDate july(2026, 7, 1);
+    for (int i = 0; i < 20; ++i) {
+        const QByteArray n = QByteArray::number(i).rightJustified(2, '0');
+        write(("t-" + n + ".ics").constData(),
+              series("t-" + n, "SUMMARY:T " + n + "\nDTSTART:20260701T0" + QByteArray::number(i % 10) + "0000Z\nDURATION:PT1H"));
+    }
+    expectAsFiles();
+    const QString renewedName = QStringLiteral("t-19.ics");
+    // One reading thread: the files the question takes in are read in parts
+    // one after the other, each part's rows from a look at the cache of its
+    // own; the last file by name is in the last part.
+    const auto store = open(true, false, 1);
+    filesRead();
+    rowsTaken();
+    bool renewed = false;
+    whileTaking = [&](const QString &) {
+        if (renewed)
+            return;
+        renewed = true;
+        ASSERT_FALSE(rowsTaken().contains(renewedName)) << "taken in before the row renewed";
+        renewRow("t-19.ics", series("t-19", "SUMMARY:T 19 renewed\nDTSTART:20260701T140000Z\nDURATION:PT2H"));
+        // What the second store read and took.
+        filesRead();
+        rowsTaken();
+    };
+    const QStringList day = dayOf(*store, july);
+    ASSERT_TRUE(renewed);
+    EXPECT_EQ(filesRead(), QStringList{renewedName});
+    EXPECT_FALSE(rowsTaken().contains(renewedName));
+    EXPECT_EQ(day.filter(QStringLiteral("|T 19 renewed|2026-07-01T16:00:00")).size(), 1) << day.join('\n').toStdString();
+    whileTaking = nullptr;
+    EXPECT_EQ(day, dayOf(*open(false), july));
 }
 
 // Changes made while no run was there to files the start left to the cache

@@ -144,7 +144,7 @@ protected:
     IcsFolderStoreOptions options;
     NoCommits committed;
     QObject owner;
-    IcsFolderWatcher watcher{&owner, [] {}, [] {}};
+    IcsFolderWatcher watcher{&owner, [](const IcsWatchedChanges &) {}, [] {}};
     IcsStagedFiles stagedFiles{options, committed, watcher};
     FakeIndex index{dir.path(), stagedFiles};
     IcsEventSaves saves{index, stagedFiles, kInstance};

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -118,6 +119,46 @@ TEST_F(IcsFolderStoreTest, CalendarsComeFromFoldersWithTheirFields)
     store->setDefaultCalendarIdentifier(calendars[2].calendarIdentifier());
     EXPECT_EQ(store->defaultCalendarForNewEvents().title(), QStringLiteral("Work things"));
     QFile::setPermissions(root + QStringLiteral("/shared"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+}
+
+// A calendar's files are its visible plain files named *.ics in any case,
+// as other tools' exports name theirs; the others are not read.
+TEST_F(IcsFolderStoreTest, CalendarFilesAreTheVisibleOnesNamedIcsInAnyCase)
+{
+    struct Case
+    {
+        const char *name;
+        bool calendarFile;
+    };
+    const Case cases[] = {{"lower.ics", true},   {"Upper.ICS", true},         {"Mixed.Ics", true},
+                          {".hidden.ics", false}, {"notes.txt", false},        {"ics", false},
+                          {"archive.ics.bak", false}, {"export.icsx", false}};
+    QStringList shown;
+    for (const Case &c : cases) {
+        const QByteArray title = "From " + QByteArray(c.name);
+        writeFile(QStringLiteral("home"), QString::fromLatin1(c.name),
+                  vcalendar(vevent(QByteArray(c.name).toHex(), "SUMMARY:" + title + "\nDTSTART:20260302T120000\nDURATION:PT1H")));
+        if (c.calendarFile)
+            shown.append(QString::fromLatin1(title));
+    }
+    shown.sort();
+    // As the folders are listed without a cache, and with the rows of a cache
+    // that a start before made.
+    const QString cache = dir.path() + QStringLiteral("/cache/calendars.sqlite");
+    QDir().mkpath(QFileInfo(cache).path());
+    for (const bool cached : {false, true, true}) {
+        SCOPED_TRACE(cached ? "with the cache" : "without a cache");
+        IcsFolderStore::Options options;
+        if (cached)
+            options.cachePath = cache;
+        options.checkBehind = cached;
+        IcsFolderStore store(QStringList{root}, options);
+        QStringList titles;
+        for (const CalendarEvent &event : eventsOn(store, kMon))
+            titles.append(event.title());
+        titles.sort();
+        EXPECT_EQ(titles, shown);
+    }
 }
 
 TEST_F(IcsFolderStoreTest, FirstStartWithoutCalendarsCreatesOne)

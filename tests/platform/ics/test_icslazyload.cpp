@@ -5,6 +5,7 @@
 // are asked for; a cache of an earlier layout is made anew.
 
 #include "platform/ics/icsfolderstore.h"
+#include "tests/platform/ics/icstestcache.h"
 #include "tests/platform/ics/icstestfiles.h"
 #include "tests/support/fakeclock.h"
 #include "tests/support/logcapture.h"
@@ -17,8 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <mutex>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -109,13 +108,7 @@ protected:
         return std::make_unique<IcsFolderStore>(QStringList{dir.path() + QStringLiteral("/root")}, options(cached));
     }
 
-    void sql(const char *statement)
-    {
-        sqlite3 *db = nullptr;
-        ASSERT_EQ(sqlite3_open(QFile::encodeName(cachePath).constData(), &db), SQLITE_OK);
-        EXPECT_EQ(sqlite3_exec(db, statement, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
-        sqlite3_close(db);
-    }
+    void sql(const char *statement) { icstest::runOnCache(cachePath, statement); }
 
     QTemporaryDir dir;
     QString calendar;

@@ -84,11 +84,13 @@ protected:
     }
 
     // A store on the cache; with checkBehind it answers from it first, as
-    // the application's start does.
-    std::unique_ptr<IcsFolderStore> open(bool checkBehind)
+    // the application's start does. With one reading thread, a scan reads
+    // the files one after the other, as the looks do (0: the default).
+    std::unique_ptr<IcsFolderStore> open(bool checkBehind, int readThreads = 0)
     {
         IcsFolderStore::Options options;
         options.createMissing = false;
+        options.readThreads = readThreads;
         options.cachePath = dir.path() + QStringLiteral("/cache/calendars.sqlite");
         options.checkBehind = checkBehind;
         options.fileRead = [this](const QString &path) { readLog(path); };
@@ -109,15 +111,19 @@ protected:
 };
 
 // A store closed in the middle of what it reads behind the calls, after a
-// sync tool rewrote every file: the check behind a start from the cache, or
-// a refresh. The close does not wait for the rest: at most the file under
-// way is read after it. What was read stays in the cache, the rest is read
-// by the check behind the next start, and that start shows every change.
+// sync tool rewrote every file: the check behind a start from the cache, a
+// refresh, or a refresh that turns into a scan (a calendar folder came).
+// The close does not wait for the rest: at most the file under way is read
+// after it. What was read stays in the cache, the rest is read by the check
+// behind the next start, and that start shows every change.
 TEST_F(LooksBehind, ClosingStopsBetweenTwoFilesAndTheNextStartChecksTheRest)
 {
     constexpr int kReadBeforeClosing = 5;
-    for (const bool duringTheCheck : {true, false}) {
-        SCOPED_TRACE(duringTheCheck ? "check behind the start" : "refresh");
+    enum class Look { Check, Refresh, Scan };
+    for (const Look look : {Look::Check, Look::Refresh, Look::Scan}) {
+        const bool duringTheCheck = look == Look::Check;
+        SCOPED_TRACE(duringTheCheck ? "check behind the start" : look == Look::Refresh ? "refresh" : "scan");
+        QDir(dir.path() + QStringLiteral("/root/added")).removeRecursively();
         writeAll("Ours");
         open(false);
 
@@ -138,15 +144,19 @@ TEST_F(LooksBehind, ClosingStopsBetweenTwoFilesAndTheNextStartChecksTheRest)
             closing = true;
             closed.release();
         };
-        // Rewritten while no run was there, or while the store was open.
+        // Rewritten while no run was there, or while the store was open. A
+        // scan reads on one thread here, so that none reads on past the
+        // file that waits for the close.
         if (duringTheCheck)
             writeAll("Theirs");
-        auto store = open(duringTheCheck);
+        auto store = open(duringTheCheck, look == Look::Scan ? 1 : 0);
         filesRead();
         if (duringTheCheck) {
             titlesOfJune(*store); // the check starts behind the first query
         } else {
             writeAll("Theirs");
+            if (look == Look::Scan)
+                QDir().mkpath(dir.path() + QStringLiteral("/root/added"));
             store->refreshSourcesIfNecessary();
         }
         ASSERT_TRUE(reachedTheFile.tryAcquire(1, testenv::kHangGuardMs));

@@ -200,4 +200,58 @@ TEST_F(IcsZonesTest, AnEditAddsTheVTimezoneOfEveryZoneItsEventNames)
     EXPECT_EQ(teaBack.starts, QList<qint64>{teaStart.toSecsSinceEpoch()});
 }
 
+// A new event's VTIMEZONE holds the rules in force from its year on, as
+// calendar programs write them (the observances with their yearly rules),
+// not every change of the zone since it was first told: times on either
+// side of both changes of the year, and of an event in 1990 (under the
+// rules before 1996), read back the same through it, and so does every
+// month from the event's year to years ahead.
+TEST_F(IcsZonesTest, ANewEventsVTimezoneHoldsTheRulesFromItsYearOn)
+{
+    const QTimeZone berlin("Europe/Berlin");
+    const QList<QDateTime> starts = {
+        QDateTime(QDate(2026, 3, 28), QTime(9, 30)), QDateTime(QDate(2026, 3, 30), QTime(9, 30)),
+        QDateTime(QDate(2026, 10, 24), QTime(9, 30)), QDateTime(QDate(2026, 10, 26), QTime(9, 30)),
+        QDateTime(QDate(1990, 3, 24), QTime(9, 30)), QDateTime(QDate(1990, 7, 1), QTime(9, 30)),
+        QDateTime(QDate(1990, 9, 29), QTime(9, 30)), QDateTime(QDate(1990, 10, 1), QTime(9, 30)),
+    };
+    for (const QDateTime &start : starts) {
+        SCOPED_TRACE(start.toString(Qt::ISODate).toStdString());
+        QDir(root + QStringLiteral("/home")).removeRecursively();
+        QDir().mkpath(root + QStringLiteral("/home"));
+        const QByteArray text = saveNew(start);
+        ASSERT_TRUE(text.contains("TZID=Europe/Berlin")) << text.constData();
+        EXPECT_EQ(readBack(text).starts, QList<qint64>{start.toSecsSinceEpoch()}) << text.constData();
+        // A change of the start of summer time since 1981, of its end in 1996.
+        const qsizetype observances = text.count("BEGIN:STANDARD") + text.count("BEGIN:DAYLIGHT");
+        EXPECT_EQ(observances, start.date().year() < 1996 ? 3 : 2) << text.constData();
+        EXPECT_LT(text.size(), 1000) << text.constData();
+
+        // Every month at noon, from the event's year on, through the file's
+        // own VTIMEZONE as libical reads it.
+        icalcomponent *calendar = icalparser_parse_string(text.constData());
+        ASSERT_NE(calendar, nullptr);
+        icaltimezone *zone = icalcomponent_get_timezone(calendar, "Europe/Berlin");
+        ASSERT_NE(zone, nullptr);
+        for (QDate month(start.date().year(), 1, 15); month.year() < 2060; month = month.addMonths(1)) {
+            icaltimetype noon = icaltime_null_time();
+            noon.year = month.year();
+            noon.month = month.month();
+            noon.day = month.day();
+            noon.hour = 12;
+            EXPECT_EQ(qint64(icaltime_as_timet_with_zone(noon, zone)),
+                      QDateTime(month, QTime(12, 0), berlin).toSecsSinceEpoch())
+                << month.toString(Qt::ISODate).toStdString();
+        }
+        icalcomponent_free(calendar);
+    }
+    // And as the store reads its own file back.
+    auto store = open();
+    const QDate day(1990, 10, 1);
+    const QList<CalendarEvent> events = store->eventsMatchingPredicate(
+        store->predicateForEventsWithStartDate(day.startOfDay(), day.addDays(1).startOfDay(), std::nullopt));
+    ASSERT_EQ(events.size(), 1);
+    EXPECT_EQ(events.constFirst().startDate(), QDateTime(day, QTime(9, 30)));
+}
+
 } // namespace

@@ -13,9 +13,13 @@
 #include "tests/support/recordingsoundplayer.h"
 #include "toolkit/images/imagestore.h"
 #include "toolkit/list/sectionedlist.h"
+#include "toolkit/navigation/navigationbar.h"
+#include "toolkit/navigation/navigationstack.h"
 #include "toolkit/sound/soundutil.h"
 
 #include <QFileInfo>
+#include <QLabel>
+#include <QPushButton>
 
 #include <gtest/gtest.h>
 
@@ -278,6 +282,51 @@ struct Click
     const char *key;
     qint64 value;
 };
+
+// The pages with the longest English titles, opened with the mouse at the
+// window's first width: their back button keeps its word, and the title
+// shows whole, set smaller where it must be, or at the smallest size before
+// it is cut.
+TEST_F(NumberedChoosers, BesideTheLongestTitlesTheBackButtonKeepsItsWord)
+{
+    setLanguage(QStringLiteral("en"));
+    const struct
+    {
+        int key; // -1: the group's own page
+        QString title;
+    } pages[] = {
+        {-1, "Notifications and linked apps"},
+        {42, "Width of the calendar colour"},
+        {35, "Calendar for URL commands"},
+        {31, "Check the chosen calendars"},
+    };
+    for (const auto &page : pages) {
+        SCOPED_TRACE(page.title.toStdString());
+        QWidget *screen = nullptr;
+        if (page.key < 0) {
+            openSettings();
+            tapSettingsRow(0, SettingsViewController::groupRow(int(SettingsGroup::Notif)));
+            screen = top();
+        } else {
+            screen = openNumber(page.key);
+        }
+        ASSERT_NE(screen, nullptr);
+        ASSERT_EQ(screen->windowTitle(), page.title);
+        ASSERT_EQ(stack->width(), kPhone.width());
+
+        NavigationBar *bar = stack->navigationBar();
+        const QPushButton *back = bar->backButton();
+        ASSERT_TRUE(back->isVisible());
+        EXPECT_TRUE(back->text().startsWith(QStringLiteral("‹ ")) && back->text().size() > 2)
+            << "a word beside the arrow: " << back->text().toStdString();
+        EXPECT_LE(back->fontMetrics().horizontalAdvance(back->text()), back->width());
+        const QLabel *shown = bar->titleLabel();
+        EXPECT_TRUE(shown->text() == page.title || shown->font().pixelSize() == NavigationBar::kTitleMinimumPixelSize)
+            << shown->text().toStdString() << " at " << shown->font().pixelSize() << " px";
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+        EXPECT_FALSE(shown->geometry().intersects(back->geometry()));
+    }
+}
 
 TEST_F(NumberedChoosers, EveryImageARowNamesIsDrawn)
 {

@@ -3,7 +3,8 @@
 // the reminders' chooser (1), the app badge's (26), the shortcut menu's
 // (44), the quick bar's (4) at its top and end, the postpone-menu settings
 // with an hour button's chooser, and the skin chooser at its top, at the
-// designer's group and at the minimal group.
+// designer's group and at the minimal group; numberedtitles.png the bars of
+// the pages with the longest titles (the notifications group, 42, 35, 31).
 
 #include "core/settings/settingskeys.h"
 #include "settings/postpone/settingszurasivalviewcont.h"
@@ -75,6 +76,31 @@ TEST_F(NumberedSheet, RemindersQuickBarPostponeMenuAndSkins)
         }
     }
     EXPECT_TRUE(gallery::saveSheet(file("numberedsettings.png"), panels, captions, kPhone, 7));
+}
+
+TEST_F(NumberedSheet, TheBarsOfTheLongestTitles)
+{
+    QList<QImage> panels;
+    QStringList captions;
+    for (const Skin &skin : kSkins) {
+        for (const char *language : kLanguages) {
+            restart();
+            apply(skin);
+            setLanguage(QString::fromLatin1(language));
+            openSettings();
+            tapSettingsRow(0, SettingsViewController::groupRow(int(SettingsGroup::Notif)));
+            settle();
+            panels << picture();
+            captions << caption(skin, language, QStringLiteral("notifications group"));
+            for (const int key : {42, 35, 31}) {
+                ASSERT_NE(openNumber(key), nullptr);
+                panels << picture();
+                captions << caption(skin, language, QStringLiteral("setting %1").arg(key));
+            }
+            apply(skin);
+        }
+    }
+    EXPECT_TRUE(gallery::saveSheet(file("numberedtitles.png"), panels, captions, kPhone, 4));
 }
 
 } // namespace

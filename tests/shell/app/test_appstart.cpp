@@ -7,6 +7,7 @@
 #include "core/foundation/localizer.h"
 #include "daylist/header/daytopbar.h"
 #include "daylist/minical/minicaldaybutton.h"
+#include "daylist/quickbar/quickbar.h"
 #include "daylist/search/searchviewcontroller.h"
 #include "daylist/rows/postponeopener.h"
 #include "toolkit/list/sectionedlist.h"
@@ -928,6 +929,85 @@ TEST_F(AppStartTest, TheDateOpensTheMiniCalendarWhoseDayOpensItsList)
     EXPECT_EQ(delegate->screens().modalCalView()->flgDayOffset(), day);
     EXPECT_FALSE(delegate->miniCalendar().isDispMinical());
     settle();
+}
+
+// Esc leaves the day list that a day of the mini calendar laid over the
+// tabs, for the tab it was opened from; an open quick-bar menu on it takes
+// the first Esc, and under the mini calendar the list stays. Nothing else
+// changes: no screen opens, no event is added.
+TEST_F(AppStartTest, EscLeavesTheDayListOpenedFromTheMiniCalendar)
+{
+    setup->addEvent("home", "lunch", at(2024, 3, 20, 12), at(2024, 3, 20, 13));
+    launch();
+    settle();
+    untilWaitViewGone();
+    PlovikViewController *today = delegate->screens().listAt(0);
+    ASSERT_NE(today, nullptr);
+    const auto rowTitles = [](const PlovikViewController *list) {
+        QStringList titles;
+        for (const CalendarEvent &event : list->content().arEventLists())
+            titles << event.title();
+        return titles;
+    };
+    const QStringList todaysRows = rowTitles(today);
+    ASSERT_EQ(todaysRows, QStringList{"lunch"});
+    MouseDriver mouse;
+    QWidget *date = today->topBar()->btnTopMinicalOpen();
+    mouse.press(date, date->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(1.0);
+    auto *adapter = dynamic_cast<MiniCalendarAdapter *>(delegate->miniCalendar().miniCalView());
+    ASSERT_NE(adapter, nullptr);
+    const int day = std::min(5, MiniCalRange::maxOffset());
+    MiniCalDayButton *button = adapter->grid()->buttonWithTag(MiniCalViewController::kTagBase + day);
+    ASSERT_NE(button, nullptr);
+    mouse.press(button, button->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.5);
+    settle();
+    QPointer<PlovikViewController> modal = delegate->screens().modalCalView();
+    ASSERT_FALSE(modal.isNull());
+    ASSERT_EQ(delegate->screens().selectedTabIndex(), -1);
+
+    // A quick-bar menu of that list first.
+    auto *quickBar = dynamic_cast<QuickBar *>(modal->quickBarHandler());
+    ASSERT_NE(quickBar, nullptr);
+    QWidget *side = quickBar->sideButton(3);
+    mouse.press(side, side->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(0.6);
+    ASSERT_TRUE(quickBar->isSideMenuOpen());
+    QTest::keyClick(delegate->window().windowHandle(), Qt::Key_Escape);
+    time->advanceSeconds(0.6);
+    EXPECT_FALSE(quickBar->isSideMenuOpen());
+    ASSERT_FALSE(modal.isNull()) << "the list stays for the next Esc";
+    EXPECT_EQ(delegate->screens().modalCalView(), modal.data());
+
+    // Under the mini calendar, opened again from the list's date, the list stays too.
+    QWidget *modalsDate = modal->topBar()->btnTopMinicalOpen();
+    mouse.press(modalsDate, modalsDate->rect().center(), 1000);
+    mouse.release();
+    time->advanceSeconds(1.0);
+    ASSERT_TRUE(delegate->miniCalendar().isDispMinical());
+    QTest::keyClick(delegate->window().windowHandle(), Qt::Key_Escape);
+    time->advanceSeconds(0.5);
+    ASSERT_FALSE(modal.isNull());
+    EXPECT_EQ(delegate->screens().modalCalView(), modal.data());
+    delegate->screens().closeMinical();
+    time->advanceSeconds(0.5);
+    ASSERT_FALSE(delegate->miniCalendar().isDispMinical());
+
+    QTest::keyClick(delegate->window().windowHandle(), Qt::Key_Escape);
+    settle();
+    EXPECT_TRUE(modal.isNull());
+    EXPECT_EQ(delegate->screens().modalCalView(), nullptr);
+    EXPECT_EQ(delegate->screens().modalBtmBlackView(), nullptr);
+    EXPECT_EQ(delegate->screens().selectedTabIndex(), 0) << "the tab it was opened from";
+    EXPECT_EQ(delegate->screens().frontCurrentView(), today);
+    EXPECT_TRUE(today->isVisible());
+    EXPECT_EQ(rowTitles(today), todaysRows);
+    EXPECT_EQ(delegate->navigationStack().presentedScreen(), nullptr) << "no editor of an added event";
+    EXPECT_EQ(delegate->navigationStack().depth(), 1);
 }
 
 } // namespace

@@ -28,6 +28,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +64,10 @@ protected:
         ASSERT_FALSE(tool("dbus-run-session").isEmpty());
         ASSERT_TRUE(home.isValid());
 
+        // The display and plovik end with this process, also when the
+        // watchdog ends it: left running, they would hold a display for good.
+        for (QProcess *process : {&xvfb, &plovik})
+            process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         xvfb.start(tool("Xvfb"), {"-displayfd", "1", "-screen", "0", "800x900x24", "-nolisten", "tcp"});
         ASSERT_TRUE(xvfb.waitForStarted(kStepMs));
         QByteArray number;
@@ -309,8 +314,9 @@ protected:
     void secondStart(const QString &request)
     {
         int status = -1;
-        run("plovik", {request}, &status);
-        EXPECT_EQ(status, 0) << request.toStdString();
+        QByteArray errors;
+        run("plovik", {request}, &status, &errors);
+        EXPECT_EQ(status, 0) << request.toStdString() << ": " << errors.toStdString();
     }
 
     // Quit through the window's Ctrl+Q; ended with everything saved.
@@ -363,8 +369,10 @@ protected:
         return found;
     }
 
-    // Runs a helper to its end within the step's time; its standard output.
-    QString run(const char *program, const QStringList &arguments, int *status = nullptr)
+    // Runs a helper to its end within the step's time; its standard output
+    // (and its status and error output where asked: -1 for a crash).
+    QString run(const char *program, const QStringList &arguments, int *status = nullptr,
+                QByteArray *errorOutput = nullptr)
     {
         QProcess process;
         process.setProcessEnvironment(environment());
@@ -373,8 +381,21 @@ protected:
         EXPECT_TRUE(ended) << program << " did not end";
         if (!ended)
             process.kill();
+        const int ending = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
         if (status)
-            *status = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+            *status = ending;
+        QByteArray errors = process.readAllStandardError();
+        if (process.exitStatus() == QProcess::CrashExit)
+            errors += "\n(ended by a signal)";
+        // An xdotool step that fails (a window it cannot reach) fails the
+        // test where it happens, with the windows there are.
+        if (program == QByteArray("xdotool") && arguments.value(0) != QLatin1String("search") && ending != 0)
+            ADD_FAILURE() << "xdotool " << arguments.join(' ').toStdString() << ": " << errors.toStdString()
+                          << "\nvisible windows named Plovik: "
+                          << run("xdotool", {"search", "--onlyvisible", "--name", "^Plovik"}).simplified().toStdString()
+                          << ", the test's: " << window.toStdString();
+        if (errorOutput)
+            *errorOutput = errors;
         return QString::fromUtf8(process.readAllStandardOutput());
     }
 

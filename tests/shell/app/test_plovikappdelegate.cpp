@@ -83,6 +83,8 @@ TEST_F(DelegateTest, TheBackgroundStopsTimerObserversAndLoadsAndTheForegroundRes
     EXPECT_EQ(posts, QStringList{"background"});
     EXPECT_FALSE(workDone) << "the main thread did not wait for the queue";
     ASSERT_TRUE(testenv::pumpUntil([&] { return workDone; }));
+    // The wait view goes by a call the end of the work posted: its turn.
+    testenv::pumpTurns();
     EXPECT_FALSE(delegate->machinery().isEventLoading());
     EXPECT_FALSE(delegate->overlays().isShowWaitView());
 

@@ -180,6 +180,40 @@ TEST_F(NavigationStackTest, CloseTakesAScreenAwayTheWayItCame)
     EXPECT_FALSE(stack->close(&loose, false));
 }
 
+// Esc that no screen takes leaves a pushed screen, as its back button does;
+// while a screen is presented over the pushed ones, Esc leaves neither: the
+// page under it would go and the presented screen stay.
+TEST_F(NavigationStackTest, EscPopsAPushedScreenButNotOneUnderAPresentedScreen)
+{
+    QPointer<QWidget> pushed = screen(QStringLiteral("Calendars"));
+    stack->push(pushed, false);
+    QTest::keyClick(pushed, Qt::Key_Escape);
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_TRUE(pushed.isNull());
+    EXPECT_EQ(stack->topScreen(), root);
+    EXPECT_EQ(stack->depth(), 1);
+
+    // At the root, nothing to leave.
+    QTest::keyClick(root, Qt::Key_Escape);
+    time.advance(NavigationStack::kSlideMs + 50);
+    EXPECT_EQ(stack->topScreen(), root);
+
+    pushed = screen(QStringLiteral("Calendars"));
+    stack->push(pushed, false);
+    QPointer<QWidget> presented = screen(QStringLiteral("Picker"));
+    stack->presentFullScreen(presented, false);
+    for (QWidget *pressedOn : {presented.data(), pushed.data(), static_cast<QWidget *>(stack.get())}) {
+        SCOPED_TRACE(pressedOn->windowTitle().toStdString());
+        QTest::keyClick(pressedOn, Qt::Key_Escape);
+        time.advance(NavigationStack::kSlideMs + NavigationStack::kPresentMs + 50);
+        ASSERT_FALSE(pushed.isNull());
+        ASSERT_FALSE(presented.isNull());
+        EXPECT_EQ(stack->topScreen(), pushed);
+        EXPECT_EQ(stack->presentedScreen(), presented);
+        EXPECT_EQ(stack->depth(), 2);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -196,10 +230,61 @@ TEST_F(NavigationStackTest, ATitleTooLongForTheBarEndsInAnEllipsis)
     EXPECT_TRUE(shown->text().endsWith(QStringLiteral("…")));
     EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
     EXPECT_FALSE(shown->geometry().intersects(bar->backButton()->geometry()));
-    EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹")) << "the back button gave up its title first";
+    EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹ Back")) << "the back button gave up its title, not its word";
+    EXPECT_EQ(shown->font().pixelSize(), NavigationBar::kTitleMinimumPixelSize) << "cut only at the smallest size";
     stack->pop(false);
     EXPECT_EQ(bar->backButton()->text(), QStringLiteral("‹ Today"));
     EXPECT_EQ(bar->titleLabel()->text(), QStringLiteral("Calendars")) << "a title that fits stays whole";
+}
+
+} // namespace
+
+namespace {
+
+// What gives way for a long title, in order: the back button's own title
+// (it says "Back"), then the title's size, down to the smallest, then the
+// title's end; the back button shows its arrow alone only where even "Back"
+// takes more than a third of the bar.
+TEST_F(NavigationStackTest, ALongTitleIsSetSmallerBeforeTheBackButtonLosesItsWord)
+{
+    const struct
+    {
+        int width;
+        QString below;
+        QString title;
+        QString back;
+        bool smaller; // set below the full size
+        bool cut;
+    } cases[] = {
+        {375, "Calendars", "Colours", "‹ Calendars", false, false},
+        {375, "Calendars", "Notifications and linked apps", "‹ Back", true, false},
+        {375, "Settings", "Width of the calendar colour", "‹ Back", true, false},
+        {375, "Settings", "Calendar for URL commands", "‹ Back", true, false},
+        {375, "Settings", "Check the chosen calendars", "‹ Back", true, false},
+        {375, "Settings", "The calendar for events added by a URL command", "‹ Back", true, true},
+        {320, "Settings", "Notifications and linked apps", "‹ Back", true, true},
+        {150, "Settings", "Notifications", "‹", true, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE((QStringLiteral("%1 px: ").arg(c.width) + c.title).toStdString());
+        stack->resize(c.width, 667);
+        stack->push(screen(c.below), false);
+        stack->push(screen(c.title), false);
+        NavigationBar *bar = stack->navigationBar();
+        const QLabel *shown = bar->titleLabel();
+        const QPushButton *back = bar->backButton();
+        EXPECT_EQ(back->text(), c.back);
+        EXPECT_LE(back->fontMetrics().horizontalAdvance(back->text()), back->width()) << "the back text shows whole";
+        EXPECT_EQ(shown->text() != c.title, c.cut) << shown->text().toStdString();
+        EXPECT_EQ(shown->font().pixelSize() < NavigationBar::kTitlePixelSize, c.smaller) << shown->font().pixelSize();
+        EXPECT_GE(shown->font().pixelSize(), NavigationBar::kTitleMinimumPixelSize);
+        if (c.cut) {
+            EXPECT_EQ(shown->font().pixelSize(), NavigationBar::kTitleMinimumPixelSize) << "cut only at the smallest";
+        }
+        EXPECT_LE(shown->fontMetrics().horizontalAdvance(shown->text()), shown->width());
+        EXPECT_FALSE(shown->geometry().intersects(back->geometry()));
+        stack->popToRoot(false);
+    }
 }
 
 } // namespace

@@ -1,9 +1,10 @@
 // Device names, text blocks and activity types, mostly as tables of cases;
-// the banner message with and without the hiding setting, and stopping a
-// view's animations.
+// the message as the banner or a page's notice, with and without the hiding
+// setting, and stopping a view's animations.
 
 #include "toolkit/animation/keyframeanimation.h"
 #include "toolkit/animation/viewlayer.h"
+#include "toolkit/overlays/noticestrip.h"
 #include "toolkit/overlays/rnnotificationview.h"
 #include "toolkit/util/devicenames.h"
 #include "toolkit/util/safearea.h"
@@ -17,9 +18,12 @@
 #include "tests/support/testenvironment.h"
 #include "tests/toolkit/overlays/overlayfixture.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QLabel>
+#include <QPointer>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -160,8 +164,51 @@ protected:
         OverlayTest::TearDown();
     }
     bool bannerShown() const { return RNNotificationView::sharedInstance()->parentWidget() == window(); }
+
+    void expectTheBanner(bool shown)
+    {
+        Util().alertMsg("The event could not be saved.");
+        m_time.advance(300);
+        EXPECT_EQ(bannerShown(), shown);
+        if (!shown)
+            return;
+        RNNotificationView *banner = RNNotificationView::sharedInstance();
+        EXPECT_EQ(banner->title(), "Info");
+        EXPECT_EQ(banner->message(), "The event could not be saved.");
+        EXPECT_DOUBLE_EQ(banner->duration(), 10.0);
+        EXPECT_TRUE(banner->imageView()->pixmap().isNull());
+        tap(banner, QPoint(100, 30));
+        m_time.advance(300);
+        EXPECT_FALSE(bannerShown()) << "a tap closes it";
+    }
+
+    void expectTheNoticeOnAPage(bool shown)
+    {
+        // A page as the screens lay theirs out: a box layout from the top.
+        QWidget page(window());
+        page.setGeometry(window()->rect());
+        auto *layout = new QVBoxLayout(&page);
+        layout->addWidget(new QLabel(QStringLiteral("content"), &page), 1);
+        page.show();
+        Util().alertMsgOnPage(&page, "The event could not be saved.");
+        m_time.advance(300);
+        EXPECT_FALSE(bannerShown()) << "the page takes the message";
+        QPointer<NoticeStrip> notice = NoticeStrip::of(&page);
+        EXPECT_EQ(!notice.isNull(), shown);
+        if (!notice)
+            return;
+        EXPECT_TRUE(notice->isVisible());
+        EXPECT_EQ(notice->title(), "Info");
+        EXPECT_EQ(notice->message(), "The event could not be saved.");
+        tap(notice->closeButton());
+        m_time.advance(300);
+        testenv::pumpTurns();
+        EXPECT_TRUE(notice.isNull()) << "its button closes it";
+    }
 };
 
+// The message as the banner, or as the notice of the page it is about; with
+// info messages hidden, neither.
 TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
 {
     struct Case
@@ -170,25 +217,18 @@ TEST_F(UtilWidgetTest, AlertShowsTheBannerUnlessHiddenInfoIsSet)
         bool shown;
     };
     for (const Case &c : {Case{std::nullopt, true}, Case{0, true}, Case{1, false}, Case{-1, false}}) {
-        SCOPED_TRACE(c.hiddenInfo.value_or(-99));
-        auto defaults = UserDefManager::sharedManager()->userDefault();
-        if (c.hiddenInfo)
-            defaults->setValue(Util::kHiddenInfoKey, *c.hiddenInfo);
-        else
-            defaults->remove(Util::kHiddenInfoKey);
-        delete RNNotificationView::sharedInstance();
-        Util().alertMsg("The event could not be saved.");
-        m_time.advance(300);
-        EXPECT_EQ(bannerShown(), c.shown);
-        if (c.shown) {
-            RNNotificationView *banner = RNNotificationView::sharedInstance();
-            EXPECT_EQ(banner->title(), "Info");
-            EXPECT_EQ(banner->message(), "The event could not be saved.");
-            EXPECT_DOUBLE_EQ(banner->duration(), 10.0);
-            EXPECT_TRUE(banner->imageView()->pixmap().isNull());
-            tap(banner, QPoint(100, 30));
-            m_time.advance(300);
-            EXPECT_FALSE(bannerShown()) << "a tap closes it";
+        for (const bool onPage : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.hiddenInfo.value_or(-99)) + (onPage ? " on a page" : " as the banner"));
+            auto defaults = UserDefManager::sharedManager()->userDefault();
+            if (c.hiddenInfo)
+                defaults->setValue(Util::kHiddenInfoKey, *c.hiddenInfo);
+            else
+                defaults->remove(Util::kHiddenInfoKey);
+            delete RNNotificationView::sharedInstance();
+            if (onPage)
+                expectTheNoticeOnAPage(c.shown);
+            else
+                expectTheBanner(c.shown);
         }
     }
 }
