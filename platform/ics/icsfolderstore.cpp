@@ -203,15 +203,16 @@ IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, co
     : q(q), roots(roots), calendarFolders(roots), options(options),
       folderWatcher(q, [this](const IcsWatchedChanges &changes) { watched(changes); }, [q] { q->announceChange(); })
 {
-    if (!options.cachePath.isEmpty())
+    if (!options.cachePath.isEmpty()) {
         cache = std::make_unique<IcsParseCache>(options.cachePath);
+        rowsBehind = std::make_unique<IcsRowsBehind>(*cache);
+    }
 }
 
 IcsFolderStore::Private::~Private()
 {
     // A quit never waits for a look: what it did not get to is looked at
     // by the next start.
-    firstReadStop = true;
     looks.askToStop();
     if (options.closing)
         options.closing();

@@ -63,15 +63,14 @@ void IcsFolderStore::Private::startFirstRead()
 
 void IcsFolderStore::Private::stopFirstRead()
 {
-    firstReadStop = true;
     if (!firstReadThread.joinable())
         return;
     // A write of rows under way is cut short (again, should one begin as
     // the stop comes): a quit does not wait for the disk.
     std::unique_lock lock(firstReadMutex);
     while (!firstReadEnded.wait_for(lock, std::chrono::milliseconds(20), [this] { return firstReadDone; })) {
-        if (firstReadRows)
-            firstReadRows->interrupt();
+        if (rowsBehind)
+            rowsBehind->cutShort();
     }
     lock.unlock();
     firstReadThread.join();
@@ -86,7 +85,8 @@ void IcsFolderStore::Private::firstReadBehind()
     const IcsFolderReader reader(options, known);
     // Threads of its own: the store's are for the calls, one call at a time.
     IcsWorkers readers(readThreads());
-    auto stopped = [this] { return firstReadStop.load(); };
+    // A store that closes asks its looks to stop.
+    auto stopped = [this] { return looks.stopAsked(); };
 
     // The rows of those calendars stand for their files as a run left them
     // (a first read cut short): a file as its row says is left to the cache.
@@ -112,10 +112,9 @@ void IcsFolderStore::Private::firstReadBehind()
     }
 
     // Read side by side; in their order, the cache keeps the rows of what
-    // was read every so often, while the other threads read on. Through a
-    // connection of its own, without the store's lock: the calls do not
-    // wait for the disk.
-    std::unique_ptr<IcsParseCache> rowsCache = cache ? std::make_unique<IcsParseCache>(cachePath) : nullptr;
+    // was read every so often, while the other threads read on. Through the
+    // looks' connection, without the store's lock: the calls do not wait
+    // for the disk.
     size_t kept = 0; // the reads whose rows the cache has, or is given
     QElapsedTimer sinceKept;
     sinceKept.start();
@@ -137,15 +136,7 @@ void IcsFolderStore::Private::firstReadBehind()
     };
     // A stop cuts a write of the rows of seconds short, not of the last few.
     auto write = [&](const Rows &rows, bool mayBeCut) {
-        if (mayBeCut) {
-            std::lock_guard lock(firstReadMutex);
-            firstReadRows = rowsCache.get();
-        }
-        rowsCache->update(rows.rows, rows.uncached);
-        if (mayBeCut) {
-            std::lock_guard lock(firstReadMutex);
-            firstReadRows = nullptr;
-        }
+        rowsBehind->write(rows.rows, rows.uncached, mayBeCut);
         sinceKept.restart();
     };
     readers.runInOrder(
@@ -157,7 +148,7 @@ void IcsFolderStore::Private::firstReadBehind()
             firstRead.read(1);
         },
         [&](qsizetype i) {
-            if (rowsCache && !stopped() && sinceKept.elapsed() >= kRowsEveryMs)
+            if (rowsBehind && !stopped() && sinceKept.elapsed() >= kRowsEveryMs)
                 write(rowsUpTo(size_t(i) + 1), true);
         },
         kFilesPerThread);
@@ -165,7 +156,7 @@ void IcsFolderStore::Private::firstReadBehind()
     // what it read since the last write, so that the disk holds a quit back
     // little: the next start goes on.
     if (stopped()) {
-        if (rowsCache) {
+        if (rowsBehind) {
             size_t upTo = kept;
             for (qsizetype more = 0; upTo < reads.size() && more < kMostRowsAtStop; ++upTo)
                 more += reads[upTo].changed ? 1 : 0;
@@ -175,11 +166,11 @@ void IcsFolderStore::Private::firstReadBehind()
     }
 
     std::unique_lock lock(mutex);
-    if (firstReadStop)
+    if (stopped())
         return;
     // The rows of the last seconds, written once the calendars show: only
     // the next start needs them.
-    Rows last = rowsCache ? rowsUpTo(reads.size()) : Rows();
+    Rows last = rowsBehind ? rowsUpTo(reads.size()) : Rows();
     // What the store took in or wrote itself meanwhile is newer; the files
     // of calendars that went meanwhile stay out.
     std::erase_if(reads, [&](const FileRead &read) {
@@ -211,7 +202,7 @@ void IcsFolderStore::Private::firstReadBehind()
     lock.unlock();
     // The note goes once the cache holds every row: a write a quit cut
     // short leaves the rest to the next start's first read.
-    if (rowsCache)
+    if (rowsBehind)
         write(last, true);
     if (!stopped())
         firstRead.forgetNote();

@@ -22,6 +22,7 @@
 #include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsrowsbehind.h"
 #include "platform/ics/icsseriesindex.h"
 #include "platform/ics/icsstagedfiles.h"
 #include "platform/ics/icsfolderstore.h"
@@ -145,7 +146,8 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     void beginFirstRead();
     void startFirstRead();
     void firstReadBehind();
-    // Asks it to stop between two files and waits for it.
+    // As the store closes (the looks asked to stop, which stops it between
+    // two files too): waits for it, cutting a write of its rows short.
     void stopFirstRead();
     // What a look found of its folders: their listings (the names, and the
     // snapshot of the cache their rows were read in), and the files stamped
@@ -351,10 +353,9 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options), and
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
-    // The same cache through a connection of the looks' own, which they use
-    // without the lock; the rows either could not remove are handed out by
-    // neither.
-    std::unique_ptr<IcsParseCache> looksCache;
+    // What the looks and the first read write to the cache, without the
+    // lock, through a connection of their own (with a cache).
+    std::unique_ptr<IcsRowsBehind> rowsBehind;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};
@@ -362,13 +363,10 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
     IcsFirstRead firstRead{options.cachePath.isEmpty() ? QString() : options.cachePath + QStringLiteral(".firstread")};
-    std::atomic_bool firstReadStop{false};
     std::thread firstReadThread;
-    // The first read's own connection to the cache while it writes rows,
-    // so that a stop can cut a write short; and whether the read ended.
+    // Whether the first read ended, for a store that closes meanwhile.
     std::mutex firstReadMutex;
     std::condition_variable firstReadEnded;
-    IcsParseCache *firstReadRows = nullptr;
     bool firstReadDone = false;
     // The calendars the start took from the cache: those the check
     // compares with their rows.

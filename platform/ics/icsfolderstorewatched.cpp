@@ -147,11 +147,8 @@ void IcsFolderStore::Private::watchedBehind()
     // next start reads that file again, as it does the files of a look cut
     // short by a quit.
     const auto keepBehind = [this](const IcsParseCache::NewRows &rows, const QStringList &uncached) {
-        if (!cache || (rows.isEmpty() && uncached.isEmpty()) || looks.stopAsked())
-            return;
-        if (!looksCache)
-            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
-        looksCache->update(rows, uncached);
+        if (rowsBehind && !looks.stopAsked())
+            rowsBehind->write(rows, uncached, true);
     };
     {
         IcsParseCache::NewRows rows;
