@@ -35,8 +35,8 @@ public:
     // Whether the folder is one of the first read under way.
     bool reads(const QString &folderPath) const;
     QList<IcsCalendarFolder> folders() const;
-    // Another look passed over those folders meanwhile (a refresh, a change
-    // watched): the first read asks for one more look when it ends.
+    // Another look passed over those folders meanwhile (a refresh, a scan):
+    // the first read asks for one more look when it ends.
     void noteLookPassedOver() { m_lookPassedOver = true; }
     bool lookPassedOver() const { return m_lookPassedOver.load(); }
 

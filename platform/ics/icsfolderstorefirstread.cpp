@@ -194,10 +194,18 @@ void IcsFolderStore::Private::firstReadBehind()
     }
     const bool lookAgain = firstRead.lookPassedOver();
     firstRead.finish();
-    // A change watched or a refresh asked for meanwhile passed those
-    // calendars over: one more look sees them as they are now.
+    // A refresh asked for or a scan meanwhile passed those calendars over:
+    // one more look sees them as they are now. The files the watch named
+    // there waited for this.
     if (lookAgain)
         looks.ask(IcsLooksBehind::Look::Refresh);
+    bool watchedWaiting = false;
+    {
+        std::lock_guard waiting(watchedMutex);
+        watchedWaiting = !watchedSince.isEmpty();
+    }
+    if (watchedWaiting)
+        looks.ask(IcsLooksBehind::Look::Watched);
     folderWatcher.scheduleAnnouncement();
     lock.unlock();
     // The note goes once the cache holds every row: a write a quit cut
