@@ -104,12 +104,14 @@ void IcsFolderStore::Private::firstReadBehind()
         });
     }
     std::vector<FileRead> reads;
+    qsizetype unread = 0; // as their rows say
     for (const FolderListing &listing : listings) {
         const size_t before = reads.size();
         reader.toRead(listing, 0, qsizetype(listing.listed.size()), &reads);
         firstRead.found(qsizetype(listing.listed.size()));
-        firstRead.read(qsizetype(listing.listed.size()) - qsizetype(reads.size() - before));
+        unread += qsizetype(listing.listed.size()) - qsizetype(reads.size() - before);
     }
+    firstRead.read(unread);
 
     // Read side by side; in their order, the cache keeps the rows of what
     // was read every so often, while the other threads read on. Through the
@@ -165,11 +167,17 @@ void IcsFolderStore::Private::firstReadBehind()
         return;
     }
 
+    // Files left to the cache (of a first read a quit cut short) may hold
+    // the events of files read now, and come before them by name: the rows
+    // of all that was read go first, so that the cache notes the UIDs they
+    // share, which the take-in asks it for.
+    if (rowsBehind && unread > 0)
+        write(rowsUpTo(reads.size()), true);
     std::unique_lock lock(mutex);
     if (stopped())
         return;
-    // The rows of the last seconds, written once the calendars show: only
-    // the next start needs them.
+    // Else the rows of the last seconds, written once the calendars show:
+    // only the next start needs them.
     Rows last = rowsBehind ? rowsUpTo(reads.size()) : Rows();
     // What the store took in or wrote itself meanwhile is newer; the files
     // of calendars that went meanwhile stay out.
@@ -179,11 +187,16 @@ void IcsFolderStore::Private::firstReadBehind()
             || !folder(read.calendarIdentifier) || folder(read.calendarIdentifier)->path != read.path.left(slash);
     });
     invalidateBlocksLocked();
+    Files loaded;
     if (index.fileCount() == 0) {
         takeInAll(reads);
+        for (const FileRead &read : reads) {
+            if (FileEntry *entry = index.file(read.path))
+                loaded.push_back(entry);
+        }
     } else {
         for (FileRead &read : reads)
-            loadFile(read);
+            loaded.push_back(&loadFile(read));
     }
     for (size_t i = 0; i < listings.size(); ++i) {
         const FolderListing &listing = listings[i];
@@ -192,6 +205,8 @@ void IcsFolderStore::Private::firstReadBehind()
         if (listing.rowsRead && folder(listing.calendarIdentifier))
             deferred.defer(listing.path, listing.calendarIdentifier, listing.snapshot);
     }
+    // The first by name holds each event, as at every take-in.
+    takeInHoldersOf(loaded);
     const bool lookAgain = firstRead.lookPassedOver();
     firstRead.finish();
     // A refresh asked for or a scan meanwhile passed those calendars over:
