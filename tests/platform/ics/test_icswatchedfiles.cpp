@@ -504,9 +504,12 @@ TEST_F(WatchedFiles, OurOwnCommitsSeenByTheWatchAreNotReadAgain)
         StoreError error;
         ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true, &error))
             << qPrintable(error.localizedDescription());
-        // The commit reads what it wrote once, for the cache; the watched
-        // look stamps the file written, and a refresh behind it ends after it.
+        // The commit reads and stamps what it wrote once, for the cache; the
+        // watched look stamps the file written, and a refresh behind it ends
+        // after it (a look still under way would read a file the next
+        // commit removes).
         names(readLog);
+        names(stampLog);
         QString written;
         for (const QFileInfo &info : QDir(folderPath).entryInfoList({QStringLiteral("*.ics")})) {
             if (icstest::readAll(info.filePath()).contains("SUMMARY:" + QByteArray(newTitle)))
