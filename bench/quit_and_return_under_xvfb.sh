@@ -9,6 +9,11 @@
 #   list is painted, while the check behind the start reads the changed
 #   files: the time from the signal to the end of the process. "quitsame"
 #   is the same with no file changed since the last run.
+# - start: on calendars of 50,000 and 200,000 events, pings of the window one
+#   after the other from today's list painted to 3 s after it (what the
+#   start's work behind the first paint, the reminders of the next 24 hours
+#   among it, costs the main thread): the longest; beside it the longest of
+#   3 s of pings once that work is over (what the load alone costs).
 # - return: on calendars of 50,000 and 200,000 events, the window minimised
 #   and restored (WM_STATE set as a window manager sets it) once the start's
 #   work is over; then for 3 s pings of the window one after the other, as
@@ -40,7 +45,7 @@
 #   bench/quit_and_return_under_xvfb.sh [BUILD_DIR] [BASE_BUILD_DIR] [ROUNDS] [WORK_DIR]
 #
 # Cases come from PLOVIK_BENCH_CASES (default "quit50000 quitsame50000
-# return50000 return200000").
+# start50000 start200000 return50000 return200000").
 set -euo pipefail
 
 build=$(cd "${1:-build-rel}" && pwd)
@@ -48,7 +53,7 @@ base=${2:-}
 [ -n "$base" ] && base=$(cd "$base" && pwd)
 rounds=${3:-5}
 work=${4:-/tmp/plovik-quit-and-return}
-cases=${PLOVIK_BENCH_CASES:-quit50000 quitsame50000 return50000 return200000}
+cases=${PLOVIK_BENCH_CASES:-quit50000 quitsame50000 start50000 start200000 return50000 return200000}
 export TZ=Europe/Berlin
 for tool in Xvfb xdotool dbus-run-session; do
   command -v $tool >/dev/null || { echo "$tool is not installed"; exit 2; }
@@ -156,6 +161,7 @@ class Plovik:
     def _read(self):
         for line in self.child.stderr:
             if "today's list painted" in line:
+                self.painted_at = time.monotonic()
                 self.painted.set()
             if self.logged and self.logged[1] in line:
                 self.seen, self.last_seen = self.seen + 1, time.monotonic()
@@ -261,6 +267,21 @@ def quit_case(plovik, tag, case):
                         os.utime(f"{folder}/{file}", (now, now))
     started = Plovik(plovik, home, calendars)
     return started.quit(), None, None
+
+def start_case(plovik, tag, case):
+    started = Plovik(plovik, home_of(tag, case), calendars_of(case))
+    window = started.window()
+    longest = 0.0
+    while time.monotonic() < started.painted_at + 3.0:
+        longest = max(longest, ping(window))
+    started.settle()
+    # The same 3 s once the start's work is over: what the load alone costs.
+    idle = 0.0
+    ended = time.monotonic() + 3.0
+    while time.monotonic() < ended:
+        idle = max(idle, ping(window))
+    started.quit()
+    return longest, None, idle
 
 def return_case(plovik, tag, case):
     home = home_of(tag, case)
@@ -374,7 +395,8 @@ for _ in range(rounds):
     for b, plovik in enumerate(builds):
         for c in cases:
             loads.append(load())
-            run = quit_case if c.startswith("quit") else sync_case if c.startswith("sync") else return_case
+            run = (quit_case if c.startswith("quit") else start_case if c.startswith("start")
+                   else sync_case if c.startswith("sync") else return_case)
             figure = run(plovik, "AB"[b], c)
             results[(b, c)].append(figure)
             print(f"{'AB'[b]} {c}: {' / '.join(f'{x:.0f}' for x in figure if x is not None)} ms (load {loads[-1]:.1f})",
@@ -390,6 +412,9 @@ for b, plovik in enumerate(builds):
         r = results[(b, c)]
         if c.startswith("quit"):
             print(line(f"{c}: SIGTERM to exit", [x[0] for x in r]))
+        elif c.startswith("start"):
+            print(line(f"{c}: longest ping in the 3 s after the first paint", [x[0] for x in r]))
+            print(line(f"{c}: longest ping of 3 s once the start's work is over", [x[2] for x in r]))
         elif c.startswith("sync"):
             print(line(f"{c}: longest ping while the files are taken in", [x[0] for x in r]))
             print(line(f"{c}: first write to the reminders made anew", [x[1] for x in r]))

@@ -8,6 +8,7 @@
 #include "info/recommended/osusumeapptableviewcontroller.h"
 #include "info/review/onegaiviewcontroller.h"
 #include "info/web/webengineavailability.h"
+#include "info/web/webengineglcontext.h"
 #include "info/web/webunavailableview.h"
 
 #include "info/review/appreview.h"
@@ -20,6 +21,7 @@ QWidget *makeHelp()
 {
     if (!WebEngineAvailability::canRunHere())
         return new WebUnavailableView(QStringLiteral("HELP"));
+    WebEngineGlContext::ensureMade();
     return new HelpViewCon;
 }
 
@@ -32,6 +34,7 @@ QWidget *makeRecommendedSettingsBlog(const QString &title)
     }
     if (!WebEngineAvailability::canRunHere())
         return new WebUnavailableView(title);
+    WebEngineGlContext::ensureMade();
     auto *blog = new BlogViewController;
     blog->setWindowTitle(title);
     blog->setTargetURL(*page);

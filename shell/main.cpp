@@ -5,6 +5,7 @@
 #include "core/foundation/datapaths.h"
 #include "core/foundation/mainthread.h"
 #include "core/interfaces/settingsstorage.h"
+#include "info/web/webengineglcontext.h"
 #include "platform/desktop/crashreporter.h"
 #include "platform/desktop/schemehandlerlookup.h"
 #include "platform/desktop/secondstart.h"
@@ -66,6 +67,8 @@ int main(int argc, char **argv)
     StartupTiming timing;
     // Before any thread starts; the calendar store reads its zones once too.
     Clock::readLocalZoneOnce();
+    // Before the application object, whose making would make it.
+    WebEngineGlContext::holdBackUnlessComposed(argc, argv);
     MyUIApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("plovik"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Plovik"));

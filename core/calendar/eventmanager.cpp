@@ -185,10 +185,22 @@ bool EventManager::setPostNotifWithEvent(const CalendarEvent &event)
     return EventReminders(host).setPostNotifWithEvent(event);
 }
 
-void EventManager::standBy24hLocalNotifications()
+QDateTime EventManager::standBy24hLocalNotifications()
 {
     WrapperReminderHost host(*this);
-    EventReminders(host).standBy24hLocalNotifications();
+    return EventReminders(host).standBy24hLocalNotifications();
+}
+
+std::optional<EventReminders::ComingDay> EventManager::comingDayReminders()
+{
+    WrapperReminderHost host(*this);
+    return EventReminders(host).comingDay();
+}
+
+QDateTime EventManager::postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now)
+{
+    WrapperReminderHost host(*this);
+    return EventReminders(host).post(answer, now);
 }
 
 void EventManager::cancelNotificationEvent(const CalendarEvent &event)

@@ -7,6 +7,7 @@
 #include "core/calendar/eventrules.h"
 #include "core/calendar/eventstoreholder.h"
 #include "core/calendar/eventwriter.h"
+#include "core/reminders/eventreminders.h"
 
 #include <QList>
 #include <QMap>
@@ -207,7 +208,12 @@ public:
     // --- Per-event reminders and automatic deletion -------------------------
     // See EventReminders and EventAutoDelete.
     bool setPostNotifWithEvent(const CalendarEvent &event);
-    void standBy24hLocalNotifications();
+    QDateTime standBy24hLocalNotifications();
+    // The same in its steps, for an answer asked off the main thread: the
+    // question (main thread), then the answer's reminders posted (main
+    // thread; until when they stand, see EventReminders::post()).
+    std::optional<EventReminders::ComingDay> comingDayReminders();
+    QDateTime postComingDayReminders(const QList<CalendarEvent> &answer, const QDateTime &now);
     // Withdraws the event's reminders; the day list calls it when it ticks or
     // deletes the event.
     void cancelNotificationEvent(const CalendarEvent &event);

@@ -73,32 +73,52 @@ bool EventReminders::setPostNotifWithEvent(const CalendarEvent &event)
     return false;
 }
 
-void EventReminders::standBy24hLocalNotifications()
+QDateTime EventReminders::standBy24hLocalNotifications()
 {
-    const std::shared_ptr<EventStore> store = m_host.eventStore();
-    if (!store)
-        return;
+    const std::optional<ComingDay> question = comingDay();
+    return question ? post(ask(*question), question->now) : QDateTime();
+}
+
+std::optional<EventReminders::ComingDay> EventReminders::comingDay()
+{
+    ComingDay question;
+    question.store = m_host.eventStore();
+    if (!question.store)
+        return std::nullopt;
     // The events of the calendars shown now, also just after the choice or
     // the filter changed.
-    const QList<EventCalendar> calendars = m_host.calendarsShown();
-    if (calendars.isEmpty() || notificationMode() == ModeNone)
-        return;
-    const QDateTime now = Clock::now();
-    QList<CalendarEvent> events = store->eventsMatchingPredicate(
-        store->predicateForEventsWithStartDate(now, now.addSecs(kWindowSeconds), calendars));
+    question.calendars = m_host.calendarsShown();
+    if (question.calendars.isEmpty() || notificationMode() == ModeNone)
+        return std::nullopt;
+    question.now = Clock::now();
+    return question;
+}
+
+QList<CalendarEvent> EventReminders::ask(const ComingDay &question)
+{
+    EventStore &store = *question.store;
+    QList<CalendarEvent> events = store.eventsMatchingPredicate(
+        store.predicateForEventsWithStartDate(question.now, question.now.addSecs(kWindowSeconds), question.calendars));
     // The store hands them out unsorted; the nearest ones get the reminders.
     std::stable_sort(events.begin(), events.end(), [](const CalendarEvent &a, const CalendarEvent &b) {
         return a.startDate() < b.startDate();
     });
+    return events;
+}
+
+QDateTime EventReminders::post(const QList<CalendarEvent> &answer, const QDateTime &now)
+{
     int count = 0;
-    for (const CalendarEvent &event : std::as_const(events)) {
-        if (count >= kMaxEvents)
-            break;
+    QDateTime firstReminded;
+    for (const CalendarEvent &event : answer) {
         if (event.isAllDay() || event.startDate() <= now)
             continue;
-        if (setPostNotifWithEvent(event))
-            ++count;
+        if (count >= kMaxEvents)
+            return firstReminded;
+        if (setPostNotifWithEvent(event) && ++count == 1)
+            firstReminded = event.startDate();
     }
+    return {};
 }
 
 void EventReminders::cancelNotificationEvent(const CalendarEvent &event)

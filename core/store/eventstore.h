@@ -90,6 +90,16 @@ public:
     // Whether the last reading reached every source: a source that could not
     // be read lists none of its calendars, which says nothing of them.
     virtual bool didReadEverySource() const { return true; }
+    // A first read of calendars the store had nothing of yet (a first start
+    // on a big calendar), behind the calls: the files read so far and those
+    // found. Their events are in no answer until it ends, which
+    // storeChanged() tells. None when there is none under way. Any thread.
+    struct FirstRead
+    {
+        qint64 read = 0;
+        qint64 found = 0;
+    };
+    virtual std::optional<FirstRead> firstRead() const { return std::nullopt; }
 
 signals:
     void storeChanged();

@@ -15,14 +15,14 @@ namespace {
 
 std::optional<bool> g_override;
 
-bool sandboxTurnedOff()
+bool sandboxTurnedOff(const QStringList &arguments)
 {
     if (qEnvironmentVariableIsSet("QTWEBENGINE_DISABLE_SANDBOX"))
         return true;
     const QString flags = qEnvironmentVariable("QTWEBENGINE_CHROMIUM_FLAGS");
     if (flags.split(QLatin1Char(' '), Qt::SkipEmptyParts).contains(QLatin1String("--no-sandbox")))
         return true;
-    return QCoreApplication::instance() && QCoreApplication::arguments().contains(QLatin1String("--no-sandbox"));
+    return arguments.contains(QLatin1String("--no-sandbox"));
 }
 
 // Whether a child process may make a user namespace, as the sandbox does.
@@ -52,8 +52,13 @@ bool canRun(const Conditions &conditions)
 
 Conditions current()
 {
+    return current(QCoreApplication::instance() ? QCoreApplication::arguments() : QStringList());
+}
+
+Conditions current(const QStringList &arguments)
+{
     Conditions conditions;
-    conditions.sandboxDisabled = sandboxTurnedOff();
+    conditions.sandboxDisabled = sandboxTurnedOff(arguments);
     conditions.runsAsRoot = geteuid() == 0;
     if (!conditions.sandboxDisabled && !conditions.runsAsRoot)
         conditions.userNamespaces = canMakeUserNamespace();

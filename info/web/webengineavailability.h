@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QStringList>
+
 #include <optional>
 
 // Whether the web engine can show pages in this process. Its sandbox does not
@@ -21,6 +23,8 @@ bool canRun(const Conditions &conditions);
 // This process's conditions; the user namespace is tried once, in a child
 // process, and only when it decides.
 Conditions current();
+// The same from these arguments, before the application object exists.
+Conditions current(const QStringList &arguments);
 
 // For this process, asked once; a test may decide instead.
 bool canRunHere();

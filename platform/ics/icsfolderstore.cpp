@@ -42,19 +42,21 @@ IcsFolderStore::IcsFolderStore(const QStringList &roots, const Options &options,
     d->scan(false);
     if (d->options.createMissing && d->folders.isEmpty() && d->calendarFolders.createFirst())
         d->scan(false);
+    d->startFirstRead();
 }
 
 IcsFolderStore::~IcsFolderStore() = default;
 
-EventStore::Factory IcsFolderStore::factory(const QStringList &roots)
+EventStore::Factory IcsFolderStore::factory(const QStringList &roots, bool firstReadBehind)
 {
     // Only the start's store answers before its check: one made again later
     // (after a failed commit, say) is made to see the files as they are.
     auto starting = std::make_shared<std::atomic_bool>(true);
-    return [roots, starting] {
+    return [roots, starting, firstReadBehind] {
         Options options;
         options.cachePath = IcsParseCache::defaultPath();
         options.checkBehind = starting->exchange(false);
+        options.firstReadBehind = firstReadBehind && options.checkBehind;
         return EventStore::adopt(new IcsFolderStore(roots, options));
     };
 }
@@ -201,8 +203,10 @@ IcsFolderStore::Private::Private(IcsFolderStore *q, const QStringList &roots, co
     : q(q), roots(roots), calendarFolders(roots), options(options),
       folderWatcher(q, [this](const IcsWatchedChanges &changes) { watched(changes); }, [q] { q->announceChange(); })
 {
-    if (!options.cachePath.isEmpty())
+    if (!options.cachePath.isEmpty()) {
         cache = std::make_unique<IcsParseCache>(options.cachePath);
+        rowsBehind = std::make_unique<IcsRowsBehind>(*cache);
+    }
 }
 
 IcsFolderStore::Private::~Private()
@@ -212,6 +216,7 @@ IcsFolderStore::Private::~Private()
     looks.askToStop();
     if (options.closing)
         options.closing();
+    stopFirstRead();
     looks.stop();
 }
 
@@ -245,6 +250,14 @@ bool IcsFolderStore::didReadEverySource() const
     return d->readEverySource;
 }
 
+std::optional<EventStore::FirstRead> IcsFolderStore::firstRead() const
+{
+    const std::optional<IcsFirstRead::Progress> progress = d->firstRead.progress();
+    if (!progress)
+        return std::nullopt;
+    return FirstRead{progress->read, progress->found};
+}
+
 void IcsFolderStore::Private::scan(bool announceChanges)
 {
     std::lock_guard lock(mutex);
@@ -273,6 +286,9 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     const bool recovered = firstScan && !options.onlyReads && recoverCommits();
     const bool cacheOpen = cache && cache->isOpen();
     const bool trustCache = firstScan && cacheOpen && options.checkBehind && !recovered;
+    // The calendars the cache holds nothing of are read behind the calls.
+    if (trustCache && options.firstReadBehind)
+        beginFirstRead();
     // The first listing of the folders finishes what a killed run left: at
     // the start, or at the check behind a start from the cache.
     const bool firstListing = firstScan || checkPending;
@@ -288,6 +304,14 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     std::atomic_bool cacheDamaged{false};
     std::vector<FolderListing> listings(size_t(folders.size()));
     workers().run(folders.size(), [&](qsizetype i) {
+        // A first read under way lists those calendars itself.
+        if (firstRead.reads(folders.at(i).path)) {
+            listings[size_t(i)].path = folders.at(i).path;
+            listings[size_t(i)].calendarIdentifier = folders.at(i).calendar.calendarIdentifier();
+            if (!firstScan)
+                firstRead.noteLookPassedOver();
+            return;
+        }
         const std::optional<qint64> &trusted = trust[size_t(i)];
         listings[size_t(i)] = trustCache
             ? reader.listFromCache(folders.at(i), cache->path(), &cacheDamaged)
@@ -426,6 +450,8 @@ void IcsFolderStore::Private::scan(bool announceChanges)
         for (const QString &path : index.paths()) {
             const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
             const FolderListing *listing = byPath.value(path.left(slash));
+            if (firstRead.reads(path.left(slash)))
+                continue;
             if ((!listing || !listing->names.contains(path.mid(slash + 1))) && !stagedFiles.contains(path))
                 gone.append(path);
         }

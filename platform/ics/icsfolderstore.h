@@ -26,6 +26,13 @@ struct IcsFolderStoreOptions
     // cache holds as they are stay there until a query reaches their days
     // or an event of theirs is asked for.
     bool checkBehind = false;
+    // With checkBehind: the calendars the cache holds nothing of (a first
+    // start), or whose first read a quit cut short, are read behind the
+    // calls, on a thread of their own, with all the reading threads: the
+    // store answers at once, without their events, until that first read
+    // ends and a change tells it (firstRead() says how far it got). What it
+    // read stays in the cache, so that a quit cuts short only the rest.
+    bool firstReadBehind = false;
     // Where this installation keeps the records of commits that change
     // several files (IcsCommitRecord); empty: IcsCommitRecord::defaultFolder().
     QString commitRecords;
@@ -97,8 +104,10 @@ public:
     ~IcsFolderStore() override;
 
     // For EventStore::setFactory(): folder stores on these roots; the first
-    // one made checks its files behind its first query (checkBehind).
-    static EventStore::Factory factory(const QStringList &roots = {defaultRoot()});
+    // one made checks its files behind its first query (checkBehind), and
+    // with firstReadBehind reads behind the calls the calendars the cache
+    // holds nothing of (the application's, whose window shows meanwhile).
+    static EventStore::Factory factory(const QStringList &roots = {defaultRoot()}, bool firstReadBehind = false);
 
     QStringList roots() const;
 
@@ -123,6 +132,7 @@ public:
     [[nodiscard]] bool removeEvent(const CalendarEvent &event, EventSpan span, StoreError *error = nullptr) override;
     void refreshSourcesIfNecessary() override;
     bool didReadEverySource() const override;
+    std::optional<FirstRead> firstRead() const override;
 
 private:
     struct Private;

@@ -18,34 +18,6 @@ namespace {
 // cut short by a quit still writes.
 constexpr int kRowsPerWrite = 256;
 
-// What the store knows of each file as a refresh lists it, asked under the
-// store's lock one file at a time, so that no query waits for the listing.
-class KnownNow : public IcsKnownFiles
-{
-public:
-    KnownNow(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
-
-    bool knowsFiles() const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.knowsFiles();
-    }
-    bool isStaged(const QString &path) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.isStaged(path);
-    }
-    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
-    {
-        std::lock_guard lock(m_mutex);
-        return m_store.stampRead(path, calendarIdentifier);
-    }
-
-private:
-    const IcsKnownFiles &m_store;
-    std::recursive_mutex &m_mutex;
-};
-
 } // namespace
 
 void IcsFolderStore::Private::readAtLowerPriority(const std::function<void()> &read)
@@ -310,14 +282,22 @@ void IcsFolderStore::Private::refreshBehind()
         listedFrom = nextRevision;
         knownBefore = index.paths();
         // Files left to the cache are compared with their rows, as a scan
-        // compares them: unchanged, they stay left there.
-        for (const Folder &folder : std::as_const(found.folders))
+        // compares them: unchanged, they stay left there. A first read
+        // under way looks at its calendars itself, and once more after.
+        look.folders.clear();
+        for (const Folder &folder : std::as_const(found.folders)) {
+            if (firstRead.reads(folder.path)) {
+                firstRead.noteLookPassedOver();
+                continue;
+            }
+            look.folders.append(folder);
             look.trust.push_back(cache ? deferred.trusted(folder.path, folder.calendar.calendarIdentifier())
                                        : std::nullopt);
+        }
     }
     const QSet<QString> heldBefore(knownBefore.cbegin(), knownBefore.cend());
     look.held = [&heldBefore](const QString &path) { return heldBefore.contains(path); };
-    const KnownNow known(*this, mutex);
+    const IcsKnownUnderLock known(*this, mutex);
     Looked looked = lookAt(look, known, [this] { return !looks.stopAsked(); });
     if (!looked.whole && !looked.damaged)
         return;
@@ -328,7 +308,7 @@ void IcsFolderStore::Private::refreshBehind()
     for (const QString &path : std::as_const(knownBefore)) {
         if (looks.stopAsked())
             return;
-        if (!looked.listed(path))
+        if (!looked.listed(path) && !firstRead.reads(path.left(path.lastIndexOf(QLatin1Char('/')))))
             unlisted.append(path);
     }
 

@@ -14,6 +14,7 @@
 #include "platform/ics/icscalendarfolders.h"
 #include "platform/ics/icsdeferredfiles.h"
 #include "platform/ics/icsfilestamp.h"
+#include "platform/ics/icsfirstread.h"
 #include "platform/ics/icsfolderreader.h"
 #include "platform/ics/icseventsaves.h"
 #include "platform/ics/icsfolderwatcher.h"
@@ -21,6 +22,7 @@
 #include "platform/ics/icsoccurrenceblocks.h"
 #include "platform/ics/icsoccurrencekeys.h"
 #include "platform/ics/icsparsecache.h"
+#include "platform/ics/icsrowsbehind.h"
 #include "platform/ics/icsseriesindex.h"
 #include "platform/ics/icsstagedfiles.h"
 #include "platform/ics/icsfolderstore.h"
@@ -32,11 +34,13 @@
 #include <QTimeZone>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <climits>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 // What the store knew of some of its files when a look began, as the
@@ -63,6 +67,35 @@ public:
 
     QHash<QString, Known> files; // those on disk when read
     QSet<QString> staged;
+};
+
+// What the store knows of its files as a look lists them, asked under its
+// lock one file at a time: for a reader that lists and stamps without the
+// lock, so that no query waits for a listing.
+class IcsKnownUnderLock : public IcsKnownFiles
+{
+public:
+    IcsKnownUnderLock(const IcsKnownFiles &store, std::recursive_mutex &mutex) : m_store(store), m_mutex(mutex) {}
+
+    bool knowsFiles() const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.knowsFiles();
+    }
+    bool isStaged(const QString &path) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.isStaged(path);
+    }
+    std::optional<IcsFileStamp> stampRead(const QString &path, const QString &calendarIdentifier) const override
+    {
+        std::lock_guard lock(m_mutex);
+        return m_store.stampRead(path, calendarIdentifier);
+    }
+
+private:
+    const IcsKnownFiles &m_store;
+    std::recursive_mutex &m_mutex;
 };
 
 struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrenceSource, IcsSaveIndex
@@ -107,6 +140,15 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     void watchedBehind();
     // A look reads at a lower priority, on a thread of its own.
     static void readAtLowerPriority(const std::function<void()> &read);
+    // The first read (icsfolderstorefirstread.cpp): at the first scan, the
+    // calendars the cache holds nothing of, or that firstRead notes as
+    // unfinished, are left to it; then read on a thread of its own.
+    void beginFirstRead();
+    void startFirstRead();
+    void firstReadBehind();
+    // As the store closes (the looks asked to stop, which stops it between
+    // two files too): waits for it, cutting a write of its rows short.
+    void stopFirstRead();
     // What a look found of its folders: their listings (the names, and the
     // snapshot of the cache their rows were read in), and the files stamped
     // (and read when they changed) in the order of the listing.
@@ -311,16 +353,21 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // The cache of parsed files (none without a path in the options), and
     // the files the store left to it.
     std::unique_ptr<IcsParseCache> cache;
-    // The same cache through a connection of the looks' own, which they use
-    // without the lock; the rows either could not remove are handed out by
-    // neither.
-    std::unique_ptr<IcsParseCache> looksCache;
+    // What the looks and the first read write to the cache, without the
+    // lock, through a connection of their own (with a cache).
+    std::unique_ptr<IcsRowsBehind> rowsBehind;
     IcsDeferredFiles deferred;
     bool scanned = false; // the first scan is done
     std::atomic_bool recordsSeenTold{false};
     // The start took files from the cache that no scan has stamped since.
     std::atomic_bool checkPending{false};
     std::atomic_bool checkStarted{false};
+    IcsFirstRead firstRead{options.cachePath.isEmpty() ? QString() : options.cachePath + QStringLiteral(".firstread")};
+    std::thread firstReadThread;
+    // Whether the first read ended, for a store that closes meanwhile.
+    std::mutex firstReadMutex;
+    std::condition_variable firstReadEnded;
+    bool firstReadDone = false;
     // The calendars the start took from the cache: those the check
     // compares with their rows.
     struct TrustedFolder

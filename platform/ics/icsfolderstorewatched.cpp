@@ -52,12 +52,21 @@ void IcsFolderStore::Private::watchedBehind()
     {
         std::lock_guard lock(mutex);
         foldersThen = folders;
+        IcsWatchedChanges behindFirstRead;
         for (auto it = seen.names.constBegin(); it != seen.names.constEnd(); ++it) {
             const auto folder = std::find_if(folders.cbegin(), folders.cend(),
                                              [&](const Folder &candidate) { return candidate.path == it.key(); });
             // Entries of a root are calendars.
             if (folder == folders.cend()) {
                 calendarsMayDiffer = true;
+                continue;
+            }
+            // A first read under way lists that calendar itself, as it was
+            // then: what the watch named there is looked at once it has
+            // taken its files in (a file it read and another program
+            // removed since would show otherwise).
+            if (firstRead.reads(folder->path)) {
+                behindFirstRead.names.insert(it.key(), it.value());
                 continue;
             }
             const QString identifier = folder->calendar.calendarIdentifier();
@@ -80,6 +89,11 @@ void IcsFolderStore::Private::watchedBehind()
             look.folders.append(*folder);
             look.trust.push_back(cache ? deferred.trusted(folder->path, identifier) : std::nullopt);
             named.push_back(std::move(names));
+        }
+        // Under the lock, which the first read takes to end.
+        if (!behindFirstRead.isEmpty()) {
+            std::lock_guard waiting(watchedMutex);
+            watchedSince.add(behindFirstRead);
         }
     }
     if (calendarsMayDiffer) {
@@ -147,11 +161,8 @@ void IcsFolderStore::Private::watchedBehind()
     // next start reads that file again, as it does the files of a look cut
     // short by a quit.
     const auto keepBehind = [this](const IcsParseCache::NewRows &rows, const QStringList &uncached) {
-        if (!cache || (rows.isEmpty() && uncached.isEmpty()) || looks.stopAsked())
-            return;
-        if (!looksCache)
-            looksCache = std::make_unique<IcsParseCache>(cache->path(), cache.get());
-        looksCache->update(rows, uncached);
+        if (rowsBehind && !looks.stopAsked())
+            rowsBehind->write(rows, uncached, true);
     };
     {
         IcsParseCache::NewRows rows;

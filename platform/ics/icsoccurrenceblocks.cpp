@@ -298,7 +298,9 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
 {
     const qint64 blockFrom = index * kBlockSeconds;
     const qint64 blockTo = blockFrom + kBlockSeconds - 1;
-    bool askedBefore = false;
+    from = std::max(from, blockFrom);
+    to = std::min(to, blockTo);
+    std::shared_ptr<const Block> before;
     {
         std::lock_guard lock(m_mutex);
         auto found = m_blocks.constFind(index);
@@ -307,57 +309,130 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
                 found.value()->lastUse = ++m_uses;
                 return found.value();
             }
-            askedBefore = true;
+            before = found.value();
         }
     }
     if (query->work <= 0)
         return nullptr;
-    auto built = std::make_shared<Block>();
-    // Days not asked for before: only those, not the whole weeks of their
-    // block (a day's question of a big calendar would build tens of
-    // thousands of occurrences to show a few hundred).
-    const bool part = !askedBefore && (from > blockFrom || to < blockTo);
-    built->from = part ? std::max(from, blockFrom) : blockFrom;
-    built->to = part ? std::min(to, blockTo) : blockTo;
     const Allowance budget{std::min(kWorkPerBlock, query->work), kOccurrencesPerBlock};
-    IcsSeriesInOrder series = m_source.seriesInOrder(built->from, built->to, nullptr);
-    Filled filled;
-    if (part) {
-        // Where the budgets cut anything, what is cut and told is what the
-        // whole block, built from the same rule cursors, cuts and tells.
-        SavedCursors cursors(series.series);
-        cursors.save(0, series.series.size());
-        // The days' share of what the block and each file may spend: within
-        // it, the whole block would cut nothing there either.
-        m_trialShare = double(built->to - built->from + 1) / double(kBlockSeconds);
-        const Allowance share{std::max<qint64>(1, qint64(double(budget.work) * m_trialShare)),
-                              std::max<qint64>(1, qint64(double(budget.occurrences) * m_trialShare))};
-        m_onTrial = true;
-        m_cutOnTrial = false;
-        filled = fill(*built, built->from, built->to, series, share);
-        m_onTrial = false;
-        if (m_cutOnTrial) {
-            // The trial, bounded as the block is, is not charged to the query.
-            cursors.restore();
-            built = std::make_shared<Block>();
-            built->from = blockFrom;
-            built->to = blockTo;
-            series = m_source.seriesInOrder(blockFrom, blockTo, nullptr);
-            filled = fill(*built, blockFrom, blockTo, series, budget);
-        }
-    } else {
-        filled = fill(*built, built->from, built->to, series, budget);
-    }
-    query->work -= filled.work;
+    // Only the days not built yet, not the whole weeks of their block (a
+    // day's question of a big calendar would build tens of thousands of
+    // occurrences to show a few hundred), nor again the days built before
+    // (the next 24 hours after today's list reach only into tomorrow). The
+    // days between those built and those asked come too, so that a block
+    // holds one run of days.
+    std::vector<Days> missing;
+    if (!before)
+        missing.push_back({from, to});
+    if (before && from < before->from)
+        missing.push_back({from, before->from - 1});
+    if (before && to > before->to)
+        missing.push_back({before->to + 1, to});
+    std::optional<Built> built;
+    if (before || from > blockFrom || to < blockTo)
+        built = buildDays(index, before, missing, budget);
+    if (!built)
+        built = buildWhole(blockFrom, blockTo, budget);
+    query->work -= built->filled.work;
     // What filling a block of a big calendar took for a while (the copies of
     // rule cursors, each thread's occurrences) is handed back at once: it
     // lies between what the store keeps and would stay with the process.
-    if (series.series.size() >= kSeriesToReleaseMemory)
+    if (built->series >= kSeriesToReleaseMemory)
         IcsWorkers::releaseFreedMemory();
     // A block cut short by what the query had left is not the block, nor
     // one that lacks files the cache could not give.
-    if ((!filled.cut || budget.work == kWorkPerBlock) && series.complete)
-        keep(index, built);
+    if ((!built->filled.cut || budget.work == kWorkPerBlock) && built->complete)
+        keep(index, built->block);
+    return built->block;
+}
+
+IcsOccurrenceBlocks::Built IcsOccurrenceBlocks::buildWhole(qint64 blockFrom, qint64 blockTo, const Allowance &budget)
+{
+    Built built;
+    built.block = std::make_shared<Block>();
+    built.block->from = blockFrom;
+    built.block->to = blockTo;
+    const IcsSeriesInOrder series = m_source.seriesInOrder(blockFrom, blockTo, nullptr);
+    built.filled = fill(*built.block, blockFrom, blockTo, series, budget);
+    built.complete = series.complete;
+    built.series = series.series.size();
+    return built;
+}
+
+std::optional<IcsOccurrenceBlocks::Built> IcsOccurrenceBlocks::buildDays(qint64 index,
+                                                                       const std::shared_ptr<const Block> &before,
+                                                                       const std::vector<Days> &missing,
+                                                                       const Allowance &budget)
+{
+    // The series of each run of days. Taking in the files of one may change
+    // what the store holds (a file changed on disk read anew): the series
+    // of the runs before it are asked for again.
+    std::vector<IcsSeriesInOrder> series(missing.size());
+    bool steady = false;
+    for (int round = 0; round < 3 && !steady; ++round) {
+        steady = true;
+        for (size_t i = 0; i < missing.size(); ++i) {
+            const quint64 updates = m_updates;
+            series[i] = m_source.seriesInOrder(missing[i].from, missing[i].to, nullptr);
+            steady = steady && (m_updates == updates || i == 0);
+        }
+    }
+    if (!steady)
+        return std::nullopt;
+    // The days built before are those kept still, updated in place by any
+    // change taken in meanwhile; dropped, they are built anew with the rest.
+    if (before) {
+        std::lock_guard lock(m_mutex);
+        auto found = m_blocks.constFind(index);
+        if (found == m_blocks.constEnd() || found.value() != before)
+            return std::nullopt;
+    }
+    // Where the budgets cut anything, what is cut and told is what the
+    // whole block, built from the same rule cursors, cuts and tells.
+    std::vector<SavedCursors> cursors;
+    cursors.reserve(missing.size());
+    std::vector<std::vector<Occurrence>> runs;
+    runs.reserve(missing.size() + 1);
+    if (before)
+        runs.push_back(before->items);
+    Built built;
+    built.block = std::make_shared<Block>();
+    built.block->from = before ? before->from : missing.front().from;
+    built.block->to = before ? before->to : missing.front().to;
+    built.block->maxLength = before ? before->maxLength : 0;
+    m_cutOnTrial = false;
+    for (size_t i = 0; i < missing.size() && !m_cutOnTrial; ++i) {
+        const Days &days = missing[i];
+        cursors.emplace_back(series[i].series).save(0, series[i].series.size());
+        // The days' share of what the block and each file may spend: within
+        // it, the whole block would cut nothing there either.
+        m_trialShare = double(days.to - days.from + 1) / double(kBlockSeconds);
+        const Allowance share{std::max<qint64>(1, qint64(double(budget.work) * m_trialShare)),
+                              std::max<qint64>(1, qint64(double(budget.occurrences) * m_trialShare))};
+        Block piece;
+        m_onTrial = true;
+        const Filled filled = fill(piece, days.from, days.to, series[i], share);
+        m_onTrial = false;
+        built.filled.work += filled.work;
+        built.complete = built.complete && series[i].complete;
+        built.series = std::max(built.series, series[i].series.size());
+        // What reaches the days built before is there already.
+        if (before && days.to < before->from)
+            std::erase_if(piece.items, [&](const Occurrence &item) { return item.end >= before->from; });
+        if (before && days.from > before->to)
+            std::erase_if(piece.items, [&](const Occurrence &item) { return item.start <= before->to; });
+        built.block->from = std::min(built.block->from, days.from);
+        built.block->to = std::max(built.block->to, days.to);
+        built.block->maxLength = std::max(built.block->maxLength, piece.maxLength);
+        runs.push_back(std::move(piece.items));
+    }
+    if (m_cutOnTrial) {
+        // The trial, bounded as the block is, is not charged to the query.
+        for (SavedCursors &saved : cursors)
+            saved.restore();
+        return std::nullopt;
+    }
+    built.block->items = runs.size() == 1 ? std::move(runs.front()) : mergeInOrder(runs);
     return built;
 }
 

@@ -102,10 +102,9 @@ public:
 // for within the budgets above, the least recently used going first; the
 // expansion of series into them (icsoccurrenceexpansion.cpp); and the shares of a block or a query over
 // its budget (icsoccurrenceshares.cpp), each calendar and file cut to its
-// share, never the others. A question about some days of weeks not asked
-// about before builds only those days, on trial: when the budgets of their
-// block cut anything there, or when a question comes back for other days,
-// the whole block is built.
+// share, never the others. A question builds only the days it asks that are
+// not built yet, on trial: when the budgets of their block cut anything
+// there, the whole block is built.
 //
 // Locks: the store's lock is taken first, this one after it. This one
 // guards only the map of built blocks and their uses, and nothing is called
@@ -124,7 +123,7 @@ public:
         qint64 maxLength = 0;
         quint64 lastUse = 0;
         // The instants it holds the occurrences of: its weeks, or the days
-        // asked for first.
+        // asked for so far (one run of them).
         qint64 from = 0;
         qint64 to = 0;
     };
@@ -186,6 +185,27 @@ private:
     // budget (the query's remainder) when there is none; null when the
     // query has nothing left to build it with.
     std::shared_ptr<const Block> block(qint64 index, qint64 from, qint64 to, Allowance *query);
+    // A run of days of one block: the instants from to to.
+    struct Days
+    {
+        qint64 from;
+        qint64 to;
+    };
+    // A block built, and what that took.
+    struct Built
+    {
+        std::shared_ptr<Block> block;
+        Filled filled;
+        bool complete = true; // no file it needed was missing
+        qsizetype series = 0; // the most series one fill went over
+    };
+    Built buildWhole(qint64 blockFrom, qint64 blockTo, const Allowance &budget);
+    // The days missing beside those built before (none: the days alone),
+    // each on trial within its share of the budgets; none when the trial
+    // cut anything, or the days built before went meanwhile: the whole
+    // block is built then.
+    std::optional<Built> buildDays(qint64 index, const std::shared_ptr<const Block> &before,
+                                   const std::vector<Days> &missing, const Allowance &budget);
     Filled fill(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series, const Allowance &budget) const;
     Filled fillInTurn(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series,
                       const Allowance &budget) const;

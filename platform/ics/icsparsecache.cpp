@@ -223,6 +223,12 @@ int IcsParseCache::open()
     return SQLITE_OK;
 }
 
+void IcsParseCache::interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void IcsParseCache::close()
 {
     if (m_db)
@@ -298,7 +304,8 @@ void IcsParseCache::update(const NewRows &rows, const QStringList &removed)
     }
     for (const QString &path : std::as_const(toRemove))
         m_unremoved->paths.insert(path);
-    if (!std::exchange(m_unremoved->failureTold, true)) {
+    // A write cut short as the store closes (interrupt()) failed nothing.
+    if ((code & 0xff) != SQLITE_INTERRUPT && !std::exchange(m_unremoved->failureTold, true)) {
         qWarning("Cannot write the cache of calendar files %s (%s); the rows of files that went are not used",
                  qPrintable(m_path), sqlite3_errstr(code));
     }

@@ -107,6 +107,9 @@ public:
     static QString defaultPath();
 
     bool isOpen() const { return m_db != nullptr; }
+    // From another thread: a write under way stops at once, writing
+    // nothing (its rows are for the next look to read again).
+    void interrupt();
     QString path() const { return m_path; }
     // The rows of the files directly inside folder (only those marked to
     // be taken in at every start, when onlyAlways), without their bytes,

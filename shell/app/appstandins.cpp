@@ -15,7 +15,9 @@ CoreStandIns AppStandIns::make(std::shared_ptr<CoreShell> shell, std::function<b
                                std::function<QWidget *()> bannerWindow)
 {
     CoreStandIns standIns = DesktopEnvironment::standIns();
-    standIns.storeFactory = IcsFolderStore::factory(calendarRoots(qEnvironmentVariable(kCalendarFoldersVariable)));
+    // The window shows at once, also while a first start reads a big calendar.
+    standIns.storeFactory =
+        IcsFolderStore::factory(calendarRoots(qEnvironmentVariable(kCalendarFoldersVariable)), true);
     standIns.shell = std::move(shell);
     standIns.backFetchSource = std::move(backFetchSource);
     standIns.above.push_back({[bannerWindow = std::move(bannerWindow)] { RNNotificationView::setWindowSource(bannerWindow); },

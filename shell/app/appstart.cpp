@@ -14,7 +14,7 @@
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/hosts/walkthroughview.h"
-#include "shell/refresh/notificationrebuild.h"
+#include "shell/overlays/firstreadcover.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/dayscreens.h"
@@ -44,7 +44,10 @@ AppStart::AppStart(Parts parts) : m_parts(std::move(parts))
         // now, often in weeks it has not read yet.
         if (!m_remindersScheduled) {
             m_remindersScheduled = true;
-            MainThread::afterPendingPaints([] { NotificationRebuild::rebuildAsOnResignActive(); });
+            MainThread::afterPendingPaints([self = QPointer<AppStart>(this)] {
+                if (self)
+                    self->m_parts.machinery.reminderRebuilds().rebuildBehind(ReminderRebuilds::Kind::AsOnResignActive);
+            });
         }
         if (m_onTodayApplied) {
             if (PlovikViewController *today = m_parts.screens.viewControllerToday())
@@ -102,6 +105,7 @@ void AppStart::applicationDidFinishLaunching()
     m_parts.tabs.resetTabbarWithAnimation(false);
     launchStep(QStringLiteral("window"));
     m_parts.window.bringToFront();
+    m_parts.firstRead.start();
     launchStep(QStringLiteral("loads"));
     loadTabsStaggered();
     launchStep(QStringLiteral("tomorrowAutoLoad"));

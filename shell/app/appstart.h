@@ -13,6 +13,7 @@
 class AppTabs;
 class DayScreens;
 class ExternalCommands;
+class FirstReadCover;
 class LaunchImage;
 class LifecycleSteps;
 class MainTimer;
@@ -52,6 +53,8 @@ public:
         ExternalCommands &commands;
         LifecycleSteps &steps;
         ToastPresenter &toasts;
+        // The cover over the window while the calendars are read for the first time.
+        FirstReadCover &firstRead;
         TickScheduler &scheduler;
         // Set while a background fetch runs.
         std::shared_ptr<std::atomic_bool> backFetch;

@@ -15,7 +15,6 @@
 #include "shell/commands/externalcommands.h"
 #include "shell/hosts/otherscreens.h"
 #include "shell/overlays/appoverlays.h"
-#include "shell/refresh/notificationrebuild.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/screens/apptabs.h"
 #include "shell/screens/dayscreens.h"
@@ -62,7 +61,7 @@ void LifecycleSteps::saveForLeaving()
 {
     if (EventManager::sharedManager()->autoSaveCheck() == EventManager::Outcome::Failed)
         qCWarning(lcLifecycleSteps) << "ticks and stars not saved on leaving; the next save tries again";
-    NotificationRebuild::rebuildAsOnResignActive();
+    m_parts.machinery.reminderRebuilds().rebuildIfChanged();
     UserDefManager::sharedManager()->sync();
     saveGUD();
 }

@@ -1,6 +1,7 @@
 #include "shell/app/mainwindow.h"
 
 #include "info/web/webengineavailability.h"
+#include "info/web/webengineglcontext.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -24,6 +25,8 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     // web view comes in; a child that asks for the surface, never shown,
     // makes the window with it from the start.
     if (composesWebViews()) {
+        // Its context, made at the first paint, shares the web engine's.
+        WebEngineGlContext::ensureMade();
         auto *surface = new QOpenGLWidget(this);
         surface->setObjectName(QStringLiteral("webViewSurface"));
         surface->hide();

@@ -1,5 +1,6 @@
 #include "shell/app/plovikappdelegate.h"
 
+#include "core/calendar/eventmanager.h"
 #include "core/foundation/outsidetext.h"
 #include "core/interfaces/urlopening.h"
 #include "platform/desktop/sleepinhibitor.h"
@@ -16,6 +17,7 @@
 #include "shell/hosts/otherscreens.h"
 #include "shell/hosts/walkthroughview.h"
 #include "shell/overlays/appoverlays.h"
+#include "shell/overlays/firstreadcover.h"
 #include "shell/refresh/refreshmachinery.h"
 #include "shell/refresh/reminderrefresh.h"
 #include "shell/screens/apptabs.h"
@@ -84,7 +86,7 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
     m_machinery = RefreshMachinery::create(*m_screens);
     m_changes = std::make_unique<StoreChangeHandler>(*m_machinery, lists, *m_screens, *m_overlays, ticks);
     // The reminders follow every change, also while the window stays in front.
-    m_reminders = std::make_unique<ReminderRefresh>(ticks);
+    m_reminders = std::make_unique<ReminderRefresh>(ticks, &m_machinery->reminderRebuilds());
     m_reminders->observe();
     m_machinery->setRemindersStale([reminders = QPointer<ReminderRefresh>(m_reminders.get())] {
         if (reminders)
@@ -125,9 +127,13 @@ PlovikAppDelegate::PlovikAppDelegate(std::shared_ptr<TickScheduler> scheduler,
                                                                      *m_screens, *m_miniCal, *m_others, *m_overlays,
                                                                      *m_tabs, m_isBackFetch});
     m_lifecycle = std::make_unique<AppLifecycle>(*m_steps, ticks);
+    m_firstRead = std::make_unique<FirstReadCover>(m_overlays->waitView(), ticks, [] {
+        const std::shared_ptr<EventStore> store = EventManager::sharedManager()->eventStore();
+        return store ? store->firstRead() : std::nullopt;
+    });
     m_start = std::make_unique<AppStart>(AppStart::Parts{*m_window, *m_tabBar, *m_screens, *m_tabs, *m_machinery,
                                                          *m_timer, *m_others, *m_commands, *m_steps,
-                                                         m_overlays->toasts(), ticks, m_isBackFetch});
+                                                         m_overlays->toasts(), *m_firstRead, ticks, m_isBackFetch});
 
     // What the day lists ask, answered by the parts above.
     // A tip takes a room of its own on the list in front, under its rows: it

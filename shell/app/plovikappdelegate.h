@@ -9,6 +9,7 @@
 
 class AppLifecycle;
 class AppOverlays;
+class FirstReadCover;
 class AppStart;
 class AppTabs;
 class AppTrayIcon;
@@ -103,6 +104,7 @@ private:
     TabBarController *m_tabBar = nullptr;
     std::unique_ptr<AppTrayIcon> m_tray;
     std::unique_ptr<AppOverlays> m_overlays;
+    std::unique_ptr<FirstReadCover> m_firstRead;
     std::unique_ptr<DayScreens> m_screens;
     std::shared_ptr<RefreshMachinery> m_machinery;
     std::unique_ptr<StoreChangeHandler> m_changes;

@@ -5,7 +5,7 @@
 #include "daylist/host/daylistview.h"
 #include "shell/refresh/daylisthost.h"
 #include "shell/refresh/daylistsubscribers.h"
-#include "shell/refresh/notificationrebuild.h"
+#include "shell/refresh/reminderrebuilds.h"
 #include "shell/refresh/refreshlog.h"
 
 void LoadedDayDelivery::deliver(const LoadedDay &day)
@@ -48,9 +48,9 @@ void LoadedDayDelivery::handOverTomorrow(const LoadedDay &day)
     // anew: the window may stay in front or in the background for hours. In
     // front, what the user sees stays.
     if (!m_host.isApplicationActive())
-        NotificationRebuild::rebuildAsOnResignActive();
+        m_reminders.rebuildBehind(ReminderRebuilds::Kind::AsOnResignActive);
     else if (m_remindersStale)
         m_remindersStale();
     else
-        NotificationRebuild::rebuildKeepingDelivered();
+        m_reminders.rebuildBehind(ReminderRebuilds::Kind::KeepingDelivered);
 }

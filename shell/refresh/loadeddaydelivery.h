@@ -4,18 +4,22 @@
 
 class DayListHost;
 class DayListSubscribers;
+class ReminderRebuilds;
 struct LoadedDay;
 
 // Hands a loaded day to its lists: the modal list of the day first, then
 // the first tab list of the day; other lists of that day are not served.
 // Tomorrow's day, unless its load was cut short, also feeds tomorrow's badge
-// number and makes the reminders anew (in front, delivered notifications
-// stay). Main thread only.
+// number and makes the reminders anew, behind the call (in front, delivered
+// notifications stay). Main thread only.
 class LoadedDayDelivery
 {
 public:
     // host: whether the application is active.
-    LoadedDayDelivery(const DayListSubscribers &lists, DayListHost &host) : m_lists(lists), m_host(host) {}
+    LoadedDayDelivery(const DayListSubscribers &lists, DayListHost &host, ReminderRebuilds &reminders)
+        : m_lists(lists), m_host(host), m_reminders(reminders)
+    {
+    }
 
     void deliver(const LoadedDay &day);
     // How the reminders are made anew while the window is in front, merged
@@ -27,5 +31,6 @@ private:
 
     const DayListSubscribers &m_lists;
     DayListHost &m_host;
+    ReminderRebuilds &m_reminders;
     std::function<void()> m_remindersStale;
 };

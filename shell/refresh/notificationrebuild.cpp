@@ -3,20 +3,20 @@
 #include "core/calendar/eventmanager.h"
 #include "core/reminders/localnotifmanager.h"
 
-void NotificationRebuild::rebuildAsOnResignActive()
+QDateTime NotificationRebuild::rebuild(Kind kind)
 {
-    LocalNotifManager::sharedManager()->cancelAllNotif();
-    resetAllNotifications();
+    remakeAllButPerEvent(kind);
+    return EventManager::sharedManager()->standBy24hLocalNotifications();
 }
 
-void NotificationRebuild::resetAllNotifications()
+void NotificationRebuild::remakeAllButPerEvent(Kind kind)
 {
-    LocalNotifManager::sharedManager()->resetNotification();
-    EventManager::sharedManager()->standBy24hLocalNotifications();
-}
-
-void NotificationRebuild::rebuildKeepingDelivered()
-{
-    LocalNotifManager::sharedManager()->renewPendingNotifications();
-    EventManager::sharedManager()->standBy24hLocalNotifications();
+    const auto manager = LocalNotifManager::sharedManager();
+    if (kind == Kind::AsOnResignActive) {
+        // cancelAllNotif, then resetAllNotifications' first step.
+        manager->cancelAllNotif();
+        manager->resetNotification();
+    } else {
+        manager->renewPendingNotifications();
+    }
 }

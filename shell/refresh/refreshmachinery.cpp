@@ -37,7 +37,8 @@ RefreshMachinery::RefreshMachinery(DayListHost &host)
       m_orders(*m_queue, m_lists, [this] { return std::weak_ptr<void>(weak_from_this()); }),
       m_markCounts(*m_queue, [this] { return std::weak_ptr<PlovikAppDelegateDelegate>(weak_from_this()); },
                    &CalendarDotsOperation::forDays),
-      m_delivery(m_lists, m_host)
+      m_reminders(*m_queue, [this] { return std::weak_ptr<void>(weak_from_this()); }),
+      m_delivery(m_lists, m_host, m_reminders)
 {
 }
 

@@ -9,6 +9,7 @@
 #include "shell/refresh/loadeddaydelivery.h"
 #include "shell/refresh/markcountqueue.h"
 #include "shell/refresh/refreshorders.h"
+#include "shell/refresh/reminderrebuilds.h"
 
 #include <QList>
 
@@ -36,8 +37,9 @@ struct LoadedDay;
 //
 // Its parts: the locks (DayLockTable), the refresh orders (RefreshOrders),
 // the mark counts (MarkCountQueue), the hand-out of loaded days
-// (LoadedDayDelivery), the lists subscribed and the screens until the host
-// detaches (DetachableDayListHost).
+// (LoadedDayDelivery), the rebuilds of the reminders (ReminderRebuilds), the
+// lists subscribed and the screens until the host detaches
+// (DetachableDayListHost).
 class RefreshMachinery : public PlovikAppDelegateDelegate,
                          public DayListLocks,
                          public DayListLoads,
@@ -130,6 +132,8 @@ public:
     void cancelAllInBackground(std::function<void()> done);
 
     SerialQueue &queue() { return *m_queue; }
+    // The reminders made anew, their question on the queue.
+    ReminderRebuilds &reminderRebuilds() { return m_reminders; }
 
     // PlovikAppDelegateDelegate (main thread)
     void finishRefreshArrayData(EventRenewOperation &operation) override;
@@ -150,5 +154,6 @@ private:
     RefreshOrders m_orders;
     // Shared with the queue's thread.
     MarkCountQueue m_markCounts;
+    ReminderRebuilds m_reminders;
     LoadedDayDelivery m_delivery;
 };

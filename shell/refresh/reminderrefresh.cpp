@@ -1,15 +1,11 @@
 #include "shell/refresh/reminderrefresh.h"
 
-#include "core/calendar/eventmanager.h"
-#include "core/foundation/commonlangtools.h"
 #include "core/foundation/mainthread.h"
 #include "core/foundation/notificationcenter.h"
 #include "core/foundation/postnames.h"
-#include "core/reminders/localnotifmanager.h"
-#include "core/settings/settingskeys.h"
-#include "core/settings/userdefmanager.h"
 #include "core/store/eventstore.h"
 #include "shell/refresh/notificationrebuild.h"
+#include "shell/refresh/reminderrebuilds.h"
 #include "shell/timer/tickscheduler.h"
 
 #include <QLoggingCategory>
@@ -17,7 +13,10 @@
 
 Q_LOGGING_CATEGORY(lcReminderRefresh, "plovik.reminders.refresh", QtInfoMsg)
 
-ReminderRefresh::ReminderRefresh(TickScheduler &scheduler) : m_scheduler(scheduler) {}
+ReminderRefresh::ReminderRefresh(TickScheduler &scheduler, ReminderRebuilds *rebuilds)
+    : m_scheduler(scheduler), m_rebuilds(rebuilds)
+{
+}
 
 ReminderRefresh::~ReminderRefresh()
 {
@@ -31,7 +30,22 @@ void ReminderRefresh::observe()
     // The events, the ticks and stars (saved here, or copied from another device).
     for (const QString &name : {EventStore::changedNotification(), PostNames::NOTIFICATION_SEND_WATCH,
                                 PostNames::NOTIFICATION_ICLOUD_DID_CHANGE_EXTERNALLY})
-        center.addObserver(this, name, [this](const QVariantMap &) { request(); });
+        center.addObserver(this, name, [this](const QVariantMap &) { noticed(); });
+}
+
+void ReminderRefresh::noticed()
+{
+    if (!MainThread::isCurrent()) {
+        QPointer<ReminderRefresh> self(this);
+        MainThread::later([self] {
+            if (self)
+                self->noticed();
+        });
+        return;
+    }
+    if (m_rebuilds)
+        m_rebuilds->noteChange();
+    request();
 }
 
 void ReminderRefresh::request()
@@ -56,7 +70,7 @@ bool ReminderRefresh::isPending() const
 
 void ReminderRefresh::lookAtSettings()
 {
-    const QString now = settingsRead();
+    const QString now = ReminderRebuilds::settingsRead();
     const QString before = std::exchange(m_settingsRead, now);
     if (!before.isNull() && before != now)
         request();
@@ -65,17 +79,11 @@ void ReminderRefresh::lookAtSettings()
 void ReminderRefresh::rebuild()
 {
     m_pending.reset();
-    qCDebug(lcReminderRefresh) << "reminders made anew";
-    NotificationRebuild::rebuildKeepingDelivered();
-}
-
-QString ReminderRefresh::settingsRead()
-{
-    const auto settings = UserDefManager::sharedManager();
-    QStringList read{CommonLangTools::isJa() ? QStringLiteral("ja") : QStringLiteral("en")};
-    for (const QString &key : QStringList{SettingsKeys::USERDEF_SETTINGS_NOTIFICATIONMODE} + LocalNotifManager::bandSettingKeys())
-        read << key + QLatin1Char('=') + settings->objectForKey(key).toString();
-    for (const EventCalendar &calendar : EventManager::sharedManager()->getSelectedCalList())
-        read << calendar.calendarIdentifier();
-    return read.join(QLatin1Char('\n'));
+    if (!m_rebuilds) {
+        qCDebug(lcReminderRefresh) << "reminders made anew";
+        NotificationRebuild::rebuildKeepingDelivered();
+    } else if (!m_rebuilds->isCurrent()) {
+        // Leaving may have made them since the ask.
+        m_rebuilds->rebuildBehind(ReminderRebuilds::Kind::KeepingDelivered);
+    }
 }

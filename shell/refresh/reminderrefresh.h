@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+class ReminderRebuilds;
 class ScheduledTick;
 class TickScheduler;
 
@@ -16,13 +17,16 @@ class TickScheduler;
 // every tick of the main timer) asks for a rebuild; the asks of a short while
 // are merged into one, kMergeMs after the first. The rebuild makes every
 // pending request anew and leaves delivered notifications where the user sees
-// them. Main thread; the change notices may come from any thread.
+// them; with the application's rebuilds, behind the call when the reminders
+// are not current, and those hear of every change notice. Main thread; the
+// change notices may come from any thread.
 class ReminderRefresh final : public QObject
 {
 public:
     static constexpr int kMergeMs = 300;
 
-    explicit ReminderRefresh(TickScheduler &scheduler);
+    // Without rebuilds: each at once, on the main thread.
+    explicit ReminderRefresh(TickScheduler &scheduler, ReminderRebuilds *rebuilds = nullptr);
     ~ReminderRefresh() override;
 
     // Listens to the change notices until destroyed.
@@ -37,10 +41,10 @@ public:
 
 private:
     void rebuild();
-    // The settings a rebuild reads, as one text.
-    static QString settingsRead();
+    void noticed();
 
     TickScheduler &m_scheduler;
+    ReminderRebuilds *const m_rebuilds;
     std::unique_ptr<ScheduledTick> m_pending;
     QString m_settingsRead;
 };

@@ -7,11 +7,17 @@
 #include "core/foundation/mainthread.h"
 
 #include <QEvent>
+#include <QLabel>
 #include <QPainter>
+
+#include <algorithm>
 
 namespace {
 
 const QString kFadeKey = QStringLiteral("fade");
+// The line sits this far below the spinner's centre, within these margins.
+constexpr int kNoteBelowCentre = 24;
+constexpr int kNoteMargin = 24;
 
 // The dimmed cover; it takes every touch meant for the screen beneath.
 class WaitCover : public QWidget
@@ -72,7 +78,38 @@ void WaitViewOverlay::buildOverlay()
         return;
     auto *cover = new WaitCover;
     m_indicator = new ActivityIndicator(cover);
+    m_note = new QLabel(cover);
+    m_note->setObjectName(QStringLiteral("waitViewNote"));
+    m_note->setTextFormat(Qt::PlainText);
+    m_note->setWordWrap(true);
+    m_note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // Light on the dimmed cover, whatever the screen beneath.
+    m_note->setStyleSheet(QStringLiteral("color: #f2f2f2; background: transparent;"));
+    m_note->setText(m_noteText);
+    m_note->setVisible(!m_noteText.isEmpty());
     m_waitViewCopy = cover;
+}
+
+void WaitViewOverlay::layOut()
+{
+    if (!m_waitViewCopy)
+        return;
+    const QRect bounds = m_waitViewCopy->rect();
+    m_indicator->setGeometry(bounds);
+    const int width = std::max(0, bounds.width() - 2 * kNoteMargin);
+    const int top = bounds.center().y() + kNoteBelowCentre;
+    m_note->setGeometry(kNoteMargin, top, width,
+                        std::min(m_note->heightForWidth(width), std::max(0, bounds.bottom() - top - kNoteMargin)));
+}
+
+void WaitViewOverlay::setNote(const QString &note)
+{
+    m_noteText = note;
+    if (!m_note)
+        return;
+    m_note->setText(note);
+    m_note->setVisible(!note.isEmpty());
+    layOut();
 }
 
 void WaitViewOverlay::showWaitView(QWidget *view)
@@ -102,7 +139,7 @@ void WaitViewOverlay::showWaitView(QWidget *view)
         // The view's own bounds, wherever it sits in its parent.
         m_waitViewCopy->setParent(host);
         m_waitViewCopy->setGeometry(host->rect());
-        m_indicator->setGeometry(m_waitViewCopy->rect());
+        layOut();
         m_waitViewCopy->show();
         m_waitViewCopy->raise();
         if (m_host != host) {
@@ -117,6 +154,8 @@ void WaitViewOverlay::showWaitView(QWidget *view)
 
 void WaitViewOverlay::hideWaitView()
 {
+    if (!m_noteText.isEmpty() && m_waitView)
+        return;
     ++m_spinRequest;
     setNetworkActivity(false);
     if (m_indicator)
@@ -183,7 +222,7 @@ bool WaitViewOverlay::eventFilter(QObject *watched, QEvent *event)
     // The cover follows the size of the view it covers.
     if (watched == m_host && event->type() == QEvent::Resize && m_waitView && m_waitView->parentWidget() == m_host) {
         m_waitView->setGeometry(m_host->rect());
-        m_indicator->setGeometry(m_waitView->rect());
+        layOut();
     }
     return QObject::eventFilter(watched, event);
 }

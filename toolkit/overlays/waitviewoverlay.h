@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLabel>
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
@@ -7,6 +8,7 @@
 #include <functional>
 
 class ActivityIndicator;
+
 
 // The wait view: a dimmed cover with a spinner over a screen while a day
 // loads. Whoever starts a long action shows it; only the supervision of its
@@ -39,6 +41,13 @@ public:
     void hideWaitView();
     // Takes the cover away at once, on the next turn of the event loop.
     void hideWaitViewNow();
+    // A line under the spinner while the cover is up (empty: none). While a
+    // line is set, hideWaitView() leaves the cover up: what the line tells
+    // of is not over (hideWaitViewNow() still takes it away).
+    void setNote(const QString &note);
+    QString note() const { return m_noteText; }
+    // The line's label while the cover is built.
+    QLabel *noteLabel() const { return m_note; }
     bool isShowWaitView() const { return m_waitView != nullptr; }
 
     // The desktop's stand-in for the status bar's network activity indicator.
@@ -56,6 +65,8 @@ protected:
 
 private:
     void buildOverlay();
+    // The spinner and the line in the cover's bounds.
+    void layOut();
     void setNetworkActivity(bool visible);
     void detach();
 
@@ -64,6 +75,8 @@ private:
     // The cover, built on first use and reused (waitViewCopy).
     QPointer<QWidget> m_waitViewCopy;
     QPointer<ActivityIndicator> m_indicator;
+    QPointer<QLabel> m_note;
+    QString m_noteText;
     QPointer<QWidget> m_waitView;
     QPointer<QWidget> m_host;
     bool m_networkActivity = false;

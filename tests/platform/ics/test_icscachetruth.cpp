@@ -210,6 +210,56 @@ TEST_F(IcsCacheTruth, AFileMadeWhileClosedNeverTakesTheEventOfAFileBeforeIt)
     }
 }
 
+// A first read a quit cut short goes on at the next start from the rows it
+// kept: a file it reads then holds the UID of a file before it by name that
+// it leaves to the cache. The first file holds the event, for the look-up and
+// on the day, as without the cache.
+TEST_F(IcsCacheTruth, AFirstReadThatGoesOnLeavesARepeatedUidToTheFirstFileByName)
+{
+    const QDate today(2026, 6, 10);
+    setNow(QDateTime(today, QTime(12, 0)));
+    write(file("home", "a-first.ics"), series("dup", "SUMMARY:Dup a\nDTSTART:20260701T100000\nDURATION:PT1H"));
+    write(file("home", "m-middle.ics"), series("other", "SUMMARY:Other\nDTSTART:20260610T090000\nDURATION:PT1H"));
+    write(file("home", "z-second.ics"), series("dup", "SUMMARY:Dup b\nDTSTART:20260610T110000\nDURATION:PT1H"));
+    const auto files = open(false);
+    const QStringList expected = dayOf(*files, today);
+    const QString dup = files->calendarsForEntityType(EventStore::EntityTypeEvent).value(0).calendarIdentifier()
+        + QStringLiteral(":dup");
+    ASSERT_EQ(files->eventWithIdentifier(dup).title(), QStringLiteral("Dup a"));
+
+    // The files read one after the other by name.
+    const auto firstReadOptions = [this] {
+        IcsFolderStore::Options options = icstest::storeOptions(cachePath, true);
+        options.firstReadBehind = true;
+        options.readThreads = 1;
+        return options;
+    };
+    {
+        // The quit comes while the middle file is read: the next start
+        // has the rows of the first two.
+        QSemaphore reading;
+        QSemaphore closing;
+        IcsFolderStore::Options options = firstReadOptions();
+        options.fileRead = [&](const QString &path) {
+            if (path.endsWith(QLatin1String("/m-middle.ics"))) {
+                reading.release();
+                closing.tryAcquire(1, testenv::kHangGuardMs);
+            }
+        };
+        options.closing = [&] { closing.release(); };
+        IcsFolderStore cut(QStringList{root}, options);
+        ASSERT_TRUE(reading.tryAcquire(1, testenv::kHangGuardMs));
+    }
+    icstest::FilesRead read;
+    IcsFolderStore::Options options = firstReadOptions();
+    options.fileRead = [&read](const QString &path) { read(path); };
+    IcsFolderStore store(QStringList{root}, options);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return !store.firstRead(); }));
+    EXPECT_EQ(read.take(), QStringList{QStringLiteral("z-second.ics")});
+    EXPECT_EQ(store.eventWithIdentifier(dup).title(), QStringLiteral("Dup a"));
+    EXPECT_EQ(dayOf(store, today), expected);
+}
+
 // The cache's rows written late in the day: an instance that ends early on
 // the first day the row tells of, and one that begins late on its last,
 // show on those days as a start without the cache shows them.

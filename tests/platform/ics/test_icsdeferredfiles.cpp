@@ -36,6 +36,7 @@ namespace {
 const QDate kToday(2026, 6, 10);
 const QDate kApril(2026, 4, 1);
 const QDate kMonday(2026, 6, 8);
+const QDate kLater(2026, 6, 24); // in the weeks of kToday
 
 using icstest::dayOf;
 
@@ -139,6 +140,7 @@ protected:
         today = dayOf(*uncached, kToday);
         april = dayOf(*uncached, kApril);
         monday = dayOf(*uncached, kMonday);
+        later = dayOf(*uncached, kLater);
         open(true);
         filesRead();
         rowsTaken();
@@ -155,6 +157,7 @@ protected:
     QStringList today;
     QStringList april;
     QStringList monday;
+    QStringList later;
 };
 
 TEST_F(IcsDeferredFilesTest, AStartTakesInOnlyTheFilesItsDaysReach)
@@ -181,9 +184,12 @@ TEST_F(IcsDeferredFilesTest, AStartTakesInOnlyTheFilesItsDaysReach)
         // Another day takes in what it reaches of the rest, once.
         EXPECT_EQ(dayOf(*store, kApril), april);
         EXPECT_EQ(rowsTaken(), QStringList{QStringLiteral("single-06.ics")});
-        // Another day of today's weeks: those weeks are built whole now.
+        // Another day of today's weeks: the days from it to today, not the
+        // weeks around them; a later day of those weeks, the days up to it.
         EXPECT_EQ(dayOf(*store, kMonday), monday);
-        EXPECT_EQ(rowsTaken(), (QStringList{QStringLiteral("h-mondays.ics"), QStringLiteral("single-12.ics")}));
+        EXPECT_EQ(rowsTaken(), QStringList{QStringLiteral("h-mondays.ics")});
+        EXPECT_EQ(dayOf(*store, kLater), later);
+        EXPECT_EQ(rowsTaken(), QStringList{QStringLiteral("single-12.ics")});
         EXPECT_EQ(dayOf(*store, kApril), april);
         EXPECT_EQ(dayOf(*store, kToday), today);
         EXPECT_EQ(rowsTaken(), QStringList());

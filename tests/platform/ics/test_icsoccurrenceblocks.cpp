@@ -70,6 +70,17 @@ protected:
         return counts;
     }
 
+    // "uid start" of the occurrences from to to, in the order given.
+    static QStringList occurrences(IcsOccurrenceBlocks &of, const QDateTime &from, const QDateTime &to)
+    {
+        QStringList found;
+        of.walk(from, to, 0, nullptr, [&](const IcsOccurrence &item) {
+            found.append(item.series->uid + u' ' + QString::number(item.start));
+        });
+        found.sort();
+        return found;
+    }
+
     FakeSource source;
     IcsWorkers workers{1};
     IcsOccurrenceBlocks blocks{source, [this]() -> IcsWorkers & { return workers; }, 1};
@@ -122,30 +133,95 @@ TEST_F(OccurrenceBlocksTest, QueryOverItsCapCutsOnlyTheCalendarThatFloodsIt)
     EXPECT_EQ(source.cutCalendars, QStringList{"flood"});
 }
 
-// A day of weeks not asked for before is built alone (a day's question of a
-// big calendar would build four weeks of occurrences to show a few); the
-// whole block comes with the next question about its weeks, and answers
-// every day of them after.
-TEST_F(OccurrenceBlocksTest, ADayOfWeeksNotAskedBeforeIsBuiltAloneThenItsWholeBlock)
+// Only the days asked that are not built yet are built, whatever was asked
+// before in the same four weeks: today's list, then the next 24 hours (the
+// reminders), builds today and then tomorrow's hours, never the weeks
+// around them. Days between those built and those asked come too, so that
+// a block holds one run of days. Each answer is the one of a block built
+// whole: an occurrence that reaches two runs of days shows once.
+TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuiltYet)
 {
-    source.addFile("quiet", icstest::event("daily", "DTSTART:20260301T090000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY"));
-    const QDate nextDay = kDay.addDays(1);
+    const QByteArray body = icstest::event("daily", "DTSTART:20260301T090000Z\nDURATION:PT1H\nRRULE:FREQ=DAILY")
+        + icstest::event("overnight", "DTSTART:20260304T220000Z\nDTEND:20260305T020000Z")
+        + icstest::event("three-days", "DTSTART:20260303T120000Z\nDTEND:20260306T120000Z")
+        + icstest::event("weekly", "DTSTART:20260302T230000Z\nDURATION:PT2H\nRRULE:FREQ=WEEKLY");
+    source.addFile("cal", body);
+    FakeSource wholeSource;
+    wholeSource.addFile("cal", body);
+    IcsOccurrenceBlocks whole{wholeSource, [this]() -> IcsWorkers & { return workers; }, 1};
     const qint64 blockStart = kDay.startOfDay().toSecsSinceEpoch() / IcsStore::kBlockSeconds * IcsStore::kBlockSeconds;
-    ASSERT_EQ(nextDay.startOfDay().toSecsSinceEpoch() / IcsStore::kBlockSeconds * IcsStore::kBlockSeconds, blockStart);
+    const QDateTime blockFirst = QDateTime::fromSecsSinceEpoch(blockStart, Qt::UTC);
+    // Built whole: the question of all its weeks.
+    occurrences(whole, blockFirst, blockFirst.addSecs(IcsStore::kBlockSeconds - 1));
+    ASSERT_EQ(wholeSource.built.size(), 1u);
+    ASSERT_LE(blockStart, kDay.addDays(-2).startOfDay().toSecsSinceEpoch());
+    ASSERT_GE(blockStart + IcsStore::kBlockSeconds, kDay.addDays(7).startOfDay().toSecsSinceEpoch());
 
-    EXPECT_EQ(dayCounts().value("quiet"), 1);
-    ASSERT_EQ(source.built.size(), 1u);
-    EXPECT_EQ(source.built[0].first, kDay.startOfDay().toSecsSinceEpoch());
-    EXPECT_EQ(source.built[0].second, QDateTime(kDay, QTime(23, 59, 59)).toSecsSinceEpoch());
-    EXPECT_EQ(dayCounts().value("quiet"), 1);
-    EXPECT_EQ(source.built.size(), 1u);
+    auto day = [](const QDate &date) { return std::make_pair(date.startOfDay(), QDateTime(date, QTime(23, 59, 59))); };
+    auto secs = [](const QDateTime &t) { return t.toSecsSinceEpoch(); };
+    const QDateTime afternoon(kDay, QTime(15, 0));
+    struct Question
+    {
+        const char *what;
+        QDateTime from;
+        QDateTime to;
+        std::vector<std::pair<qint64, qint64>> built; // the instants built for it
+    };
+    const Question questions[] = {
+        {"today", day(kDay).first, day(kDay).second, {{secs(day(kDay).first), secs(day(kDay).second)}}},
+        {"today again", day(kDay).first, day(kDay).second, {}},
+        {"the next 24 hours", afternoon, afternoon.addDays(1),
+         {{secs(day(kDay).second) + 1, secs(afternoon.addDays(1))}}},
+        {"tomorrow", day(kDay.addDays(1)).first, day(kDay.addDays(1)).second,
+         {{secs(afternoon.addDays(1)) + 1, secs(day(kDay.addDays(1)).second)}}},
+        {"yesterday", day(kDay.addDays(-1)).first, day(kDay.addDays(-1)).second,
+         {{secs(day(kDay.addDays(-1)).first), secs(day(kDay).first) - 1}}},
+        {"in four days, and the days between", day(kDay.addDays(4)).first, day(kDay.addDays(4)).second,
+         {{secs(day(kDay.addDays(2)).first), secs(day(kDay.addDays(4)).second)}}},
+        {"two days before and the day after it", day(kDay.addDays(-3)).first, day(kDay.addDays(5)).second,
+         {{secs(day(kDay.addDays(-3)).first), secs(day(kDay.addDays(-1)).first) - 1},
+          {secs(day(kDay.addDays(4)).second) + 1, secs(day(kDay.addDays(5)).second)}}},
+    };
+    for (const Question &question : questions) {
+        SCOPED_TRACE(question.what);
+        source.built.clear();
+        const QStringList answer = occurrences(blocks, question.from, question.to);
+        EXPECT_EQ(source.built, question.built);
+        EXPECT_FALSE(answer.isEmpty());
+        EXPECT_EQ(answer, occurrences(whole, question.from, question.to));
+    }
+    // Every day asked so far answers from what is built, as the whole block does.
+    source.built.clear();
+    for (int offset = -3; offset <= 5; ++offset) {
+        const auto [from, to] = day(kDay.addDays(offset));
+        EXPECT_EQ(occurrences(blocks, from, to), occurrences(whole, from, to)) << offset;
+    }
+    EXPECT_TRUE(source.built.empty());
+    EXPECT_EQ(wholeSource.built.size(), 1u);
+    EXPECT_TRUE(source.cutCalendars.isEmpty());
+}
 
-    EXPECT_EQ(dayCounts(0, nextDay).value("quiet"), 1);
-    ASSERT_EQ(source.built.size(), 2u);
-    EXPECT_EQ(source.built[1], std::make_pair(blockStart, blockStart + IcsStore::kBlockSeconds - 1));
-    for (const QDate &day : {kDay, nextDay, kDay.addDays(-1)})
-        EXPECT_EQ(dayCounts(0, day).value("quiet"), 1) << qPrintable(day.toString(Qt::ISODate));
-    EXPECT_EQ(source.built.size(), 2u);
+// Days whose share of the budgets cuts anything are not what the whole block
+// would hold: the block is built whole, also after days of it were built.
+TEST_F(OccurrenceBlocksTest, DaysWhoseShareOfTheBudgetsCutsAnythingBuildTheWholeBlock)
+{
+    // Every minute of one day: more than a day's share of what a file may
+    // take in four weeks, within the whole of it.
+    source.addFile("busy", icstest::event("minutes", "DTSTART:20260304T000000\nRRULE:FREQ=MINUTELY;COUNT=1440"));
+    const qint64 blockStart = kDay.startOfDay().toSecsSinceEpoch() / IcsStore::kBlockSeconds * IcsStore::kBlockSeconds;
+    const std::pair<qint64, qint64> wholeBlock{blockStart, blockStart + IcsStore::kBlockSeconds - 1};
+    const std::pair<qint64, qint64> theDay{kDay.startOfDay().toSecsSinceEpoch(),
+                                           QDateTime(kDay, QTime(23, 59, 59)).toSecsSinceEpoch()};
+
+    EXPECT_EQ(dayCounts(0, kDay.addDays(-1)).value("busy"), 0);
+    source.built.clear();
+    EXPECT_EQ(dayCounts().value("busy"), 1440);
+    EXPECT_EQ(source.built, (std::vector<std::pair<qint64, qint64>>{theDay, wholeBlock}));
+    source.built.clear();
+    EXPECT_EQ(dayCounts(0, kDay.addDays(1)).value("busy"), 0);
+    EXPECT_TRUE(source.built.empty());
+    EXPECT_TRUE(source.cutCalendars.isEmpty()) << source.cutCalendars.join(", ").toStdString();
+    EXPECT_TRUE(source.warnings.isEmpty()) << source.warnings.join("\n").toStdString();
 }
 
 } // namespace

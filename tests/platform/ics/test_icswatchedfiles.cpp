@@ -241,6 +241,84 @@ TEST_F(WatchedFiles, AWatchedChangeIsReadBehindTheMainThread)
     readLog.whileReading = nullptr;
 }
 
+// A first start reads a calendar the cache holds nothing of behind the
+// calls while another program changes it: a file the first read read
+// already is removed and another renamed over, one it has yet to read is
+// renamed over and another removed, and a new file comes. Once the first
+// read has taken its files in, the days show the files as they are, as
+// after a start that reads every file.
+TEST_F(WatchedFiles, WhatTheWatchNamedDuringAFirstReadShowsOnceItEnds)
+{
+    constexpr int kHeldAt = 200; // the first read waits at it
+    constexpr int kReadAndRemoved = 100;
+    constexpr int kReadAndRenamedOver = 150;
+    constexpr int kUnreadAndRenamedOver = 250;
+    constexpr int kUnreadAndRemoved = 260;
+    // A calendar the cache holds, where the watch's look is told.
+    const QString other = dir.path() + QStringLiteral("/root/other");
+    const QString aside = dir.path() + QStringLiteral("/aside");
+    for (const char *suffix : {"", "-wal", "-shm"})
+        QFile::remove(cachePath + QLatin1String(suffix));
+    ASSERT_TRUE(renameOver(folder, aside));
+    QDir().mkpath(other);
+    ASSERT_TRUE(writeFile(other + QStringLiteral("/o1.ics"), eventFile(5000, "Other", dayOf(0))));
+    open();
+    ASSERT_TRUE(renameOver(aside, folder));
+
+    QSemaphore held;
+    QSemaphore mayGoOn;
+    IcsFolderStore::Options options;
+    options.createMissing = false;
+    options.cachePath = cachePath;
+    options.checkBehind = true;
+    options.firstReadBehind = true;
+    options.readThreads = 1; // the files read one after the other by name
+    options.fileRead = [&](const QString &path) {
+        if (path == file(kHeldAt)) {
+            held.release();
+            mayGoOn.tryAcquire(1, testenv::kHangGuardMs);
+        }
+    };
+    options.closing = [&] { mayGoOn.release(); };
+    IcsFolderStore store(QStringList{dir.path() + QStringLiteral("/root")}, options);
+    store.setAnnounceDelay(0);
+    QSignalSpy changes(&store, &EventStore::storeChanged);
+    ASSERT_TRUE(testenv::pumpUntil([&] { return held.available() > 0; }));
+    ASSERT_TRUE(store.firstRead().has_value());
+
+    const QString temporary = folder + QStringLiteral("/tmp4f2a9c");
+    for (const int i : {kReadAndRenamedOver, kUnreadAndRenamedOver}) {
+        ASSERT_TRUE(writeFile(temporary, eventFile(i, title("Theirs", i).toUtf8(), dayOf(i))));
+        ASSERT_TRUE(renameOver(temporary, file(i)));
+    }
+    ASSERT_TRUE(QFile::remove(file(kReadAndRemoved)));
+    ASSERT_TRUE(QFile::remove(file(kUnreadAndRemoved)));
+    ASSERT_TRUE(writeFile(temporary, eventFile(9999, "Added", dayOf(0))));
+    ASSERT_TRUE(renameOver(temporary, folder + QStringLiteral("/new.ics")));
+    // Seen after the others: once its look is told, the watch's looks have
+    // had every name of the calendar read for the first time.
+    ASSERT_TRUE(writeFile(temporary, eventFile(5001, "Marker", dayOf(1))));
+    ASSERT_TRUE(renameOver(temporary, other + QStringLiteral("/marker.ics")));
+    ASSERT_TRUE(testenv::pumpUntil([&] { return titlesOn(store, dayOf(1)).contains(QStringLiteral("Marker")); }));
+    ASSERT_TRUE(store.firstRead().has_value());
+
+    mayGoOn.release();
+    IcsFolderStore files(QStringList{dir.path() + QStringLiteral("/root")}, icstest::storeOptions(QString()));
+    const QList<QDate> days = {dayOf(0), dayOf(kReadAndRemoved), dayOf(kReadAndRenamedOver),
+                               dayOf(kUnreadAndRenamedOver), dayOf(kUnreadAndRemoved)};
+    const auto answers = [&days](const EventStore &answering) {
+        QStringList lines;
+        for (const QDate &day : days)
+            lines += titlesOn(answering, day);
+        return lines;
+    };
+    const QStringList expected = answers(files);
+    ASSERT_TRUE(expected.contains(title("Theirs", kReadAndRenamedOver)));
+    ASSERT_FALSE(expected.contains(title("Ours", kReadAndRemoved)));
+    EXPECT_TRUE(testenv::pumpUntil([&] { return !store.firstRead() && answers(store) == expected; }))
+        << answers(store).join(u',').toStdString();
+}
+
 // Events the system could not keep (its queue for the watch overflowed)
 // name nothing: every file of the folder is stamped again, and a change
 // whose event was lost shows.
@@ -426,9 +504,12 @@ TEST_F(WatchedFiles, OurOwnCommitsSeenByTheWatchAreNotReadAgain)
         StoreError error;
         ASSERT_TRUE(store->saveEvent(event, EventSpan::ThisEvent, true, &error))
             << qPrintable(error.localizedDescription());
-        // The commit reads what it wrote once, for the cache; the watched
-        // look stamps the file written, and a refresh behind it ends after it.
+        // The commit reads and stamps what it wrote once, for the cache; the
+        // watched look stamps the file written, and a refresh behind it ends
+        // after it (a look still under way would read a file the next
+        // commit removes).
         names(readLog);
+        names(stampLog);
         QString written;
         for (const QFileInfo &info : QDir(folderPath).entryInfoList({QStringLiteral("*.ics")})) {
             if (icstest::readAll(info.filePath()).contains("SUMMARY:" + QByteArray(newTitle)))

@@ -304,10 +304,13 @@ TEST_F(AppStartTest, RemindersAreOfTheCalendarsShownFromTheStartAndAfterTheFilte
     EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
 
     // The filter on one calendar: the next rebuild reminds of its events only.
+    // A rebuild behind the leaving one (the filter's change told meanwhile)
+    // posts its reminders once its question is answered on the load queue.
     const auto resign = [this] {
         delegate->lifecycle().focusLost();
         time->advanceSeconds(1);
         ASSERT_FALSE(delegate->lifecycle().isActive());
+        settle();
     };
     CalFilterUtil::setFilterWithCalId(QStringLiteral("work"));
     resign();

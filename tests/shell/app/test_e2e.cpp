@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -878,6 +879,18 @@ TEST_F(PlovikEndToEnd, WhereTheWebEngineCannotStartItsSandboxTheHelpSaysSoAndPlo
     keepSandbox = true;
     extraEnvironment.insert("LANGUAGE", "ja");
     ASSERT_NO_FATAL_FAILURE(startWithSettingsTab({{"DISPLAYED_buildIntro", true}}));
+    // No web page reaches the window: the engine's OpenGL context, and with
+    // it a graphics driver and its threads, is not made for one.
+    const QString pid = run("xdotool", {"getwindowpid", window}).trimmed();
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    ASSERT_TRUE(maps.open(QIODevice::ReadOnly)) << pid.toStdString();
+    QStringList drivers;
+    for (const QByteArray &line : maps.readAll().split('\n')) {
+        const QString file = QFileInfo(QString::fromUtf8(line.mid(line.lastIndexOf(' ') + 1))).fileName();
+        if ((file.startsWith("libGLX_") || file.startsWith("libEGL_") || file.contains("_dri.so")) && !drivers.contains(file))
+            drivers << file;
+    }
+    EXPECT_TRUE(drivers.isEmpty()) << drivers.join(' ').toStdString();
     clickSettingsRow(0, 0);
     EXPECT_TRUE(waitForLog("help on screen")) << startLog.toStdString();
     EXPECT_TRUE(waitForLog("web pages cannot be shown here")) << startLog.toStdString();
