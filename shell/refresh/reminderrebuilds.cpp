@@ -19,9 +19,10 @@ Q_LOGGING_CATEGORY(lcReminderRebuilds, "plovik.reminders.refresh", QtInfoMsg)
 class ReminderRebuilds::Question final : public QueueOperation
 {
 public:
-    Question(std::weak_ptr<void> owner, ReminderRebuilds &rebuilds, quint64 rebuild,
+    Question(std::weak_ptr<void> owner, ReminderRebuilds &rebuilds, quint64 rebuild, Kind kind,
              EventReminders::ComingDay question)
-        : m_owner(std::move(owner)), m_rebuilds(rebuilds), m_rebuild(rebuild), m_question(std::move(question))
+        : m_owner(std::move(owner)), m_rebuilds(rebuilds), m_rebuild(rebuild), m_kind(kind),
+          m_question(std::move(question))
     {
     }
 
@@ -34,6 +35,7 @@ public:
             const auto owner = m_owner.lock();
             if (!owner || m_rebuild != m_rebuilds.m_rebuilds)
                 return;
+            NotificationRebuild::remakeAllButPerEvent(m_kind);
             m_rebuilds.posted(m_rebuild, EventManager::sharedManager()->postComingDayReminders(answer, m_question.now));
         });
     }
@@ -42,6 +44,7 @@ private:
     std::weak_ptr<void> m_owner;
     ReminderRebuilds &m_rebuilds;
     const quint64 m_rebuild;
+    const Kind m_kind;
     EventReminders::ComingDay m_question;
 };
 
@@ -52,21 +55,22 @@ ReminderRebuilds::ReminderRebuilds(SerialQueue &queue, std::function<std::weak_p
 
 void ReminderRebuilds::rebuildBehind(Kind kind)
 {
-    begin(kind);
+    begin();
     std::optional<EventReminders::ComingDay> question = EventManager::sharedManager()->comingDayReminders();
     if (!question) {
+        NotificationRebuild::remakeAllButPerEvent(kind);
         posted(m_rebuilds, {});
         return;
     }
-    m_queue.addOperation(std::make_shared<Question>(m_owner(), *this, m_rebuilds, std::move(*question)));
+    m_queue.addOperation(std::make_shared<Question>(m_owner(), *this, m_rebuilds, kind, std::move(*question)));
 }
 
 bool ReminderRebuilds::rebuildIfChanged()
 {
     if (isCurrent())
         return false;
-    begin(Kind::AsOnResignActive);
-    posted(m_rebuilds, EventManager::sharedManager()->standBy24hLocalNotifications());
+    begin();
+    posted(m_rebuilds, NotificationRebuild::rebuild(Kind::AsOnResignActive));
     return true;
 }
 
@@ -79,13 +83,12 @@ bool ReminderRebuilds::isCurrent() const
         && (!answered || !m_standsUntil.isValid() || Clock::now() < m_standsUntil);
 }
 
-void ReminderRebuilds::begin(Kind kind)
+void ReminderRebuilds::begin()
 {
     ++m_rebuilds;
     qCDebug(lcReminderRebuilds) << "reminders made anew" << m_rebuilds;
     m_read = readNow();
     m_rebuiltAt = Clock::now();
-    NotificationRebuild::remakeAllButPerEvent(kind);
 }
 
 void ReminderRebuilds::posted(quint64 rebuild, const QDateTime &standsUntil)

@@ -13,11 +13,12 @@
 class SerialQueue;
 
 // The application's rebuilds of the reminders. Behind the call (at the
-// start, after a change): the midnight badge and the band reminders are made
-// at once, and the store answers the question of the per-event reminders of
-// the next 24 hours on the load queue, off the main thread as the day loads
-// are, for the reminders to be posted on the main thread; an answer that a
-// later rebuild overtook is dropped. On leaving, and for the asks of the
+// start, after a change): the store answers the question of the per-event
+// reminders of the next 24 hours on the load queue, off the main thread as
+// the day loads are; on the main thread, with the answer, every reminder is
+// made anew (the midnight badge, the bands and the per-event ones), so that
+// the reminders set before stand and fire while the answer is under way; an
+// answer that a later rebuild overtook is dropped. On leaving, and for the asks of the
 // reminder refresh: at once, and only when the reminders are not current,
 // that is when something the last rebuild read changed since (the change
 // notices told through noteChange(), the settings and the badge number, the
@@ -59,8 +60,8 @@ private:
         bool operator==(const Read &) const = default;
     };
     Read readNow() const;
-    // Begins rebuild number m_rebuilds + 1: all but the per-event reminders.
-    void begin(Kind kind);
+    // Begins rebuild number m_rebuilds + 1.
+    void begin();
     void posted(quint64 rebuild, const QDateTime &standsUntil);
 
     SerialQueue &m_queue;

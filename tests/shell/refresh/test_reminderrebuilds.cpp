@@ -179,6 +179,32 @@ TEST_F(ReminderRebuildsTest, AnAnswerALaterRebuildOvertookIsDropped)
     EXPECT_TRUE(rebuilds.isCurrent());
 }
 
+// The reminders set before stand while the store answers a rebuild's
+// question: a reminder due meanwhile still fires, for either kind of
+// rebuild; the answer makes them anew.
+TEST_F(ReminderRebuildsTest, TheRemindersSetBeforeStandWhileTheAnswerIsUnderWay)
+{
+    startWithLunchAndCall();
+    ASSERT_FALSE(HasFailure());
+    becomeActive();
+    ReminderRebuilds &rebuilds = delegate->machinery().reminderRebuilds();
+    for (const ReminderRebuilds::Kind kind :
+         {ReminderRebuilds::Kind::KeepingDelivered, ReminderRebuilds::Kind::AsOnResignActive}) {
+        SCOPED_TRACE(int(kind));
+        questions->hold = true;
+        rebuilds.rebuildBehind(kind);
+        ASSERT_TRUE(testenv::pumpUntil([this] {
+            std::lock_guard lock(questions->mutex);
+            return questions->holding;
+        }));
+        EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
+        release();
+        settle();
+        EXPECT_EQ(reminded(), (QStringList{"call", "lunch"}));
+        EXPECT_TRUE(rebuilds.isCurrent());
+    }
+}
+
 // Leaving rebuilds the reminders only when something they are made of
 // changed since the last rebuild (the events, the ticks, the settings they
 // read, the calendars shown, the day), or when that rebuild is an hour old:
