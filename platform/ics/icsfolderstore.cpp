@@ -96,11 +96,8 @@ QList<EventCalendar> IcsFolderStore::calendarsForEntityType(EntityType entityTyp
 {
     if (entityType != EntityTypeEvent)
         return {};
-    std::lock_guard lock(d->mutex);
-    QList<EventCalendar> calendars;
-    for (const Private::Folder &folder : std::as_const(d->folders))
-        calendars.append(folder.calendar);
-    return calendars;
+    std::lock_guard lock(d->calendarsMutex);
+    return d->calendars;
 }
 
 EventCalendar IcsFolderStore::defaultCalendarForNewEvents() const
@@ -272,6 +269,12 @@ void IcsFolderStore::Private::scan(bool announceChanges)
     for (qsizetype i = 0; !changed && i < found.folders.size(); ++i)
         changed = !(found.folders[i].calendar == folders[i].calendar) || found.folders[i].path != folders[i].path;
     folders = found.folders;
+    {
+        std::lock_guard calendarsLock(calendarsMutex);
+        calendars.clear();
+        for (const Folder &folder : std::as_const(folders))
+            calendars.append(folder.calendar);
+    }
     if (changed)
         zoneKey.clear(); // calendar fields on every event
 

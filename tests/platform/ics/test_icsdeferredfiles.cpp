@@ -25,6 +25,7 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -196,6 +197,35 @@ TEST_F(IcsDeferredFilesTest, AStartTakesInOnlyTheFilesItsDaysReach)
         EXPECT_EQ(store->skippedFiles(), QStringList{calendar + QStringLiteral("e-broken.ics")});
         EXPECT_EQ(filesRead(), QStringList());
     }
+}
+
+// The window asks the calendars at every tick: they answer while the store
+// holds its lock to take files in for a question on another thread.
+TEST_F(IcsDeferredFilesTest, TheCalendarsAnswerWhileTheStoreTakesFilesIn)
+{
+    expectAsFiles();
+    const auto store = open(true);
+    std::promise<void> holding;
+    std::promise<void> release;
+    std::shared_future<void> released = release.get_future().share();
+    std::atomic_bool first = true;
+    whileTaking = [&](const QString &) {
+        if (first.exchange(false)) {
+            holding.set_value();
+            released.wait();
+        }
+    };
+    auto day = std::async(std::launch::async, [&] { return dayOf(*store, kApril); });
+    holding.get_future().wait();
+    auto calendars = std::async(std::launch::async,
+                                [&] { return store->calendarsForEntityType(EventStore::EntityTypeEvent); });
+    const bool answered =
+        calendars.wait_for(std::chrono::milliseconds(testenv::kHangGuardMs)) == std::future_status::ready;
+    release.set_value();
+    EXPECT_TRUE(answered) << "the calendars waited for the take-in";
+    EXPECT_EQ(day.get(), april);
+    ASSERT_EQ(calendars.get().size(), 1);
+    whileTaking = nullptr;
 }
 
 // An event looked up by its identifier (an action on it) takes in the file
