@@ -33,16 +33,22 @@ void ReminderRefresh::observe()
         center.addObserver(this, name, [this](const QVariantMap &) { noticed(); });
 }
 
+bool ReminderRefresh::passedToMainThread(void (ReminderRefresh::*call)())
+{
+    if (MainThread::isCurrent())
+        return false;
+    QPointer<ReminderRefresh> self(this);
+    MainThread::later([self, call] {
+        if (self)
+            (self->*call)();
+    });
+    return true;
+}
+
 void ReminderRefresh::noticed()
 {
-    if (!MainThread::isCurrent()) {
-        QPointer<ReminderRefresh> self(this);
-        MainThread::later([self] {
-            if (self)
-                self->noticed();
-        });
+    if (passedToMainThread(&ReminderRefresh::noticed))
         return;
-    }
     if (m_rebuilds)
         m_rebuilds->noteChange();
     request();
@@ -50,14 +56,8 @@ void ReminderRefresh::noticed()
 
 void ReminderRefresh::request()
 {
-    if (!MainThread::isCurrent()) {
-        QPointer<ReminderRefresh> self(this);
-        MainThread::later([self] {
-            if (self)
-                self->request();
-        });
+    if (passedToMainThread(&ReminderRefresh::request))
         return;
-    }
     if (isPending())
         return;
     m_pending = m_scheduler.singleShot(kMergeMs, [this] { rebuild(); });

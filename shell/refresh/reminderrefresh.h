@@ -42,6 +42,8 @@ public:
 private:
     void rebuild();
     void noticed();
+    // Off the main thread: the call is made there later (while this lives); true then.
+    bool passedToMainThread(void (ReminderRefresh::*call)());
 
     TickScheduler &m_scheduler;
     ReminderRebuilds *const m_rebuilds;
