@@ -54,7 +54,7 @@ QStringList IcsFolderStore::roots() const
 
 void IcsFolderStore::setDefaultCalendarIdentifier(const QString &identifier)
 {
-    std::lock_guard lock(d->mutex);
+    std::lock_guard lock(d->calendarsMutex);
     d->defaultCalendar = identifier;
 }
 
@@ -88,14 +88,16 @@ QList<EventCalendar> IcsFolderStore::calendarsForEntityType(EntityType entityTyp
 
 EventCalendar IcsFolderStore::defaultCalendarForNewEvents() const
 {
-    std::lock_guard lock(d->mutex);
-    if (const Private::Folder *configured = d->folder(d->defaultCalendar)) {
-        if (configured->calendar.allowsContentModifications())
-            return configured->calendar;
+    // Asked on the main thread (the quick bar, the editor): from the
+    // calendars' own lock, never waiting for a take-in under the store's.
+    std::lock_guard lock(d->calendarsMutex);
+    for (const EventCalendar &calendar : std::as_const(d->calendars)) {
+        if (calendar.calendarIdentifier() == d->defaultCalendar && calendar.allowsContentModifications())
+            return calendar;
     }
-    for (const Private::Folder &folder : std::as_const(d->folders)) {
-        if (folder.calendar.allowsContentModifications())
-            return folder.calendar;
+    for (const EventCalendar &calendar : std::as_const(d->calendars)) {
+        if (calendar.allowsContentModifications())
+            return calendar;
     }
     return {};
 }

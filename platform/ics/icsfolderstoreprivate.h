@@ -328,7 +328,6 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     IcsCalendarFolders calendarFolders;
     // The last scan reached every root.
     std::atomic_bool readEverySource{true};
-    QString defaultCalendar;
     Options options;
     IcsFolderReader reader{options, *this};
 
@@ -339,11 +338,13 @@ struct IcsFolderStore::Private : IcsKnownFiles, IcsCommittedFiles, IcsOccurrence
     // runs on this thread and may call the store again.
     mutable std::recursive_mutex mutex;
     QList<Folder> folders;
-    // The calendars of the folders, under a lock of their own: the window
-    // asks them at every tick, and must not wait while the store holds its
-    // lock for a long take-in (every file changed while closed).
+    // The calendars of the folders and the one chosen for new events, under
+    // a lock of their own: the window asks them at every tick, and must not
+    // wait while the store holds its lock for a long take-in (every file
+    // changed while closed).
     mutable std::mutex calendarsMutex;
     QList<EventCalendar> calendars;
+    QString defaultCalendar;
     IcsSeriesIndex index;
     QHash<QString, QList<quint64>> lineage; // revisions of a file our own writes replaced
     QStringList skipped;

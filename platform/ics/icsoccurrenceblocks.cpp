@@ -108,11 +108,11 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
     // holds one run of days.
     std::vector<Days> missing;
     if (!before)
-        missing.push_back({from, to});
+        missing.push_back(atLeastADay({from, to}, blockFrom, blockTo, true));
     if (before && from < before->from)
-        missing.push_back({from, before->from - 1});
+        missing.push_back(atLeastADay({from, before->from - 1}, blockFrom, before->from - 1, false));
     if (before && to > before->to)
-        missing.push_back({before->to + 1, to});
+        missing.push_back(atLeastADay({before->to + 1, to}, before->to + 1, blockTo, true));
     std::optional<Built> built;
     if (before || from > blockFrom || to < blockTo)
         built = buildDays(index, before, missing, budget);
@@ -129,6 +129,20 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
     if ((!built->filled.cut || budget.work == kWorkPerBlock) && built->complete)
         keep(index, built->block);
     return built->block;
+}
+
+IcsOccurrenceBlocks::Days IcsOccurrenceBlocks::atLeastADay(Days days, qint64 first, qint64 last, bool forward)
+{
+    // What a run of days may spend is its share of the block's budget, and
+    // looking at every series costs something whatever the length: the few
+    // minutes the next 24 hours reach past the days built would not cover
+    // it at a big calendar, and the whole block would be built instead.
+    if (days.to - days.from + 1 >= kDay)
+        return days;
+    if (forward)
+        days.to = std::min(last, days.from + kDay - 1);
+    days.from = std::max(first, std::min(days.from, days.to - kDay + 1));
+    return days;
 }
 
 IcsOccurrenceBlocks::Built IcsOccurrenceBlocks::buildWhole(qint64 blockFrom, qint64 blockTo, const Allowance &budget)

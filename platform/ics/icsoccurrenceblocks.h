@@ -191,6 +191,9 @@ private:
         qint64 from;
         qint64 to;
     };
+    // The run taken to a day's length within [first, last]: away from the
+    // days built when forward, else before them.
+    static Days atLeastADay(Days days, qint64 first, qint64 last, bool forward);
     // A block built, and what that took.
     struct Built
     {

@@ -4,6 +4,9 @@
 //                           FILE (one event, UID "shared") until FILE.stop
 //                           exists; then prints, one line per version, the
 //                           title of the version it took out of place
+// It writes in bursts: after each, it waits until a save put its own text
+// in place, so that saves go through however fast this machine lets it
+// write, and each burst races the saves under way.
 // Each version takes the name in one step with the one there (an exchange
 // of names), so that what it replaced can be read afterwards. Ends 0, or 3
 // when the file system cannot exchange names.
@@ -28,6 +31,8 @@ QByteArray versionText(int version)
            "DTSTAMP:20260101T000000Z\r\nSUMMARY:Outside "
         + QByteArray::number(version) + "\r\nDTSTART:20260310T090000\r\nDURATION:PT1H\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
 }
+
+constexpr int kVersionsPerBurst = 50;
 
 QByteArray titleIn(const std::string &path)
 {
@@ -61,6 +66,11 @@ int main(int argc, char **argv)
             return errno == EINVAL || errno == ENOSYS ? 3 : 2;
         replaced.push_back(titleIn(temporary));
         ::unlink(temporary.c_str());
+        if (version % kVersionsPerBurst == 0) {
+            const QByteArray mine = "Outside " + QByteArray::number(version);
+            while (titleIn(target) == mine && ::stat(stop.c_str(), &info) != 0)
+                ::usleep(1000);
+        }
     }
     for (const QByteArray &title : replaced)
         std::printf("%s\n", title.constData());

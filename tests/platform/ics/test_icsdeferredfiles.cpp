@@ -199,8 +199,9 @@ TEST_F(IcsDeferredFilesTest, AStartTakesInOnlyTheFilesItsDaysReach)
     }
 }
 
-// The window asks the calendars at every tick: they answer while the store
-// holds its lock to take files in for a question on another thread.
+// The window asks the calendars at every tick, the quick bar and the editor
+// the default calendar: they answer while the store holds its lock to take
+// files in for a question on another thread.
 TEST_F(IcsDeferredFilesTest, TheCalendarsAnswerWhileTheStoreTakesFilesIn)
 {
     expectAsFiles();
@@ -219,12 +220,21 @@ TEST_F(IcsDeferredFilesTest, TheCalendarsAnswerWhileTheStoreTakesFilesIn)
     holding.get_future().wait();
     auto calendars = std::async(std::launch::async,
                                 [&] { return store->calendarsForEntityType(EventStore::EntityTypeEvent); });
-    const bool answered =
-        calendars.wait_for(std::chrono::milliseconds(testenv::kHangGuardMs)) == std::future_status::ready;
+    auto defaultCalendar = std::async(std::launch::async, [&] {
+        store->setDefaultCalendarIdentifier(QStringLiteral("none such"));
+        return store->defaultCalendarForNewEvents();
+    });
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::milliseconds(testenv::kHangGuardMs);
+    const bool answered = calendars.wait_until(guard) == std::future_status::ready;
+    const bool defaultAnswered = defaultCalendar.wait_until(guard) == std::future_status::ready;
     release.set_value();
     EXPECT_TRUE(answered) << "the calendars waited for the take-in";
+    EXPECT_TRUE(defaultAnswered) << "the default calendar waited for the take-in";
     EXPECT_EQ(day.get(), april);
-    ASSERT_EQ(calendars.get().size(), 1);
+    const QList<EventCalendar> shown = calendars.get();
+    ASSERT_EQ(shown.size(), 1);
+    // An unknown default falls back to the first calendar that takes changes.
+    EXPECT_EQ(defaultCalendar.get().calendarIdentifier(), shown.constFirst().calendarIdentifier());
     whileTaking = nullptr;
 }
 

@@ -135,8 +135,9 @@ TEST_F(OccurrenceBlocksTest, QueryOverItsCapCutsOnlyTheCalendarThatFloodsIt)
 
 // Only the days asked that are not built yet are built, whatever was asked
 // before in the same four weeks: today's list, then the next 24 hours (the
-// reminders), builds today and then tomorrow's hours, never the weeks
-// around them. Days between those built and those asked come too, so that
+// reminders), builds today and then tomorrow (a day at least, whose share
+// of the budget covers looking at every series), never the weeks around
+// them. Days between those built and those asked come too, so that
 // a block holds one run of days. Each answer is the one of a block built
 // whole: an occurrence that reaches two runs of days shows once.
 TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuiltYet)
@@ -171,9 +172,8 @@ TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuil
         {"today", day(kDay).first, day(kDay).second, {{secs(day(kDay).first), secs(day(kDay).second)}}},
         {"today again", day(kDay).first, day(kDay).second, {}},
         {"the next 24 hours", afternoon, afternoon.addDays(1),
-         {{secs(day(kDay).second) + 1, secs(afternoon.addDays(1))}}},
-        {"tomorrow", day(kDay.addDays(1)).first, day(kDay.addDays(1)).second,
-         {{secs(afternoon.addDays(1)) + 1, secs(day(kDay.addDays(1)).second)}}},
+         {{secs(day(kDay).second) + 1, secs(day(kDay).second) + IcsStore::kDay}}},
+        {"tomorrow", day(kDay.addDays(1)).first, day(kDay.addDays(1)).second, {}},
         {"yesterday", day(kDay.addDays(-1)).first, day(kDay.addDays(-1)).second,
          {{secs(day(kDay.addDays(-1)).first), secs(day(kDay).first) - 1}}},
         {"in four days, and the days between", day(kDay.addDays(4)).first, day(kDay.addDays(4)).second,
@@ -198,6 +198,31 @@ TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuil
     }
     EXPECT_TRUE(source.built.empty());
     EXPECT_EQ(wholeSource.built.size(), 1u);
+    EXPECT_TRUE(source.cutCalendars.isEmpty());
+}
+
+// The next 24 hours asked just after midnight reach a few minutes past the
+// day built. With many series, those minutes' share of the budget would not
+// cover looking at each of them: tomorrow is built for them, not the whole
+// four weeks.
+TEST_F(OccurrenceBlocksTest, AFewMinutesPastTheDaysBuiltBuildADayNotTheWholeBlock)
+{
+    constexpr int kFiles = 300;
+    constexpr int kSeriesPerFile = 10;
+    for (int f = 0; f < kFiles; ++f) {
+        QByteArray body;
+        for (int i = 0; i < kSeriesPerFile; ++i)
+            body += icstest::event("daily-" + QByteArray::number(f * kSeriesPerFile + i),
+                                   "DTSTART:20260301T001500Z\nDURATION:PT1H\nRRULE:FREQ=DAILY");
+        source.addFile("cal", body);
+    }
+    const QDateTime endOfDay(kDay, QTime(23, 59, 59));
+    const QDateTime justAfterMidnight(kDay, QTime(0, 10));
+    EXPECT_EQ(occurrences(blocks, kDay.startOfDay(), endOfDay).size(), kFiles * kSeriesPerFile);
+    source.built.clear();
+    EXPECT_EQ(occurrences(blocks, justAfterMidnight, justAfterMidnight.addDays(1)).size(), kFiles * kSeriesPerFile);
+    const qint64 tomorrow = endOfDay.toSecsSinceEpoch() + 1;
+    EXPECT_EQ(source.built, (std::vector<std::pair<qint64, qint64>>{{tomorrow, tomorrow + IcsStore::kDay - 1}}));
     EXPECT_TRUE(source.cutCalendars.isEmpty());
 }
 
