@@ -107,15 +107,25 @@ std::shared_ptr<const IcsOccurrenceBlocks::Block> IcsOccurrenceBlocks::block(qin
     // days between those built and those asked come too, so that a block
     // holds one run of days.
     std::vector<Days> missing;
+    std::vector<Days> days; // the same, a day long at least
+    const auto add = [&](Days run, qint64 first, qint64 last, bool forward) {
+        missing.push_back(run);
+        days.push_back(atLeastADay(run, first, last, forward));
+    };
     if (!before)
-        missing.push_back(atLeastADay({from, to}, blockFrom, blockTo, true));
+        add({from, to}, blockFrom, blockTo, true);
     if (before && from < before->from)
-        missing.push_back(atLeastADay({from, before->from - 1}, blockFrom, before->from - 1, false));
+        add({from, before->from - 1}, blockFrom, before->from - 1, false);
     if (before && to > before->to)
-        missing.push_back(atLeastADay({before->to + 1, to}, before->to + 1, blockTo, true));
+        add({before->to + 1, to}, before->to + 1, blockTo, true);
     std::optional<Built> built;
-    if (before || from > blockFrom || to < blockTo)
+    if (before || from > blockFrom || to < blockTo) {
         built = buildDays(index, before, missing, budget);
+        // A run of minutes or hours may not cover looking at every series
+        // within its share of the budget: tried as a day before the weeks.
+        if (!built && !std::equal(missing.begin(), missing.end(), days.begin(), days.end(), sameDays))
+            built = buildDays(index, before, days, budget);
+    }
     if (!built)
         built = buildWhole(blockFrom, blockTo, budget);
     query->work -= built->filled.work;
@@ -135,8 +145,8 @@ IcsOccurrenceBlocks::Days IcsOccurrenceBlocks::atLeastADay(Days days, qint64 fir
 {
     // What a run of days may spend is its share of the block's budget, and
     // looking at every series costs something whatever the length: the few
-    // minutes the next 24 hours reach past the days built would not cover
-    // it at a big calendar, and the whole block would be built instead.
+    // minutes the next 24 hours reach past the days built may not cover it
+    // at a big calendar; a day's share does, as today's list shows.
     if (days.to - days.from + 1 >= kDay)
         return days;
     if (forward)

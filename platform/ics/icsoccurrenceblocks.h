@@ -191,6 +191,7 @@ private:
         qint64 from;
         qint64 to;
     };
+    static bool sameDays(const Days &a, const Days &b) { return a.from == b.from && a.to == b.to; }
     // The run taken to a day's length within [first, last]: away from the
     // days built when forward, else before them.
     static Days atLeastADay(Days days, qint64 first, qint64 last, bool forward);

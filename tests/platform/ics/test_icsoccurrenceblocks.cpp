@@ -135,9 +135,8 @@ TEST_F(OccurrenceBlocksTest, QueryOverItsCapCutsOnlyTheCalendarThatFloodsIt)
 
 // Only the days asked that are not built yet are built, whatever was asked
 // before in the same four weeks: today's list, then the next 24 hours (the
-// reminders), builds today and then tomorrow (a day at least, whose share
-// of the budget covers looking at every series), never the weeks around
-// them. Days between those built and those asked come too, so that
+// reminders), builds today and then tomorrow's hours, never the weeks
+// around them. Days between those built and those asked come too, so that
 // a block holds one run of days. Each answer is the one of a block built
 // whole: an occurrence that reaches two runs of days shows once.
 TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuiltYet)
@@ -172,8 +171,9 @@ TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuil
         {"today", day(kDay).first, day(kDay).second, {{secs(day(kDay).first), secs(day(kDay).second)}}},
         {"today again", day(kDay).first, day(kDay).second, {}},
         {"the next 24 hours", afternoon, afternoon.addDays(1),
-         {{secs(day(kDay).second) + 1, secs(day(kDay).second) + IcsStore::kDay}}},
-        {"tomorrow", day(kDay.addDays(1)).first, day(kDay.addDays(1)).second, {}},
+         {{secs(day(kDay).second) + 1, secs(afternoon.addDays(1))}}},
+        {"tomorrow", day(kDay.addDays(1)).first, day(kDay.addDays(1)).second,
+         {{secs(afternoon.addDays(1)) + 1, secs(day(kDay.addDays(1)).second)}}},
         {"yesterday", day(kDay.addDays(-1)).first, day(kDay.addDays(-1)).second,
          {{secs(day(kDay.addDays(-1)).first), secs(day(kDay).first) - 1}}},
         {"in four days, and the days between", day(kDay.addDays(4)).first, day(kDay.addDays(4)).second,
@@ -202,7 +202,7 @@ TEST_F(OccurrenceBlocksTest, ALaterQuestionBuildsOnlyTheDaysItAsksThatAreNotBuil
 }
 
 // The next 24 hours asked just after midnight reach a few minutes past the
-// day built. With many series, those minutes' share of the budget would not
+// day built. With many series, those minutes' share of the budget does not
 // cover looking at each of them: tomorrow is built for them, not the whole
 // four weeks.
 TEST_F(OccurrenceBlocksTest, AFewMinutesPastTheDaysBuiltBuildADayNotTheWholeBlock)
@@ -221,8 +221,11 @@ TEST_F(OccurrenceBlocksTest, AFewMinutesPastTheDaysBuiltBuildADayNotTheWholeBloc
     EXPECT_EQ(occurrences(blocks, kDay.startOfDay(), endOfDay).size(), kFiles * kSeriesPerFile);
     source.built.clear();
     EXPECT_EQ(occurrences(blocks, justAfterMidnight, justAfterMidnight.addDays(1)).size(), kFiles * kSeriesPerFile);
+    // The minutes tried first, then the day.
     const qint64 tomorrow = endOfDay.toSecsSinceEpoch() + 1;
-    EXPECT_EQ(source.built, (std::vector<std::pair<qint64, qint64>>{{tomorrow, tomorrow + IcsStore::kDay - 1}}));
+    EXPECT_EQ(source.built, (std::vector<std::pair<qint64, qint64>>{
+                                {tomorrow, justAfterMidnight.addDays(1).toSecsSinceEpoch()},
+                                {tomorrow, tomorrow + IcsStore::kDay - 1}}));
     EXPECT_TRUE(source.cutCalendars.isEmpty());
 }
 
