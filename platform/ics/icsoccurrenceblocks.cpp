@@ -2,12 +2,13 @@
 
 #include "core/foundation/outsidetext.h"
 #include "platform/ics/icsblockfill.h"
-#include "platform/ics/icscalendarfile.h"
+#include "platform/ics/icsblockfiller.h"
 #include "platform/ics/icstimerules.h"
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
 #include <iterator>
+#include <queue>
 #include <utility>
 
 namespace {
@@ -25,9 +26,11 @@ qint64 floorDiv(qint64 a, qint64 b)
 
 IcsOccurrenceBlocks::IcsOccurrenceBlocks(IcsOccurrenceSource &source, const std::function<IcsWorkers &()> &workers,
                                          int threads)
-    : m_source(source), m_workers(workers), m_threads(threads)
+    : m_source(source), m_filling(std::make_unique<IcsBlockFiller>(source, workers, threads))
 {
 }
+
+IcsOccurrenceBlocks::~IcsOccurrenceBlocks() = default;
 
 bool IcsOccurrenceBlocks::isEmpty() const
 {
@@ -47,15 +50,6 @@ IcsOccurrenceBlocks::Allowance IcsOccurrenceBlocks::fileAllowance(qsizetype seri
 {
     return {kFileWorkBase + kFileWorkPerSeries * seriesCount,
             kFileOccurrencesBase + kFileOccurrencesPerSeries * seriesCount};
-}
-
-IcsOccurrenceBlocks::Allowance IcsOccurrenceBlocks::allowanceOf(qsizetype seriesCount) const
-{
-    const Allowance whole = fileAllowance(seriesCount);
-    if (!m_onTrial)
-        return whole;
-    return {std::max<qint64>(1, qint64(double(whole.work) * m_trialShare)),
-            std::max<qint64>(1, qint64(double(whole.occurrences) * m_trialShare))};
 }
 
 void IcsOccurrenceBlocks::keep(qint64 index, const std::shared_ptr<Block> &built)
@@ -162,7 +156,7 @@ IcsOccurrenceBlocks::Built IcsOccurrenceBlocks::buildWhole(qint64 blockFrom, qin
     built.block->from = blockFrom;
     built.block->to = blockTo;
     const IcsSeriesInOrder series = m_source.seriesInOrder(blockFrom, blockTo, nullptr);
-    built.filled = fill(*built.block, blockFrom, blockTo, series, budget);
+    built.filled = m_filling->fill(*built.block, blockFrom, blockTo, series, budget);
     built.complete = series.complete;
     built.series = series.series.size();
     return built;
@@ -209,20 +203,19 @@ std::optional<IcsOccurrenceBlocks::Built> IcsOccurrenceBlocks::buildDays(qint64 
     built.block->from = before ? before->from : missing.front().from;
     built.block->to = before ? before->to : missing.front().to;
     built.block->maxLength = before ? before->maxLength : 0;
-    m_cutOnTrial = false;
-    for (size_t i = 0; i < missing.size() && !m_cutOnTrial; ++i) {
+    bool cut = false;
+    for (size_t i = 0; i < missing.size(); ++i) {
         const Days &days = missing[i];
         cursors.emplace_back(series[i].series).save(0, series[i].series.size());
         // The days' share of what the block and each file may spend: within
         // it, the whole block would cut nothing there either.
-        m_trialShare = double(days.to - days.from + 1) / double(kBlockSeconds);
-        const Allowance share{std::max<qint64>(1, qint64(double(budget.work) * m_trialShare)),
-                              std::max<qint64>(1, qint64(double(budget.occurrences) * m_trialShare))};
         Block piece;
-        m_onTrial = true;
-        const Filled filled = fill(piece, days.from, days.to, series[i], share);
-        m_onTrial = false;
-        built.filled.work += filled.work;
+        const std::optional<Filled> filled = m_filling->fillOnTrial(
+            piece, days.from, days.to, series[i], budget, double(days.to - days.from + 1) / double(kBlockSeconds));
+        cut = !filled;
+        if (cut)
+            break;
+        built.filled.work += filled->work;
         built.complete = built.complete && series[i].complete;
         built.series = std::max(built.series, series[i].series.size());
         // What reaches the days built before is there already.
@@ -235,7 +228,7 @@ std::optional<IcsOccurrenceBlocks::Built> IcsOccurrenceBlocks::buildDays(qint64 
         built.block->maxLength = std::max(built.block->maxLength, piece.maxLength);
         runs.push_back(std::move(piece.items));
     }
-    if (m_cutOnTrial) {
+    if (cut) {
         // The trial, bounded as the block is, is not charged to the query.
         for (SavedCursors &saved : cursors)
             saved.restore();
@@ -269,8 +262,8 @@ void IcsOccurrenceBlocks::update(const QSet<const IcsStoredSeries *> &gone, cons
         // would order them, without sorting the block again.
         Block changed;
         if (!changedFiles.empty())
-            fill(changed, b.from, b.to, m_source.seriesInOrder(b.from, b.to, &changedFiles),
-                 Allowance{kWorkPerBlock, kOccurrencesPerBlock});
+            m_filling->fill(changed, b.from, b.to, m_source.seriesInOrder(b.from, b.to, &changedFiles),
+                            Allowance{kWorkPerBlock, kOccurrencesPerBlock});
         if (!changed.items.empty()) {
             std::vector<Occurrence> merged;
             merged.reserve(b.items.size() + changed.items.size());
@@ -382,32 +375,36 @@ IcsOccurrenceBlocks::Gathered IcsOccurrenceBlocks::gather(qint64 from, qint64 to
     return gathered;
 }
 
-void IcsOccurrenceBlocks::warnCut(const IcsStoredSeries &series, Cut cut) const
+std::vector<IcsOccurrenceBlocks::Occurrence>
+IcsOccurrenceBlocks::mergeInOrder(const std::vector<std::vector<Occurrence>> &runs)
 {
-    if (m_onTrial && cut != Cut::None && cut != Cut::Block) {
-        m_cutOnTrial = true;
-        return;
+    // The run of the next start to take; among equal starts the earlier run.
+    struct Next
+    {
+        qint64 start;
+        size_t run;
+        size_t at;
+        bool operator>(const Next &other) const
+        {
+            return start != other.start ? start > other.start : run > other.run;
+        }
+    };
+    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> next;
+    size_t total = 0;
+    for (size_t run = 0; run < runs.size(); ++run) {
+        total += runs[run].size();
+        if (!runs[run].empty())
+            next.push({runs[run].front().start, run, 0});
     }
-    QString text;
-    switch (cut) {
-    case Cut::TooFrequent:
-        text = QStringLiteral("the event %1 occurs more often than once a minute; its occurrences are cut")
-                   .arg(series.uid);
-        break;
-    case Cut::SeriesWork:
-    case Cut::Rules:
-        text = IcsCalendarFile::cutRuleWarning(series.uid);
-        break;
-    case Cut::FileOccurrences:
-        text = QStringLiteral("more occurrences in four weeks than a file may have; the rest are cut");
-        break;
-    case Cut::FileWork:
-        text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
-        break;
-    case Cut::Block:
-    case Cut::None:
-        return;
+    std::vector<Occurrence> merged;
+    merged.reserve(total);
+    while (!next.empty()) {
+        const Next taken = next.top();
+        next.pop();
+        const std::vector<Occurrence> &run = runs[taken.run];
+        merged.push_back(run[taken.at]);
+        if (taken.at + 1 < run.size())
+            next.push({run[taken.at + 1].start, taken.run, taken.at + 1});
     }
-    m_source.warnOnce(series.path, text);
-    m_source.noteCut(series.calendarIdentifier);
+    return merged;
 }

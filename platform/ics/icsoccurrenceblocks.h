@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+class IcsBlockFilling;
 class IcsWorkers;
 
 namespace IcsStore {
@@ -100,11 +101,11 @@ public:
 
 // The store's occurrences in blocks of four weeks, built when first asked
 // for within the budgets above, the least recently used going first; the
-// expansion of series into them (icsoccurrenceexpansion.cpp); and the shares of a block or a query over
-// its budget (icsoccurrenceshares.cpp), each calendar and file cut to its
-// share, never the others. A question builds only the days it asks that are
-// not built yet, on trial: when the budgets of their block cut anything
-// there, the whole block is built.
+// expansion of series into them (icsoccurrenceexpansion.cpp); and the shares
+// of a query over its cap (icsoccurrenceshares.cpp), each calendar and file
+// cut to its share, never the others. A question builds only the days it
+// asks that are not built yet, filled on trial (IcsBlockFilling): when the
+// budgets of their block cut anything there, the whole block is built.
 //
 // Locks: the store's lock is taken first, this one after it. This one
 // guards only the map of built blocks and their uses, and nothing is called
@@ -146,6 +147,7 @@ public:
 
     // threads: how many the workers run (side by side only with two or more).
     IcsOccurrenceBlocks(IcsOccurrenceSource &source, const std::function<IcsWorkers &()> &workers, int threads);
+    ~IcsOccurrenceBlocks();
 
     bool isEmpty() const;
     void clear();
@@ -210,38 +212,15 @@ private:
     // block is built then.
     std::optional<Built> buildDays(qint64 index, const std::shared_ptr<const Block> &before,
                                    const std::vector<Days> &missing, const Allowance &budget);
-    Filled fill(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series, const Allowance &budget) const;
-    Filled fillInTurn(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series,
-                      const Allowance &budget) const;
-    // None when too few series are worth the threads; cut, with nothing
-    // taken and the series' rule cursors as they were, when the block's
-    // budget ran out (the result would differ from fillInTurn()'s).
-    std::optional<Filled> fillSideBySide(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series,
-                                         const Allowance &budget) const;
-    // A block over its budget (icsoccurrenceshares.cpp): each calendar,
-    // and each file of a calendar, gets its share, and those that ask less
-    // leave the rest to the others.
-    Filled fillShared(Block &block, qint64 from, qint64 to, const IcsSeriesInOrder &series,
-                      const Allowance &budget) const;
     // The occurrences a query over its cap hands out, shared in the same
     // way, in their order; the calendars cut.
     std::vector<const Occurrence *> shareOutOccurrences(const std::vector<const Occurrence *> &found, qint64 most,
                                                         QStringList *cutCalendars) const;
     void keep(qint64 index, const std::shared_ptr<Block> &built);
-    // What a file may spend, in its share on trial.
-    Allowance allowanceOf(qsizetype seriesCount) const;
-    void warnCut(const IcsStoredSeries &series, Cut cut) const;
 
     IcsOccurrenceSource &m_source;
-    const std::function<IcsWorkers &()> m_workers;
-    const int m_threads;
+    const std::unique_ptr<IcsBlockFilling> m_filling;
     bool m_warnedQueryCut = false;
-    // Days built on trial, within their share of the budgets of the block:
-    // what those cut is not told, only noted (the whole block is built then,
-    // as ever).
-    mutable bool m_onTrial = false;
-    mutable bool m_cutOnTrial = false;
-    double m_trialShare = 1;
     // Updates so far, under the store's lock: a walk that saw one gathers
     // its occurrences again.
     quint64 m_updates = 0;

@@ -1,8 +1,8 @@
 // What a block over its budget, or a query over its cap, gives each calendar
 // and each file: a calendar or file that floods the weeks is cut to its
-// share, never the others (IcsOccurrenceBlocks).
+// share, never the others (IcsBlockFiller, IcsOccurrenceBlocks).
 
-#include "platform/ics/icsoccurrenceblocks.h"
+#include "platform/ics/icsblockfiller.h"
 
 #include <algorithm>
 #include <numeric>
@@ -98,9 +98,8 @@ QStringList shareOut(const ByCalendar &grouped, const Amounts &budget, const Ser
 
 } // namespace
 
-IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillShared(Block &b, qint64 from, qint64 to,
-                                                            const IcsSeriesInOrder &ordered,
-                                                            const Allowance &budget) const
+IcsBlockFilling::Filled IcsBlockFiller::fillShared(Block &b, qint64 from, qint64 to, const IcsSeriesInOrder &ordered,
+                                                   const Allowance &budget)
 {
     // What each file asks for is told by its series' rules, before they are
     // walked: about one instance a series, and so many a day it repeats.
@@ -121,12 +120,12 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillShared(Block &b, qint64 fro
     filled.cutCalendars = shareOut(byCalendar(calendarOfFile, asks), Amounts{budget.work, budget.occurrences},
                                    [&](size_t f, const Amounts &share, bool *cutByShare) {
         const IcsSeriesInOrder::FileRun &run = ordered.files[f];
-        const Allowance own = fileAllowance(run.held);
+        const Allowance own = IcsOccurrenceBlocks::fileAllowance(run.held);
         const Allowance granted{std::min(own.work, share.work), std::min(own.occurrences, share.occurrences)};
         Allowance file = granted;
         for (qsizetype i = run.first; i < run.last; ++i) {
             Allowance all = unbounded;
-            const Cut cut = expand(*series[i], from, to, &b.items, &file, &all);
+            const Cut cut = IcsOccurrenceBlocks::expand(*series[i], from, to, &b.items, &file, &all);
             // The file's share ran out before its own budget did.
             const bool shareBound = (cut == Cut::FileOccurrences && share.occurrences < own.occurrences)
                 || (cut == Cut::FileWork && share.work < own.work);

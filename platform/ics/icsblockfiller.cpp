@@ -2,15 +2,15 @@
 // budget, or side by side on the store's threads while what they spend
 // together stays within it; the shares of a block over its budget are in
 // icsoccurrenceshares.cpp.
-#include "platform/ics/icsoccurrenceblocks.h"
+#include "platform/ics/icsblockfiller.h"
 
 #include "platform/ics/icsblockfill.h"
+#include "platform/ics/icscalendarfile.h"
 #include "platform/ics/icsworkers.h"
 
 #include <algorithm>
 #include <atomic>
 #include <climits>
-#include <queue>
 #include <utility>
 
 namespace {
@@ -21,8 +21,38 @@ using IcsBlockFill::startsBefore;
 
 } // namespace
 
-IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qint64 to,
-                                                      const IcsSeriesInOrder &series, const Allowance &budget) const
+IcsBlockFiller::IcsBlockFiller(IcsOccurrenceSource &source, const std::function<IcsWorkers &()> &workers, int threads)
+    : m_source(source), m_workers(workers), m_threads(threads)
+{
+}
+
+std::optional<IcsBlockFilling::Filled> IcsBlockFiller::fillOnTrial(Block &b, qint64 from, qint64 to,
+                                                                   const IcsSeriesInOrder &series,
+                                                                   const Allowance &budget, double share)
+{
+    m_trialShare = share;
+    m_cutOnTrial = false;
+    m_onTrial = true;
+    const Filled filled = fill(b, from, to, series,
+                               Allowance{std::max<qint64>(1, qint64(double(budget.work) * share)),
+                                         std::max<qint64>(1, qint64(double(budget.occurrences) * share))});
+    m_onTrial = false;
+    if (m_cutOnTrial)
+        return std::nullopt;
+    return filled;
+}
+
+IcsBlockFilling::Allowance IcsBlockFiller::allowanceOf(qsizetype seriesCount) const
+{
+    const Allowance whole = IcsOccurrenceBlocks::fileAllowance(seriesCount);
+    if (!m_onTrial)
+        return whole;
+    return {std::max<qint64>(1, qint64(double(whole.work) * m_trialShare)),
+            std::max<qint64>(1, qint64(double(whole.occurrences) * m_trialShare))};
+}
+
+IcsBlockFilling::Filled IcsBlockFiller::fill(Block &b, qint64 from, qint64 to, const IcsSeriesInOrder &series,
+                                             const Allowance &budget)
 {
     std::optional<Filled> filled = fillSideBySide(b, from, to, series, budget);
     if (!filled) {
@@ -65,9 +95,8 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fill(Block &b, qint64 from, qin
     return *filled;
 }
 
-IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillInTurn(Block &b, qint64 from, qint64 to,
-                                                            const IcsSeriesInOrder &ordered,
-                                                            const Allowance &budget) const
+IcsBlockFilling::Filled IcsBlockFiller::fillInTurn(Block &b, qint64 from, qint64 to,
+                                                   const IcsSeriesInOrder &ordered, const Allowance &budget)
 {
     // Files in the order of their paths and series in file order, so that
     // what a budget cuts does not depend on the order of a hash.
@@ -80,7 +109,7 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillInTurn(Block &b, qint64 fro
     for (const IcsSeriesInOrder::FileRun &run : ordered.files) {
         Allowance file = allowanceOf(run.held);
         for (qsizetype i = run.first; i < run.last && !filled.cut; ++i) {
-            const Cut cut = all.spent() ? Cut::Block : expand(*series[i], from, to, &b.items, &file, &all);
+            const Cut cut = all.spent() ? Cut::Block : IcsOccurrenceBlocks::expand(*series[i], from, to, &b.items, &file, &all);
             if (cut == Cut::Block)
                 filled.cut = true;
             else if (cut != Cut::None)
@@ -97,43 +126,10 @@ IcsOccurrenceBlocks::Filled IcsOccurrenceBlocks::fillInTurn(Block &b, qint64 fro
     return filled;
 }
 
-std::vector<IcsOccurrenceBlocks::Occurrence>
-IcsOccurrenceBlocks::mergeInOrder(const std::vector<std::vector<Occurrence>> &runs)
-{
-    // The run of the next start to take; among equal starts the earlier run.
-    struct Next
-    {
-        qint64 start;
-        size_t run;
-        size_t at;
-        bool operator>(const Next &other) const
-        {
-            return start != other.start ? start > other.start : run > other.run;
-        }
-    };
-    std::priority_queue<Next, std::vector<Next>, std::greater<Next>> next;
-    size_t total = 0;
-    for (size_t run = 0; run < runs.size(); ++run) {
-        total += runs[run].size();
-        if (!runs[run].empty())
-            next.push({runs[run].front().start, run, 0});
-    }
-    std::vector<Occurrence> merged;
-    merged.reserve(total);
-    while (!next.empty()) {
-        const Next taken = next.top();
-        next.pop();
-        const std::vector<Occurrence> &run = runs[taken.run];
-        merged.push_back(run[taken.at]);
-        if (taken.at + 1 < run.size())
-            next.push({run[taken.at + 1].start, taken.run, taken.at + 1});
-    }
-    return merged;
-}
 
-std::optional<IcsOccurrenceBlocks::Filled>
-IcsOccurrenceBlocks::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsSeriesInOrder &ordered,
-                                    const Allowance &budget) const
+std::optional<IcsBlockFilling::Filled>
+IcsBlockFiller::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsSeriesInOrder &ordered,
+                               const Allowance &budget)
 {
     const QList<const IcsStoredSeries *> &series = ordered.series;
     if (m_threads < 2 || series.size() < 2 * kSeriesPerThread)
@@ -175,7 +171,7 @@ IcsOccurrenceBlocks::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsS
                 if (over.load(std::memory_order_relaxed))
                     return;
                 Allowance all{unbounded, unbounded};
-                const Cut cut = expand(*series[i], from, to, &result.items, &file, &all);
+                const Cut cut = IcsOccurrenceBlocks::expand(*series[i], from, to, &result.items, &file, &all);
                 if (cut != Cut::None)
                     result.cuts.emplace_back(series[i], cut);
                 const qint64 work = unbounded - all.work;
@@ -202,8 +198,38 @@ IcsOccurrenceBlocks::fillSideBySide(Block &b, qint64 from, qint64 to, const IcsS
         for (const auto &[s, cut] : result.cuts)
             warnCut(*s, cut);
     }
-    b.items = mergeInOrder(sorted);
+    b.items = IcsOccurrenceBlocks::mergeInOrder(sorted);
     Filled filled;
     filled.work = budget.work - workLeft;
     return filled;
+}
+
+void IcsBlockFiller::warnCut(const IcsStoredSeries &series, Cut cut)
+{
+    if (m_onTrial && cut != Cut::None && cut != Cut::Block) {
+        m_cutOnTrial = true;
+        return;
+    }
+    QString text;
+    switch (cut) {
+    case Cut::TooFrequent:
+        text = QStringLiteral("the event %1 occurs more often than once a minute; its occurrences are cut")
+                   .arg(series.uid);
+        break;
+    case Cut::SeriesWork:
+    case Cut::Rules:
+        text = IcsCalendarFile::cutRuleWarning(series.uid);
+        break;
+    case Cut::FileOccurrences:
+        text = QStringLiteral("more occurrences in four weeks than a file may have; the rest are cut");
+        break;
+    case Cut::FileWork:
+        text = QStringLiteral("its rules take more work than a query may spend on one file; the rest are cut");
+        break;
+    case Cut::Block:
+    case Cut::None:
+        return;
+    }
+    m_source.warnOnce(series.path, text);
+    m_source.noteCut(series.calendarIdentifier);
 }
