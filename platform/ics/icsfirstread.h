@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/eventstore.h"
 #include "platform/ics/icscalendarfolders.h"
 
 #include <QList>
@@ -18,11 +19,8 @@
 class IcsFirstRead
 {
 public:
-    struct Progress
-    {
-        qint64 read = 0;
-        qint64 found = 0;
-    };
+    // The files read so far of those found, as the store tells them.
+    using Progress = EventStore::FirstRead;
 
     // notePath: where the note is kept (empty: nowhere).
     explicit IcsFirstRead(QString notePath);

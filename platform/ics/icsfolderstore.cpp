@@ -237,10 +237,7 @@ bool IcsFolderStore::didReadEverySource() const
 
 std::optional<EventStore::FirstRead> IcsFolderStore::firstRead() const
 {
-    const std::optional<IcsFirstRead::Progress> progress = d->firstRead.progress();
-    if (!progress)
-        return std::nullopt;
-    return FirstRead{progress->read, progress->found};
+    return d->firstRead.progress();
 }
 
 bool IcsFolderStore::Private::knowsFiles() const
