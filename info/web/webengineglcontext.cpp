@@ -68,9 +68,4 @@ void ensureMade()
     });
 }
 
-bool isHeldBack()
-{
-    return g_heldBack != nullptr;
-}
-
 } // namespace WebEngineGlContext

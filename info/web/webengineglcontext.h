@@ -18,7 +18,5 @@ bool holdBackUnlessComposed(int argc, char **argv);
 // Before a web view or a window that composes web pages is made: makes the
 // context held back (once; nothing when none is).
 void ensureMade();
-// Whether the context is still held back.
-bool isHeldBack();
 
 } // namespace WebEngineGlContext
